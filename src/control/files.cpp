@@ -1,0 +1,149 @@
+#include "control/files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+namespace korva {
+
+namespace {
+
+enum class Mode { Closed, Idle, Reading, Writing };
+
+struct Channel {
+  Mode mode = Mode::Closed;
+  bool unformatted = false;
+  std::string path;
+  std::string line;  // the open line, not yet written
+  std::FILE* fp = nullptr;
+  int nread = 0;
+};
+
+Channel* channels() {
+  static Channel* table = new Channel[MXCHAN];
+  return table;
+}
+
+Channel* chan(int iu) {
+  if (iu < 1 || iu >= MXCHAN) return nullptr;
+  return &channels()[iu];
+}
+
+std::string_view trimRight(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
+
+// The first write replaces the old content: the file is truncated only then.
+bool startWriting(Channel& c) {
+  if (c.mode == Mode::Writing) return c.fp != nullptr;
+  if (c.fp) std::fclose(c.fp);
+  c.fp = std::fopen(c.path.c_str(), "wb");
+  c.mode = Mode::Writing;
+  return c.fp != nullptr;
+}
+
+}  // namespace
+
+bool openChannel(int iu, std::string_view path, bool unformatted) {
+  Channel* c = chan(iu);
+  if (!c) return false;
+  closeChannel(iu);
+  std::string name(trimRight(path));
+  if (name.empty()) return false;
+  // Create a missing file, keep an existing one untouched.
+  std::FILE* probe = std::fopen(name.c_str(), "ab");
+  if (!probe) return false;
+  std::fclose(probe);
+  c->path = name;
+  c->mode = Mode::Idle;
+  c->unformatted = unformatted;
+  c->line.clear();
+  c->nread = 0;
+  return true;
+}
+
+void closeChannel(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return;
+  if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
+  if (c->fp) std::fclose(c->fp);
+  c->fp = nullptr;
+  c->mode = Mode::Closed;
+  c->line.clear();
+}
+
+bool channelOpen(int iu) {
+  Channel* c = chan(iu);
+  return c && c->mode != Mode::Closed;
+}
+
+void closeAllChannels() {
+  for (int iu = 1; iu < MXCHAN; ++iu) closeChannel(iu);
+}
+
+void putText(int iu, std::string_view text) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return;
+  c->line.append(text);
+}
+
+void endLine(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return;
+  if (startWriting(*c)) {
+    c->line.push_back('\n');
+    std::fwrite(c->line.data(), 1, c->line.size(), c->fp);
+  }
+  c->line.clear();
+}
+
+void writeLine(int iu, std::string_view text) {
+  putText(iu, text);
+  endLine(iu);
+}
+
+void flushChannel(int iu) {
+  Channel* c = chan(iu);
+  if (c && c->fp) std::fflush(c->fp);
+}
+
+void writeRecord(int iu, const void* bytes, std::size_t n) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed || !startWriting(*c)) return;
+  const auto len = static_cast<std::uint32_t>(n);
+  const unsigned char m[4] = {static_cast<unsigned char>(len), static_cast<unsigned char>(len >> 8),
+                              static_cast<unsigned char>(len >> 16),
+                              static_cast<unsigned char>(len >> 24)};
+  std::fwrite(m, 1, 4, c->fp);
+  std::fwrite(bytes, 1, n, c->fp);
+  std::fwrite(m, 1, 4, c->fp);
+}
+
+bool readLine(int iu, std::string& line) {
+  line.clear();
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return false;
+  if (c->mode != Mode::Reading) {
+    if (c->fp) std::fclose(c->fp);
+    c->fp = std::fopen(c->path.c_str(), "rb");
+    c->mode = Mode::Reading;
+  }
+  if (!c->fp) return false;
+  int ch = std::fgetc(c->fp);
+  if (ch == EOF) return false;
+  while (ch != EOF && ch != '\n') {
+    line.push_back(static_cast<char>(ch));
+    ch = std::fgetc(c->fp);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++c->nread;
+  return true;
+}
+
+int linesRead(int iu) {
+  Channel* c = chan(iu);
+  return c ? c->nread : 0;
+}
+
+}  // namespace korva

@@ -1,0 +1,40 @@
+// File layer: every file of a run is reached through its fixed channel number.
+// Open follows the "UNKNOWN" status: an existing file is kept as it is, a
+// missing one is created; the first record written replaces the old content
+// from the start, and the file ends after the last record written. A file the
+// run never writes keeps its content.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace korva {
+
+constexpr int MXCHAN = 100;  // channels 1..99
+
+// Opens channel iu on path (trailing blanks removed). Returns false when the
+// file can neither be opened nor created; the channel then stays closed.
+bool openChannel(int iu, std::string_view path, bool unformatted = false);
+void closeChannel(int iu);  // closing a channel that is not open does nothing
+bool channelOpen(int iu);
+void closeAllChannels();
+
+// Formatted output: text is appended to the open line of the channel; endLine
+// ends the record. writeLine appends and ends in one call.
+void putText(int iu, std::string_view text);
+void endLine(int iu);
+void writeLine(int iu, std::string_view text);
+void flushChannel(int iu);
+// Unformatted output: one record with 4-byte little-endian length markers
+// before and after it.
+void writeRecord(int iu, const void* bytes, std::size_t n);
+
+// Formatted input: the next record of the channel without its line end (a
+// carriage return before the line end is dropped). Returns false at the end of
+// the file or when the channel is not open.
+bool readLine(int iu, std::string& line);
+// Number of records read so far on the channel (for messages naming a line).
+int linesRead(int iu);
+
+}  // namespace korva

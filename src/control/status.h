@@ -1,0 +1,20 @@
+// Status codes of a run and the lines ENDRUN writes for them. 0 goes on;
+// 1 to 36 are the analysis codes; codes from 101 up are the engine's own
+// refusals of bad input and failed files, grouped by the stage that sets them.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace korva {
+
+// Run-control file and report files.
+constexpr int ST_NONAMES = 101;   // "Names.dat" missing
+constexpr int ST_SHORTNAMES = 102;  // "Names.dat" with fewer than 26 lines
+constexpr int ST_OPENFAIL = 103;  // a report or work file cannot be opened
+
+// The message lines of a code, each written after the column-1 blank of a
+// list-directed record; an unlisted code gives an empty list.
+std::vector<std::string_view> statusLines(int code);
+
+}  // namespace korva

@@ -1,0 +1,20 @@
+// Fresh-process state at the start of every run: each owner of program-wide
+// tables or per-run caches registers one reset routine, and RUNMAIN calls
+// them all before anything is read, so a second call in one process gives
+// the same reports as the first.
+#pragma once
+
+namespace korva {
+
+using ResetFn = void (*)();
+
+// Registers a reset routine; use from a namespace-scope object:
+//   static const korva::ResetHook hook(&resetMyTables);
+struct ResetHook {
+  explicit ResetHook(ResetFn fn);
+};
+
+// Runs every registered reset routine.
+void resetRunState();
+
+}  // namespace korva
