@@ -1,0 +1,35 @@
+// User-input p-y curves (TABLE G): a pile whose group row names a curve set
+// takes its whole soil reaction from that set (PYINPUT), and a soil layer of
+// code 5 takes the reaction of its nodes from the set of the pile (PYUSER).
+// Curves of a set stand at increasing X; the reaction at a node is read on
+// each curve at the node's deflection and interpolated between the two curves
+// around the node's X.
+#pragma once
+
+#include <array>
+
+#include "model/sizes.h"
+
+namespace korva {
+
+// A node array of a lateral pile solution, one-based: element p is position
+// p, element 0 is unused.
+using NodeArray = std::array<double, MXNODE + 1>;
+
+// Soil response of every node of pile IPILE from its user curve set
+// IPYSET(IPILE). Position layout of the lateral solvers: node k (1 = head,
+// NINC + 1 = tip) at element k + 3. In: Y lateral deflection (length), SMY
+// and SMZ soil movement along local y and z (length). Out: ES secant modulus
+// (force/length per length of deflection), FSM = ES x soil movement, P soil
+// reaction per unit length (negative when the pile moves past the soil).
+// A node below the last curve of the set sets KFAIL = 1 after its message.
+void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
+             const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+
+// The p-y model of soil code 5 for the nodes LAYNOD1..LAYNOD2 of layer L of
+// pile IPILE (property KPROP, group multipliers of pile IPF). Node layout of
+// the p-y dispatcher: node k at element k. Quantities as in PYINPUT.
+void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+            const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+
+}  // namespace korva
