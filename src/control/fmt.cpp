@@ -15,100 +15,140 @@ std::string rightJustify(const std::string& s, int w) {
   return std::string(w - s.size(), ' ') + s;
 }
 
+// Infinity and NaN in a numeric field: "Infinity" when the field holds it,
+// else "Inf"; a minus sign in front of a negative infinity; asterisks when
+// even the short form does not fit.
+std::string infNan(double v, int w) {
+  if (std::isnan(v)) return w < 3 ? stars(w) : rightJustify("NaN", w);
+  const std::string sign = v < 0 ? "-" : "";
+  const int ns = static_cast<int>(sign.size());
+  if (w >= 8 + ns) return rightJustify(sign + "Infinity", w);
+  if (w >= 3 + ns) return rightJustify(sign + "Inf", w);
+  return stars(w);
+}
+
+// Digits of |v| rounded to n significant digits (the run-time library rounds
+// the exact binary value to nearest, ties to even) and the decimal exponent
+// of the first digit: |v| ~ d1.d2d3... x 10^e10.
+void sigDigits(double v, int n, std::string& digits, int& e10) {
+  digits.clear();
+  e10 = 0;
+  if (n < 1) n = 1;
+  if (v == 0.0) {
+    digits.assign(static_cast<std::size_t>(n), '0');
+    return;
+  }
+  std::string buf(static_cast<std::size_t>(n) + 32, '\0');
+  const int len = std::snprintf(buf.data(), buf.size(), "%.*e", n - 1, std::fabs(v));
+  buf.resize(static_cast<std::size_t>(len));
+  const std::size_t epos = buf.find('e');
+  e10 = std::atoi(buf.c_str() + epos + 1);
+  for (std::size_t i = 0; i < epos; ++i)
+    if (buf[i] != '.') digits.push_back(buf[i]);
+}
+
 }  // namespace
 
-std::string fI(long long v, int w) {
-  return rightJustify(std::to_string(v), w);
+std::string fI(long long v, int w, int m) {
+  const unsigned long long mag =
+      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  // Iw.0 prints a zero as blanks only; Iw.m pads the digits with zeros to m.
+  std::string digits = (m == 0 && v == 0) ? std::string() : std::to_string(mag);
+  if (m > 0 && static_cast<int>(digits.size()) < m) digits.insert(0, m - digits.size(), '0');
+  return rightJustify(v < 0 ? "-" + digits : digits, w);
 }
 
 std::string fF(double v, int w, int d) {
-  if (!std::isfinite(v)) return rightJustify(std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity"), w);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", d, v);
-  std::string s(buf);
-  if (static_cast<int>(s.size()) > w) {
-    // The zero before the point is optional: drop it when the field is tight.
-    const bool neg = s[0] == '-';
-    const std::size_t z = neg ? 1 : 0;
-    if (s.size() > z + 1 && s[z] == '0' && s[z + 1] == '.') s.erase(z, 1);
-  }
-  return rightJustify(s, w);
+  if (!std::isfinite(v)) return infNan(v, w);
+  if (d < 0) d = 0;
+  std::string body(static_cast<std::size_t>(d) + 340, '\0');
+  const int len = std::snprintf(body.data(), body.size(), "%.*f", d, std::fabs(v));
+  body.resize(static_cast<std::size_t>(len));
+  if (d == 0) body.push_back('.');
+  // A value that rounds to zero keeps its minus sign, as the run-time library prints it.
+  const std::string sign = std::signbit(v) ? "-" : "";
+  // The zero before the point is optional: it goes when the field is tight,
+  // but at least one digit must remain.
+  if (static_cast<int>(sign.size() + body.size()) > w && body.size() > 2 && body[0] == '0' &&
+      body[1] == '.')
+    body.erase(0, 1);
+  return rightJustify(sign + body, w);
 }
 
-std::string fE(double v, int w, int d, int p) {
-  if (!std::isfinite(v)) return rightJustify(std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity"), w);
-  // Digits shown: with p = 0, 0.ddd (d digits); with p = 1, d.ddd (d + 1 digits).
-  const int ndig = p > 0 ? d + 1 : d;
-  int e10 = 0;
+std::string fE(double v, int w, int d, int p, int e) {
+  if (!std::isfinite(v)) return infNan(v, w);
+  if (d < 0) d = 0;
+  // Scale factor k = p: k <= 0 gives 0.(|k| zeros)(d + k digits), 0 < k < d + 2
+  // gives k digits before the point and d - k + 1 after it.
+  if (p <= -d || p >= d + 2) return stars(w);
+  const int ndig = p > 0 ? d + 1 : d + p;
   std::string digits;
-  if (v == 0.0) {
-    digits.assign(ndig, '0');
-  } else {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*e", ndig - 1, std::fabs(v));
-    // buf: m.mmmmme+xx
-    std::string m(buf);
-    const std::size_t epos = m.find('e');
-    e10 = std::atoi(m.c_str() + epos + 1);
-    for (std::size_t i = 0; i < epos; ++i)
-      if (m[i] != '.') digits.push_back(m[i]);
-  }
-  // Exponent of the printed form: value = 0.digits x 10^(e10+1) for p = 0.
-  const int ex = (v == 0.0) ? 0 : (p > 0 ? e10 - (p - 1) : e10 + 1);
+  int e10 = 0;
+  sigDigits(v, ndig, digits, e10);
+  const int ex = v == 0.0 ? 0 : e10 + 1 - p;
   std::string mant;
-  if (v < 0) mant.push_back('-');
   if (p > 0) {
-    mant += digits.substr(0, p);
-    mant.push_back('.');
-    mant += digits.substr(p);
+    mant = digits.substr(0, static_cast<std::size_t>(p)) + "." +
+           digits.substr(static_cast<std::size_t>(p));
   } else {
-    mant += "0.";
-    mant += digits;
+    mant = "0." + std::string(static_cast<std::size_t>(-p), '0') + digits;
   }
-  char eb[16];
   const int ae = std::abs(ex);
-  if (ae <= 99)
-    std::snprintf(eb, sizeof eb, "E%c%02d", ex < 0 ? '-' : '+', ae);
-  else if (ae <= 999)
-    std::snprintf(eb, sizeof eb, "%c%03d", ex < 0 ? '-' : '+', ae);
-  else
+  std::string expo;
+  if (e > 0) {
+    long long lim = 1;
+    for (int i = 0; i < e; ++i) lim *= 10;
+    if (ae >= lim) return stars(w);
+    expo = std::string("E") + (ex < 0 ? '-' : '+') + fI(ae, e, e);
+  } else if (ae <= 99) {
+    expo = std::string("E") + (ex < 0 ? '-' : '+') + fI(ae, 2, 2);
+  } else if (ae <= 999) {
+    expo = std::string(1, ex < 0 ? '-' : '+') + fI(ae, 3, 3);
+  } else {
     return stars(w);
-  std::string s = mant + eb;
-  if (static_cast<int>(s.size()) > w && p == 0) {
-    const std::size_t z = v < 0 ? 1 : 0;
-    if (s[z] == '0') s.erase(z, 1);
   }
-  return rightJustify(s, w);
+  const std::string sign = std::signbit(v) ? "-" : "";
+  if (static_cast<int>(sign.size() + mant.size() + expo.size()) > w && mant[0] == '0' &&
+      mant.size() > 2)
+    mant.erase(0, 1);
+  return rightJustify(sign + mant + expo, w);
 }
 
-std::string fG(double v, int w, int d) {
-  // Fixed form when 0.1 <= |v| < 10**d after rounding to d significant digits,
-  // followed by four blanks; exponent form otherwise.
-  const double a = std::fabs(v);
-  if (v == 0.0) return fF(0.0, w - 4, d - 1) + "    ";
-  for (int k = 0; k <= d; ++k) {
-    const double lo = std::pow(10.0, k - 1) - 0.5 * std::pow(10.0, k - 1 - d);
-    const double hi = std::pow(10.0, k) - 0.5 * std::pow(10.0, k - d);
-    if (a >= lo && a < hi) return fF(v, w - 4, d - k) + "    ";
-  }
-  return fE(v, w, d);
+std::string fG(double v, int w, int d, int p, int e) {
+  if (!std::isfinite(v)) return infNan(v, w);
+  // Fixed form, followed by n blanks, when the value rounded to d significant
+  // digits lies in [0.1, 10^d); the scale factor then does not apply.
+  const int n = e > 0 ? e + 2 : 4;
+  auto fixed = [&](int decimals) {
+    const std::string f = fF(v, w - n, decimals);
+    if (f.find('*') != std::string::npos) return stars(w);
+    return f + std::string(static_cast<std::size_t>(n), ' ');
+  };
+  if (d < 1) return fE(v, w, d, p, e);
+  if (v == 0.0) return fixed(d - 1);
+  std::string digits;
+  int e10 = 0;
+  sigDigits(v, d, digits, e10);
+  if (e10 >= -1 && e10 <= d - 1) return fixed(d - (e10 + 1));
+  return fE(v, w, d, p, e);
 }
 
 std::string fA(std::string_view s, int w) {
-  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, w));
+  if (w < 1) return {};
+  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, static_cast<std::size_t>(w)));
   return std::string(w - s.size(), ' ') + std::string(s);
 }
 
 std::string fX(int n) { return std::string(n > 0 ? n : 0, ' '); }
 
-std::string ldText(std::string_view s) { return " " + std::string(s); }
-
-std::string ldInt(long long v) { return fI(v, 12); }
-
-std::string ldReal(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%25.16E", v);
-  return buf;
+std::string ldText(std::string_view s) {
+  std::string r(1, ' ');
+  r.append(s);
+  return r;
 }
+
+std::string ldInt(long long v) { return ldText(fI(v, 11)); }
+
+std::string ldReal(double v) { return ldText(fG(v, 25, 17, 1, 3)); }
 
 }  // namespace korva

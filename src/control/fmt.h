@@ -10,17 +10,20 @@
 
 namespace korva {
 
-std::string fI(long long v, int w);                 // Iw
-std::string fF(double v, int w, int d);             // Fw.d
-std::string fE(double v, int w, int d, int p = 0);  // Ew.d, with p as the kP scale factor
-std::string fG(double v, int w, int d);             // Gw.d
-std::string fA(std::string_view s, int w);          // Aw
-std::string fX(int n);                              // nX
+std::string fI(long long v, int w, int m = -1);  // Iw; Iw.m with m >= 0 (at least m digits)
+std::string fF(double v, int w, int d);          // Fw.d
+// Ew.d (Ew.dEe when e > 0), with p as the kP scale factor in effect.
+std::string fE(double v, int w, int d, int p = 0, int e = 0);
+// Gw.d (Gw.dEe when e > 0); the scale factor applies to the exponent form only.
+std::string fG(double v, int w, int d, int p = 0, int e = 0);
+std::string fA(std::string_view s, int w);  // Aw
+std::string fX(int n);                      // nX
 
 // List-directed output items, each with the separating blank in front as the
-// run-time library writes it: one blank before a text record, a field of
-// fixed width for numbers.
-std::string ldText(std::string_view s);  // " " + s
+// run-time library writes it: " " + text; " " + I11 for an integer; " " +
+// 1PG25.17E3 for a 64-bit real (fixed form between 0.1 and 1E17, five
+// trailing blanks; else 1.xxxE+yyy).
+std::string ldText(std::string_view s);
 std::string ldInt(long long v);
 std::string ldReal(double v);
 

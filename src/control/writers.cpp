@@ -1,0 +1,105 @@
+#include "control/writers.h"
+
+#include <cmath>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "model/input.h"
+
+namespace korva {
+
+namespace {
+
+// 10.0 raised to an integer power in single precision, by repeated squaring as
+// the run-time library of the original method evaluates a real to an integer
+// power; the bounds of the fixed-form band are these float values widened.
+float tenToThe(int m) {
+  unsigned n = m < 0 ? 0u - static_cast<unsigned>(m) : static_cast<unsigned>(m);
+  float x = 10.0f;
+  float y = (n % 2) ? x : 1.0f;
+  while (n >>= 1) {
+    x = x * x;
+    if (n % 2) y = y * x;
+  }
+  return m < 0 ? 1.0f / y : y;
+}
+
+}  // namespace
+
+std::string realCell(int iw, int id, double x) {
+  const double a = std::fabs(x);
+  if (x == 0.0 || a < 1.0E-50) return fF(0.0, iw, id);
+  const double low = static_cast<double>(tenToThe(3 - id));
+  const double high = static_cast<double>(tenToThe(id));
+  if (low < a && a < high) {
+    // Truncation toward zero first, then one down for negative logarithms: a
+    // value between 0.1 and 1 keeps ID decimals, one between 0.01 and 0.1 gets
+    // ID + 2, and an exact power of ten below 1 counts one lower still.
+    int k = static_cast<int>(std::log10(a));
+    if (k < 0) k = k - 1;
+    const int dec = id - k;
+    if (dec <= id + 2) return fF(x, iw, dec);
+  }
+  return fE(x, iw, id, 1);
+}
+
+void WRREAL(int iu, int iw, int id, double x) { putText(iu, realCell(iw, id, x)); }
+
+void WRINT(int iu, int iw, int i) { putText(iu, fI(i, iw)); }
+
+void WRBLNK(int iu, int n) {
+  for (int k = 0; k < n; ++k) putText(iu, " ");
+}
+
+void WRA10(int iu, std::string_view text) {
+  putText(iu, " ");
+  putText(iu, fA(text, 10));
+  putText(iu, " ");
+}
+
+void WRA6(int iu, std::string_view text) {
+  putText(iu, " ");
+  putText(iu, fA(text, 6));
+  putText(iu, " ");
+}
+
+void WRA1(int iu, std::string_view text) { putText(iu, fA(text, 1)); }
+void WRA2(int iu, std::string_view text) { putText(iu, fA(text, 2)); }
+void WRA3(int iu, std::string_view text) { putText(iu, fA(text, 3)); }
+
+void WREOL(int iu) {
+  putText(iu, " ");
+  endLine(iu);
+}
+
+namespace {
+// Places a cell at positions icur + 1 .. icur + width of the buffer, widening
+// the buffer with blanks when it is shorter.
+void placeCell(std::string& line, const std::string& cell, int& icur) {
+  if (icur < 0) icur = 0;
+  const std::size_t end = static_cast<std::size_t>(icur) + cell.size();
+  if (line.size() < end) line.resize(end, ' ');
+  line.replace(static_cast<std::size_t>(icur), cell.size(), cell);
+  icur += static_cast<int>(cell.size());
+}
+}  // namespace
+
+void LNREAL(std::string& line, int iw, int id, double x, int& icur) {
+  if (iw < 1) return;
+  placeCell(line, realCell(iw, id, x), icur);
+}
+
+void LNBLNK(std::string& line, int n, int& icur) {
+  if (n < 1) return;
+  placeCell(line, std::string(static_cast<std::size_t>(n), ' '), icur);
+}
+
+// Display conversions: successive multiplications, in double precision.
+double CVFT(double x) { return IUNITS == 2 ? x : x / 12.0; }
+double CVPSF(double x) { return IUNITS == 2 ? x : x * 12.0 * 12.0; }
+double CVPCF(double x) { return IUNITS == 2 ? x : x * 12.0 * 12.0 * 12.0; }
+double CVMM(double x) { return IUNITS == 2 ? x * 1000.0 : x; }
+double CVMM2(double x) { return IUNITS == 2 ? x * 1000.0 * 1000.0 : x; }
+double CVMM4(double x) { return IUNITS == 2 ? x * 1000.0 * 1000.0 * 1000.0 * 1000.0 : x; }
+
+}  // namespace korva
