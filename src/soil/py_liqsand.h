@@ -1,0 +1,31 @@
+// Liquefied sand (soil code 11): the empirical power law p = A (B y)^C Pd,
+// written for y in mm and p in kN/m, whose coefficients grow with the
+// vertical effective stress and whose factor Pd grows with the diameter. The
+// reaction is limited by 15 kN/m (85 lb/in) and by its value at y = D / 2.
+#pragma once
+
+namespace korva {
+
+// Curve constants of one node, in the input's units (English when iunits is
+// 1, SI for every other code).
+struct LiqSandCurve {
+  bool english;
+  double s;     // 1 + equivalent depth in metres
+  double c;     // exponent C
+  double b;     // B
+  double a;     // A
+  double pd;    // diameter factor Pd
+  double pu;    // reaction at a deflection of D / 2, lb/in or kN/m
+  double plim;  // fixed limit, 85 lb/in or 15 kN/m
+};
+
+// sigma: vertical effective stress at the node, psi or kPa; d: diameter,
+// in or m (> 0: the logarithm of Pd has no value otherwise).
+LiqSandCurve liqSandCurve(int iunits, double sigma, double d);
+// p at deflection y (in or m), positive.
+double liqSandP(const LiqSandCurve& cv, double y);
+// Deflection i (1..17) of the default ladder, in or m: 10^(g i) mm from
+// 1.3428 mm to 150 mm, equally spaced on a logarithmic scale.
+double liqSandLadder(int iunits, int i);
+
+}  // namespace korva

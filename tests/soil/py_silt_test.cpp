@@ -1,0 +1,95 @@
+// Curve of the silt model (cohesion and friction).
+#include "soil/py_silt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korva {
+namespace {
+
+const double kPhi30 = 30.0 * 3.141592653589793 / 180.0;
+
+// D = 24 in, gamma = 0.04 lb/in^3, c = 2 psi, phi = 30 deg, k = 100 lb/in^3,
+// Zeq = 48 in = 2 D, static A = 1.48.
+SiltCurve workedCurve() { return siltCurve(24, 0.04, 2, kPhi30, 100, 48, 1.48); }
+
+TEST(Silt, UltimateResistanceOfTheWorkedExample) {
+  const SiltCurve s = workedCurve();
+  // At phi = 30 deg the wedge is gamma Z (1.91170 Z + 2.66667 D) and the flow
+  // around 28.7450 D gamma Z (tan^4 beta = 9, Ka = 1/3).
+  EXPECT_NEAR(s.pct, 0.04 * 48 * (1.91170 * 48 + 2.66667 * 24), 2e-3);
+  EXPECT_NEAR(s.pcd, 28.745 * 24 * 0.04 * 48, 0.01);
+  EXPECT_DOUBLE_EQ(s.pphi, s.pct);
+  // Nc = 3 + 0.04 x 48 / 2 + 0.5 x 48 / 24 = 4.96.
+  EXPECT_NEAR(s.pc, 4.96 * 2 * 24, 1e-9);
+  EXPECT_NEAR(s.pu, 680.6928, 1e-3);
+  EXPECT_NEAR(s.pm, 805.7140, 1e-3);
+}
+
+TEST(Silt, FourSegmentCurveOfTheWorkedExample) {
+  const SiltCurve s = workedCurve();
+  struct Row {
+    double y, p;
+    const char* why;
+  } rows[] = {
+      {0.0, 0.0, "origin"},
+      {0.01, 48.0, "initial line k Zeq y"},
+      {0.1, 480.0, "initial line below yk = 0.1484"},
+      {0.3, 777.4486, "parabola C y^(1/n)"},
+      {0.4, 805.7140, "pm at ym = D / 60"},
+      {0.6, 855.7225, "straight segment pm + m (y - ym)"},
+      {0.9, 930.7353, "2 pm - pu at yu = 3 D / 80"},
+      {0.91, 680.6928, "pu beyond yu (a step down when pm > pu)"},
+      {5.0, 680.6928, "pu"},
+  };
+  for (const Row& r : rows) EXPECT_NEAR(siltP(s, r.y), r.p, 1e-3) << r.why;
+}
+
+TEST(Silt, ParabolaJoinsItsNeighboursSmoothly) {
+  const SiltCurve s = workedCurve();
+  // Meets the initial line at yk and the straight segment at ym with its slope.
+  EXPECT_NEAR(s.cpar * std::pow(s.yk, 1 / s.n), s.kz * s.yk, 1e-9 * s.kz);
+  EXPECT_NEAR(s.cpar * std::pow(s.ym, 1 / s.n), s.pm, 1e-9 * s.pm);
+  EXPECT_NEAR(s.cpar / s.n * std::pow(s.ym, 1 / s.n - 1), s.m, 1e-9 * s.m);
+}
+
+TEST(Silt, CohesionAndDepthLimits) {
+  // c = 0: no cohesive part, pm = 1.5 pphi, and nothing undefined.
+  const SiltCurve c0 = siltCurve(24, 0.04, 0, kPhi30, 100, 48, 1.48);
+  EXPECT_EQ(c0.pc, 0.0);
+  EXPECT_DOUBLE_EQ(c0.pm, 1.5 * c0.pphi);
+  for (double y : {0.05, 0.3, 0.6, 2.0}) EXPECT_TRUE(std::isfinite(siltP(c0, y))) << y;
+  // Nc exactly 9: gamma Zeq / c = 3.75 / 0.75 = 5 and 0.5 Zeq / D = 1.
+  const SiltCurve n9 = siltCurve(24, 0.078125, 0.75, kPhi30, 100, 48, 1.48);
+  EXPECT_EQ(n9.pc, 9 * 0.75 * 24);
+  // Zeq = 0: no resistance at any deflection.
+  const SiltCurve z0 = siltCurve(24, 0.04, 2, kPhi30, 100, 0, 2.83);
+  for (double y : {0.0, 0.01, 0.5, 3.0}) EXPECT_EQ(siltP(z0, y), 0.0) << y;
+}
+
+TEST(Silt, EqualPmAndPuGiveTheInitialLineCappedAtPm) {
+  // c = 0 and A = 1.5 make pu = pm: the straight segment is flat, so there is
+  // no parabola, and p = min(pm, k Zeq y) up to yu, pu beyond.
+  const SiltCurve s = siltCurve(24, 0.04, 0, kPhi30, 100, 48, 1.5);
+  ASSERT_DOUBLE_EQ(s.pu, s.pm);
+  EXPECT_FALSE(s.parabola);
+  EXPECT_NEAR(siltP(s, 0.01), 48.0, 1e-9);
+  EXPECT_DOUBLE_EQ(siltP(s, 0.3), s.pm);
+  EXPECT_DOUBLE_EQ(siltP(s, 0.9), s.pm);
+  EXPECT_DOUBLE_EQ(siltP(s, 3.0), s.pu);
+  for (double y : {0.05, 0.1, 0.2, 0.5}) EXPECT_TRUE(std::isfinite(siltP(s, y))) << y;
+}
+
+TEST(Silt, DefaultLadder) {
+  double y[17];
+  siltLadder(72, y);
+  EXPECT_EQ(y[0], 0.0);
+  EXPECT_NEAR(y[1], 0.1, 1e-12);
+  EXPECT_NEAR(y[12], 1.2, 1e-12);
+  EXPECT_NEAR(y[13], 2.7, 1e-12);
+  EXPECT_NEAR(y[16], 2.7 + 3 * 72, 1e-9);
+}
+
+}  // namespace
+}  // namespace korva
