@@ -1,8 +1,561 @@
+// READIN: reads the input data file (channel 15) from top to bottom into the
+// input tables, logs each section on the runtime file (channel 10) and opens
+// the plot data file (channel 28). Every count is checked against its table
+// before a row is stored; a short file, an unreadable value or a count out of
+// range ends the read with a status code and one runtime-file line naming the
+// section, the line and what was expected.
+#include <cstdio>
+#include <string>
+
+#include "control/files.h"
+#include "control/readin_io.h"
 #include "control/stages.h"
+#include "control/status.h"
+#include "model/input.h"
 
 namespace korva {
 
-// Placeholder until the input reader lands.
-void READIN(int& ISTAT) {}
+namespace {
+
+constexpr int kRuntime = 10;
+
+// A count read on its own line and checked against [lo, hi] before it is
+// stored, so that no row is ever read past the end of its table.
+bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
+  int v = n;  // a null value leaves the count as it was
+  if (!readList(in, {fInt(v)}, e)) return false;
+  if (v < lo || v > hi) {
+    char t[200];
+    std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
+    return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
+  }
+  n = v;
+  return true;
+}
+
+// A value already read, checked as a count.
+bool checkCount(InputSource& in, int v, int lo, int hi, const Expect& e) {
+  if (v >= lo && v <= hi) return true;
+  char t[200];
+  std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
+  return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
+}
+
+// Header line of a section: any text; copied to the runtime file.
+bool readHeader(InputSource& in, int section) {
+  in.section = section;
+  Text<80> h;
+  if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
+  writeLine(kRuntime, "     READING " + std::string(h.view()));
+  return true;
+}
+
+// ---- Section 1: control line and direction line ---------------------------
+bool readControl(InputSource& in) {
+  if (!readHeader(in, 1)) return false;
+  int unused = 0;
+  int iantyp = IANTYP;
+  if (!readList(in,
+                {fInt(IUNITS), fInt(iantyp), fInt(KCAPOPT), fInt(KPLATE), fInt(KPYIN), fInt(KTABH),
+                 fInt(KTABI), fInt(KRFMODE), fInt(KMPHI), fInt(KAXFAC), fInt(KPYGEN), fInt(unused),
+                 fInt(KJ1), fInt(KJ2), fInt(KPLOT), fInt(KPLBIN)},
+                {"THE 16 INTEGERS OF THE CONTROL LINE"}))
+    return false;
+  // Any other analysis type would take the pile-group data for the next
+  // section's header and misread the rest of the file.
+  if (iantyp != 2 && iantyp != 3) {
+    char t[80];
+    std::snprintf(t, sizeof t, "IANTYP = %d, EXPECTED 2 (PLANE) OR 3 (THREE-DIMENSIONAL)", iantyp);
+    return inputFailure(in, ST_INANTYP, linesRead(in.iu), t);
+  }
+  IANTYP = iantyp;
+  RFDIRY = 1.0;
+  RFDIRZ = 1.0;
+  if (KRFMODE == 3 &&
+      !readList(in, {fReal(RFDIRY), fReal(RFDIRZ)}, {"THE DIRECTION LINE RFDIRY, RFDIRZ"}))
+    return false;
+  NLSPT = 19;
+  return true;
+}
+
+// ---- Section 2: cap line, embedded-cap line, plate line -------------------
+bool readCap(InputSource& in) {
+  if (!readHeader(in, 2)) return false;
+  if (!readList(in, {fReal(YY), fReal(ZZ), fReal(XX)}, {"THE CAP LINE YY, ZZ, XX"})) return false;
+  KCAPEMB = 0;
+  if (KCAPOPT > 1) {
+    int ninc = NCAPINC;
+    if (!readList(in,
+                  {fInt(KCAPEMB), fInt(KCAPSOIL), fInt(ninc), fReal(K50), fReal(FULT), fReal(YMAX)},
+                  {"THE EMBEDDED-CAP LINE KCAPEMB, KCAPSOIL, NCAPINC, K50, FULT, YMAX"}))
+      return false;
+    // The cap is laid out as a pseudo-pile of NCAPINC + 1 nodes in the node
+    // table of the piles.
+    if (!checkCount(in, ninc, 1, MXINC, {"NCAPINC"})) return false;
+    NCAPINC = ninc;
+  }
+  if (KPLATE > 0 &&
+      !readList(in, {fReal(PLXC), fReal(PLYC), fInt(NPLX), fInt(NPLY), fReal(PLE), fReal(PLNU)},
+                {"THE PLATE LINE PLXC, PLYC, NPLX, NPLY, PLE, PLNU"}))
+    return false;
+  return true;
+}
+
+// ---- Section 3: load cases --------------------------------------------------
+bool readLoadCase(InputSource& in, int i) {
+  FieldList l;
+  for (int k = 1; k <= 7; ++k) l.add(fInt(LCCTRL(i, k)));
+  if (!readList(in, l, {"LCCTRL(%d, 1..7)", i})) return false;
+  l = {};
+  for (int k = 1; k <= 4; ++k) l.add(fReal(LCRCTL(i, k)));
+  if (!readList(in, l, {"LCRCTL(%d, 1..4)", i})) return false;
+  if (!readText(in, LCNAME(i), {"THE NAME OF LOAD CASE %d", i})) return false;
+  l = {};
+  for (int k = 1; k <= 7; ++k) l.add(fInt(LCOPT(i, k)));
+  l.add(fInt(LCSPEC(i)));
+  if (!readList(in, l, {"LCOPT(%d, 1..7), LCSPEC", i})) return false;
+  if (!readList(in,
+                {fInt(LCIPRT(i)), fInt(LCIPRN(i)), fReal(LCSCALE(i)), fInt(LCKALT(i)),
+                 fReal(LCTDEF(i)), fReal(LCTROT(i)), fInt(LCKAXV(i)), fInt(LCSKIP(i))},
+                {"THE PRINT AND TOLERANCE LINE OF LOAD CASE %d", i}))
+    return false;
+  int unused = 0;
+  if (!readList(in, {fInt(unused)}, {"THE UNUSED INTEGER OF LOAD CASE %d", i})) return false;
+  l = {};
+  for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(LCPRINT(i, k)));
+  if (!readList(in, l, {"LCPRINT(%d, 1..25)", i})) return false;
+
+  if (!readCount(in, NCONC(i), 0, MXCONC, {"NCONC(%d)", i})) return false;
+  for (int j = 1; j <= NCONC(i); ++j) {
+    l = {};
+    for (int k = 1; k <= 9; ++k) l.add(fReal(LCCONC(i, j, k)));
+    if (!readList(in, l, {"LCCONC(%d, %d, 1..9)", i, j})) return false;
+  }
+  if (!readCount(in, NDLOAD(i), 0, MXDLOAD, {"NDLOAD(%d)", i})) return false;
+  for (int j = 1; j <= NDLOAD(i); ++j) {
+    l = {};
+    for (int k = 1; k <= 6; ++k) l.add(fInt(LCDIST(i, j, k)));
+    l.add(fReal(LCDFAC(i, j, 1)));
+    l.add(fInt(LCDIST(i, j, 7)));
+    l.add(fReal(LCDFAC(i, j, 2)));
+    if (!readList(in, l, {"THE DISTRIBUTED-LOAD ASSIGNMENT %d OF LOAD CASE %d", j, i}))
+      return false;
+  }
+  // Up to 10 values are load levels; more are levels followed by the twelve
+  // values of a target record, so 11 fits neither layout.
+  int nstf = NLCSTF(i);
+  if (!readCount(in, nstf, 0, MXLCSTF, {"NLCSTF(%d)", i})) return false;
+  if (nstf == 11)
+    return inputFailure(in, ST_INCOUNT, linesRead(in.iu),
+                        "NLCSTF = 11: EXPECTED 0 TO 10 LEVELS, OR 12 TO 25 VALUES ENDING "
+                        "IN A TARGET RECORD");
+  NLCSTF(i) = nstf;
+  for (int n = 1; n <= nstf; ++n)
+    if (!readList(in, {fReal(LCSTIF(i, n))}, {"LCSTIF(%d, %d)", i, n})) return false;
+  if (LCSPEC(i) == 1) {
+    l = {};
+    for (int k = 1; k <= 6; ++k) l.add(fInt(LCDOFK(i, k)));
+    if (!readList(in, l, {"LCDOFK(%d, 1..6)", i})) return false;
+    l = {};
+    for (int k = 1; k <= 6; ++k) l.add(fReal(LCDOFV(i, k)));
+    if (!readList(in, l, {"LCDOFV(%d, 1..6)", i})) return false;
+    l = {};
+    for (int k = 7; k <= 12; ++k) l.add(fReal(LCDOFV(i, k)));
+    if (!readList(in, l, {"LCDOFV(%d, 7..12)", i})) return false;
+    l = {};
+    for (int k = 1; k <= 3; ++k) l.add(fReal(LCDOFX(i, k)));
+    if (!readList(in, l, {"LCDOFX(%d, 1..3)", i})) return false;
+  }
+  return true;
+}
+
+bool readLoadCases(InputSource& in) {
+  if (!readHeader(in, 3)) return false;
+  int n = NLCASE, unused = 0;
+  if (!readList(in, {fInt(n), fInt(KENVLC), fInt(IPLENVC), fInt(IPNENVC), fInt(unused)},
+                {"NLCASE, KENVLC, IPLENVC, IPNENVC AND AN UNUSED INTEGER"}))
+    return false;
+  if (!checkCount(in, n, 0, MXLCASE, {"NLCASE"})) return false;
+  NLCASE = n;
+  if (KENVLC > 0) {
+    FieldList l;
+    for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(IPENVC(k)));
+    if (!readList(in, l, {"IPENVC(1..25)"})) return false;
+  }
+  for (int i = 1; i <= NLCASE; ++i)
+    if (!readLoadCase(in, i)) return false;
+  return true;
+}
+
+// ---- Section 4: load combinations ------------------------------------------
+bool readCombination(InputSource& in, int i) {
+  FieldList l;
+  for (int k = 1; k <= 7; ++k) l.add(fInt(CBCTRL(i, k)));
+  if (!readList(in, l, {"CBCTRL(%d, 1..7)", i})) return false;
+  l = {};
+  for (int k = 1; k <= 4; ++k) l.add(fReal(CBRCTL(i, k)));
+  if (!readList(in, l, {"CBRCTL(%d, 1..4)", i})) return false;
+  if (!readText(in, CBNAME(i), {"THE NAME OF LOAD COMBINATION %d", i})) return false;
+  // The member count on this line is replaced by the count line below; it is
+  // kept only until then.
+  if (!readList(in, {fReal(CBRF(i, 1)), fReal(CBRF(i, 2)), fInt(NCBMEM(i))},
+                {"CBRF(%d, 1..2) AND AN INTEGER", i}))
+    return false;
+  l = {};
+  for (int k = 1; k <= 3; ++k) l.add(fInt(CBOPT(i, k)));
+  l.add(fReal(CBTDEF(i)));
+  l.add(fReal(CBTROT(i)));
+  l.add(fInt(CBKAXV(i)));
+  l.add(fInt(CBSKIP(i)));
+  if (!readList(in, l, {"CBOPT(%d, 1..3), CBTDEF, CBTROT, CBKAXV, CBSKIP", i})) return false;
+  int unused = 0;
+  if (!readList(in, {fInt(unused)}, {"THE UNUSED INTEGER OF LOAD COMBINATION %d", i})) return false;
+  l = {};
+  for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(CBPRINT(i, k)));
+  if (!readList(in, l, {"CBPRINT(%d, 1..25)", i})) return false;
+  int m = NCBMEM(i);
+  if (!readCount(in, m, 0, MXCMEM, {"NCBMEM(%d)", i})) return false;
+  NCBMEM(i) = m;
+  for (int j = 1; j <= m; ++j)
+    if (!readList(in, {fInt(CBMEMB(i, j)), fReal(CBFACT(i, j))}, {"CBMEMB, CBFACT(%d, %d)", i, j}))
+      return false;
+  return true;
+}
+
+bool readCombinations(InputSource& in) {
+  if (!readHeader(in, 4)) return false;
+  int n = NCOMB, unused = 0;
+  if (!readList(in, {fInt(n), fInt(KENVCB), fInt(IPLENVM), fInt(IPNENVM), fInt(unused)},
+                {"NCOMB, KENVCB, IPLENVM, IPNENVM AND AN UNUSED INTEGER"}))
+    return false;
+  if (!checkCount(in, n, 0, MXLCOMB, {"NCOMB"})) return false;
+  NCOMB = n;
+  if (KENVCB > 0) {
+    FieldList l;
+    for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(IPENVM(k)));
+    if (!readList(in, l, {"IPENVM(1..25)"})) return false;
+  }
+  for (int i = 1; i <= NCOMB; ++i)
+    if (!readCombination(in, i)) return false;
+  return true;
+}
+
+// ---- Section 5: distributed-load sets ---------------------------------------
+bool readLoadSets(InputSource& in) {
+  if (!readHeader(in, 5)) return false;
+  if (!readCount(in, NDLSET, 0, MXDLSET, {"NDLSET"})) return false;
+  for (int s = 1; s <= NDLSET; ++s) {
+    if (!readCount(in, NDLSPT(s), 0, MXDLPT, {"NDLSPT(%d)", s})) return false;
+    for (int p = 1; p <= NDLSPT(s); ++p)
+      if (!readList(in, {fReal(DLSDEP(s, p)), fReal(DLSLOAD(s, p))},
+                    {"DLSDEP, DLSLOAD(%d, %d)", s, p}))
+        return false;
+  }
+  return true;
+}
+
+// ---- Section 6: pile groups -------------------------------------------------
+// The last slot of the per-pile arrays is the embedded cap, so at most
+// MXPILE rows.
+bool readPileGroups(InputSource& in) {
+  if (!readHeader(in, 6)) return false;
+  FieldList l;
+  if (IANTYP == 2) {
+    if (!readCount(in, NPG2D, 0, MXPILE, {"NPG2D"})) return false;
+    for (int r = 1; r <= NPG2D; ++r) {
+      l = {};
+      for (int k = 1; k <= 6; ++k) l.add(fInt(PGINT2D(r, k)));
+      if (!readList(in, l, {"PGINT2D(%d, 1..6)", r})) return false;
+      l = {};
+      for (int k = 1; k <= 5; ++k) l.add(fReal(PGREAL2D(r, k)));
+      if (!readList(in, l, {"PGREAL2D(%d, 1..5)", r})) return false;
+      l = {};
+      for (int k = 1; k <= 4; ++k) l.add(fReal(PGGEOM2D(r, k)));
+      if (!readList(in, l, {"PGGEOM2D(%d, 1..4)", r})) return false;
+    }
+  } else {
+    if (!readCount(in, NPG, 0, MXPILE, {"NPG"})) return false;
+    for (int r = 1; r <= NPG; ++r) {
+      l = {};
+      for (int k = 1; k <= 8; ++k) l.add(fInt(PGINT(r, k)));
+      if (!readList(in, l, {"PGINT(%d, 1..8)", r})) return false;
+      l = {};
+      for (int k = 1; k <= 7; ++k) l.add(fReal(PGREAL(r, k)));
+      if (!readList(in, l, {"PGREAL(%d, 1..7)", r})) return false;
+      l = {};
+      for (int k = 1; k <= 6; ++k) l.add(fReal(PGGEOM(r, k)));
+      if (!readList(in, l, {"PGGEOM(%d, 1..6)", r})) return false;
+    }
+  }
+  return true;
+}
+
+// ---- Section 7: pile properties ---------------------------------------------
+bool readPileProperties(InputSource& in) {
+  if (!readHeader(in, 7)) return false;
+  if (!readCount(in, NPPROP, 0, MXPPROPIN, {"NPPROP"})) return false;
+  for (int p = 1; p <= NPPROP; ++p) {
+    int unused = 0, nsec = PPNSEC(p);
+    if (!readList(in, {fInt(unused), fInt(nsec)}, {"THE NUMBER AND PPNSEC OF PROPERTY %d", p}))
+      return false;
+    if (!checkCount(in, nsec, 0, MXPSEC, {"PPNSEC(%d)", p})) return false;
+    PPNSEC(p) = nsec;
+    int ninc = PPNINC(p);
+    if (!readList(in, {fInt(ninc), fReal(PPLEN(p)), fInt(PPTYPE(p))},
+                  {"PPNINC, PPLEN, PPTYPE OF PROPERTY %d", p}))
+      return false;
+    // The pile solvers hold the nodes 1 to PPNINC + 1 with guard slots
+    // around them in their node tables.
+    if (!checkCount(in, ninc, 1, MXINC, {"PPNINC(%d)", p})) return false;
+    PPNINC(p) = ninc;
+    for (int s = 1; s <= nsec; ++s)
+      if (!readList(in,
+                    {fReal(PPFROM(p, s)), fReal(PPTO(p, s)), fInt(PPXSEC(p, s)), fReal(PPE(p, s)),
+                     fInt(PPNLEY(p, s)), fInt(PPNLEZ(p, s))},
+                    {"SECTION %d OF PROPERTY %d", s, p}))
+        return false;
+  }
+  return true;
+}
+
+// ---- Section 8: cross sections ----------------------------------------------
+bool readCrossSections(InputSource& in) {
+  if (!readHeader(in, 8)) return false;
+  if (!readCount(in, NXSECT, 0, MXXSECT, {"NXSECT"})) return false;
+  FieldList l;
+  for (int k = 1; k <= NXSECT; ++k) {
+    int u1 = 0, u2 = 0;
+    if (!readList(in, {fInt(u1), fInt(u2), fInt(XSTYPE(k))},
+                  {"THE THREE INTEGERS ENDING IN XSTYPE OF CROSS SECTION %d", k}))
+      return false;
+    if (!readList(in, {fWord(XSNAME(k))}, {"THE NAME OF CROSS SECTION %d", k})) return false;
+    l = {};
+    for (int c = 1; c <= 8; ++c) l.add(fReal(XSGEOT(k, c)));
+    if (!readList(in, l, {"XSGEOT(%d, 1..8)", k})) return false;
+    l = {};
+    for (int c = 1; c <= 9; ++c) l.add(fReal(XSPROT(k, c)));
+    l.add(fInt(XSTAPER(k)));
+    if (!readList(in, l, {"XSPROT(%d, 1..9), XSTAPER", k})) return false;
+    XSPROT(k, 10) = 0.0;
+    if (XSTAPER(k) > 0) {
+      l = {};
+      for (int c = 1; c <= 8; ++c) l.add(fReal(XSGEOB(k, c)));
+      if (!readList(in, l, {"XSGEOB(%d, 1..8)", k})) return false;
+      l = {};
+      for (int c = 1; c <= 10; ++c) l.add(fReal(XSPROB(k, c)));
+      if (!readList(in, l, {"XSPROB(%d, 1..10)", k})) return false;
+    } else {
+      for (int c = 1; c <= 8; ++c) XSGEOB(k, c) = XSGEOT(k, c);
+      for (int c = 1; c <= 9; ++c) XSPROB(k, c) = XSPROT(k, c);
+      XSPROB(k, 10) = 0.0;
+    }
+  }
+  return true;
+}
+
+// ---- Section 9: soil layers -------------------------------------------------
+bool readSoilLayers(InputSource& in) {
+  if (!readHeader(in, 9)) return false;
+  if (!readCount(in, NLAYER, 0, MXSLAYIN, {"NLAYER"})) return false;
+  for (int L = 1; L <= NLAYER; ++L) {
+    int unused = 0;
+    if (!readList(in, {fInt(unused), fInt(SLTYPE(L))}, {"THE NUMBER AND SLTYPE OF LAYER %d", L}))
+      return false;
+    if (!readList(in, {fReal(SLXTOP(L)), fReal(SLXBOT(L))}, {"SLXTOP, SLXBOT OF LAYER %d", L}))
+      return false;
+    int nrow = SLNROW(L), nval = SLNVAL(L);
+    if (!readList(in, {fInt(nrow), fInt(nval)}, {"SLNROW, SLNVAL OF LAYER %d", L})) return false;
+    if (!checkCount(in, nrow, 0, MXSLROW, {"SLNROW(%d)", L})) return false;
+    if (!checkCount(in, nval, 0, MXSLVAL, {"SLNVAL(%d)", L})) return false;
+    SLNROW(L) = nrow;
+    SLNVAL(L) = nval;
+    for (int j = 1; j <= nrow; ++j) {
+      FieldList l;
+      for (int v = 1; v <= nval; ++v) l.add(fReal(SLVAL(L, j, v)));
+      if (!readList(in, l, {"SLVAL(%d, %d, 1..SLNVAL)", L, j})) return false;
+    }
+  }
+  return true;
+}
+
+// ---- Section 10: print requests of generated p-y curves ---------------------
+bool readPrintRequests(InputSource& in) {
+  if (!readHeader(in, 10)) return false;
+  if (!readCount(in, NPYPRT, 0, MXPYPRT, {"NPYPRT"})) return false;
+  for (int i = 1; i <= NPYPRT; ++i) {
+    if (!readList(in, {fInt(PRGROUP(i)), fReal(PRDEPTH(i))}, {"PRGROUP, PRDEPTH(%d)", i}))
+      return false;
+    if (!readCount(in, PRNDEF(i), 0, MXPRDEF, {"PRNDEF(%d)", i})) return false;
+    if (PRNDEF(i) > 0) {
+      FieldList l;
+      for (int k = 1; k <= PRNDEF(i); ++k) l.add(fReal(PRDEFL(i, k)));
+      if (!readList(in, l, {"PRDEFL(%d, 1..PRNDEF)", i})) return false;
+    }
+  }
+  return true;
+}
+
+// ---- Section 11: user p-y curves (TABLE G) ----------------------------------
+bool readUserPyCurves(InputSource& in) {
+  if (!readHeader(in, 11)) return false;
+  if (!readCount(in, NPYGIN, 0, MXPYSET, {"NPYGIN"})) return false;
+  for (int k = 1; k <= NPYGIN; ++k) {
+    int unused = 0, ncv = PYGNCV(k);
+    if (!readList(in, {fInt(unused), fInt(ncv)}, {"THE NUMBER AND PYGNCV OF P-Y SET %d", k}))
+      return false;
+    if (!checkCount(in, ncv, 0, MXPYCV, {"PYGNCV(%d)", k})) return false;
+    PYGNCV(k) = ncv;
+    for (int c = 1; c <= ncv; ++c) {
+      if (!readList(in, {fReal(PYGDEP(k, c))}, {"PYGDEP(%d, %d)", k, c})) return false;
+      if (!readCount(in, PYGNPT(k, c), 0, MXPYPT, {"PYGNPT(%d, %d)", k, c})) return false;
+      for (int q = 1; q <= PYGNPT(k, c); ++q)
+        if (!readList(in, {fReal(PYGP(k, c, q)), fReal(PYGY(k, c, q))},
+                      {"PYGP, PYGY(%d, %d, %d)", k, c, q}))
+          return false;
+    }
+  }
+  return true;
+}
+
+// ---- Sections 12 and 13: TABLE H and TABLE I --------------------------------
+// Same layout: a count, then per curve its number (discarded) and point
+// count, then (value, displacement) pairs.
+bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<double>& a,
+                    Tab2<double>& b, const char* cname, const char* pname, const char* vname) {
+  if (!readHeader(in, section)) return false;
+  if (!readCount(in, n, 0, MXAXCV, {cname})) return false;
+  for (int c = 1; c <= n; ++c) {
+    int unused = 0, np = npt(c);
+    if (!readList(in, {fInt(unused), fInt(np)}, {"THE NUMBER AND POINT COUNT OF CURVE %d", c}))
+      return false;
+    if (!checkCount(in, np, 0, MXAXPT, {pname, c})) return false;
+    npt(c) = np;
+    for (int j = 1; j <= np; ++j)
+      if (!readList(in, {fReal(a(c, j)), fReal(b(c, j))}, {vname, c, j})) return false;
+  }
+  return true;
+}
+
+// ---- Section 14: moment-curvature sets (TABLE J) ----------------------------
+bool readMomentCurvature(InputSource& in) {
+  if (!readHeader(in, 14)) return false;
+  if (!readCount(in, NMPJIN, 0, MXMPSET, {"NMPJIN"})) return false;
+  for (int s = 1; s <= NMPJIN; ++s) {
+    int unused = 0, ncv = MPJNCV(s);
+    if (!readList(in, {fInt(unused), fInt(ncv)}, {"THE NUMBER AND MPJNCV OF SET %d", s}))
+      return false;
+    if (!checkCount(in, ncv, 0, MXMPCV, {"MPJNCV(%d)", s})) return false;
+    MPJNCV(s) = ncv;
+    for (int c = 1; c <= ncv; ++c) {
+      if (!readList(in, {fReal(MPJAXL(s, c))}, {"MPJAXL(%d, %d)", s, c})) return false;
+      // The first integer of the count line is overwritten by the second.
+      int np = MPJNPT(s, c);
+      if (!readList(in, {fInt(np), fInt(np)}, {"THE POINT-COUNT LINE OF MPJNPT(%d, %d)", s, c}))
+        return false;
+      if (!checkCount(in, np, 0, MXMPPT, {"MPJNPT(%d, %d)", s, c})) return false;
+      MPJNPT(s, c) = np;
+      for (int q = 1; q <= np; ++q)
+        if (!readList(in, {fReal(MPJMOM(s, c, q)), fReal(MPJCURV(s, c, q))},
+                      {"MPJMOM, MPJCURV(%d, %d, %d)", s, c, q}))
+          return false;
+    }
+  }
+  return true;
+}
+
+// ---- Section 15: reduction factors along depth (TABLE J1) -------------------
+bool readDepthFactors(InputSource& in) {
+  if (!readHeader(in, 15)) return false;
+  if (!readCount(in, NJ1SET, 0, MXJ1SET, {"NJ1SET"})) return false;
+  for (int s = 1; s <= NJ1SET; ++s) {
+    int np = NJ1PT(s);
+    if (!readList(in, {fInt(J1SET(s)), fInt(np)}, {"J1SET, NJ1PT(%d)", s})) return false;
+    if (!checkCount(in, np, 0, MXJ1PT, {"NJ1PT(%d)", s})) return false;
+    NJ1PT(s) = np;
+    for (int p = 1; p <= np; ++p)
+      if (!readList(in, {fReal(J1DEP(s, p)), fReal(J1PFAC(s, p)), fReal(J1YFAC(s, p))},
+                    {"J1DEP, J1PFAC, J1YFAC(%d, %d)", s, p}))
+        return false;
+  }
+  return true;
+}
+
+// ---- Section 16: soil movement (TABLE J2) -----------------------------------
+bool readSoilMovement(InputSource& in) {
+  if (!readHeader(in, 16)) return false;
+  int n = 0;  // NJ2PT was cleared before the switch was tested
+  if (!readCount(in, n, 0, MXJ2PT, {"NJ2PT"})) return false;
+  for (int p = 1; p <= n; ++p)
+    if (!readList(in, {fReal(J2DEP(p)), fReal(J2MOVY(p)), fReal(J2MOVZ(p))},
+                  {"J2DEP, J2MOVY, J2MOVZ(%d)", p}))
+      return false;
+  NJ2PT = n;
+  return true;
+}
+
+// ---- Section 17: plot options -----------------------------------------------
+bool readPlotOptions(InputSource& in) {
+  if (!readHeader(in, 17)) return false;
+  if (!readList(in, {fInt(NPLSEG), fInt(KPYDEF), fInt(KPLDF2)}, {"NPLSEG, KPYDEF, KPLDF2"}))
+    return false;
+  if (KPYDEF == 1) {
+    if (!readCount(in, NPYDEF, 0, MXPRDEF, {"NPYDEF"})) return false;
+    for (int k = 1; k <= NPYDEF; ++k)
+      if (!readList(in, {fReal(PLTDEFL(k))}, {"PLTDEFL(%d)", k})) return false;
+  }
+  if (KPLDF2 == 1) {
+    if (!readCount(in, NPLDF2, 0, MXPRDEF, {"NPLDF2"})) return false;
+    for (int k = 1; k <= NPLDF2; ++k)
+      if (!readList(in, {fReal(PLTDEF2(k))}, {"PLTDEF2(%d)", k})) return false;
+  }
+  return true;
+}
+
+bool readTitles(InputSource& in) {
+  in.section = 0;
+  if (!readText(in, TITLE1, {"THE FIRST TITLE LINE"})) return false;
+  if (!readText(in, TITLE2, {"THE SECOND TITLE LINE"})) return false;
+  writeLine(kRuntime, "");
+  writeLine(kRuntime, std::string(12, ' ') + std::string(TITLE1.view()));
+  writeLine(kRuntime, "");
+  writeLine(kRuntime, "");
+  writeLine(kRuntime, "     READING * TITLE AND VERSION");
+  return true;
+}
+
+bool readAll(InputSource& in) {
+  if (!readTitles(in)) return false;
+  if (!readControl(in)) return false;
+  // TODO(wire): plot data file, UNITLBL, PNHEAD, KFSTIF
+  if (!readCap(in)) return false;
+  if (!readLoadCases(in) || !readCombinations(in) || !readLoadSets(in)) return false;
+  if (!readPileGroups(in) || !readPileProperties(in) || !readCrossSections(in) ||
+      !readSoilLayers(in))
+    return false;
+  if (KPYGEN == 1 && !readPrintRequests(in)) return false;
+  if (KPYIN == 1 && !readUserPyCurves(in)) return false;
+  if (KTABH == 1 && !readCurveTable(in, 12, NAXHIN, AXHNPT, AXHLOAD, AXHDISP, "NAXHIN",
+                                    "AXHNPT(%d)", "AXHLOAD, AXHDISP(%d, %d)"))
+    return false;
+  if (KTABI == 1 && !readCurveTable(in, 13, NTQIIN, TQINPT, TQITORQ, TQIROT, "NTQIIN", "TQINPT(%d)",
+                                    "TQITORQ, TQIROT(%d, %d)"))
+    return false;
+  if (KMPHI == 1 && !readMomentCurvature(in)) return false;
+  if (KJ1 == 1 && !readDepthFactors(in)) return false;
+  NJ2PT = 0;
+  if (KJ2 == 1 && !readSoilMovement(in)) return false;
+  if (KPLOT == 1 && !readPlotOptions(in)) return false;
+  return true;
+}
+
+}  // namespace
+
+void READIN(int& ISTAT) {
+  // TODO(wire): banner, file-name block, DATESTMP
+  CEND.set("END ");
+  InputSource in;
+  readAll(in);
+  ISTAT = in.status;
+}
 
 }  // namespace korva

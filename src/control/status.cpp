@@ -17,9 +17,18 @@ const StatusText kStatus[] = {
     {4, {"     *** ANALYSIS STOPPED BY USER ***"}},
     // run-control file and report files (101-109)
     {ST_NONAMES, {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat NOT FOUND"}},
-    {ST_SHORTNAMES, {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat HAS FEWER THAN 26 LINES"}},
+    {ST_SHORTNAMES,
+     {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat HAS FEWER THAN 26 LINES"}},
     {ST_OPENFAIL, {"    * ERROR IN ANALYSIS *", "    A REPORT OR WORK FILE CANNOT BE OPENED"}},
-    // input data file (110-149)
+    // input data file (110-149); the line before the status names the section,
+    // the line and what was expected
+    {ST_INEOF,
+     {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE ENDS BEFORE ITS DATA ARE COMPLETE"}},
+    {ST_INVALUE,
+     {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE HOLDS A VALUE THAT ITS FIELD CANNOT TAKE"}},
+    {ST_INCOUNT,
+     {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE HOLDS A COUNT OUTSIDE ITS ALLOWED RANGE"}},
+    {ST_INANTYP, {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE: ANALYSIS TYPE IS NOT 2 OR 3"}},
     // input echo, load vectors, distributed loads (150-169)
     // soil profile and look-ups (170-179)
     // p-y models (180-189)

@@ -9,9 +9,15 @@
 namespace korva {
 
 // Run-control file and report files.
-constexpr int ST_NONAMES = 101;   // "Names.dat" missing
+constexpr int ST_NONAMES = 101;     // "Names.dat" missing
 constexpr int ST_SHORTNAMES = 102;  // "Names.dat" with fewer than 26 lines
-constexpr int ST_OPENFAIL = 103;  // a report or work file cannot be opened
+constexpr int ST_OPENFAIL = 103;    // a report or work file cannot be opened
+
+// Input data file.
+constexpr int ST_INEOF = 110;    // the file ends before a line the data need
+constexpr int ST_INVALUE = 111;  // a value that its field cannot take
+constexpr int ST_INCOUNT = 112;  // a count outside the range of its table
+constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
 
 // The message lines of a code, each written after the column-1 blank of a
 // list-directed record; an unlisted code gives an empty list.
