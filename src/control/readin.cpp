@@ -11,7 +11,9 @@
 #include "control/readin_io.h"
 #include "control/stages.h"
 #include "control/status.h"
+#include "model/f32.h"
 #include "model/input.h"
+#include "model/working.h"
 
 namespace korva {
 
@@ -526,7 +528,8 @@ bool readTitles(InputSource& in) {
 bool readAll(InputSource& in) {
   if (!readTitles(in)) return false;
   if (!readControl(in)) return false;
-  // TODO(wire): plot data file, UNITLBL, PNHEAD, KFSTIF
+  // TODO(wire): plot data file, UNITLBL, PNHEAD
+  KFSTIF = 1;
   if (!readCap(in)) return false;
   if (!readLoadCases(in) || !readCombinations(in) || !readLoadSets(in)) return false;
   if (!readPileGroups(in) || !readPileProperties(in) || !readCrossSections(in) ||
@@ -553,6 +556,18 @@ bool readAll(InputSource& in) {
 void READIN(int& ISTAT) {
   // TODO(wire): banner, file-name block, DATESTMP
   CEND.set("END ");
+  PI = f32(3.14159);
+  EPS5 = 1.0E-5;
+  EPS6 = 1.0E-6;
+  EPS14 = 1.0E-14;
+  // Group multipliers start neutral in every slot, the cap slot included;
+  // the echo overwrites the rows of the piles.
+  PFAC.fill(1.0);
+  YFAC.fill(1.0);
+  PFACY.fill(1.0);
+  YFACY.fill(1.0);
+  PFACZ.fill(1.0);
+  YFACZ.fill(1.0);
   InputSource in;
   readAll(in);
   ISTAT = in.status;

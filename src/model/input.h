@@ -56,6 +56,11 @@ extern double RFDIRY;  // cap movement direction for KRFMODE = 3, Y component (1
 extern double RFDIRZ;  // Z component
 extern int NLSPT;      // points of the plot file's load-settlement and torque curves (19)
 
+// Small constants READIN sets at the start of every run.
+extern double EPS5;   // 1.0E-5
+extern double EPS6;   // 1.0E-6
+extern double EPS14;  // 1.0E-14
+
 // ---- Pile cap (section 2) ---------------------------------------------------
 extern double YY;     // cap length, in or m
 extern double ZZ;     // cap width, in or m (ECHOIN replaces it by the diagonal in 3-D)

@@ -1,7 +1,8 @@
+#include "model/table.h"
+
 #include <gtest/gtest.h>
 
 #include "model/f32.h"
-#include "model/table.h"
 
 using namespace korva;
 

@@ -1,0 +1,151 @@
+// The two kinds of read of the input data file, driven directly on a file:
+// free-format rules (separators, repeat counts, nulls, slash, quoted words,
+// D exponents, lines spanned and the rest of a line skipped) and refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "control/files.h"
+#include "control/readin_fixture.h"
+#include "control/readin_io.h"
+#include "control/status.h"
+
+using namespace korva;
+
+namespace {
+
+struct FileSource {
+  std::filesystem::path path;
+  InputSource in;
+  explicit FileSource(const std::string& text) {
+    static int n = 0;
+    path = std::filesystem::temp_directory_path() /
+           ("korva_list_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".dat");
+    std::ofstream(path, std::ios::binary) << text;
+    openChannel(15, path.string());
+    in.section = 3;
+  }
+  ~FileSource() {
+    closeAllChannels();
+    std::filesystem::remove(path);
+  }
+};
+
+}  // namespace
+
+TEST(ListRead, TakesValuesByTheFreeFormatRules) {
+  struct Case {
+    const char* text;
+    double want[4];  // 9 marks a field left as it was (initial 9)
+    const char* rule;
+  };
+  const Case cases[] = {
+      {"1 2 3 4\n", {1, 2, 3, 4}, "blanks separate"},
+      {"1,2,3,4\n", {1, 2, 3, 4}, "commas separate"},
+      {"1 , 2 ,3, 4\n", {1, 2, 3, 4}, "blanks around a comma make one separator"},
+      {"1,2,,4\n", {1, 2, 9, 4}, "an empty value between commas leaves its field"},
+      {",2 3 4\n", {9, 2, 3, 4}, "a leading comma is a null first value"},
+      {"2*5 7 8\n", {5, 5, 7, 8}, "r*v repeats v"},
+      {"2* 7 8\n", {9, 9, 7, 8}, "r* gives r nulls"},
+      {"3*,8\n", {9, 9, 9, 8}, "the comma after r* closes the nulls"},
+      {"1 2/ 3 4\n", {1, 2, 9, 9}, "a slash ends the read"},
+      {"1\n2\n\n3 4 5 6\n", {1, 2, 3, 4}, "values over several lines, blank lines skipped"},
+      {"1,\n,3 4\n", {1, 9, 3, 4}, "two commas across a line end close a null"},
+      {"1.5D3 -2.5d-1 .5 7.\n", {1500, -0.25, 0.5, 7}, "D exponents and bare points"},
+      {"1E2 +3 1.5+2 2e-400\n", {100, 3, 150, 0}, "sign-only exponent; underflow gives 0"},
+      {"\t1\t2\t3\t4\r\n", {1, 2, 3, 4}, "tabs and a carriage return are blanks"},
+  };
+  for (const Case& c : cases) {
+    FileSource f(std::string(c.text) + "99\n");
+    double v[4] = {9, 9, 9, 9};
+    ASSERT_TRUE(readList(f.in, {fReal(v[0]), fReal(v[1]), fReal(v[2]), fReal(v[3])}, {"V"}))
+        << c.rule << ": " << f.in.message;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(v[k], c.want[k]) << c.rule << ", value " << k + 1;
+    // The next read starts on the line after the last one touched.
+    double next = 0;
+    ASSERT_TRUE(readList(f.in, {fReal(next)}, {"NEXT"})) << c.rule;
+    EXPECT_EQ(next, 99) << c.rule;
+  }
+}
+
+TEST(ListRead, RoundsDecimalNumeralsCorrectly) {
+  FileSource f("0.1 2.2250738585072014E-308 1.7976931348623157D308\n");
+  double a = 0, b = 0, c = 0;
+  ASSERT_TRUE(readList(f.in, {fReal(a), fReal(b), fReal(c)}, {"V"}));
+  EXPECT_EQ(a, 0.1);
+  EXPECT_EQ(b, 2.2250738585072014E-308);
+  EXPECT_EQ(c, 1.7976931348623157E308);
+}
+
+TEST(ListRead, ReadsWordsAndQuotedStrings) {
+  FileSource f("PIPE16 more words\n'HP 14 X 73' x\n\"it's\",y\n'a''b'\n'spans\nlines'\n");
+  Text<80> w;
+  ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
+  EXPECT_EQ(w.trimmed(), "PIPE16");
+  ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
+  EXPECT_EQ(w.trimmed(), "HP 14 X 73");
+  ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
+  EXPECT_EQ(w.trimmed(), "it's");
+  ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
+  EXPECT_EQ(w.trimmed(), "a'b");
+  ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
+  EXPECT_EQ(w.trimmed(), "spanslines");
+}
+
+TEST(ListRead, ReadOfNoFieldsStillTakesOneLine) {
+  FileSource f("1 2 3\n4\n");
+  ASSERT_TRUE(readList(f.in, nullptr, 0, {"NOTHING"}));
+  int v = 0;
+  ASSERT_TRUE(readList(f.in, {fInt(v)}, {"V"}));
+  EXPECT_EQ(v, 4);
+}
+
+TEST(ListRead, TextReadTakesOneLineCutOrPaddedTo80) {
+  FileSource f(std::string(100, 'x') + "\nshort, with / slash\n");
+  Text<80> t;
+  ASSERT_TRUE(readText(f.in, t, {"T"}));
+  EXPECT_EQ(t.view(), std::string(80, 'x'));
+  ASSERT_TRUE(readText(f.in, t, {"T"}));
+  EXPECT_EQ(t.view(), "short, with / slash" + std::string(61, ' '));
+}
+
+TEST(ListRead, RefusesWhatAFieldCannotTake) {
+  struct Case {
+    const char* text;
+    bool integer;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1.5\n", true, ST_INVALUE, "INTEGER EXPECTED AS VALUE 1 OF V, FOUND \"1.5\""},
+      {"2147483648\n", true, ST_INVALUE, "INTEGER EXPECTED"},
+      {"1E2\n", true, ST_INVALUE, "INTEGER EXPECTED"},
+      {"'7'\n", true, ST_INVALUE, "INTEGER EXPECTED"},
+      {"abc\n", false, ST_INVALUE, "NUMBER EXPECTED AS VALUE 1 OF V, FOUND \"abc\""},
+      {"NaN\n", false, ST_INVALUE, "NUMBER EXPECTED"},
+      {"Inf\n", false, ST_INVALUE, "NUMBER EXPECTED"},
+      {"1.5E\n", false, ST_INVALUE, "NUMBER EXPECTED"},
+      {"1.2.3\n", false, ST_INVALUE, "NUMBER EXPECTED"},
+      {"1e999\n", false, ST_INVALUE, "NUMBER WITHIN RANGE EXPECTED"},
+      {"0*5\n", false, ST_INVALUE, "REPEAT COUNT EXPECTED"},
+      {"", false, ST_INEOF, "LINE 1: END OF FILE, EXPECTED V"},
+      {"\n\n", false, ST_INEOF, "LINE 3: END OF FILE, EXPECTED V"},
+      {"'open\n", false, ST_INEOF, "END OF FILE"},
+  };
+  for (const Case& c : cases) {
+    FileSource f(c.text);
+    int i = 0;
+    double d = 0;
+    const bool ok =
+        c.integer ? readList(f.in, {fInt(i)}, {"V"}) : readList(f.in, {fReal(d)}, {"V"});
+    EXPECT_FALSE(ok) << c.text;
+    EXPECT_EQ(f.in.status, c.status) << c.text;
+    EXPECT_NE(f.in.message.find(c.message), std::string::npos) << c.text << " -> " << f.in.message;
+    EXPECT_EQ(f.in.message.rfind(" *** INPUT DATA ERROR IN SECTION 3, LOAD CASES, LINE ", 0), 0u)
+        << f.in.message;
+    // After a failure every later read does nothing.
+    EXPECT_FALSE(readList(f.in, {fReal(d)}, {"V"}));
+  }
+}
