@@ -1,0 +1,36 @@
+#include "model/analysis.h"
+
+#include "model/reset.h"
+
+namespace korva {
+
+int KFAIL = 0;
+std::atomic<int> NFBEAR{0};
+std::atomic<int> NFPULL{0};
+std::atomic<int> NFTORS{0};
+int KWRNAX = 0;
+Tab1<double> HINC({MXPPROP});
+Tab2<double> PTOP({MXPSLOT, NPTOP});
+Tab3<double> PNVAL({MXPSLOT, MXNODE, NQUANT});
+Tab2<double> PTEQ({MXPSLOT, NPTEQ});
+
+namespace {
+
+// Fresh-process state: no failure, no counts, no stored results.
+void resetAnalysis() {
+  KFAIL = 0;
+  NFBEAR = 0;
+  NFPULL = 0;
+  NFTORS = 0;
+  KWRNAX = 0;
+  HINC.fill(0.0);
+  PTOP.fill(0.0);
+  PNVAL.fill(0.0);
+  PTEQ.fill(0.0);
+}
+
+const ResetHook hook(&resetAnalysis);
+
+}  // namespace
+
+}  // namespace korva
