@@ -36,6 +36,7 @@ const StatusText kStatus[] = {
     // printed p-y curves and plot data file (200-209)
     // analysis driver and plane cap solution (210-219)
     // plane pile response (220-229)
+    {ST_NOSOILLAY, {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},
     // result tables and envelopes (230-239)
 };
 

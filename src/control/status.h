@@ -19,6 +19,9 @@ constexpr int ST_INVALUE = 111;  // a value that its field cannot take
 constexpr int ST_INCOUNT = 112;  // a count outside the range of its table
 constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
 
+// Plane pile response.
+constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
+
 // The message lines of a code, each written after the column-1 blank of a
 // list-directed record; an unlisted code gives an empty list.
 std::vector<std::string_view> statusLines(int code);
