@@ -1,0 +1,143 @@
+// Broken input data files: each is refused with its status code and one
+// runtime-file line naming the section, the line number and what was
+// expected, and nothing is read past its table.
+#include <gtest/gtest.h>
+
+#include "control/readin_fixture.h"
+#include "control/status.h"
+#include "model/input.h"
+
+using namespace korva;
+using korvatest::Deck;
+using korvatest::plainCase;
+using korvatest::readInput;
+
+namespace {
+
+struct Broken {
+  const char* name;
+  Deck deck;
+  int status;
+  const char* message;  // part of the runtime-file line
+};
+
+Deck with(std::string Deck::*field, std::string text) {
+  Deck d;
+  d.*field = std::move(text);
+  return d;
+}
+
+Deck withControl(const char* control, std::string optional = "") {
+  Deck d;
+  d.control = control;
+  d.optional = std::move(optional);
+  return d;
+}
+
+std::string layer(const char* rows) { return std::string("1\n1 1\n0 100\n") + rows; }
+
+}  // namespace
+
+TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
+  const Broken cases[] = {
+      {"IANTYP 4", withControl("1 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP,
+       "SECTION 1, CONTROL, LINE 4: IANTYP = 4, EXPECTED 2 (PLANE) OR 3"},
+      {"IANTYP 1", withControl("1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 1"},
+      {"real in control line", withControl("1 2 0 0 0 0 0 1.5 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "LINE 4: INTEGER EXPECTED AS VALUE 8 OF THE 16 INTEGERS OF THE CONTROL LINE, FOUND \"1.5\""},
+      {"short control line", withControl("1 2 0 0\n"), ST_INVALUE,
+       "SECTION 1, CONTROL, LINE 5: INTEGER EXPECTED AS VALUE 5 OF THE 16 INTEGERS OF THE CONTROL "
+       "LINE, FOUND \"CAP\""},
+      {"NLCASE 101", with(&Deck::cases, "101 0 0 0 0\n"), ST_INCOUNT,
+       "SECTION 3, LOAD CASES, LINE 8: NLCASE = 101, EXPECTED 0 TO 100"},
+      {"NLCASE -1", with(&Deck::cases, "-1 0 0 0 0\n"), ST_INCOUNT, "NLCASE = -1"},
+      {"NCONC 101",
+       with(&Deck::cases, "1 0 0 0 0\n" + plainCase().replace(plainCase().size() - 6, 2, "101\n")),
+       ST_INCOUNT, "NCONC(1) = 101, EXPECTED 0 TO 100"},
+      {"NLCSTF 11",
+       with(&Deck::cases, "1 0 0 0 0\n" + plainCase().replace(plainCase().size() - 2, 1, "11")),
+       ST_INCOUNT, "NLCSTF = 11"},
+      {"NLCSTF 26",
+       with(&Deck::cases, "1 0 0 0 0\n" + plainCase().replace(plainCase().size() - 2, 1, "26")),
+       ST_INCOUNT, "NLCSTF(1) = 26, EXPECTED 0 TO 25"},
+      {"case cut short", with(&Deck::cases, "1 0 0 0 0\n0 0 0 1 100 100 100\n"), ST_INVALUE,
+       "SECTION 3, LOAD CASES, LINE 10: NUMBER EXPECTED AS VALUE 1 OF LCRCTL(1, 1..4), FOUND "
+       "\"COMBINATIONS\""},
+      {"NCBMEM 101",
+       with(&Deck::combos,
+            "1 0 0 0 0\n0 0 0 1 1 1 1\n1 1 1 1\nC\n1 1 2\n0 0 0 0 0 0 0\n0\n25*0\n101\n"),
+       ST_INCOUNT, "NCBMEM(1) = 101"},
+      {"NDLSET 2001", with(&Deck::sets, "2001\n"), ST_INCOUNT, "NDLSET = 2001, EXPECTED 0 TO 2000"},
+      {"NDLSPT 102", with(&Deck::sets, "1\n102\n"), ST_INCOUNT,
+       "NDLSPT(1) = 102, EXPECTED 0 TO 101"},
+      {"NPG2D 2001", with(&Deck::groups, "2001\n"), ST_INCOUNT,
+       "SECTION 6, PILE GROUPS, LINE 14: NPG2D = 2001, EXPECTED 0 TO 2000"},
+      {"NPPROP 51", with(&Deck::props, "51\n"), ST_INCOUNT, "NPPROP = 51, EXPECTED 0 TO 50"},
+      {"PPNSEC 21", with(&Deck::props, "1\n1 21\n"), ST_INCOUNT,
+       "PPNSEC(1) = 21, EXPECTED 0 TO 20"},
+      {"PPNINC 0", with(&Deck::props, "1\n1 0\n0 100 1\n"), ST_INCOUNT,
+       "PPNINC(1) = 0, EXPECTED 1 TO 100"},
+      {"PPNINC 101", with(&Deck::props, "1\n1 0\n101 100 1\n"), ST_INCOUNT, "PPNINC(1) = 101"},
+      {"NXSECT 101", with(&Deck::xsects, "101\n"), ST_INCOUNT, "NXSECT = 101"},
+      {"NLAYER 21", with(&Deck::soil, "21\n"), ST_INCOUNT, "NLAYER = 21, EXPECTED 0 TO 20"},
+      {"SLNROW 3", with(&Deck::soil, layer("3 1\n1\n2\n3\n")), ST_INCOUNT,
+       "SLNROW(1) = 3, EXPECTED 0 TO 2"},
+      {"SLNVAL 11", with(&Deck::soil, layer("1 11\n11*1\n")), ST_INCOUNT,
+       "SLNVAL(1) = 11, EXPECTED 0 TO 10"},
+      {"text in a soil value", with(&Deck::soil, layer("1 3\n0.02 soft 0\n")), ST_INVALUE,
+       "SECTION 9, SOIL LAYERS, LINE 24: NUMBER EXPECTED AS VALUE 2 OF SLVAL(1, 1, 1..SLNVAL), "
+       "FOUND \"soft\""},
+      {"soil row missing", with(&Deck::soil, layer("2 3\n0.02 5 0\n")), ST_INEOF,
+       "SECTION 9, SOIL LAYERS, LINE 25: END OF FILE, EXPECTED SLVAL(1, 2, 1..SLNVAL)"},
+      {"NCAPINC 0",
+       [] {
+         Deck d;
+         d.control = "1 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+         d.cap = "1 1 1\n1 0 0 1 1 1\n";
+         return d;
+       }(),
+       ST_INCOUNT, "NCAPINC = 0, EXPECTED 1 TO 100"},
+      {"NPYPRT 51", withControl("1 2 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n", "P\n51\n"), ST_INCOUNT,
+       "SECTION 10, P-Y CURVE PRINT REQUESTS, LINE 22: NPYPRT = 51"},
+      {"PRNDEF 26", withControl("1 2 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n", "P\n1\n1 1\n26\n"), ST_INCOUNT,
+       "PRNDEF(1) = 26"},
+      {"PYGNCV 21", withControl("1 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0\n", "G\n1\n1 21\n"), ST_INCOUNT,
+       "PYGNCV(1) = 21"},
+      {"PYGNPT 50", withControl("1 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0\n", "G\n1\n1 1\n0\n50\n"),
+       ST_INCOUNT, "PYGNPT(1, 1) = 50, EXPECTED 0 TO 49"},
+      {"AXHNPT 51", withControl("1 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n", "H\n1\n1 51\n"), ST_INCOUNT,
+       "AXHNPT(1) = 51"},
+      {"NTQIIN 51", withControl("1 3 0 0 0 0 1 0 0 0 0 0 0 0 0 0\n", "I\n51\n"), ST_INCOUNT,
+       "NTQIIN = 51"},
+      {"MPJNPT 150", withControl("1 2 0 0 0 0 0 0 1 0 0 0 0 0 0 0\n", "J\n1\n1 1\n10\n1 150\n"),
+       ST_INCOUNT, "MPJNPT(1, 1) = 150, EXPECTED 0 TO 149"},
+      {"NJ1PT 51", withControl("1 2 0 0 0 0 0 0 0 0 0 0 1 0 0 0\n", "J1\n1\n1 51\n"), ST_INCOUNT,
+       "NJ1PT(1) = 51"},
+      {"NJ2PT 26", withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 1 0 0\n", "J2\n26\n"), ST_INCOUNT,
+       "NJ2PT = 26"},
+      {"NPYDEF 26", withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0\n", "PLOT\n4 1 0\n26\n"),
+       ST_INCOUNT, "NPYDEF = 26"},
+      {"plot section missing", withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0\n"), ST_INEOF,
+       "SECTION 17, PLOT OPTIONS, LINE 21: END OF FILE, EXPECTED THE HEADER LINE"},
+  };
+  for (const Broken& c : cases) {
+    const auto r = readInput(c.deck.text());
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_NE(r.runtime.find(c.message), std::string::npos) << c.name << ":\n" << r.runtime;
+    // One message line, the last thing written.
+    const auto at = r.runtime.find(" *** INPUT DATA ERROR");
+    EXPECT_NE(at, std::string::npos) << c.name;
+    EXPECT_EQ(r.runtime.find('\n', at), r.runtime.size() - 1) << c.name;
+  }
+}
+
+TEST(ReadinErrors, EmptyOrBinaryFileIsRefusedCleanly) {
+  auto r = readInput("");
+  EXPECT_EQ(r.status, ST_INEOF);
+  EXPECT_NE(r.runtime.find("SECTION 0, TITLES, LINE 1: END OF FILE, EXPECTED THE FIRST TITLE LINE"),
+            std::string::npos)
+      << r.runtime;
+  r = readInput(std::string("T1\nT2\nH\n\x01\x02\xff\x00 2", 14) + "\n");
+  EXPECT_EQ(r.status, ST_INVALUE);
+  EXPECT_NE(r.runtime.find("FOUND \"????\""), std::string::npos) << r.runtime;
+}
