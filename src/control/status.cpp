@@ -32,6 +32,8 @@ const StatusText kStatus[] = {
     // input echo, load vectors, distributed loads (150-169)
     // soil profile and look-ups (170-179)
     // p-y models (180-189)
+    {ST_LIQSNDDIA,
+     {"    * ERROR IN ANALYSIS *", "    THE PILE DIAMETER IS ZERO IN A LAYER OF LIQUEFIED SAND"}},
     // load-settlement and torque-rotation curves (190-199)
     // printed p-y curves and plot data file (200-209)
     // analysis driver and plane cap solution (210-219)

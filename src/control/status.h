@@ -22,6 +22,9 @@ constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 
+// p-y models of liquefied sand, silt, weak rock and the subgrade curves (185-189).
+constexpr int ST_LIQSNDDIA = 185;  // liquefied sand at a node with a zero or negative diameter
+
 // The message lines of a code, each written after the column-1 blank of a
 // list-directed record; an unlisted code gives an empty list.
 std::vector<std::string_view> statusLines(int code);
