@@ -51,8 +51,14 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   closeChannel(iu);
   std::string name(trimRight(path));
   if (name.empty()) return false;
-  // Create a missing file, keep an existing one untouched.
-  std::FILE* probe = std::fopen(name.c_str(), "ab");
+  // One file on one channel at a time: two channels writing one file would
+  // overwrite each other's records.
+  for (int k = 1; k < MXCHAN; ++k)
+    if (k != iu && channels()[k].mode != Mode::Closed && channels()[k].path == name) return false;
+  // Keep an existing file untouched (a read-only one serves for reading);
+  // create a missing one.
+  std::FILE* probe = std::fopen(name.c_str(), "rb");
+  if (!probe) probe = std::fopen(name.c_str(), "ab");
   if (!probe) return false;
   std::fclose(probe);
   c->path = name;
@@ -61,6 +67,18 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   c->line.clear();
   c->nread = 0;
   return true;
+}
+
+bool emptyChannel(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return false;
+  c->line.clear();
+  if (c->mode == Mode::Writing) {
+    if (c->fp) std::fclose(c->fp);
+    c->mode = Mode::Idle;
+  }
+  c->fp = nullptr;
+  return startWriting(*c);
 }
 
 void closeChannel(int iu) {

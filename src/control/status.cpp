@@ -1,10 +1,13 @@
 #include "control/status.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace korva {
 
 namespace {
+
+constexpr std::string_view kError = "    * ERROR IN ANALYSIS *";
 
 struct StatusText {
   int code;
@@ -15,6 +18,47 @@ struct StatusText {
 const StatusText kStatus[] = {
     {0, {"    ANALYSIS COMPLETED"}},
     {4, {"     *** ANALYSIS STOPPED BY USER ***"}},
+    // analysis codes (1-36)
+    {1, {"    * ERROR IN ANALYSIS *", "    1, UNKNOWN CODE"}},
+    {2, {"    * ERROR IN ANALYSIS *", "    2, UNKNOWN CODE"}},
+    {3,
+     {"    * ERROR IN ANALYSIS *", "    PILE LENGTH EXTENDS BELOW THE BOTTOM",
+      "    OF THE DEEPEST LAYER, NODE"}},
+    {12, {"    * ERROR IN ANALYSIS *", "    12, UNKNOWN CODE"}},
+    {13,
+     {"    * ERROR IN ANALYSIS *", "    PILE LENGTH EXTENDS BELOW THE BOTTOM",
+      "    OF THE DEEPEST LAYER, NODE2D"}},
+    {14, {"    * ERROR IN ANALYSIS *", "    DETERMINANT OF STIFFNESS MATRIX IS ZERO"}},
+    {21, {"    * ERROR IN ANALYSIS *", "    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"}},
+    {22,
+     {"    * ERROR IN ANALYSIS *", "    CURRENT DEPTH IS BEYOND THE EXTENT",
+      "    OF INPUT CURVE FOR UNIT WEIGHT"}},
+    {23,
+     {"    * ERROR IN ANALYSIS *", "    CURRENT DEPTH IS BEYOND THE EXTENT",
+      "    OF INPUT CURVE FOR COHESION"}},
+    {24,
+     {"    * ERROR IN ANALYSIS *", "    CURRENT DEPTH IS BEYOND THE EXTENT",
+      "    OF INPUT CURVE FOR FRICTION ANGLE"}},
+    {25,
+     {"    * ERROR IN ANALYSIS *", "    CURRENT DEPTH IS BEYOND THE EXTENT",
+      "    OF INPUT CURVE FOR SIDE FRICTION"}},
+    {26,
+     {"    * ERROR IN ANALYSIS *", "    CURRENT DEPTH IS BEYOND THE EXTENT",
+      "    OF INPUT CURVE FOR SIDE RESISTANCE"}},
+    {27,
+     {"    * ERROR IN ANALYSIS *", "    CURRENT DEPTH IS BEYOND THE EXTENT",
+      "    OF INPUT CURVE FOR FRICTION ANGLE"}},
+    {28, {"    * ERROR IN ANALYSIS *", "    SILT, THE FRICTION ANGLE IS ZERO"}},
+    {29, {"    * ERROR IN ANALYSIS *", "    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE"}},
+    {30, {"    * ERROR IN ANALYSIS *", "    SAND, THE FRICTION ANGLE IS ZERO"}},
+    {31, {"    * ERROR IN ANALYSIS *", "    SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE"}},
+    {32, {"    * ERROR IN ANALYSIS *", "     LS CURVE, E50 VALUE IS ZERO"}},
+    {33, {"    * ERROR IN ANALYSIS *", "      LS CURVE, COHESION VALUE IS ZERO"}},
+    {34, {"    * ERROR IN ANALYSIS *", "     TORQUE CURVE, E50 VALUE IS ZERO"}},
+    {35, {"    * ERROR IN ANALYSIS *", "     TORQUE CURVE, COHESION VALUE IS ZERO"}},
+    {36,
+     {"    * ERROR IN ANALYSIS *", "     CONVERGENCE ERROR, ",
+      "     WHILE COMPUTING AXIAL FORCES ALONG PILE"}},
     // run-control file and report files (101-109)
     {ST_NONAMES, {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat NOT FOUND"}},
     {ST_SHORTNAMES,
@@ -44,10 +88,11 @@ const StatusText kStatus[] = {
 
 }  // namespace
 
-std::vector<std::string_view> statusLines(int code) {
+std::vector<std::string> statusLines(int code) {
   for (const StatusText& s : kStatus)
-    if (s.code == code) return std::vector<std::string_view>(s.lines);
-  return {};
+    if (s.code == code) return std::vector<std::string>(s.lines.begin(), s.lines.end());
+  // Any other code: the error line and the code itself.
+  return {std::string(kError), "    " + std::to_string(code) + ", UNKNOWN CODE"};
 }
 
 }  // namespace korva

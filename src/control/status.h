@@ -3,6 +3,7 @@
 // refusals of bad input and failed files, grouped by the stage that sets them.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,8 @@ constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer def
 constexpr int ST_LIQSNDDIA = 185;  // liquefied sand at a node with a zero or negative diameter
 
 // The message lines of a code, each written after the column-1 blank of a
-// list-directed record; an unlisted code gives an empty list.
-std::vector<std::string_view> statusLines(int code);
+// list-directed record; a code the table does not list gives the error line
+// and a line with the code and ", UNKNOWN CODE".
+std::vector<std::string> statusLines(int code);
 
 }  // namespace korva
