@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "control/banner.h"
 #include "control/files.h"
 #include "control/readin_io.h"
 #include "control/stages.h"
 #include "control/status.h"
 #include "model/f32.h"
 #include "model/input.h"
+#include "model/run.h"
 #include "model/working.h"
 
 namespace korva {
@@ -525,10 +527,22 @@ bool readTitles(InputSource& in) {
   return true;
 }
 
+// The plot data file is opened in every run, formatted or unformatted as the
+// control line says, and left open for its writers and for ENDRUN.
+bool openPlotData(InputSource& in) {
+  if (openChannel(28, FNPDAT.view(), KPLBIN != 0)) return true;
+  in.status = ST_OPENFAIL;
+  writeLine(kRuntime, " *** THE PLOT DATA FILE CANNOT BE OPENED: " + std::string(FNPDAT.trimmed()));
+  return false;
+}
+
 bool readAll(InputSource& in) {
   if (!readTitles(in)) return false;
   if (!readControl(in)) return false;
-  // TODO(wire): plot data file, UNITLBL, PNHEAD
+  if (!openPlotData(in)) return false;
+  int ksys = IUNITS == 1 ? 1 : (IUNITS == 2 ? -1 : 0);
+  UNITLBL(ksys);
+  PNHEAD(IANTYP);
   KFSTIF = 1;
   if (!readCap(in)) return false;
   if (!readLoadCases(in) || !readCombinations(in) || !readLoadSets(in)) return false;
@@ -554,7 +568,9 @@ bool readAll(InputSource& in) {
 }  // namespace
 
 void READIN(int& ISTAT) {
-  // TODO(wire): banner, file-name block, DATESTMP
+  BANNER();
+  FNBLOCK();
+  DATESTMP();
   CEND.set("END ");
   PI = f32(3.14159);
   EPS5 = 1.0E-5;

@@ -9,6 +9,7 @@
 #include "control/files.h"
 #include "control/stages.h"
 #include "model/reset.h"
+#include "model/run.h"
 
 namespace korvatest {
 
@@ -33,13 +34,16 @@ ReadResult readInput(const std::string& text, bool reset) {
     f << text;
   }
   if (reset) korva::resetRunState();
+  korva::FNPDAT.set((dir / "plot.dat").string());
   korva::openChannel(15, inp);
   korva::openChannel(10, run);
   ReadResult r;
   r.status = 0;
   korva::READIN(r.status);
+  r.plotOpen = korva::channelOpen(28);
   korva::closeAllChannels();
   r.runtime = fileText(run);
+  r.plotExists = fs::exists(dir / "plot.dat");
   fs::remove_all(dir);
   return r;
 }

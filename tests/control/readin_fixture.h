@@ -11,6 +11,8 @@ namespace korvatest {
 struct ReadResult {
   int status = -1;
   std::string runtime;  // the runtime file after the read
+  bool plotOpen = false;    // channel 28 open after the read
+  bool plotExists = false;  // the plot data file exists afterwards
 };
 
 // Reads text as the input data file. With reset false the tables keep what

@@ -280,14 +280,25 @@ TEST(ReadinTitles, HeadersAndTitleAreLoggedPaddedOrCutTo80) {
   const auto r = readInput(text);
   ASSERT_EQ(r.status, 0) << r.runtime;
   EXPECT_EQ(TITLE1.view(), "SHORT" + std::string(75, ' '));
-  EXPECT_EQ(r.runtime.rfind("\n            SHORT" + std::string(75, ' ') +
-                                "\n\n\n     READING * TITLE AND VERSION\n     READING " +
-                                std::string(80, 'H') + "\n",
-                            0),
-            0u)
+  EXPECT_NE(r.runtime.find("\n\n            SHORT" + std::string(75, ' ') +
+                           "\n\n\n     READING * TITLE AND VERSION\n     READING " +
+                           std::string(80, 'H') + "\n"),
+            std::string::npos)
       << r.runtime;
   EXPECT_EQ(TITLE2.trimmed(), "TITLE TWO");
   EXPECT_EQ(r.runtime.find("TITLE TWO"), std::string::npos);
+}
+
+TEST(ReadinControl, PlotDataFileIsOpenedInEveryRun) {
+  for (const char* control :
+       {"1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 7\n"}) {
+    Deck d;
+    d.control = control;
+    const auto r = readInput(d.text());
+    ASSERT_EQ(r.status, 0) << r.runtime;
+    EXPECT_TRUE(r.plotOpen) << control;
+    EXPECT_TRUE(r.plotExists) << control;
+  }
 }
 
 TEST(ReadinReset, EveryRunStartsFromTheFreshState) {
