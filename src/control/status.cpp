@@ -79,6 +79,12 @@ const StatusText kStatus[] = {
     {ST_LIQSNDDIA,
      {"    * ERROR IN ANALYSIS *", "    THE PILE DIAMETER IS ZERO IN A LAYER OF LIQUEFIED SAND"}},
     // load-settlement and torque-rotation curves (190-199)
+    {ST_TZGAMMA,
+     {"    * ERROR IN ANALYSIS *",
+      "    UNIT WEIGHT IS ZERO WHERE THE SIDE FRICTION OF A PILE IS ESTIMATED"}},
+    {ST_ZEROAE, {"    * ERROR IN ANALYSIS *", "    AXIAL STIFFNESS AE OF A PILE IS ZERO, LS CURVE"}},
+    {ST_ZEROGJ,
+     {"    * ERROR IN ANALYSIS *", "    TORSIONAL RIGIDITY GJ OF A PILE IS ZERO, TR CURVE"}},
     // printed p-y curves and plot data file (200-209)
     // analysis driver and plane cap solution (210-219)
     // plane pile response (220-229)

@@ -20,6 +20,11 @@ constexpr int ST_INVALUE = 111;  // a value that its field cannot take
 constexpr int ST_INCOUNT = 112;  // a count outside the range of its table
 constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
 
+// Load-settlement and torque-rotation curves.
+constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
+constexpr int ST_ZEROAE = 191;   // a pile segment without axial stiffness AE
+constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
+
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 
