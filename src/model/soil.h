@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/f32.h"
+#include "model/input.h"
 #include "model/sizes.h"
 #include "model/table.h"
 
@@ -13,8 +14,7 @@ namespace korva {
 
 constexpr int MXSOILPT = 2 * MXSLAY;  // points of the profile lists, two per layer
 
-// Length tolerance of the profile look-ups (single precision, 9.999999974752427E-7).
-constexpr double EPS6 = f32(1.0E-6);
+// Length tolerance of the profile look-ups: EPS6 of the run defaults (model/input.h).
 
 // ---- Layers, 40 slots ---------------------------------------------------------
 extern int NSLAY;           // working layers, copy of NLAYER
