@@ -5,14 +5,15 @@
 // lbs or kN; X is vertical, positive downward.
 #pragma once
 
+#include "model/input.h"
 #include "model/sizes.h"
 #include "model/table.h"
 
 namespace korva {
 
-// Deflection below which a curve is not evaluated: the node takes the
-// modulus of the curve's initial slope.
-constexpr double EPS14 = 1.0E-14;
+// EPS14 (model/input.h, 1.0E-14 from the run defaults): the deflection below
+// which a curve is not evaluated; the node takes the modulus of the curve's
+// initial slope.
 
 // Points of a generated p-y curve (user deflection lists hold at most 25).
 constexpr int MXPYPTS = 25;
