@@ -1,13 +1,201 @@
 #include "soil/eqdepth.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/sizes.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/soilprop.h"
+
 namespace korva {
 
-// Placeholder bodies; the rules follow.
-void J1MULT(int, int& ISET, double, double& PF, double& YF) {
-  ISET = 0;
-  PF = YF = 1.0;
+namespace {
+
+// A divisor of the method that is zero or negative (zero strength or unit
+// weight, a degenerate wedge) leaves no equivalent depth to find.
+bool usable(double divisor) { return divisor > 0.0 && std::isfinite(divisor); }
+
+// Closed form: shallow resistance pu(z) = b + 2 a z per unit length (integral
+// F(z) = a z^2 + b z) down to the transition depth zr, the constant deep
+// resistance pd below it. fzr is F(zr) as the soil defines it, and ratio the
+// cyclic reduction of the whole resistance (1 under static loading). Returns
+// false when a divisor is unusable.
+bool closedForm(double S, double a, double b, double zr, double fzr, double pd, double ratio,
+                double& zeq) {
+  if (!usable(a)) return false;
+  if (S > ratio * fzr) {
+    if (!usable(ratio * pd)) return false;
+    zeq = zr + (S - ratio * fzr) / (ratio * pd);
+  } else {
+    zeq = (std::sqrt(b * b + 4.0 * a * S / ratio) - b) / (2.0 * a);
+  }
+  return true;
 }
-void EQDEPTH(int, int, int, double, double, double, double, double, double, double, double, double,
-             double, double, double, const double*) {}
+
+// Stepped form: N steps of dz = zr / N, summing dz times the resistance at
+// each step until S is reached, linear between the last two steps; past zr the
+// deep resistance pd (which may depend on the last step) carries the rest.
+template <class Resistance, class Deep>
+bool steppedForm(double S, double zr, int N, Resistance resistance, Deep deep, double& zeq) {
+  const double dz = zr / N;
+  double sum = 0.0;
+  for (int i = 1; i <= N; ++i) {
+    const double z = i * dz;
+    const double prev = sum;
+    sum += dz * resistance(z);
+    if (sum > S) {
+      if (!usable(sum - prev)) return false;
+      zeq = z - dz * (sum - S) / (sum - prev);
+      return true;
+    }
+  }
+  const double pd = deep();
+  if (!usable(pd)) return false;
+  zeq = zr + (S - sum) / pd;
+  return true;
+}
+
+}  // namespace
+
+void J1MULT(int IPILE, int& ISET, double X, double& PF, double& YF) {
+  ISET = IRFLSET(IPILE);
+  PF = 1.0;
+  YF = 1.0;
+  if (ISET < 1 || ISET > MXJ1SET) return;
+  const int n = std::min(NJ1PT(ISET), MXJ1PT);
+  if (n < 1) return;
+  if (X < J1DEP(ISET, 1) || X > J1DEP(ISET, n)) return;
+  if (X == J1DEP(ISET, 1)) {
+    PF = J1PFAC(ISET, 1);
+    YF = J1YFAC(ISET, 1);
+    return;
+  }
+  if (X == J1DEP(ISET, n)) {
+    PF = J1PFAC(ISET, n);
+    YF = J1YFAC(ISET, n);
+    return;
+  }
+  for (int i = 2; i <= n; ++i) {
+    if (X <= J1DEP(ISET, i)) {
+      const double t = (X - J1DEP(ISET, i - 1)) / (J1DEP(ISET, i) - J1DEP(ISET, i - 1));
+      PF = J1PFAC(ISET, i - 1) + t * (J1PFAC(ISET, i) - J1PFAC(ISET, i - 1));
+      YF = J1YFAC(ISET, i - 1) + t * (J1YFAC(ISET, i) - J1YFAC(ISET, i - 1));
+      return;
+    }
+  }
+}
+
+void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, double GAMMA, double PHI,
+             double ALPHAS, double BETAS, double K0, double KA, double KP, double ZN, double J,
+             const double* ZD) {
+  if (L < 1 || L > MXSLAY || IPILE < 1 || IPILE > MXPSLOT) return;
+  double S = 0.0;
+  for (int l = 1; l <= L - 1; ++l) S += ULTACC(l, IPILE);
+
+  const bool isStatic = KSTATIC == 1;
+  const double cyclic = f32(0.72);
+  double zeq = 0.0;
+  bool ok = false;
+
+  switch (KSOIL(L)) {
+    case 2: {
+      // Stiff clay with free water: the A factors vary with z/D, so the
+      // integral is stepped.
+      const double den = GAMMA * D + f32(2.83) * CAVG;
+      if (!usable(den)) break;
+      const double zr = (11.0 * C - 2.0 * CAVG) * D / den;
+      double F = 0.0;
+      auto resistance = [&](double z) {
+        const double X = REFGROUND(IPILE) + z;
+        const double AS = ASZD(IPILE, KPROP, X);
+        const double AC = ACZD(IPILE, KPROP, X);
+        if (KSTATIC == 1)
+          F = f32(1.225) * std::sqrt(AS) - f32(0.411) - f32(0.75) * AS;
+        else if (KSTATIC == 0)
+          F = f32(0.936) * AC - f32(0.418) * AS;
+        return F * (den * z + 2.0 * CAVG * D);
+      };
+      ok = steppedForm(
+          S, zr, 40, resistance, [&] { return 11.0 * C * F * D; }, zeq);
+      break;
+    }
+    case 3:
+    case 10: {
+      const double den = 0.5 * C + GAMMA * D;
+      if (!usable(den)) break;
+      const double zr = (9.0 * C - 3.0 * CAVG) * D / den;
+      const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
+      ok = closedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, 1.0, zeq);
+      break;
+    }
+    case 4:
+    case 7:
+    case 8: {
+      // Sand wedge (and silt, which adds the cohesive terms).
+      static const double AS[10] = {f32(2.83), f32(2.48), f32(2.11), f32(1.76), f32(1.48),
+                                    f32(1.23), f32(1.06), f32(0.90), f32(0.88), f32(0.88)};
+      static const double AC[10] = {f32(0.75), f32(0.93), f32(1.07), f32(1.11), f32(1.03),
+                                    f32(0.98), f32(0.94), f32(0.90), f32(0.88), f32(0.88)};
+      const int code = KSOIL(L);
+      const double tb = std::tan(BETAS), ta = std::tan(ALPHAS), tp = std::tan(PHI);
+      const double c1 =
+          tb * (KP * ta + K0 * (std::sin(BETAS) * (1.0 + 1.0 / std::cos(ALPHAS)) * tp - ta));
+      const double c2 = KP - KA;
+      const double c3 = KP * KP * (KP + K0 * tp) - KA;
+      if (!usable(c1) || !usable(D)) break;
+      const double zr = (c3 - c2) * D / c1;
+      auto resistance = [&](double z) {
+        double A;
+        if (code == 8)
+          A = isStatic ? std::max(f32(0.9), 3.0 - f32(0.8) * z / D) : f32(0.9);
+        else if (ZD == nullptr)
+          A = isStatic ? AS[0] : AC[0];
+        else
+          A = FACZD(IPILE, KPROP, REFGROUND(IPILE) + z, isStatic ? AS : AC, ZD);
+        const double zd = z / D;
+        double p = A * GAMMA * D * D * (c1 * zd * zd + c2 * zd);
+        if (code == 7) p += (3.0 * D + 0.5 * z) * C + GAMMA * D * z;
+        return p;
+      };
+      auto deep = [&] {
+        double pd = f32(0.88) * ZN * c3 * GAMMA * D;
+        if (code == 7) pd += 9.0 * C * D;
+        return pd;
+      };
+      ok = steppedForm(S, zr, 50, resistance, deep, zeq);
+      break;
+    }
+    case 5:
+    case 6:
+    case 9:
+    case 11:
+    case 12:
+      // Models without a depth-dependent ultimate resistance: no shift.
+      break;
+    case 13: {
+      const double den = J * C + GAMMA * D;
+      if (!usable(den)) break;
+      const double zr = 6.0 * C * D / den;
+      const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
+      const double fzr = (J * D * GAMMA + 0.25 * C) * zr * zr + b * zr;
+      ok = closedForm(S, a, b, zr, fzr, 9.0 * C * D, isStatic ? 1.0 : cyclic, zeq);
+      break;
+    }
+    default: {
+      // Soft clay (code 1 and any code outside 1 to 13), J = 0.5.
+      const double den = 0.5 * C + GAMMA * D;
+      if (!usable(den)) break;
+      const double zr = 6.0 * C * D / den;
+      const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
+      ok = closedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, isStatic ? 1.0 : cyclic, zeq);
+      break;
+    }
+  }
+  ZEQ0(L, IPILE) = ok && std::isfinite(zeq) ? zeq : 0.0;
+}
 
 }  // namespace korva
