@@ -1,0 +1,245 @@
+#include "axial/trcurv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "axial/sidefric.h"
+#include "axial/tzshape.h"
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/status.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/run.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/defaults.h"
+#include "soil/soilprop.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int MXDEP = 3 * MXSLAY;  // depth points: three per layer
+constexpr int MXITER = 100;        // passes of the segment iteration
+
+void warnBlock(const std::string& msg) {
+  for (int iu : {IUOUT, IURUN}) {
+    writeLine(iu, "");
+    writeLine(iu, fX(29) + "**** WARNING ****");
+    writeLine(iu, fX(5) + msg);
+  }
+}
+
+// GJ at depth d below the head: linear within the first section whose TO is
+// at or below d; below the last section the last value holds.
+double gjAt(int p, int nsect, double d) {
+  double top = 0.0;
+  for (int s = 1; s <= nsect; ++s) {
+    const double to = PSECT.TO(p, s);
+    if (to >= d) return lerpPts(d, top, PSECT.GJT(p, s), to, PSECT.GJB(p, s));
+    top = to;
+  }
+  return PSECT.GJB(p, nsect);
+}
+
+std::string eRow(double v, int w) { return fE(v, w, 4); }
+
+}  // namespace
+
+void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B) {
+  const int p = IPROP;
+  const int nsect = NSECT(p);
+  const int ninc = NINC(p);
+  const int iptype = IPTYPE(p);
+  const double pleng = PLENG(p);
+  const double sgn = ITYPE == 1 ? -1.0 : 1.0;
+  flushChannel(IURUN);
+
+  // One diameter for the whole pile: shapes, lever arm and surface.
+  const double D = nsect >= 1 ? PSECT.DIAT(p, 1) : 0.0;
+  const double R = D / 2.0;
+
+  // Depth points on the layer axis: the top, the middle and just above the
+  // bottom of every layer (offset in the input's length unit).
+  const int np = 3 * NSLAY;
+  double XDEP[MXDEP + 1] = {}, TMAX[MXDEP + 1] = {}, PHID[MXDEP + 1] = {};
+  int KDEP[MXDEP + 1] = {};
+  TzCurve CV[MXDEP + 1];
+  for (int i = 1; i <= NSLAY; ++i) {
+    XDEP[3 * i - 2] = XLTOP(i);
+    XDEP[3 * i - 1] = (XLTOP(i) + XLBOT(i)) / 2.0;
+    XDEP[3 * i] = XLBOT(i) - 1.0;
+    KDEP[3 * i - 2] = KDEP[3 * i - 1] = KDEP[3 * i] = KSOIL(i);
+  }
+  flushChannel(IURUN);
+
+  for (int j = 1; j <= np; ++j) {
+    const double X = XDEP[j];
+    const double z = X - GROUND(IG);
+    // The top of the profile carries a token friction only.
+    const bool forced = j == 1;
+    TMAX[j] = SIDEFS(iptype, KDEP[j], X, z, X - XLTOP(1), forced, ISTAT);
+    if (ISTAT != 0) return;
+    if (forced) TMAX[j] = f32(1.0E-6);
+    PHID[j] = SOILBPHI(X, ISTAT) * 180.0 / f32(3.1416);
+    if (ISTAT != 0) return;
+    TZBUILD(CV[j], iptype, KDEP[j], D, TMAX[j], PHID[j]);
+  }
+  flushChannel(IURUN);
+
+  const std::string ulen(ULEN3.view()), ufor(UFOR3.view());
+  if (ITYPE == 1) {
+    writeLine(IUTZQ, "");
+    writeLine(IUTZQ, "");
+    writeLine(IUTZQ, fX(5) + "T-q CURVES, PILE PROPERTY:" + fI(p, 3));
+    writeLine(IUTZQ, "");
+    writeLine(IUTZQ, fX(10) + "CURVE" + fX(3) + "N. POINTS" + fX(5) + "DEPTH" + fX(11) + "T Value" +
+                         fX(9) + "q Value");
+    writeLine(IUTZQ,
+              fX(32) + "(" + ulen + ")" + fX(10) + "(" + ufor + "/" + ulen + ")" + fX(9) + "(RAD)");
+    for (int j = 1; j <= np; ++j) {
+      writeLine(IUTZQ, fX(8) + fI(j, 5) + fI(NTZPT, 11) + fE(XDEP[j], 16, 4));
+      for (int i = 1; i <= NTZPT; ++i)
+        writeLine(IUTZQ, fX(40) + eRow(CV[j].t[i] * R, 17) + eRow(CV[j].z[i] / R, 16));
+    }
+  }
+  flushChannel(IURUN);
+
+  // From here on the depth points are measured down the pile from its head.
+  for (int j = 1; j <= np; ++j) XDEP[j] -= XHEAD(IG);
+
+  for (int s = 1; s <= nsect; ++s) {
+    if (PSECT.GJT(p, s) <= f32(1.0E-6)) {
+      for (int iu : {IUOUT, IURUN}) {
+        writeLine(iu, "");
+        writeLine(iu, "");
+        writeLine(iu, "       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO");
+        writeLine(iu, "");
+        writeLine(iu, "");
+      }
+    }
+  }
+  flushChannel(IURUN);
+
+  // Tip checks: the tip offers no torque, but a clay tip without strength
+  // data cannot carry the pile.
+  const double tipX = XHEAD(IG) + pleng;
+  const double ztip = tipX - GROUND(IG);
+  int ktip = KSOIL(NSLAY);
+  for (int i = 1; i <= NSLAY; ++i)
+    if (XLBOT(i) > tipX) {
+      ktip = KSOIL(i);
+      break;
+    }
+  const double atip = ITYPE == 1 ? f32(1.0E-4) : (nsect >= 1 ? PSECT.AREAB(p, nsect) : 0.0);
+  double e50 = SOILE50(tipX);
+  const double ctip = SOILC(tipX, ISTAT);
+  if (ISTAT != 0) return;
+  if (e50 <= 0.0) DEFE50(ctip, e50, ktip, IUNITS);
+  double qtip;
+  if (ktip < 4 || ktip == 10 || ktip == 13) {
+    qtip = 9.0 * ctip * atip;
+  } else {
+    const double phi = SOILPHI(tipX, ISTAT);
+    if (ISTAT != 0) return;
+    const double gam = SOILGAVG(tipX, ISTAT);
+    if (ISTAT != 0) return;
+    const double tq = std::tan(f32(0.7854) + phi / 2.0);
+    const double nq = tq * tq * std::exp(f32(3.1416) * std::tan(phi));
+    qtip = nq * gam * ztip * atip;
+    if (ktip == 6 || ktip == 9) {
+      qtip = SOILQT(tipX, ISTAT) * atip;
+      if (ISTAT != 0) return;
+      if (qtip < f32(1.0E-10)) qtip = 9.0 * ctip * atip;
+    }
+  }
+  const bool clayTip = ktip < 4 || ktip == 5 || ktip == 6 || ktip == 10 || ktip == 13;
+  if (iptype == 1 && clayTip) {
+    if (std::fabs(e50) < f32(1.0E-14)) {
+      ISTAT = 34;
+      warnBlock("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
+      return;
+    }
+    if (std::fabs(qtip) < f32(1.0E-14)) {
+      ISTAT = 35;
+      warnBlock("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
+      return;
+    }
+  }
+
+  // Assumed tip rotations: surface movements (in; m in SI) over the radius.
+  static const double sIn[NLSPTS] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
+  double TH[NLSPTS + 1] = {};
+  for (int k = 1; k <= NLSPTS; ++k) {
+    TH[k] = f32(sIn[k - 1]) / R;
+    if (IUNITS == 2) TH[k] *= f32(0.0254);
+  }
+
+  const double h = pleng / ninc;
+  const double W = f32(3.1416) * R * D * h;
+
+  // Torsional rigidity of every segment; a pile without one cannot carry a
+  // torque: the curve is zero moment at the tip rotations.
+  double GJSEG[MXINC + 2] = {};
+  bool noGJ = nsect < 1 || !(R > 0.0);
+  for (int n = 2; n <= ninc + 1 && !noGJ; ++n) {
+    GJSEG[n] = gjAt(p, nsect, pleng - h / 2.0 - (n - 2) * h);
+    if (!(GJSEG[n] > f32(1.0E-6))) noGJ = true;
+  }
+  if (noGJ) {
+    N = NLSPTS;
+    for (int k = 1; k <= NLSPTS; ++k) {
+      A[k] = 0.0;
+      B[k] = std::isfinite(TH[k]) ? TH[k] : 0.0;
+    }
+    warnBlock("THE TORSIONAL RIGIDITY GJ (OR THE DIAMETER) OF PILE PROPERTY" + fI(p, 3) +
+              " IS ZERO, TR CURVE");
+    ISTAT = ST_ZEROGJ;
+    return;
+  }
+
+  double T[MXINC + 2] = {}, TT[MXINC + 2] = {};
+  bool unsettled = false;
+  const double tol = f32(1.0E-4);
+  for (int k = 1; k <= NLSPTS; ++k) {
+    T[1] = 0.0;
+    TT[1] = TH[k];
+    for (int n = 2; n <= ninc + 1; ++n) {
+      const double d = pleng - h / 2.0 - (n - 2) * h;
+      const double gj = GJSEG[n];
+      double thmid = TT[n - 1];
+      bool settled = false;
+      for (int pass = 1; pass <= MXITER && !settled; ++pass) {
+        const double t = sideTransfer(XDEP, CV, np, d, thmid * R);
+        const double dT = t * W;
+        T[n] = T[n - 1] + dT;
+        TT[n] = TT[n - 1] + (T[n - 1] + dT / 2.0) * h / gj;
+        const double thnew = TT[n - 1] + (h / 4.0) * (T[n - 1] + (T[n - 1] + T[n]) / 2.0) / gj;
+        settled = std::fabs(thnew - thmid) <= tol;
+        thmid = thnew;
+      }
+      if (!settled) unsettled = true;
+    }
+    A[k] = T[ninc + 1];
+    B[k] = TT[ninc + 1];
+  }
+  if (unsettled)
+    warnBlock("TR CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
+              std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
+
+  writeLine(IUTZQ, "");
+  writeLine(IUTZQ, "");
+  writeLine(IUTZQ, "");
+  writeLine(IUTZQ, fX(8) + "TOP  MOM.     TOP MOVEMENT     TIP MOVEMENT" + fX(5) + "TIP  MOM.");
+  writeLine(IUTZQ, fX(9) + ufor + "-" + ulen + fX(11) + "RAD" + fX(14) + "RAD" + fX(9) + ulen +
+                       "-" + ufor);
+  for (int k = 1; k <= NLSPTS; ++k)
+    writeLine(IUTZQ, eRow(sgn * A[k], 17) + eRow(sgn * B[k], 16) + eRow(sgn * TH[k], 16) +
+                         eRow(sgn * 0.0, 16));
+  N = NLSPTS;
+}
+
+}  // namespace korva
