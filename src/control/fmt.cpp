@@ -149,6 +149,10 @@ std::string ldText(std::string_view s) {
 
 std::string ldInt(long long v) { return ldText(fI(v, 11)); }
 
-std::string ldReal(double v) { return ldText(fG(v, 25, 17, 1, 3)); }
+std::string ldReal(double v) {
+  // 17 significant digits either way: G25.17 in the fixed range, else 1PE25.16E3.
+  const std::string g = fG(v, 25, 17, 1, 3);
+  return ldText(std::isfinite(v) && g.find('E') != std::string::npos ? fE(v, 25, 16, 1, 3) : g);
+}
 
 }  // namespace korva

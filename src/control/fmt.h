@@ -20,9 +20,9 @@ std::string fA(std::string_view s, int w);  // Aw
 std::string fX(int n);                      // nX
 
 // List-directed output items, each with the separating blank in front as the
-// run-time library writes it: " " + text; " " + I11 for an integer; " " +
-// 1PG25.17E3 for a 64-bit real (fixed form between 0.1 and 1E17, five
-// trailing blanks; else 1.xxxE+yyy).
+// run-time library writes it: " " + text; " " + I11 for an integer; for a
+// 64-bit real " " + 17 significant digits, G25.17 between 0.1 and 1E17 (five
+// trailing blanks), else 1PE25.16E3.
 std::string ldText(std::string_view s);
 std::string ldInt(long long v);
 std::string ldReal(double v);

@@ -1,0 +1,191 @@
+// Whole runs through the shared library, as a front end calls it: dlopen
+// libkorva.so, call IKORVA in a temporary working directory, read the files.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <regex>
+
+#include "control/rundir.h"
+
+using korva::testing::defaultNames;
+using korva::testing::RunDir;
+
+namespace {
+
+using EntryFn = int (*)(int);
+
+void* library() {
+  static void* h = dlopen(KORVA_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  return h;
+}
+
+EntryFn entry() {
+  void* h = library();
+  return h ? reinterpret_cast<EntryFn>(dlsym(h, "IKORVA")) : nullptr;
+}
+
+// The runtime file with the execution time masked.
+std::string maskTime(std::string s) {
+  return std::regex_replace(s, std::regex("Execution Time    :[^\n]*"), "Execution Time    :<T>");
+}
+
+std::string processorLine() {
+  char b[64];
+  std::snprintf(b, sizeof b, "     Number Processors :  1/%2d\n", omp_get_max_threads());
+  return b;
+}
+
+}  // namespace
+
+TEST(Library, ExportsOnlyTheEntryPoint) {
+  ASSERT_NE(library(), nullptr) << dlerror();
+  EXPECT_NE(dlsym(library(), "IKORVA"), nullptr);
+  for (const char* internal : {"_ZN5korva7RUNMAINERi", "_ZN5korva6ENDRUNERi", "_ZN5korva6IUNITSE",
+                               "_ZN5korva6WRREALEiiid"})
+    EXPECT_EQ(dlsym(library(), internal), nullptr) << internal;
+}
+
+TEST(Entry, RequestCodesOtherThan3ReturnOneAndTouchNoFile) {
+  RunDir d("codes");
+  d.writeNames(defaultNames());
+  d.write("job.out", "old results\n");
+  const auto before = d.listing();
+  for (int code : {0, 1, 2, 4, -1}) EXPECT_EQ(entry()(code), 1) << code;
+  EXPECT_EQ(d.listing(), before);
+  EXPECT_EQ(d.read("job.out"), "old results\n");
+}
+
+// A stop request found at the start: status 4, no input read, and the stop
+// lines on the runtime, results and summary files as the end of run writes them.
+TEST(Entry, StopRequestAtStartGivesStatus4AndTheStopLines) {
+  RunDir d("stop");
+  d.writeNames(defaultNames());
+  d.write("job.stop", "1\n");
+  d.write("input.dat", "not read: the stop comes first\n");
+  d.write("job.out", "results of an earlier run, longer than what this run writes\n");
+  d.write("job.sums", "summary scratch line of an earlier run\n");
+  d.write("job.stat", "status file of an earlier run\n");
+  ASSERT_EQ(entry()(3), 4);
+
+  EXPECT_EQ(maskTime(d.read("job.run")),
+            "     \n"
+            "      *** ANALYSIS STOPPED BY USER ***\n"
+            "     Execution Time    :<T>\n" +
+                processorLine());
+  const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
+  EXPECT_EQ(d.read("job.out"), stop);
+  // The summary scratch file starts empty in every run: nothing of the
+  // earlier run is copied.
+  EXPECT_EQ(d.read("job.sum"),
+            stop + "\n\n\n\n" +
+                "                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+  EXPECT_EQ(d.read("job.prog"), " - ANALYSIS STARTED\n\n");
+  // A file the run never writes keeps its content.
+  EXPECT_EQ(d.read("job.stat"), "status file of an earlier run\n");
+  EXPECT_EQ(d.read("input.dat"), "not read: the stop comes first\n");
+}
+
+TEST(Entry, StopFileWithoutTheValue1LetsTheRunGoOn) {
+  for (const char* text : {"2\n", "0\n", "\n", "text\n", " , 1\n", "1.0\n"}) {
+    RunDir d("nostop");
+    d.writeNames(defaultNames());
+    d.write("job.stop", text);
+    EXPECT_NE(entry()(3), 4) << text;
+    EXPECT_EQ(d.read("job.out").find("STOPPED"), std::string::npos) << text;
+  }
+  for (const char* text : {"  1\n", "\n\n1 0\n", "1,0\n", "1/\n", "2*1\n"}) {
+    RunDir d("stopforms");
+    d.writeNames(defaultNames());
+    d.write("job.stop", text);
+    EXPECT_EQ(entry()(3), 4) << text;
+  }
+}
+
+TEST(Entry, MissingStopFileIsCreatedEmpty) {
+  RunDir d("stopmissing");
+  d.writeNames(defaultNames());
+  EXPECT_NE(entry()(3), 4);
+  ASSERT_TRUE(d.exists("job.stop"));
+  EXPECT_EQ(d.read("job.stop"), "");
+}
+
+TEST(Entry, ProgressFileThatCannotBeOpenedIsPassedOver) {
+  RunDir d("progress");
+  std::filesystem::create_directory("job.prog");  // a directory cannot be opened as a file
+  d.writeNames(defaultNames());
+  d.write("job.stop", "1\n");
+  EXPECT_EQ(entry()(3), 4);
+  EXPECT_NE(d.read("job.run").find("STOPPED BY USER"), std::string::npos);
+}
+
+TEST(Entry, MissingNamesFileGivesItsStatusOnStandardError) {
+  RunDir d("nonames");
+  ::testing::internal::CaptureStderr();
+  const int status = entry()(3);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 101);
+  EXPECT_NE(err.find("    * ERROR IN ANALYSIS *"), std::string::npos);
+  EXPECT_NE(err.find("RUN-CONTROL FILE Names.dat NOT FOUND"), std::string::npos);
+  EXPECT_TRUE(d.listing().empty()) << "the run created " << d.listing().front();
+}
+
+TEST(Entry, ShortNamesFileGivesItsStatus) {
+  RunDir d("shortnames");
+  auto names = defaultNames();
+  names.resize(10);
+  d.writeNames(names);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(entry()(3), 102);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("FEWER THAN 26 LINES"), std::string::npos);
+  EXPECT_NE(err.find("14 LINES FOUND"), std::string::npos);
+}
+
+TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
+  {
+    // Before the runtime file is open: the message goes to standard error.
+    RunDir d("openfail1");
+    auto names = defaultNames();
+    names[2] = "no/such/dir/job.out";  // line 7: output results file
+    d.writeNames(names);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(entry()(3), 103);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("CANNOT BE OPENED"), std::string::npos);
+    EXPECT_NE(err.find("output results file (line 7 of Names.dat): \"no/such/dir/job.out\""),
+              std::string::npos)
+        << err;
+  }
+  {
+    // After it: the message goes to the runtime file.
+    RunDir d("openfail2");
+    auto names = defaultNames();
+    names[17] = "no/such/dir/job.trc";  // line 22: iteration trace file
+    d.writeNames(names);
+    EXPECT_EQ(entry()(3), 103);
+    const std::string run = d.read("job.run");
+    EXPECT_NE(run.find(" (line 22 of Names.dat): \"no/such/dir/job.trc\""), std::string::npos)
+        << run;
+    EXPECT_NE(run.find("     Execution Time    :"), std::string::npos);
+  }
+}
+
+TEST(Entry, WindowsLineEndsInNamesFileAreIgnored) {
+  RunDir d("crlf");
+  d.writeNames(defaultNames(), "7.0.1", "\r\n");
+  d.write("job.stop", "1\r\n");
+  EXPECT_EQ(entry()(3), 4);
+  EXPECT_TRUE(d.exists("job.run"));
+  for (const auto& f : d.listing()) EXPECT_EQ(f.find('\r'), std::string::npos);
+}
+
+TEST(Entry, SecondRunInOneProcessStartsAfresh) {
+  RunDir d("rerun");
+  d.writeNames(defaultNames());
+  d.write("job.stop", "1\n");
+  ASSERT_EQ(entry()(3), 4);
+  const std::string first = maskTime(d.read("job.run"));
+  ASSERT_EQ(entry()(3), 4);
+  EXPECT_EQ(maskTime(d.read("job.run")), first);
+}

@@ -1,0 +1,69 @@
+// A temporary working directory for whole runs: created empty, entered, and
+// left and removed again at the end of the test. Holds helpers to write the
+// run-control file and to read the reports back.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korva::testing {
+
+// The 22 report and work file names of lines 5 to 26 of "Names.dat".
+inline std::vector<std::string> defaultNames() {
+  std::vector<std::string> v = {"input.dat"};
+  for (const char* e :
+       {"echo", "out",  "sum",  "plot", "run",  "stat", "ptab", "prog", "tzq",  "stf1", "stf2",
+        "envs", "stop", "eqst", "slog", "warn", "trc",  "tzpl", "pdat", "pdmp", "sums"})
+    v.push_back(std::string("job.") + e);
+  return v;
+}
+
+struct RunDir {
+  std::filesystem::path dir, back;
+  explicit RunDir(const std::string& tag) {
+    back = std::filesystem::current_path();
+    dir = std::filesystem::temp_directory_path() /
+          ("korva_" + tag + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  ~RunDir() {
+    std::filesystem::current_path(back);
+    std::filesystem::remove_all(dir);
+  }
+  RunDir(const RunDir&) = delete;
+  RunDir& operator=(const RunDir&) = delete;
+
+  static void write(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+  // Writes "Names.dat": version line, three unused lines, then the names.
+  static void writeNames(const std::vector<std::string>& names,
+                         const std::string& version = "7.0.1", const std::string& eol = "\n") {
+    std::string t = version + eol + "front end" + eol + eol + eol;
+    for (const std::string& n : names) t += n + eol;
+    write("Names.dat", t);
+  }
+  // Every entry of the directory, sorted, for checking that nothing appeared.
+  std::vector<std::string> listing() const {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+}  // namespace korva::testing
