@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Fuzzes the input reader for a bounded time with libFuzzer (clang++,
+# AddressSanitizer, UndefinedBehaviorSanitizer, table index checks), seeded
+# with the example projects. Fails when the fuzzer finds a crash; the input
+# that crashed is left in build-fuzz/ to become a regression test.
+#   tools/fuzz.sh [SECONDS]   (default 45, at most 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs=${1:-45}
+[ "$secs" -le 60 ] || secs=60
+
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+ls /usr/lib/llvm-*/lib/libomp.so >/dev/null 2>&1 || need+=(libomp-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+fi
+
+out=build-fuzz
+mkdir -p "$out/obj" "$out/corpus"
+flags=(-std=c++20 -O1 -g -fopenmp -ffp-contract=off -Isrc -DKORVA_BOUNDS_CHECK=1
+       -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+       -fno-omit-frame-pointer)
+objs=()
+pids=()
+while IFS= read -r src; do
+  obj="$out/obj/$(echo "${src#src/}" | tr / _).o"
+  objs+=("$obj")
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find src -name '*.h' -newer "$obj" -print -quit)" ]; then
+    clang++ "${flags[@]}" -c "$src" -o "$obj" &
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$(nproc)" ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+  fi
+done < <(find src -name '*.cpp' -not -path 'src/host/*' | sort)
+for p in "${pids[@]}"; do wait "$p"; done
+clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/readin_fuzz.cpp "${objs[@]}" -o "$out/readin_fuzz"
+
+for f in examples/*/input.dat; do cp "$f" "$out/corpus/seed_$(basename "$(dirname "$f")").dat"; done
+ASAN_OPTIONS=detect_leaks=0 "$out/readin_fuzz" "$out/corpus" -max_total_time="$secs" -max_len=8192 \
+  -dict=fuzz/readin.dict -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/" -print_final_stats=1 2>&1 | tail -25
+echo "fuzz: no crash in $secs s"
