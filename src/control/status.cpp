@@ -73,7 +73,38 @@ const StatusText kStatus[] = {
     {ST_INCOUNT,
      {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE HOLDS A COUNT OUTSIDE ITS ALLOWED RANGE"}},
     {ST_INANTYP, {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE: ANALYSIS TYPE IS NOT 2 OR 3"}},
-    // input echo, load vectors, distributed loads (150-169)
+    // input echo, load vectors, distributed loads (150-169); the line before
+    // the status names the item
+    {ST_ECMEMB,
+     {"    * ERROR IN ANALYSIS *", "    A LOAD COMBINATION REFERS TO AN UNDEFINED LOAD CASE"}},
+    {ST_ECPROP,
+     {"    * ERROR IN ANALYSIS *", "    A PILE GROUP REFERS TO AN UNDEFINED PILE PROPERTY"}},
+    {ST_ECXSEC,
+     {"    * ERROR IN ANALYSIS *", "    A PILE SECTION REFERS TO AN UNDEFINED CROSS SECTION"}},
+    {ST_ECPYSET,
+     {"    * ERROR IN ANALYSIS *", "    A PILE GROUP REFERS TO AN UNDEFINED P-Y CURVE SET"}},
+    {ST_ECLSCRV,
+     {"    * ERROR IN ANALYSIS *",
+      "    A PILE GROUP REFERS TO AN UNDEFINED LOAD-SETTLEMENT CURVE"}},
+    {ST_ECTRCRV,
+     {"    * ERROR IN ANALYSIS *",
+      "    A PILE GROUP REFERS TO AN UNDEFINED TORQUE-ROTATION CURVE"}},
+    {ST_ECRFLSET,
+     {"    * ERROR IN ANALYSIS *",
+      "    A PILE GROUP REFERS TO AN UNDEFINED SET OF REDUCTION FACTORS"}},
+    {ST_ECDLSET,
+     {"    * ERROR IN ANALYSIS *", "    A DISTRIBUTED LOAD REFERS TO AN UNDEFINED LOAD SET"}},
+    {ST_ECPRANGE,
+     {"    * ERROR IN ANALYSIS *",
+      "    A DISTRIBUTED LOAD REFERS TO PILES OUTSIDE THE PILE GROUPS"}},
+    {ST_ECNPILE, {"    * ERROR IN ANALYSIS *", "    MORE THAN 2000 PILE GROUP ROWS"}},
+    {ST_ECPLENG,
+     {"    * ERROR IN ANALYSIS *", "    A PILE PROPERTY HAS A LENGTH THAT IS NOT POSITIVE"}},
+    {ST_ECDIAM,
+     {"    * ERROR IN ANALYSIS *",
+      "    A PILE USES A CROSS SECTION WHOSE DIAMETER IS NOT POSITIVE"}},
+    {ST_ECNOSECT,
+     {"    * ERROR IN ANALYSIS *", "    A PILE USES A PILE PROPERTY WITHOUT SECTIONS"}},
     // soil profile and look-ups (170-179)
     // p-y models (180-189)
     {ST_LIQSNDDIA,
@@ -88,7 +119,8 @@ const StatusText kStatus[] = {
     // printed p-y curves and plot data file (200-209)
     // analysis driver and plane cap solution (210-219)
     // plane pile response (220-229)
-    {ST_NOSOILLAY, {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},
+    {ST_NOSOILLAY,
+     {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},
     // result tables and envelopes (230-239)
 };
 
