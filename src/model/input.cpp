@@ -171,9 +171,10 @@ Tab1<double> PLTDEFL({25});
 int NPLDF2 = 0;
 Tab1<double> PLTDEF2({25});
 
+namespace {
 // Fresh-process state: every count, switch and value zero, every text blank.
 // The unit system and analysis type start as English and plane.
-void resetInputTables() {
+void resetInput() {
   CEND = Text<4>();
   TITLE1 = Text<80>();
   TITLE2 = Text<80>();
@@ -341,8 +342,7 @@ void resetInputTables() {
   NPLDF2 = 0;
   PLTDEF2.fill(0);
 }
-namespace {
-const ResetHook hook(&resetInputTables);
+const ResetHook hook(&resetInput);
 }  // namespace
 
 }  // namespace korva

@@ -1,0 +1,272 @@
+// TABLE E: pile properties, their sections and the cross sections. Copies the
+// pile properties into the working arrays and builds the section table PSECT
+// from the cross sections as the input gives them; the only values derived
+// here are a default moment of inertia for a section that gives none and the
+// bending stiffness E x I.
+#include <string>
+
+#include "control/echo.h"
+#include "control/writers.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int IU = IUECHO;
+
+std::string cell(std::string_view s, int w) { return fA(s, w); }
+std::string stressLabel() {
+  return cell(UFOR3.view(), 3) + cell(USLASH.view(), 1) + cell(ULEN2.view(), 2) +
+         cell(UPOW.view(), 2) + cell(UTWO.view(), 1);
+}
+std::string dimLabel() { return cell(USML2.view(), 2); }
+std::string areaLabel() { return dimLabel() + cell(UPOW.view(), 2) + cell(UTWO.view(), 1); }
+std::string inertiaLabel() { return dimLabel() + cell(UPOW.view(), 2) + cell(UFOUR.view(), 1); }
+std::string momentLabel() {
+  return cell(UFOR3.view(), 3) + cell(UDASH.view(), 1) + cell(ULEN2.view(), 2);
+}
+std::string stiffnessLabel() { return momentLabel() + cell(UPOW.view(), 2) + cell(UTWO.view(), 1); }
+
+void workingCopy() {
+  for (int p = 1; p <= NPPROP; ++p) {
+    NSECT(p) = PPNSEC(p);
+    NINC(p) = PPNINC(p);
+    PLENG(p) = PPLEN(p);
+    IPTYPE(p) = PPTYPE(p);
+  }
+  for (int p = 1; p <= NPPROP; ++p)
+    for (int s = 1; s <= NSECT(p); ++s) {
+      PSECT.FROM(p, s) = PPFROM(p, s);
+      PSECT.TO(p, s) = PPTO(p, s);
+      PSECT.E(p, s) = PPE(p, s);
+      PSECT.IXSEC(p, s) = PPXSEC(p, s);
+      PSECT.NLEIY(p, s) = PPNLEY(p, s);
+      PSECT.NLEIZ(p, s) = PPNLEZ(p, s);
+    }
+}
+
+void propertyRows() {
+  echoBlank(3);
+  echoLine(fX(5) + "* TABLE E *   PILE GEOMETRY AND PROPERTIES ");
+  echoLine(fX(5) + "              PILE TYPE = 1 - DRIVEN PILE");
+  echoLine(fX(5) + "                        = 2 - DRILLED SHAFT");
+  echoBlank();
+  echoLine(fX(7) + "PROP  " + " SECTS " + "  INC  " + "   PILE TYPE" + fX(6) + "LENGTH," +
+           cell(UDEP3.view(), 3));
+  for (int p = 1; p <= NPPROP; ++p) {
+    WRBLNK(IU, 5);
+    WRINT(IU, 5, p);
+    WRINT(IU, 7, NSECT(p));
+    WRINT(IU, 8, NINC(p));
+    WRINT(IU, 11, IPTYPE(p));
+    WRBLNK(IU, 3);
+    WRREAL(IU, 16, 4, CVFT(PLENG(p)));
+    WREOL(IU);
+  }
+}
+
+void sectionRows() {
+  const bool plane = IANTYP == 2;
+  const std::string ft = cell(UDEP2.view(), 2);
+  echoBlank();
+  echoLine(fX(5) + "* PILE SECTIONS *");
+  echoBlank();
+  std::string h = fX(7) + "PROP    " + "SECT" + fX(6) + "FROM," + ft + fX(9) + "TO," + ft + fX(4) +
+                  "CROSS SECT" + fX(2) + "    E," + stressLabel();
+  if (KMPHI == 1) h += plane ? fX(4) + "SET_NLEI" : fX(4) + "SET NLEIy" + fX(4) + "SET NLEIz";
+  echoLine(h);
+  for (int p = 1; p <= NPPROP; ++p)
+    for (int s = 1; s <= NSECT(p); ++s) {
+      WRBLNK(IU, 5);
+      WRINT(IU, 5, p);
+      WRINT(IU, 8, s);
+      WRBLNK(IU, 1);
+      WRREAL(IU, 14, 5, CVFT(PSECT.FROM(p, s)));
+      WRREAL(IU, 15, 5, CVFT(PSECT.TO(p, s)));
+      WRINT(IU, 8, PSECT.IXSEC(p, s));
+      WRBLNK(IU, 6);
+      WRREAL(IU, 15, 5, PSECT.E(p, s));
+      if (KMPHI == 1) {
+        WRINT(IU, 12, PSECT.NLEIY(p, s));
+        if (IANTYP == 3) WRINT(IU, 12, PSECT.NLEIZ(p, s));
+      }
+      WREOL(IU);
+    }
+}
+
+// One line of a cross section's geometry or shear modulus: the top value, and
+// for a tapered section the bottom value beside it.
+// The bottom column lines up behind a short dimension label with a gap of 7
+// blanks and directly behind the longer stress label.
+void valueLine(const char* label, double top, double bot, bool tapered, const std::string& unit,
+               int gap) {
+  echoOpen(fX(5) + label);
+  WRREAL(IU, 13, 5, top);
+  if (tapered) {
+    echoOpen(fX(1) + unit + fX(gap));
+    WRREAL(IU, 13, 5, bot);
+  }
+  echoOpen(" " + unit);
+  endLine(IU);
+}
+
+void crossSections() {
+  echoBlank();
+  echoLine(fX(5) + "* PILE CROSS SECTIONS *");
+  static const char* const typeText[] = {" GENERAL SECTION  ", " CIRCULAR PIPE    ",
+                                         " RECTANGULAR PIPE ", " I SECTION        ",
+                                         " H SECTION        "};
+  struct Dim {
+    const char* label;
+    int column;  // geometry column of XSGEOT and XSGEOB
+  };
+  static const Dim general[] = {{" EQUIVALENT DIAMETER : ", 1}};
+  static const Dim circular[] = {{" EXTERNAL DIAMETER   : ", 1}, {" INTERNAL DIAMETER   : ", 2}};
+  static const Dim rectangular[] = {{" EQUIVALENT DIAMETER : ", 1},
+                                    {" EXTERNAL WIDTH      : ", 3},
+                                    {" EXTERNAL DEPTH      : ", 4},
+                                    {" INTERNAL WIDTH      : ", 5},
+                                    {" INTERNAL DEPTH      : ", 6}};
+  static const Dim flanged[] = {{" EQUIVALENT DIAMETER : ", 1},
+                                {" EXTERNAL WIDTH      : ", 3},
+                                {" EXTERNAL DEPTH      : ", 4},
+                                {" FLANGE THICKNESS    : ", 7},
+                                {" WEB THICKNESS       : ", 8}};
+  for (int x = 1; x <= NXSECT; ++x) {
+    const int type = XSTYPE(x);
+    const bool tapered = XSTAPER(x) != 0;
+    echoBlank();
+    echoLine(fX(5) + " CROSS SECTION       : " + fI(x, 5));
+    echoLine(fX(5) + " SECTION NAME        : " + std::string(XSNAME(x).view().substr(0, 32)));
+    echoLine(fX(5) + " CROSS SECTION TYPE  :" + typeText[type >= 0 && type <= 3 ? type : 4]);
+    if (tapered)
+      echoLine(fX(5) + " TAPERED SECTION       " + "         TOP                  BOTTOM");
+    const Dim* dims = flanged;
+    int ndim = 5;
+    if (type == 0) {
+      dims = general;
+      ndim = 1;
+    } else if (type == 1) {
+      dims = circular;
+      ndim = 2;
+    } else if (type == 2) {
+      dims = rectangular;
+    }
+    for (int k = 0; k < ndim; ++k)
+      valueLine(dims[k].label, CVMM(XSGEOT(x, dims[k].column)), CVMM(XSGEOB(x, dims[k].column)),
+                tapered, dimLabel(), 7);
+    if (IANTYP == 3 && type != 0)
+      valueLine(" SHEAR MODULUS       : ", XSPROT(x, 1), XSPROB(x, 1), tapered, stressLabel(), 0);
+  }
+}
+
+void propertiesTable() {
+  echoBlank();
+  echoLine(fX(5) + "* PILE CROSS SECTIONS PROPERTIES *");
+  echoBlank();
+  if (IANTYP != 2) {
+    echoLine(fX(2) + "  SECT" + fX(9) + "DIAM," + dimLabel() + fX(3) + "AREA," + areaLabel() +
+             fX(2) + " Iz," + inertiaLabel() + fX(3) + " Iy," + inertiaLabel() + fX(2) + " GJ," +
+             stiffnessLabel() + fX(2) + " Mn," + momentLabel() + fX(3) + " Vn," +
+             cell(UFOR3.view(), 3));
+    for (int x = 1; x <= NXSECT; ++x)
+      for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
+        const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
+        const Tab2<double>& pro = row == 1 ? XSPROT : XSPROB;
+        if (row == 1) {
+          WRBLNK(IU, 2);
+          WRINT(IU, 5, x);
+          WRBLNK(IU, 1);
+          echoOpen(XSTAPER(x) == 0 ? fX(4) : fX(1) + "TOP");
+        } else {
+          WRBLNK(IU, 8);
+          echoOpen(fX(1) + "BOT");
+        }
+        WRREAL(IU, 12, 4, CVMM(geo(x, 1)));
+        WRREAL(IU, 12, 4, CVMM2(pro(x, 2)));
+        WRREAL(IU, 12, 4, CVMM4(pro(x, 3)));
+        WRREAL(IU, 12, 4, CVMM4(pro(x, 4)));
+        WRBLNK(IU, 1);
+        WRREAL(IU, 12, 4, pro(x, 6));
+        WRREAL(IU, 12, 4, pro(x, 7));
+        WRREAL(IU, 12, 4, pro(x, 8));
+        WREOL(IU);
+      }
+  } else {
+    echoLine(fX(5) + "  SECT" + fX(11) + "DIAM," + dimLabel() + fX(5) + "AREA," + areaLabel() +
+             fX(4) + "  I," + inertiaLabel() + fX(4) + " Mn," + momentLabel() + fX(5) + " Vn," +
+             cell(UFOR3.view(), 3));
+    for (int x = 1; x <= NXSECT; ++x)
+      for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
+        const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
+        const Tab2<double>& pro = row == 1 ? XSPROT : XSPROB;
+        if (row == 1) {
+          WRBLNK(IU, 5);
+          WRINT(IU, 5, x);
+          WRBLNK(IU, 1);
+          echoOpen(XSTAPER(x) == 0 ? fX(5) : fX(1) + "TOP" + fX(1));
+        } else {
+          WRBLNK(IU, 11);
+          echoOpen(fX(1) + "BOT" + fX(1));
+        }
+        WRREAL(IU, 14, 5, CVMM(geo(x, 1)));
+        WRREAL(IU, 14, 5, CVMM2(pro(x, 2)));
+        WRREAL(IU, 14, 5, CVMM4(pro(x, 3)));
+        WRREAL(IU, 14, 5, pro(x, 7));
+        WRREAL(IU, 14, 5, pro(x, 8));
+        WREOL(IU);
+      }
+  }
+}
+
+// A moment of inertia the input leaves out (below 1.0E-10) is taken as that of
+// a solid circle of the section's diameter, 0.0491 D^4 (pi/64 = 0.0491).
+double inertia(double given, double dia) {
+  if (given >= f32(1.0E-10)) return given;
+  const double d2 = dia * dia;
+  return f32(0.0491) * (d2 * d2);
+}
+
+void sectionTable() {
+  for (int p = 1; p <= NPPROP; ++p)
+    for (int s = 1; s <= NSECT(p); ++s) {
+      const int x = PSECT.IXSEC(p, s);
+      const double e = PSECT.E(p, s);
+      PSECT.ITAPER(p, s) = XSTAPER(x);
+      PSECT.DIAT(p, s) = XSGEOT(x, 1);
+      PSECT.AREAT(p, s) = XSPROT(x, 2);
+      PSECT.GJT(p, s) = XSPROT(x, 6);
+      PSECT.MNT(p, s) = XSPROT(x, 7);
+      PSECT.VNT(p, s) = XSPROT(x, 8);
+      PSECT.IZT(p, s) = inertia(XSPROT(x, 3), PSECT.DIAT(p, s));
+      PSECT.IYT(p, s) = inertia(XSPROT(x, 4), PSECT.DIAT(p, s));
+      PSECT.EIZT(p, s) = e * PSECT.IZT(p, s);
+      PSECT.EIYT(p, s) = e * PSECT.IYT(p, s);
+      PSECT.DIAB(p, s) = XSGEOB(x, 1);
+      PSECT.AREAB(p, s) = XSPROB(x, 2);
+      PSECT.GJB(p, s) = XSPROB(x, 6);
+      PSECT.MNB(p, s) = XSPROB(x, 7);
+      PSECT.VNB(p, s) = XSPROB(x, 8);
+      PSECT.IZB(p, s) = inertia(XSPROB(x, 3), PSECT.DIAB(p, s));
+      PSECT.IYB(p, s) = inertia(XSPROB(x, 4), PSECT.DIAB(p, s));
+      PSECT.EIZB(p, s) = e * PSECT.IZB(p, s);
+      PSECT.EIYB(p, s) = e * PSECT.IYB(p, s);
+    }
+}
+
+}  // namespace
+
+void ECHOPROP() {
+  workingCopy();
+  propertyRows();
+  sectionRows();
+  crossSections();
+  propertiesTable();
+  sectionTable();
+}
+
+}  // namespace korva
