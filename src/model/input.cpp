@@ -171,10 +171,9 @@ Tab1<double> PLTDEFL({25});
 int NPLDF2 = 0;
 Tab1<double> PLTDEF2({25});
 
-namespace {
 // Fresh-process state: every count, switch and value zero, every text blank.
 // The unit system and analysis type start as English and plane.
-void resetInput() {
+void resetInputTables() {
   CEND = Text<4>();
   TITLE1 = Text<80>();
   TITLE2 = Text<80>();
@@ -342,7 +341,8 @@ void resetInput() {
   NPLDF2 = 0;
   PLTDEF2.fill(0);
 }
-const ResetHook hook(&resetInput);
+namespace {
+const ResetHook hook(&resetInputTables);
 }  // namespace
 
 }  // namespace korva

@@ -237,4 +237,8 @@ extern Tab1<double> PLTDEFL;  // (25)
 extern int NPLDF2;
 extern Tab1<double> PLTDEF2;  // (25) read, used by nothing
 
+// Restores every input table to the fresh-process state (registered with the
+// per-run reset; callable alone where only the input tables matter).
+void resetInputTables();
+
 }  // namespace korva
