@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "control/readin_fixture.h"
+#include "control/rundir.h"
+#include "control/status.h"
 #include "model/input.h"
 #include "model/working.h"
 
 using namespace korva;
 using korvatest::fileText;
 using korvatest::readInput;
+
+extern "C" int IKORVA(int code);
 
 namespace {
 
@@ -86,4 +90,35 @@ TEST(ReadinExamples, SpaceProjectReadsEverySection) {
   EXPECT_EQ(LCDIST(2, 1, 4), 2);
   EXPECT_EQ(LCDFAC(2, 1, 1), 1.0);
   EXPECT_EQ(SLVAL(2, 1, 4), 24400.0);
+}
+
+// Whole runs through the entry point: each example gives status 0 with its
+// sections logged, and a broken copy gives the reader's status with its line
+// and ENDRUN's message for the code.
+TEST(ReadinExamples, ExamplesRunThroughTheEntryPoint) {
+  for (const char* ex : {"plane", "space"}) {
+    const std::string text =
+        fileText(std::string(KORVA_SOURCE_DIR "/examples/") + ex + "/input.dat");
+    korva::testing::RunDir d(std::string("readin_") + ex);
+    d.write("input.dat", text);
+    d.writeNames(korva::testing::defaultNames());
+    EXPECT_EQ(IKORVA(3), 0) << ex;
+    const std::string run = d.read("job.run");
+    EXPECT_EQ(readingLines(run).size(), 10u) << run;
+    EXPECT_NE(run.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos) << run;
+    EXPECT_TRUE(d.exists("job.pdat"));
+
+    std::string broken = text;
+    broken.replace(broken.find("\n1 2\n60 "), 8, "\n1 2\n0 ");
+    d.write("input.dat", broken);
+    EXPECT_EQ(IKORVA(3), ST_INCOUNT) << ex;
+    const std::string bad = d.read("job.run");
+    EXPECT_NE(bad.find(" *** INPUT DATA ERROR IN SECTION 7, PILE PROPERTIES, LINE "),
+              std::string::npos)
+        << bad;
+    EXPECT_NE(bad.find("PPNINC(1) = 0, EXPECTED 1 TO 100\n     \n     * ERROR IN ANALYSIS *\n     "
+                       "INPUT DATA FILE HOLDS A COUNT OUTSIDE ITS ALLOWED RANGE\n"),
+              std::string::npos)
+        << bad;
+  }
 }
