@@ -1,6 +1,21 @@
 #include "soil/py_subgrade.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
 #include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "soil/eqdepth.h"
+#include "soil/sectprop.h"
+#include "soil/soilprop.h"
 
 namespace korva {
 
@@ -34,6 +49,142 @@ double vuggyP(const VuggyCurve& v, double y) {
   if (y < v.ya) return 2000.0 * v.su * y;
   if (y < v.yb) return v.pa + 100.0 * v.su * (y - v.ya);
   return v.su * v.d;
+}
+
+namespace {
+
+// Depth below the ground surface under which a node carries a soil spring
+// (single-precision 1.0E-6).
+constexpr double ZGROUND = f32(1.0E-6);
+
+// Heading block of a printed curve on the output echo file, then the depth on
+// the plot output file. STRENGTH is C (subgrade) or su (limestone), printed
+// unconverted.
+void writeSubgradeHeading(double z, double d, double strength) {
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(10) + "DEPTH BELOW GS" + fX(5) + "DIAM" + fX(8) + "C");
+  writeLine(IUECHO, fX(16) + std::string(UDEP2.view()) + fX(12) + std::string(USML2.view()) +
+                        fX(5) + std::string(UFOR3.view()) + std::string(USLASH.view()) +
+                        std::string(ULEN2.view()) + std::string(UPOW.view()) +
+                        std::string(UTWO.view()));
+  writeLine(IUECHO, fX(10) + fE(CVFT(z), 10, 2) + fX(5) + fE(CVMM(d), 10, 3) + fF(strength, 10, 1));
+  writeLine(IUECHO, fX(38) + "Y" + fX(19) + "P");
+  writeLine(IUECHO, fX(38) + std::string(ULEN2.view()) + fX(15) + std::string(UFOR3.view()) +
+                        std::string(USLASH.view()) + std::string(ULEN2.view()));
+  writeLine(IUPLOT, ldReal(z));
+}
+
+void writeSubgradePoint(double y, double p) {
+  WRBLNK(IUECHO, 21);
+  WRREAL(IUECHO, 20, 5, y);
+  WRREAL(IUECHO, 20, 5, p);
+  WREOL(IUECHO);
+  // The format's closing 2X writes nothing at the end of the record.
+  writeLine(IUPLOT, " " + fG(y, 15, 8, 1) + "  " + fG(p, 15, 8, 1));
+}
+
+// The frame shared by both models; VUGGY selects the limestone curve. They
+// differ in the look-ups, the curve, the modulus at zero deflection (the
+// subgrade's k D y has no tiny-deflection branch, so only y = 0 takes the
+// initial slope), the ladder, and the limestone's leaving ES, P and FSM alone
+// while curves are generated.
+void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
+                   NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
+                   NodeArray& P) {
+  const int npt = KPYMODE == 0 ? 1 : (KPYOUT > 0 ? std::min(KPYOUT, MXPYPTS) : 17);
+  for (int k = LAYNOD1(IPILE, L); k <= LAYNOD2(IPILE, L); ++k) {
+    const int e = k + PYOFF;
+    ULTACC(L, IPILE) = 0.0;
+    const double x = XNODE(IPILE, k);
+    int iset = 0;
+    double pj1 = 1.0, yj1 = 1.0;
+    if (KJ1 == 1) J1MULT(IPILE, iset, x, pj1, yj1);
+    const bool j1 = KJ1 == 1 && iset > 0;
+    const int m = KPYGEN == 0 ? IPILE : IPF;
+    if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
+    const bool writes = !vuggy || KPYGEN == 0;
+    if (writes) ES[e] = 0.0;
+    const double z = x - GROUND(IPILE) - XHEAD(IPILE);
+    if (KPLPAS == 1) {
+      KPYTYP = 6;
+      KPLCUR = z >= ZGROUND ? 1 : 0;
+      PYLAST = z;
+    }
+    if (z < ZGROUND) continue;
+    const double d = SECDIA(IPILE, KPROP, x);
+
+    double c, ksub = 0.0;
+    if (vuggy) {
+      c = SOILC(x, ISTAT);
+      if (ISTAT != 0) return;
+      SOILCAVG(x, ISTAT);
+      SOILGAVG(x, ISTAT);
+      if (ISTAT != 0) return;
+      SOILE50(x);
+    } else {
+      c = SOILC(x, ISTAT);
+      ksub = SOILK(x);
+      if (ISTAT != 0) return;
+      SOILGAVG(x, ISTAT);
+      if (ISTAT != 0) return;
+    }
+    const VuggyCurve vc = vuggyCurve(c, d);
+    const bool printing = KPYMODE != 0 && KPLPAS != 1;
+    if (printing) writeSubgradeHeading(z, d, vuggy ? vc.su : c);
+    const double es0 = vuggy ? 2000.0 * vc.su : ksub * d;
+    const double step = vuggy ? vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);
+    const double smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+
+    double yemit = 0.0;
+    for (int i = 1; i <= npt; ++i) {
+      double y;
+      if (KPYMODE == 0) {
+        y = std::fabs(Y[e]);
+        if (KPYGEN == 0 && NJ2PT > 0) y = std::fabs(Y[e] - smov);
+      } else if (KPYOUT < 1) {
+        y = i == 1 ? 0.0 : yemit + step;
+      } else {
+        y = KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
+      }
+      const double p = vuggy ? vuggyP(vc, y) : elasticSubgradeP(ksub, d, c, y);
+      if (writes) {
+        const bool initial = vuggy ? y < EPS14 : y == 0.0;
+        if (initial)
+          ES[e] = es0 / YFAC(m);
+        else
+          ES[e] = p * PFAC(m) / y / YFAC(m);
+        if (j1) ES[e] = ES[e] * pj1 / yj1;
+        if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
+        P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
+        if (j1) P[e] = P[e] * pj1;
+      }
+      if (KPYMODE == 0) break;
+      yemit = y * YFAC(m);
+      double pemit = p * PFAC(m);
+      if (j1) {
+        yemit = yemit * yj1;
+        pemit = pemit * pj1;
+      }
+      if (KPLPAS != 0) {
+        PLOTY(i) = yemit;
+        PLOTP(i) = pemit;
+      } else {
+        writeSubgradePoint(yemit, pemit);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PYELAST(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  subgradeLayer(false, KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+}
+
+void PYVUGGY(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  subgradeLayer(true, KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
 }
 
 }  // namespace korva

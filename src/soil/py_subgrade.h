@@ -31,3 +31,18 @@ VuggyCurve vuggyCurve(double c, double d);
 double vuggyP(const VuggyCurve& v, double y);
 
 }  // namespace korva
+
+#include "soil/pyeval.h"
+
+namespace korva {
+
+// The p-y models of soil codes 12 and 6 for the nodes of layer L of pile
+// IPILE (model call of the p-y dispatcher). One pass over the layer's nodes:
+// no embedded-cap pass, no cap width, ULTACC(L, IPILE) held at 0, and
+// KPYTYP = 6 for both in the plot pass.
+void PYELAST(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+void PYVUGGY(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+
+}  // namespace korva

@@ -64,3 +64,185 @@ TEST(VuggyLimestone, ZeroStrengthGivesNoResistanceAndAFiniteLadder) {
 
 }  // namespace
 }  // namespace korva
+
+// ---- The models on a pile ---------------------------------------------------
+
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "pyrock_fixture.h"
+#include "soil/py_subgrade.h"
+
+namespace korva {
+namespace {
+
+using pyrock::Layer;
+using pyrock::Nodes;
+using pyrock::Side;
+
+// Pile head at the ground surface, D = 10, nodes every 10 down to X = 100,
+// in one elastic-subgrade layer with C = 500 and k = 100.
+void elasticPile() {
+  Side s;
+  s.c = 500;
+  s.k = 100;
+  s.gam = 0.04;
+  pyrock::setUp(1, 0.0, 0.0, 10.0, 100.0, 10, {Layer{12, 0.0, 200.0, s, s}});
+}
+
+TEST(ElasticSubgrade, NodesOfAPileInTheAnalysis) {
+  elasticPile();
+  Nodes n;
+  n.P.fill(-99.0);
+  n.y(1) = 1.0;  // at the ground surface: no spring
+  n.y(2) = 2.0;
+  n.y(3) = -2.0;
+  n.y(4) = 7.0;
+  n.y(5) = 0.0;
+  int istat = 0;
+  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  ASSERT_EQ(istat, 0);
+  EXPECT_EQ(n.es(1), 0.0);
+  EXPECT_EQ(n.p(1), -99.0);
+  EXPECT_DOUBLE_EQ(n.p(2), -2000.0);  // resists a positive deflection
+  EXPECT_DOUBLE_EQ(n.es(2), 1000.0);
+  EXPECT_DOUBLE_EQ(n.p(3), 2000.0);
+  EXPECT_DOUBLE_EQ(n.p(4), -5000.0);  // C D beyond C / k
+  EXPECT_DOUBLE_EQ(n.es(4), 5000.0 / 7.0);
+  EXPECT_DOUBLE_EQ(n.es(5), 1000.0);  // k D at zero deflection
+  EXPECT_EQ(n.p(5), 0.0);
+  EXPECT_EQ(ULTACC(1, 1), 0.0);
+}
+
+TEST(ElasticSubgrade, GroupMultipliersAndSoilMovement) {
+  elasticPile();
+  PFAC(1) = 0.8;
+  YFAC(1) = 1.2;
+  NJ2PT = 1;
+  Nodes n;
+  n.y(3) = 3.0;
+  n.SMY[3 + PYOFF] = 0.6;
+  n.SMZ[3 + PYOFF] = 0.8;  // movement 1.0: relative deflection 2
+  int istat = 0;
+  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  EXPECT_DOUBLE_EQ(n.p(3), -2000.0 * 0.8);
+  EXPECT_DOUBLE_EQ(n.es(3), 2000.0 * 0.8 / 2.0 / 1.2);
+  EXPECT_DOUBLE_EQ(n.fsm(3), n.es(3) * 1.0);
+  // At zero deflection the modulus is k D / YFAC (no p-multiplier).
+  EXPECT_DOUBLE_EQ(n.es(5), 1000.0 / 1.2);
+}
+
+// One-node configuration of the curve printers at X = 50, group 1.
+void printAt50() {
+  XNODE(1, 1) = 50.0;
+  XNODE(1, 2) = 60.0;
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 1;
+  KPYGEN = 1;
+  KPYMODE = 1;
+}
+
+TEST(ElasticSubgrade, PrintedCurveCarriesTheMultipliers) {
+  elasticPile();
+  printAt50();
+  PFAC(1) = 0.8;
+  YFAC(1) = 1.2;
+  KPYOUT = 2;
+  IPYPRT = 1;
+  PRDEFL(1, 1) = 2.0;
+  PRDEFL(1, 2) = 7.0;
+  pyrock::Reports rep;
+  Nodes n;
+  int istat = 0;
+  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  const std::string echo = rep.read(32);
+  // Heading with the depth in feet, then y' = 1.2 y and p' = 0.8 p.
+  EXPECT_EQ(echo,
+            "\n"
+            "          DEPTH BELOW GS     DIAM        C\n"
+            "                FT            IN     LBS/IN**2\n"
+            "            0.42E+01      0.100E+02     500.0\n"
+            "                                      Y                   P\n"
+            "                                      IN               LBS/IN\n"
+            "                                  2.40000             1600.00 \n"
+            "                                  8.40000             4000.00 \n");
+  EXPECT_EQ(rep.read(17),
+            "   50.000000000000000     \n"
+            "   2.4000000        1600.0000    \n"
+            "   8.4000000        4000.0000    \n");
+}
+
+TEST(ElasticSubgrade, PlotPassStoresTheCurveAndPrintsNothing) {
+  elasticPile();
+  printAt50();
+  KPLPAS = 1;
+  pyrock::Reports rep;
+  Nodes n;
+  int istat = 0;
+  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  EXPECT_EQ(rep.read(32), "");
+  EXPECT_EQ(rep.read(17), "");
+  EXPECT_EQ(KPYTYP, 6);
+  EXPECT_EQ(KPLCUR, 1);
+  EXPECT_DOUBLE_EQ(PYLAST, 50.0);
+  // The default ladder: 16 steps of (C / k) / 15 reach past the breakpoint.
+  EXPECT_EQ(PLOTY(1), 0.0);
+  EXPECT_DOUBLE_EQ(PLOTY(16), 5.0);
+  EXPECT_DOUBLE_EQ(PLOTP(16), 5000.0);
+  EXPECT_DOUBLE_EQ(PLOTP(17), 5000.0);
+}
+
+TEST(VuggyLimestone, NodesOfAPileInTheAnalysis) {
+  Side s;
+  s.c = 1000;
+  s.gam = 0.05;
+  pyrock::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  Nodes n;
+  n.y(2) = 0.01;
+  n.y(3) = 0.0;
+  n.y(4) = -1.0;
+  int istat = 0;
+  PYVUGGY(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  ASSERT_EQ(istat, 0);
+  EXPECT_NEAR(n.p(2), -5060.0, 1e-3);
+  EXPECT_NEAR(n.es(2), 506000.0, 0.1);
+  EXPECT_EQ(n.es(3), 1.0e6);  // 2000 su
+  EXPECT_EQ(n.p(3), 0.0);
+  EXPECT_EQ(n.p(4), 6000.0);  // su D beyond yb
+}
+
+TEST(VuggyLimestone, ZeroStrengthGivesNoSpring) {
+  Side s;
+  s.gam = 0.05;
+  pyrock::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  Nodes n;
+  n.y(2) = 0.01;
+  int istat = 0;
+  PYVUGGY(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  ASSERT_EQ(istat, 0);
+  for (int k = 2; k <= 11; ++k) {
+    EXPECT_EQ(n.es(k), 0.0) << k;
+    EXPECT_EQ(n.p(k), 0.0) << k;
+  }
+}
+
+TEST(VuggyLimestone, DefaultLadderEndsOneStepBeyondYb) {
+  Side s;
+  s.c = 1000;
+  s.gam = 0.05;
+  pyrock::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  printAt50();
+  KPLPAS = 1;
+  Nodes n;
+  n.ES.fill(-1.0);
+  int istat = 0;
+  PYVUGGY(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  EXPECT_NEAR(PLOTY(16), 0.0288, 1e-8);
+  EXPECT_NEAR(PLOTY(17), 16 * 0.0288 / 15, 1e-8);
+  EXPECT_NEAR(PLOTP(17), 6000.0, 1e-9);
+  // While curves are generated the limestone leaves the node arrays alone.
+  EXPECT_EQ(n.es(1), -1.0);
+}
+
+}  // namespace
+}  // namespace korva
