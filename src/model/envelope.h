@@ -1,0 +1,40 @@
+// Envelope stores: the smallest (ENVMIN) and largest (ENVMAX) value met so
+// far of every cap, pile-top and along-pile result, over the analysed load
+// cases and, after a clearing, over the load combinations. One layout twice,
+// one-based, first index fastest; values in the units of IUNITS.
+#pragma once
+
+#include "model/sizes.h"
+#include "model/table.h"
+
+namespace korva {
+
+constexpr int NENVTOP = 13;  // pile-top values of one set
+
+struct EnvRecord {
+  Tab1<double> ENVCAPL{{6}};  // cap loads at the origin: V, HY, HZ, MX, MY, MZ
+  Tab1<double> ENVCAPD{{6}};  // cap displacements at the origin, same order
+  // Pile top in global axes (folds PTOP columns 1-13) and in pile axes
+  // (folds PTOP columns 14-26).
+  Tab2<double> ENVTOP1{{MXPSLOT, NENVTOP}};
+  Tab2<double> ENVTOP2{{MXPSLOT, NENVTOP}};
+  // Along-pile values by node position (head at position 4), folding PNVAL.
+  Tab3<double> ENVPILE{{MXPSLOT, MXNODE, NQUANT}};
+};
+
+extern EnvRecord ENVMIN;
+extern EnvRecord ENVMAX;
+// Solutions folded since the last clearing plus one: an updater copies its
+// value into both records while NENVCAS is 1 and folds afterwards.
+extern int NENVCAS;
+
+// The folding rule of every updater: the value itself while NENVCAS is 1,
+// then the smaller into ENVMIN and the larger into ENVMAX (a NaN never
+// replaces a stored value).
+inline void foldEnvelope(double& mn, double& mx, double v, int nenvcas) {
+  if (nenvcas == 1) mn = mx = v;
+  if (v < mn) mn = v;
+  if (v > mx) mx = v;
+}
+
+}  // namespace korva
