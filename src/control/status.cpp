@@ -121,6 +121,9 @@ const StatusText kStatus[] = {
     // plane pile response (220-229)
     {ST_NOSOILLAY,
      {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},
+    {ST_PILENODES,
+     {"    * ERROR IN ANALYSIS *", "    PILE PROPERTY WITHOUT A VALID NUMBER OF INCREMENTS"}},
+    {ST_PILEEI, {"    * ERROR IN ANALYSIS *", "    PILE BENDING STIFFNESS IS ZERO OR NEGATIVE"}},
     // result tables and envelopes (230-239)
 };
 

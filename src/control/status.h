@@ -43,6 +43,8 @@ constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
 
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
+constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
+constexpr int ST_PILEEI = 222;     // zero, negative or invalid bending stiffness at a pile node
 
 // p-y models of liquefied sand, silt, weak rock and the subgrade curves (185-189).
 constexpr int ST_LIQSNDDIA = 185;  // liquefied sand at a node with a zero or negative diameter

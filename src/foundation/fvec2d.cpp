@@ -1,0 +1,106 @@
+#include "foundation/fvec2d.h"
+
+#include <omp.h>
+
+#include <cmath>
+
+#include "control/threads.h"
+#include "foundation/axhead.h"
+#include "foundation/node2d.h"
+#include "foundation/pilewarn.h"
+#include "model/analysis.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+// What one pile gave in the loop: its force at the cap origin and its status
+// word, plus its axial distributions, kept per pile so that no worker needs
+// work arrays of its own.
+struct PileSlot {
+  Vec3 force{};
+  int status = 0;
+  NodeArray uxnod{}, pxnod{};
+};
+
+Tab1<PileSlot> SLOT({MXPSLOT});
+
+void resetSlots() {
+  for (int p = 1; p <= MXPSLOT; ++p) {
+    SLOT(p).force = {0.0, 0.0, 0.0};
+    SLOT(p).status = 0;
+  }
+}
+
+const ResetHook hook(&resetSlots);
+
+// One pile: head displacement, axial force, nodes, lateral solution, and the
+// pile row's force carried to the cap origin.
+void pileForce(int P, const Vec3& U, int& status, Vec3& fg) {
+  double pax = 0.0, vhead = 0.0, mhead = 0.0;
+  const Mat3 T = pileTransform2D(P);
+  Vec3 uhead;
+  for (int j = 0; j < 3; ++j) uhead[j] = T[0][j] * U[0] + T[1][j] * U[1] + T[2][j] * U[2];
+  PileSlot& s = SLOT(P);
+  AXHEAD(P, pax, uhead[0], s.uxnod, s.pxnod, status);
+  pax *= FACTAX(P);
+  NODE2D(P, status);
+  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, status, uhead, T, s.uxnod, s.pxnod);
+  const double fl[3] = {NOPILE(P) * pax, NOPILE(P) * vhead, NOPILE(P) * mhead};
+  for (int i = 0; i < 3; ++i) fg[i] = T[i][0] * fl[0] + T[i][1] * fl[1] + T[i][2] * fl[2];
+}
+
+}  // namespace
+
+Mat3 pileTransform2D(int IPILE) {
+  const double s = std::sin(BATTER(IPILE)), c = std::cos(BATTER(IPILE));
+  const double x = XHEAD(IPILE), y = YHEAD(IPILE);
+  return Mat3{{{c, -s, 0.0}, {s, c, 0.0}, {x * s - y * c, x * c + y * s, 1.0}}};
+}
+
+void FVEC2D(Vec3& F, const Vec3& U, int& STATUS) {
+  F = {0.0, 0.0, 0.0};
+  const int npiles = NPILES;
+  // Increment lengths and the bottom sentinel of the profile are shared by
+  // all piles: set here, read only inside the loop.
+  setNodeIncrements();
+  const int itwo = 0;
+  SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), npiles, itwo);
+  const double t0 = omp_get_wtime();
+  const int entry = STATUS;
+
+#pragma omp parallel for schedule(static)
+  for (int P = 1; P <= npiles; ++P) {
+    openPileScope(P);
+    int status = entry;
+    Vec3 fg{0.0, 0.0, 0.0};
+    // A fatal code stops only this pile's routines; the other piles still
+    // run, and the loop's status is merged below in pile order.
+    pileForce(P, U, status, fg);
+    SLOT(P).force = fg;
+    SLOT(P).status = status;
+    closePileScope();
+  }
+
+  mergePileScopes(1, npiles);
+  // In pile order, as a sequential loop would: a pile adds its force while
+  // no pile up to and including it has left a status.
+  int status = entry;
+  for (int P = 1; P <= npiles; ++P) {
+    if (SLOT(P).status != 0) status = SLOT(P).status;
+    if (status == 0)
+      for (int i = 0; i < 3; ++i) F[i] += SLOT(P).force[i];
+  }
+  STATUS = status;
+
+  const double t1 = omp_get_wtime();
+  if (KPASS == 0)
+    TPAR += t1 - t0;
+  else
+    TPRINT += t1 - t0;
+}
+
+}  // namespace korva

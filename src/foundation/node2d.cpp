@@ -1,0 +1,100 @@
+#include "foundation/node2d.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/fmt.h"
+#include "control/status.h"
+#include "foundation/pilewarn.h"
+#include "model/analysis.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/run.h"
+#include "model/soil.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+// The fatal message of a node set-up, on the output results file and the
+// runtime file, each record whole.
+void fatalMessage(std::string_view line1, std::string_view line2) {
+  for (int iu : {IUOUT, IURUN}) {
+    pileLine(iu, "");
+    pileLine(iu, "");
+    pileLine(iu, "");
+    pileLine(iu, "     **** FATAL ERROR ****");
+    pileLine(iu, line1);
+    if (!line2.empty()) pileLine(iu, line2);
+  }
+}
+
+bool validIncrements(int ip) {
+  return ip >= 1 && ip <= MXPPROP && NINC(ip) >= 1 && NINC(ip) <= MXINC;
+}
+
+}  // namespace
+
+void setNodeIncrements() {
+  for (int ip = 1; ip <= MXPPROP; ++ip)
+    HINC(ip) = (NINC(ip) >= 1) ? PLENG(ip) / static_cast<double>(NINC(ip)) : 0.0;
+  if (NSLAY >= 1 && NSLAY < MXSLAY + 1) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
+}
+
+void NODE2D(int IPILE, int& STATUS) {
+  const int ip = IPROP(IPILE);
+  if (!validIncrements(ip)) {
+    fatalMessage("     A PILE PROPERTY HAS NO VALID NUMBER OF INCREMENTS (1 TO 100).", "");
+    STATUS = ST_PILENODES;
+    return;
+  }
+  const int nsl = std::min(NSLAY, MXSLAY);
+  for (int k = 1; k <= std::min(nsl + 1, MXSLAY); ++k) {
+    LAYNOD1(IPILE, k) = 0;
+    LAYNOD2(IPILE, k) = 0;
+  }
+  const double h = HINC(ip);
+  const int n = NINC(ip) + 1;
+  XNODE(IPILE, 1) = XHEAD(IPILE);
+
+  // A pile on its own p-y curve set needs no soil layers: node depths only.
+  if (KPYIN == 1 && IPYSET(IPILE) > 0) {
+    for (int j = 2; j <= n; ++j) XNODE(IPILE, j) = XNODE(IPILE, j - 1) + h;
+    return;
+  }
+  if (nsl < 1) {
+    fatalMessage("     NO SOIL LAYER IS DEFINED FOR THE NODES OF THE PILES.", "");
+    STATUS = ST_NOSOILLAY;
+    return;
+  }
+
+  const double xbot = XLBOT(nsl);
+  int k = 1;
+  for (int j = 1; j <= n; ++j) {
+    if (j > 1) {
+      XNODE(IPILE, j) = XNODE(IPILE, j - 1) + h;
+      if (XNODE(IPILE, j) > xbot) {
+        fatalMessage("     THE PILE LENGTH, " + fE(PLENG(ip), 10, 2) + "(" +
+                         std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
+                     "     BOTTOM OF THE DEEPEST LAYER.");
+        STATUS = 13;
+        return;
+      }
+    }
+    // One layer opens per node at most: a layer thinner than the increment
+    // is opened by the node after the one that opened the layer above it.
+    if (k <= nsl && XNODE(IPILE, j) >= XLTOP(k)) {
+      LAYNOD1(IPILE, k) = j;
+      ++k;
+    }
+  }
+  if (k <= MXSLAY) LAYNOD1(IPILE, k) = n;
+  for (k = 1; k < nsl; ++k) LAYNOD2(IPILE, k) = LAYNOD1(IPILE, k + 1) - 1;
+  for (k = 1; k <= nsl; ++k)
+    if (XLBOT(k) >= XNODE(IPILE, n)) LAYNOD2(IPILE, k) = n;
+  LAYNOD2(IPILE, nsl) = n;
+}
+
+}  // namespace korva

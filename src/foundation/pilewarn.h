@@ -1,0 +1,43 @@
+// Messages, failure codes and the pile warning record of the per-pile
+// routines that run inside the parallel pile loops.
+//
+// Reports must not depend on the thread count, so a pile loop opens a pile
+// scope on its worker for every pile: while the scope is open, the lines the
+// pile's routines write through pileLine and the failure code they report
+// through pileFail are kept in the pile's slot; after the loop,
+// mergePileScopes writes the lines to their files and moves the failure codes
+// into KFAIL, both in pile order. Without an open scope (serial code, tests)
+// pileLine writes at once and pileFail stores into KFAIL at once.
+#pragma once
+
+#include <string_view>
+
+namespace korva {
+
+// Scope of pile ipile on the calling thread, from the start of its routines
+// to their end.
+void openPileScope(int ipile);
+void closePileScope();
+
+// One record of channel iu (text without its line end; "" an empty record).
+void pileLine(int iu, std::string_view text);
+
+// Soft failure of the pile under analysis (KFAIL code: 1 lateral iteration
+// not closed or user p-y curves too short, 4 axial solution not converged).
+void pileFail(int code);
+
+// After a pile loop over the piles n1..n2: their kept lines, file by file in
+// the order written and pile by pile in pile order; KFAIL takes the code of
+// the last pile in pile order that reported one. The slots are emptied.
+void mergePileScopes(int n1, int n2);
+
+// Kinds of the pile warning record.
+constexpr int PWBEAR = 1;  // "APPARENT FAILURE IN BEARING"
+constexpr int PWPULL = 2;  // "APPARENT FAILURE IN PULL OUT"
+
+// The three-line pile warning record on the warnings scratch file: an empty
+// line, the kind of failure with the pile number, then the axial head
+// movement, the curve limit it passed and the axial force.
+void pileWarning(int kind, int ipile, double disp, double limit, double force);
+
+}  // namespace korva

@@ -1,0 +1,20 @@
+#include "lateral/envnod.h"
+
+#include <algorithm>
+
+#include "model/analysis.h"
+#include "model/envelope.h"
+
+namespace korva {
+
+void ENVNOD(int IPILE, int NPOS, int IANTYP, double H, const PileBlock& PACK) {
+  const int last = std::min(NPOS, MXNODE);
+  for (int q = 1; q <= NQUANT; ++q)
+    for (int p = 4; p <= last; ++p) {
+      const double v = PACK[packIndex(p, q)];
+      foldEnvelope(ENVMIN.ENVPILE(IPILE, p, q), ENVMAX.ENVPILE(IPILE, p, q), v, NENVCAS);
+      PNVAL(IPILE, p, q) = v;
+    }
+}
+
+}  // namespace korva

@@ -1,0 +1,48 @@
+// Laterally loaded pile of the plane analysis: a beam-column of NINC equal
+// increments on nonlinear p-y springs, bending in the plane only (deflection
+// y across the pile axis, stiffness E Iz), solved by five-term banded
+// elimination with the soil moduli iterated until the deflections close.
+//
+// Beam-column: (E I y'')'' + P y'' + Es y = W, x down the pile from the
+// head, P axial force positive in compression, W lateral load per length in
+// the sense of positive y; M = -E I y'', V = P y' - dM/dx.
+#pragma once
+
+#include <array>
+
+#include "soil/pyeval.h"
+#include "soil/pyinput.h"
+
+namespace korva {
+
+// Transformation of a plane pile from pile-axis forces (axial, lateral,
+// moment) to cap-origin forces (vertical, horizontal, moment), T[row][col].
+using Mat3 = std::array<std::array<double, 3>, 3>;
+using Vec3 = std::array<double, 3>;
+
+// IPILE pile; YTOP head deflection, length; RTOP head slope dy/dx imposed by
+// the cap (read with CONNECTY = 2 and for the head spring); PAX axial head
+// force, FACTAX applied. Out: VHEAD lateral head shear, force; MHEAD head
+// moment -E I y'' at the head, force x length; both untouched when the call
+// fails. STATUS: status word; a code from the p-y evaluation ends the call.
+// UHEAD head displacements in pile axes (axial, lateral, rotation) and T are
+// read by the print pass; UXNOD, PXNOD axial movement and force at the node
+// positions (position 4 the head), read only. No closure within MAXITLLP
+// solves: the warning, KFAIL = 1 (through pileFail), return.
+// KPASS = 1 stores the pile top, the along-pile values and the envelopes,
+// KPASS = 2 the equivalent stiffnesses.
+void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
+              int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
+              const NodeArray& PXNOD);
+
+// The soil response the solution asks at every iteration: PYEVAL, or a test
+// spring that stands in for it.
+using LateralSoilFn = void (*)(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
+                               NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ,
+                               NodeArray& FSM, NodeArray& P);
+extern LateralSoilFn lateralSoil;
+
+// Number of solves made by the last call of LLPSOL2D for pile IPILE.
+int llpSolves(int IPILE);
+
+}  // namespace korva
