@@ -1,0 +1,255 @@
+// Plane laterally loaded pile: closed forms of a beam on an elastic
+// foundation, the head conditions, the head-shear quadrature, the iteration
+// limits, and the stores of the print and stiffness passes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lateral/pile2d_fixture.h"
+#include "model/envelope.h"
+
+using namespace korva;
+using korvatest::HeadForce;
+using korvatest::PlanePile;
+
+namespace {
+
+// Long pile (lambda L = 12.6) on a constant modulus k: the semi-infinite
+// beam on an elastic foundation (Hetenyi), lambda = (k / 4EI)^(1/4).
+// Fixed head, deflection y0: V0 = k y0 / lambda, M0 = 2 EI lambda^2 y0.
+// Free head: V0 = k y0 / (2 lambda), M0 = 0.
+struct Closed {
+  double v, m;
+};
+Closed hetenyi(const PlanePile& g, double k, double y0, bool fixed) {
+  const double lam = std::pow(k / (4.0 * g.ei), 0.25);
+  if (fixed) return {k * y0 / lam, 2.0 * g.ei * lam * lam * y0};
+  return {k * y0 / (2.0 * lam), 0.0};
+}
+
+TEST(PlaneLateralPile, LongPileMatchesBeamOnElasticFoundationAtSecondOrder) {
+  for (int connect : {2, 1}) {
+    double errV[3], errM[3];
+    const int incs[3] = {25, 50, 100};
+    for (int i = 0; i < 3; ++i) {
+      PlanePile g;
+      g.ninc = incs[i];
+      g.connect = connect;
+      korvatest::setUpPlanePiles(g);
+      const HeadForce r = korvatest::solveLateral(1, 0.5, 0.0);
+      ASSERT_EQ(r.status, 0);
+      EXPECT_EQ(llpSolves(1), 2);  // a linear spring closes on the second solve
+      const Closed c = hetenyi(g, 1000.0, 0.5, connect == 2);
+      errV[i] = r.v - c.v;
+      errM[i] = r.m - c.m;
+      // Within the difference of the scheme: 1 % at lambda h = 0.126.
+      if (g.ninc == 100) {
+        EXPECT_NEAR(r.v, c.v, 0.01 * c.v);
+        if (connect == 2) EXPECT_NEAR(r.m, c.m, 0.01 * c.m);
+      }
+      if (connect == 1) EXPECT_NEAR(r.m, 0.0, 1.0E-6 * c.v * g.length);
+    }
+    // Second-order scheme: the error falls about fourfold as h halves
+    // (closer to 4 on the finer pair).
+    for (int i = 0; i < 2; ++i) {
+      const double tol = i == 0 ? 0.6 : 0.2;
+      EXPECT_NEAR(errV[i] / errV[i + 1], 4.0, tol) << "connection " << connect;
+      if (connect == 2) EXPECT_NEAR(errM[i] / errM[i + 1], 4.0, tol);
+    }
+  }
+}
+
+TEST(PlaneLateralPile, ZeroHeadMovementGivesZeroForcesOnSecondSolve) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  const HeadForce r = korvatest::solveLateral(1, 0.0, 0.0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.v, 0.0);
+  EXPECT_EQ(r.m, 0.0);
+  EXPECT_EQ(llpSolves(1), 2);
+}
+
+TEST(PlaneLateralPile, HeadConditionsOfTheConnectionCodes) {
+  // Print pass so that the head slope and the head deflection are stored.
+  struct Case {
+    int connect;
+    double spy;
+    const char* source;
+  };
+  const Case cases[] = {{1, 0.0, "zero moment"},
+                        {3, 0.0, "spring of zero stiffness = code 1"},
+                        {2, 0.0, "imposed slope"}};
+  double freeV = 0.0;
+  for (const Case& c : cases) {
+    PlanePile g;
+    g.connect = c.connect;
+    korvatest::setUpPlanePiles(g);
+    SPy(1) = c.spy;
+    KPASS = 1;
+    NENVCAS = 1;
+    const double y0 = 0.3, r0 = -0.002;
+    const HeadForce r = korvatest::solveLateral(1, y0, r0);
+    ASSERT_EQ(r.status, 0) << c.source;
+    EXPECT_EQ(PTOP(1, 15), y0) << c.source;  // the head deflection is imposed exactly
+    if (c.connect != 2) {
+      EXPECT_NEAR(r.m, 0.0, 1.0E-6 * std::fabs(r.v) * 10.0) << c.source;
+      if (freeV == 0.0) freeV = r.v;
+      EXPECT_DOUBLE_EQ(r.v, freeV) << c.source;
+    } else {
+      EXPECT_NEAR(PTOP(1, 16), r0, 1.0E-12) << c.source;
+    }
+  }
+}
+
+TEST(PlaneLateralPile, StiffHeadSpringApproachesImposedSlope) {
+  PlanePile g;
+  g.connect = 2;
+  korvatest::setUpPlanePiles(g);
+  const HeadForce fixed = korvatest::solveLateral(1, 0.3, 0.001);
+  g.connect = 3;
+  korvatest::setUpPlanePiles(g);
+  SPy(1) = 1.0E16;
+  const HeadForce spring = korvatest::solveLateral(1, 0.3, 0.001);
+  EXPECT_NEAR(spring.v, fixed.v, 1.0E-5 * std::fabs(fixed.v));
+  EXPECT_NEAR(spring.m, fixed.m, 1.0E-5 * std::fabs(fixed.m));
+}
+
+TEST(PlaneLateralPile, HeadShearIsTrapezoidSumOfSoilReactions) {
+  // A pile far stiffer than the soil translates rigidly: every node moves y0,
+  // and the trapezoid rule gives V = k y0 L exactly (a plain node sum would
+  // give k y0 (L + h)).
+  PlanePile g;
+  g.ei = 1.0E18;
+  g.ninc = 20;
+  korvatest::setUpPlanePiles(g);
+  KPASS = 1;
+  NENVCAS = 1;
+  const HeadForce r = korvatest::solveLateral(1, 0.25, 0.0);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(r.v, 1000.0 * 0.25 * g.length, 1.0E-4 * r.v);
+  // The same quadrature over the stored soil reactions of any solution.
+  g.ei = 1.0E10;
+  korvatest::setUpPlanePiles(g);
+  KPASS = 1;
+  NENVCAS = 1;
+  const HeadForce s = korvatest::solveLateral(1, 0.25, 0.0);
+  const double h = g.length / g.ninc;
+  double sum = 0.5 * PNVAL(1, 4, 15) + 0.5 * PNVAL(1, g.ninc + 4, 15);
+  for (int p = 5; p < g.ninc + 4; ++p) sum += PNVAL(1, p, 15);
+  EXPECT_NEAR(s.v, h * sum, 1.0E-12 * std::fabs(s.v));
+}
+
+TEST(PlaneLateralPile, IterationLimitReportsNoClosure) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  MAXITLLP = 1;
+  korvatest::ChannelFile out(IUOUT, "llp2d_out.txt");
+  HeadForce r;
+  r.v = r.m = 123.0;
+  setNodeIncrements();
+  NODE2D(1, r.status);
+  NodeArray ux{}, px{};
+  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  LLPSOL2D(1, 0.5, 0.0, 0.0, r.v, r.m, r.status, {0.0, 0.5, 0.0}, T, ux, px);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(KFAIL, 1);
+  EXPECT_EQ(r.v, 123.0);  // outputs untouched
+  EXPECT_EQ(r.m, 123.0);
+  EXPECT_EQ(out.text(),
+            "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
+            "PILE GROUP    1\n");
+}
+
+TEST(PlaneLateralPile, SofteningSoilIteratesToClosure) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  lateralSoil = &korvatest::softSpring;
+  const HeadForce r = korvatest::solveLateral(1, 1.0, 0.0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_GT(llpSolves(1), 3);
+  EXPECT_EQ(KFAIL, 0);
+  // Softer soil carries less than the linear spring at the same deflection.
+  lateralSoil = &korvatest::linearSpring;
+  const HeadForce lin = korvatest::solveLateral(1, 1.0, 0.0);
+  EXPECT_LT(r.v, lin.v);
+  EXPECT_GT(r.v, 0.0);
+}
+
+TEST(PlaneLateralPile, ZeroBendingStiffnessIsFatal) {
+  PlanePile g;
+  g.ei = 0.0;
+  korvatest::setUpPlanePiles(g);
+  const HeadForce r = korvatest::solveLateral(1, 0.5, 0.0);
+  EXPECT_EQ(r.status, 222);
+}
+
+TEST(PlaneLateralResults, PrintPassStoresPileTopAndAlongPileValues) {
+  PlanePile g;
+  g.ninc = 40;
+  korvatest::setUpPlanePiles(g);
+  KPASS = 1;
+  NENVCAS = 1;
+  const double pax = 5.0E4;
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);
+  NodeArray ux{}, px{};
+  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  double v = 0.0, m = 0.0;
+  LLPSOL2D(1, 0.4, 0.0, pax, v, m, st, {0.01, 0.4, 0.0}, T, ux, px);
+  ASSERT_EQ(st, 0);
+  // Vertical pile: cap-axis displacements are the axial and lateral ones.
+  EXPECT_EQ(PTOP(1, 1), 0.01);
+  EXPECT_EQ(PTOP(1, 2), 0.4);
+  EXPECT_EQ(PTOP(1, 14), 0.01);
+  EXPECT_EQ(PTOP(1, 17), pax);
+  EXPECT_EQ(PTOP(1, 18), v);
+  EXPECT_EQ(PTOP(1, 6), m);
+  EXPECT_EQ(PTOP(1, 19), m);
+  // The head moment of the pile top and of node 1 along the pile differ in sign.
+  EXPECT_EQ(PNVAL(1, 4, 9), -m);
+  for (int p = 4; p <= g.ninc + 4; ++p) {
+    EXPECT_EQ(PNVAL(1, p, 18), pax);  // no axial variation: PAX at every node
+    EXPECT_EQ(PNVAL(1, p, 1), 0.0);
+    EXPECT_EQ(PNVAL(1, p, 6), PNVAL(1, p, 2));
+    EXPECT_EQ(PNVAL(1, p, 24), 0.0);  // ratios for combinations only
+    EXPECT_EQ(PNVAL(1, p, 20), g.ei);
+  }
+  // Head stress: |M| c / I + |P| / A.
+  const double iz = g.ei / g.e;
+  EXPECT_DOUBLE_EQ(PTOP(1, 7), std::fabs(m) * 12.0 / iz + pax / 100.0);
+  // First folded case: both envelopes hold the current values.
+  for (int c = 1; c <= 7; ++c) {
+    EXPECT_EQ(ENVMIN.ENVTOP1(1, c), PTOP(1, c));
+    EXPECT_EQ(ENVMAX.ENVTOP2(1, c), PTOP(1, 13 + c));
+  }
+  EXPECT_EQ(ENVMAX.ENVPILE(1, 4, 9), -m);
+  // A combination with resistance factors reports |M| / Mn / 0.9, |V| / Vn / 0.75.
+  ICOMB = 1;
+  BENDRF = 0.9;
+  SHEARRF = 0.75;
+  NENVCAS = 2;
+  LLPSOL2D(1, 0.4, 0.0, pax, v, m, st, {0.01, 0.4, 0.0}, T, ux, px);
+  EXPECT_DOUBLE_EQ(PNVAL(1, 4, 24), std::fabs(m) / g.mn / 0.9);
+  EXPECT_DOUBLE_EQ(PNVAL(1, 6, 25), std::fabs(PNVAL(1, 6, 12)) / g.vn / 0.75);
+}
+
+TEST(PlaneLateralResults, StiffnessPassStoresSecantStiffnesses) {
+  PlanePile g;
+  g.ninc = 20;
+  korvatest::setUpPlanePiles(g);
+  KPASS = 2;
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);
+  NodeArray ux{}, px{};
+  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  double v = 0.0, m = 0.0;
+  LLPSOL2D(1, 0.4, 0.0, 7.0E4, v, m, st, {0.0, 0.4, 0.0}, T, ux, px);
+  EXPECT_EQ(PTEQ(1, 1), 7.0E4);
+  EXPECT_EQ(PTEQ(1, 2), 0.0);  // no axial head movement: no axial stiffness
+  EXPECT_EQ(PTEQ(1, 3), 50.0);
+  EXPECT_EQ(PTEQ(1, 8 + 20), 1000.0);
+  EXPECT_DOUBLE_EQ(PTEQ(1, 115), 1000.0);  // linear spring: the secant modulus is k
+  LLPSOL2D(1, 0.4, 0.0, 7.0E4, v, m, st, {0.02, 0.4, 0.0}, T, ux, px);
+  EXPECT_DOUBLE_EQ(PTEQ(1, 2), 7.0E4 / 0.02);
+}
+
+}  // namespace
