@@ -1,5 +1,6 @@
 #include "control/files.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -11,13 +12,21 @@ namespace {
 enum class Mode { Closed, Idle, Reading, Writing };
 
 struct Channel {
-  Mode mode = Mode::Closed;
+  // Atomic so that a thread opening one channel may look at the others while
+  // their owners write on them (parallel report sections use separate channels).
+  std::atomic<Mode> mode{Mode::Closed};
   bool unformatted = false;
   std::string path;
   std::string line;  // the open line, not yet written
   std::FILE* fp = nullptr;
   int nread = 0;
 };
+
+// Opening and closing change which files are open; they take turns.
+std::recursive_mutex& openLock() {
+  static std::recursive_mutex m;
+  return m;
+}
 
 Channel* channels() {
   static Channel* table = new Channel[MXCHAN];
@@ -48,6 +57,7 @@ bool startWriting(Channel& c) {
 bool openChannel(int iu, std::string_view path, bool unformatted) {
   Channel* c = chan(iu);
   if (!c) return false;
+  std::lock_guard<std::recursive_mutex> lock(openLock());
   closeChannel(iu);
   std::string name(trimRight(path));
   if (name.empty()) return false;
@@ -84,6 +94,7 @@ bool emptyChannel(int iu) {
 void closeChannel(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
+  std::lock_guard<std::recursive_mutex> lock(openLock());
   if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
   if (c->fp) std::fclose(c->fp);
   c->fp = nullptr;
