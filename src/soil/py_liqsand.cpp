@@ -1,9 +1,24 @@
 #include "soil/py_liqsand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
 
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/status.h"
+#include "control/writers.h"
 #include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/run.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/eqdepth.h"
+#include "soil/sectprop.h"
+#include "soil/soilprop.h"
 
 namespace korva {
 
@@ -43,6 +58,166 @@ double liqSandLadder(int iunits, int i) {
   constexpr double g = 0.12800537049770355;
   const double ymm = std::pow(10.0, g * i);
   return iunits == 1 ? ymm / f32(25.4) : ymm / 1000.0;
+}
+
+namespace {
+
+constexpr double ZGROUND = f32(1.0E-6);
+
+void writeLiqSandHeading(double z, double d, double gamma, double pu, int m) {
+  const std::string ufor3(UFOR3.view()), uslash(USLASH.view()), ulen2(ULEN2.view());
+  const std::string lead = fX(7);
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, lead + "p-y Curve Computed Using Liquefied Sand Criteria");
+  writeLine(IUECHO, lead + "Depth below ground surface       = " + fE(CVFT(z), 12, 3) + " " +
+                        std::string(UDEP2.view()));
+  writeLine(IUECHO, lead + "Diameter                         = " + fE(CVMM(d), 12, 3) + " " +
+                        std::string(USML2.view()));
+  writeLine(IUECHO, lead + "Gamma Avg                        = " + fE(CVPCF(gamma), 12, 5) + " " +
+                        ufor3 + uslash + std::string(UDEP2.view()) + std::string(UPOW.view()) +
+                        std::string(UTHREE.view()));
+  writeLine(IUECHO, lead + "Pu                               = " + fE(pu, 12, 3) + " " + ufor3 +
+                        uslash + ulen2);
+  writeLine(IUECHO, lead + "p-multiplier                     = " + fE(PFAC(m), 12, 5));
+  writeLine(IUECHO, lead + "y-multiplier                     = " + fE(YFAC(m), 12, 5));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, "         y, " + ulen2 + "            p, " + ufor3 + uslash + ulen2);
+  writeLine(IUECHO, lead + "------------    -------------");
+  writeLine(IUPLOT, ldReal(z));
+}
+
+void writeLiqSandPoint(double y, double p) {
+  WRBLNK(IUECHO, 1);
+  WRREAL(IUECHO, 14, 5, y);
+  WRREAL(IUECHO, 17, 5, p);
+  WREOL(IUECHO);
+  writeLine(IUPLOT, fX(7) + fG(y, 20, 8, 1) + fG(p, 20, 8, 1));
+}
+
+}  // namespace
+
+void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  const int npt = KPYMODE == 0 ? 1 : (KPYOUT > 0 ? std::min(KPYOUT, MXPYPTS) : 17);
+  const int first = LAYNOD1(IPILE, L);
+  const int last = LAYNOD2(IPILE, L);
+  double acc = 0.0;
+  double puprev = 0.0;
+  for (int pass = 1; pass <= 2; ++pass) {
+    // The cap pass serves the head node only, and only in the head's layer.
+    if (pass == 1 && !(KCAPOPT > 0 && first == 1)) continue;
+    {
+      // The number of cycles of the case is not used by this curve; a case
+      // without one is given one cycle, as the other cyclic models expect.
+      std::atomic_ref<double> ncycle(NCYCLE);
+      if (ncycle.load(std::memory_order_relaxed) <= 0.0)
+        ncycle.store(1.0, std::memory_order_relaxed);
+    }
+    const int kend = pass == 1 ? 1 : last;
+    for (int k = first; k <= kend; ++k) {
+      const int e = k + PYOFF;
+      if (k == first) {
+        acc = 0.0;
+        ULTACC(L, IPILE) = 0.0;
+      }
+      const double hstep = XNODE(IPILE, first + 1) - XNODE(IPILE, first);
+      const double x = XNODE(IPILE, k);
+      int iset = 0;
+      double pj1 = 1.0, yj1 = 1.0;
+      if (KJ1 == 1) J1MULT(IPILE, iset, x, pj1, yj1);
+      const bool j1 = KJ1 == 1 && iset > 0;
+      const int m = KPYGEN == 0 ? IPILE : IPF;
+      if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
+      ES[e] = 0.0;
+      const double z = x - GROUND(IPILE) - XHEAD(IPILE);
+      if (KPLPAS == 1) {
+        KPYTYP = 11;
+        KPLCUR = z >= ZGROUND ? 1 : 0;
+        PYLAST = z;
+      }
+      if (z < ZGROUND) continue;
+      const bool withinCap = XHEAD(IPILE) - XX <= x && x <= XHEAD(IPILE);
+      if (pass == 1 && KPYMODE != 0 && !withinCap) break;
+      if (pass == 2 && KCAPOPT == 1 && KPYMODE != 0 && withinCap) continue;
+      double d = SECDIA(IPILE, KPROP, x);
+      if ((pass == 1 && KCAPOPT == 1) || KCAPPY == 1) d = ZZ;
+      // The diameter factor is a logarithm of D.
+      if (!(d > 0.0)) {
+        ISTAT = ST_LIQSNDDIA;
+        return;
+      }
+
+      SOILC(x, ISTAT);
+      if (ISTAT != 0) return;
+      SOILCAVG(x, ISTAT);
+      const double gamma = SOILGAVG(x, ISTAT);
+      if (ISTAT != 0) return;
+      SOILE50(x);
+
+      // The stress that enters the curve is measured from the top of the
+      // node's layer.
+      double zr = x - XLTOP(L);
+      if (XLBOT(1) < -f32(1.0E-10)) zr = x - REFGROUND(IPILE);
+      if (zr <= 1.0E-7) zr = f32(1.0E-4);
+      const LiqSandCurve cv = liqSandCurve(IUNITS, zr * gamma, d);
+
+      if (KPYMODE != 0 && KPLPAS != 1) writeLiqSandHeading(z, d, gamma, cv.pu, m);
+      const double smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+
+      if (k != first) acc = acc + hstep * (puprev + cv.pu) / 2.0;
+      if (k == last) acc = acc + (XLBOT(L) - x) * cv.pu;
+      ULTACC(L, IPILE) = acc;
+      puprev = cv.pu;
+
+      for (int i = 1; i <= npt; ++i) {
+        double y;
+        // A zero deflection (relative to the soil movement) has no secant on
+        // the power law: its modulus comes from the ladder's first point and
+        // it carries no reaction.
+        bool still = false;
+        if (KPYMODE == 0) {
+          y = std::fabs(Y[e]) / YFAC(m);
+          if (y == 0.0) {
+            y = liqSandLadder(IUNITS, 1);
+            still = true;
+          }
+          if (KPYGEN == 0 && NJ2PT > 0) {
+            y = std::fabs(Y[e] - smov);
+            still = y == 0.0;
+            if (still) y = liqSandLadder(IUNITS, 1);
+          }
+        } else if (KPYOUT < 1) {
+          y = liqSandLadder(IUNITS, i);
+        } else {
+          y = KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
+        }
+        const double p = liqSandP(cv, y);
+        ES[e] = y > 0.0 ? p * PFAC(m) / y / YFAC(m) : 0.0;
+        if (j1) ES[e] = ES[e] * pj1 / yj1;
+        if (pass == 1 && KCAPOPT == 1) CAPRES(IPILE) = p;
+        if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
+        if (still)
+          P[e] = 0.0;
+        else
+          P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
+        if (j1) P[e] = P[e] * pj1;
+        if (KPYMODE == 0) break;
+        double yemit = y * YFAC(m);
+        double pemit = p * PFAC(m);
+        if (j1) {
+          yemit = yemit * yj1;
+          pemit = pemit * pj1;
+        }
+        if (KPLPAS != 0) {
+          PLOTY(i) = yemit;
+          PLOTP(i) = pemit;
+        } else {
+          writeLiqSandPoint(yemit, pemit);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace korva

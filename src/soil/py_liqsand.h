@@ -29,3 +29,17 @@ double liqSandP(const LiqSandCurve& cv, double y);
 double liqSandLadder(int iunits, int i);
 
 }  // namespace korva
+
+#include "soil/pyeval.h"
+
+namespace korva {
+
+// The p-y model of soil code 11 for the nodes of layer L of pile IPILE
+// (model call of the p-y dispatcher): an embedded-cap pass when KCAPOPT > 0,
+// then every node of the layer. A zero deflection takes its modulus at the
+// ladder's first deflection and returns no reaction. A node without diameter
+// sets ISTAT = ST_LIQSNDDIA.
+void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+
+}  // namespace korva

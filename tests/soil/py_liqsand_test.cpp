@@ -67,3 +67,171 @@ TEST(LiquefiedSand, LadderRunsLogarithmicallyFrom1_3428To150mm) {
 
 }  // namespace
 }  // namespace korva
+
+// ---- The model on a pile ----------------------------------------------------
+
+#include "control/status.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "pyrock_fixture.h"
+
+namespace korva {
+namespace {
+
+using pyrock::Layer;
+using pyrock::Nodes;
+using pyrock::Side;
+
+// SI: pile of D = 1 m with its head at the ground surface, nodes every metre,
+// in liquefied sand of unit weight 10 kN/m^3 (layer tops at X = 0 and, when
+// split, at X = 3).
+void liqPile(double d, bool split = false) {
+  Side s;
+  s.gam = 10.0;
+  if (split)
+    pyrock::setUp(2, 0.0, 0.0, d, 10.0, 10,
+                  {Layer{11, 0.0, 3.0, s, s}, Layer{11, 3.0, 20.0, s, s}});
+  else
+    pyrock::setUp(2, 0.0, 0.0, d, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
+}
+
+void callLiq(Nodes& n, int L, int& istat) {
+  PYLIQSND(1, L, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+}
+
+TEST(LiquefiedSand, NodesOfAPileInTheAnalysis) {
+  // Node 5 at X = 4 m: sigma = 40 kPa, s = 5, so C = 1.47322, B = 3.34229,
+  // A = 0.00508031: p(10 mm) = 5.00413 kN/m, limited to 15 beyond ~21 mm.
+  liqPile(1.0);
+  Nodes n;
+  n.y(5) = 0.010;
+  n.y(6) = -0.060;
+  int istat = 0;
+  callLiq(n, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_NEAR(n.p(5), -5.004132, 1e-5);
+  EXPECT_NEAR(n.es(5), 500.4132, 1e-3);
+  EXPECT_NEAR(n.p(6), 15.0, 1e-12);
+  EXPECT_NEAR(n.es(6), 250.0, 1e-9);
+  EXPECT_EQ(NCYCLE, 1.0);  // a case without cycles is given one
+}
+
+TEST(LiquefiedSand, ZeroDeflectionTakesTheLadderModulusAndNoReaction) {
+  // At X = 5 m (s = 6) and X = 4 m (s = 5): the modulus at y(1) = 1.3428 mm.
+  liqPile(1.0);
+  Nodes n;
+  n.P.fill(-99.0);
+  int istat = 0;
+  callLiq(n, 1, istat);
+  EXPECT_NEAR(n.es(5), 0.2598305 / 1.3427816e-3, 1e-2);
+  EXPECT_EQ(n.p(5), 0.0);
+  EXPECT_GT(n.es(6), 0.0);
+  EXPECT_EQ(n.p(6), 0.0);
+  EXPECT_EQ(n.p(1), -99.0);  // at the ground surface: untouched
+}
+
+TEST(LiquefiedSand, DeflectionEqualToTheSoilMovementIsAZeroDeflection) {
+  liqPile(1.0);
+  NJ2PT = 1;
+  Nodes n;
+  n.y(5) = 0.010;
+  n.SMY[5 + PYOFF] = 0.010;
+  n.y(6) = 0.030;
+  n.SMY[6 + PYOFF] = 0.020;  // 10 mm relative, deflection ahead of the soil
+  int istat = 0;
+  callLiq(n, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_TRUE(std::isfinite(n.es(5)));
+  EXPECT_NEAR(n.es(5), 193.5017, 1e-2);
+  EXPECT_EQ(n.p(5), 0.0);
+  EXPECT_DOUBLE_EQ(n.fsm(5), n.es(5) * 0.010);
+  EXPECT_LT(n.p(6), 0.0);
+  EXPECT_DOUBLE_EQ(n.fsm(6), n.es(6) * 0.020);
+}
+
+TEST(LiquefiedSand, YMultiplierStretchesTheDeflectionAxis) {
+  liqPile(1.0);
+  YFAC(1) = 2.0;
+  Nodes n;
+  n.y(5) = 0.020;  // evaluated at 10 mm
+  int istat = 0;
+  callLiq(n, 1, istat);
+  EXPECT_NEAR(n.p(5), -5.004132, 1e-5);
+  EXPECT_NEAR(n.es(5) * 0.020, -n.p(5), 1e-12);
+}
+
+TEST(LiquefiedSand, StressIsMeasuredFromTheTopOfTheNodesLayer) {
+  // X = 4 m lies 1 m into the second layer: s = 2, p(30 mm) = 1.75834 kN/m.
+  liqPile(1.0, true);
+  Nodes n;
+  n.y(5) = 0.030;
+  int istat = 0;
+  callLiq(n, 2, istat);
+  EXPECT_NEAR(n.p(5), -1.758337, 1e-5);
+}
+
+TEST(LiquefiedSand, PileWithoutDiameterIsRefused) {
+  liqPile(0.0);
+  Nodes n;
+  n.y(5) = 0.010;
+  int istat = 0;
+  callLiq(n, 1, istat);
+  EXPECT_EQ(istat, ST_LIQSNDDIA);
+  EXPECT_FALSE(statusLines(ST_LIQSNDDIA).empty());
+  for (int k = 1; k <= 11; ++k) EXPECT_TRUE(std::isfinite(n.es(k))) << k;
+}
+
+TEST(LiquefiedSand, PrintedDefaultCurve) {
+  liqPile(1.0);
+  XNODE(1, 1) = 4.0;
+  XNODE(1, 2) = 5.0;
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 1;
+  KPYGEN = 1;
+  KPYMODE = 1;
+  pyrock::Reports rep;
+  Nodes n;
+  int istat = 0;
+  callLiq(n, 1, istat);
+  const std::string echo = rep.read(32);
+  const std::string plot = rep.read(17);
+  // Heading in SI labels (depth 4 m, diameter in mm, pu 1593 kN/m at s = 5),
+  // then 17 points from 1.3428 mm (0.2598 kN/m, worked above) to 150 mm, the
+  // reaction held at the 15 kN/m limit from about 21 mm on.
+  EXPECT_EQ(echo,
+            "\n\n"
+            "       p-y Curve Computed Using Liquefied Sand Criteria\n"
+            "       Depth below ground surface       =    0.400E+01  M\n"
+            "       Diameter                         =    0.100E+04 MM\n"
+            "       Gamma Avg                        =  0.10000E+02  KN/ M**3\n"
+            "       Pu                               =    0.159E+04  KN/ M\n"
+            "       p-multiplier                     =  0.10000E+01\n"
+            "       y-multiplier                     =  0.10000E+01\n"
+            "\n"
+            "         y,  M            p,  KN/ M\n"
+            "       ------------    -------------\n"
+            "    1.34278E-03          0.25983 \n"
+            "    1.80306E-03          0.40112 \n"
+            "    2.42112E-03          0.61923 \n"
+            "    3.25103E-03          0.95594 \n"
+            "    4.36543E-03          1.47574 \n"
+            "    5.86182E-03          2.27819 \n"
+            "    7.87114E-03          3.51698 \n"
+            "      0.0105692          5.42937 \n"
+            "      0.0141922          8.38164 \n"
+            "      0.0190570          12.9392 \n"
+            "      0.0255893          15.0000 \n"
+            "      0.0343609          15.0000 \n"
+            "      0.0461392          15.0000 \n"
+            "      0.0619548          15.0000 \n"
+            "      0.0831918          15.0000 \n"
+            "        0.11171          15.0000 \n"
+            "        0.15000          15.0000 \n");
+  int rows = 0;
+  for (char ch : plot) rows += ch == '\n';
+  EXPECT_EQ(rows, 18) << plot;  // the depth, then the points
+}
+
+}  // namespace
+}  // namespace korva
