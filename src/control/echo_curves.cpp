@@ -12,6 +12,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/run.h"
+#include "model/soil.h"
 #include "model/working.h"
 
 namespace korva {
@@ -270,7 +271,9 @@ void ECHOCURV(int& ISTAT) {
       }
     }
   }
-  if (NLAYER > 0 && anyZero(ILSCRV)) {
+  // Curves are generated from the working soil profile (a copy of the
+  // input's layers): without a layer there is nothing to build them from.
+  if (NSLAY > 0 && anyZero(ILSCRV)) {
     NAXGEN = clip(NPPROP, MXPPROP);
     NAXPT = NLSCOL;
     const int ncurv = generateCurves(ILSCRV, KAXGEN, NAXGPT, AXGD, AXGL, &LSCURV, false, ISTAT);
@@ -317,7 +320,7 @@ void ECHOCURV(int& ISTAT) {
         }
       }
     }
-    if (NLAYER > 0 && anyZero(ITRCRV)) {
+    if (NSLAY > 0 && anyZero(ITRCRV)) {
       NTQGEN = clip(NPPROP, MXPPROP);
       const int ncurv = generateCurves(ITRCRV, KTQGEN, NTQGPT, TQGR, TQGT, &TRCURV, true, ISTAT);
       if (ISTAT != 0) return;
