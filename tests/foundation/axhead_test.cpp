@@ -1,0 +1,90 @@
+// Axial head force of a pile from its load-settlement curve: interpolation,
+// movements beyond the curve ends with their warning records and counts.
+#include "foundation/axhead.h"
+
+#include <gtest/gtest.h>
+
+#include "lateral/pile2d_fixture.h"
+#include "model/curves.h"
+
+using namespace korva;
+
+namespace {
+
+// The generated 19-point curve of property 1: pull-out to -0.9 in (-90 kips),
+// compression to 0.9 in (180 kips), point 10 the origin.
+void generatedCurve() {
+  korvatest::setUpPlanePiles(korvatest::PlanePile{});
+  NAXGPT(1) = 19;
+  for (int k = 1; k <= 19; ++k) {
+    const double u = 0.1 * (k - 10);
+    AXGD(1, k) = u;
+    AXGL(1, k) = u < 0.0 ? 1.0E5 * u : 2.0E5 * u;
+  }
+  ILSCRV(1) = -1;
+}
+
+double axialForce(double u, int& status) {
+  NodeArray ux, px;
+  ux.fill(7.0);
+  px.fill(7.0);
+  double pax = -1.0;
+  AXHEAD(1, pax, u, ux, px, status);
+  for (int p = 1; p <= MXNODE; ++p) EXPECT_EQ(ux[p] + px[p], 0.0);  // cleared, not solved
+  return pax;
+}
+
+TEST(AxialHeadForce, InterpolatesTheCurve) {
+  generatedCurve();
+  int st = 0;
+  struct Case {
+    double u, pax;
+  };
+  const Case cases[] = {{0.0, 0.0},      {0.05, 1.0E4}, {0.25, 5.0E4},
+                        {-0.35, -3.5E4}, {0.9, 1.8E5},  {-0.9, -0.9E5}};
+  for (const Case& c : cases) EXPECT_NEAR(axialForce(c.u, st), c.pax, 1.0E-6) << c.u;
+  EXPECT_EQ(st, 0);
+  // A curve named by the input is used as it stands.
+  NAXUPT(2) = 2;
+  AXUD(2, 1) = -1.0;
+  AXUD(2, 2) = 1.0;
+  AXUL(2, 1) = -10.0;
+  AXUL(2, 2) = 30.0;
+  ILSCRV(1) = 2;
+  KAXVAR = 1;
+  EXPECT_DOUBLE_EQ(axialForce(0.5, st), 20.0);
+}
+
+TEST(AxialHeadForce, BeyondTheCurveEndsWarnsOnlyInWarningPass) {
+  generatedCurve();
+  int st = 0;
+  korvatest::ChannelFile warn(IUWARN, "axhead_warn.txt");
+  // Outside the warning pass: zero force, no record, no count.
+  EXPECT_EQ(axialForce(1.2, st), 0.0);
+  EXPECT_EQ(NFBEAR, 0);
+  KWRNAX = 1;
+  EXPECT_EQ(axialForce(0.0, st), 0.0);  // no movement, no record
+  EXPECT_EQ(axialForce(-0.9, st), -0.9E5);
+  EXPECT_EQ(axialForce(1.2, st), 0.0);
+  EXPECT_EQ(axialForce(-0.95, st), 0.0);
+  NAXGPT(1) = 1;  // a curve of one point counts as a bearing failure at limit 0
+  EXPECT_EQ(axialForce(0.1, st), 0.0);
+  EXPECT_EQ(NFBEAR, 2);
+  EXPECT_EQ(NFPULL, 1);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(warn.text(),
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    1\n"
+            "                    AX. DISP.=  0.1200E+01 >   0.9000E+00     AX. FORCE=  "
+            "0.0000E+00\n"
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN PULL OUT      PILE GROUP    1\n"
+            "                    AX. DISP.= -0.9500E+00 >  -0.9000E+00     AX. FORCE=  "
+            "0.0000E+00\n"
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    1\n"
+            "                    AX. DISP.=  0.1000E+00 >   0.0000E+00     AX. FORCE=  "
+            "0.0000E+00\n");
+}
+
+}  // namespace

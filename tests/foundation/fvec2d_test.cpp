@@ -1,0 +1,178 @@
+// Plane pile-head force sum: the cap displacement carried to the heads and
+// the head forces back to the origin, pile-row counts, a fatal pile, and
+// identical results, messages and failure codes at 1 and 4 threads.
+#include "foundation/fvec2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "lateral/pile2d_fixture.h"
+#include "model/curves.h"
+
+using namespace korva;
+using korvatest::PlanePile;
+
+namespace {
+
+// A linear axial curve of 1.0E6 lb/in on property 1 from -2 to 2 in.
+void axialSpring() {
+  NAXGPT(1) = 3;
+  AXGD(1, 1) = -2.0;
+  AXGD(1, 2) = 0.0;
+  AXGD(1, 3) = 2.0;
+  AXGL(1, 1) = -2.0E6;
+  AXGL(1, 2) = 0.0;
+  AXGL(1, 3) = 2.0E6;
+}
+
+TEST(PlaneForceSum, VerticalPileAtOriginTakesCapDisplacementUnchanged) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  axialSpring();
+  KPASS = 1;
+  NENVCAS = 1;
+  Vec3 F;
+  int st = 0;
+  FVEC2D(F, {0.1, 0.3, 0.002}, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(PTOP(1, 14), 0.1);
+  EXPECT_EQ(PTOP(1, 15), 0.3);
+  EXPECT_NEAR(PTOP(1, 16), 0.002, 1.0E-12);
+  EXPECT_DOUBLE_EQ(F[0], 1.0E5);
+  EXPECT_EQ(F[0], PTOP(1, 17));
+  EXPECT_EQ(F[1], PTOP(1, 18));
+  EXPECT_EQ(F[2], PTOP(1, 19));
+}
+
+TEST(PlaneForceSum, RotationMovesHeadsAndForcesReachOriginAsMoments) {
+  PlanePile g;
+  korvatest::setUpPlanePiles(g);
+  axialSpring();
+  XHEAD(1) = 24.0;
+  YHEAD(1) = -60.0;
+  for (int k = 1; k <= 2; ++k) XLBOT(k) = 6000.0;
+  KPASS = 1;
+  NENVCAS = 1;
+  const double u3 = 0.001;
+  Vec3 F;
+  int st = 0;
+  FVEC2D(F, {0.0, 0.0, u3}, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_DOUBLE_EQ(PTOP(1, 14), 60.0 * u3);  // -Y U3
+  EXPECT_DOUBLE_EQ(PTOP(1, 15), 24.0 * u3);  // X U3
+  const double p = PTOP(1, 17), v = PTOP(1, 18), m = PTOP(1, 19);
+  EXPECT_DOUBLE_EQ(F[0], p);
+  EXPECT_DOUBLE_EQ(F[1], v);
+  EXPECT_DOUBLE_EQ(F[2], m + 24.0 * v + 60.0 * p);  // M + X V - Y P
+}
+
+TEST(PlaneForceSum, PileRowCountAndAxialFactorScaleTheForces) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  axialSpring();
+  Vec3 one;
+  int st = 0;
+  const Vec3 u{0.05, 0.2, 0.0};
+  FVEC2D(one, u, st);
+  NOPILE(1) = 3.0;
+  Vec3 three;
+  FVEC2D(three, u, st);
+  EXPECT_EQ(st, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(three[i], 3.0 * one[i]);
+  // The factor halves the axial force before the lateral solution: less
+  // compression, less P-delta softening, a larger head shear.
+  FACTAX(1) = 0.5;
+  Vec3 half;
+  FVEC2D(half, u, st);
+  EXPECT_DOUBLE_EQ(half[0], 0.5 * three[0]);
+  EXPECT_GT(half[1], three[1]);
+}
+
+TEST(PlaneForceSum, FatalPileLeavesStatusAndLaterPilesStillRun) {
+  PlanePile g;
+  g.npiles = 3;
+  korvatest::setUpPlanePiles(g);
+  axialSpring();
+  XHEAD(2) = 4500.0;  // its tip lies below the deepest layer (5000)
+  XNODE(3, 101) = -1.0;
+  korvatest::ChannelFile out(IUOUT, "fvec2d_out.txt");
+  Vec3 F;
+  int st = 0;
+  FVEC2D(F, {0.0, 0.1, 0.0}, st);
+  EXPECT_EQ(st, 13);
+  EXPECT_EQ(XNODE(3, 101), 1000.0);  // pile 3 was laid out after the failure
+  EXPECT_NE(out.text().find("EXTENDS BELOW THE"), std::string::npos);
+}
+
+// Seven battered piles on softening soil, every evaluation closed or not.
+void groupOfSeven() {
+  PlanePile g;
+  g.npiles = 7;
+  g.ninc = 60;
+  korvatest::setUpPlanePiles(g);
+  axialSpring();
+  lateralSoil = &korvatest::softSpring;
+  for (int p = 1; p <= 7; ++p) {
+    YHEAD(p) = 36.0 * (p - 4);
+    XHEAD(p) = p % 2 == 0 ? 12.0 : 0.0;
+    BATTER(p) = 0.05 * (p - 4);
+    CONNECTY(p) = 1 + p % 3;
+    SPy(p) = 1.0E9;
+    NOPILE(p) = 1.0 + p % 2;
+  }
+}
+
+struct Snapshot {
+  Vec3 F{};
+  int status = 0, kfail = 0;
+  std::vector<double> ptop, pnval;
+  std::string out;
+};
+
+Snapshot runAt(int threads, int maxit) {
+  groupOfSeven();
+  NTHREQ = threads;
+  MAXITLLP = maxit;
+  KPASS = 1;
+  NENVCAS = 1;
+  korvatest::ChannelFile out(IUOUT, "fvec2d_threads.txt");
+  Snapshot s;
+  FVEC2D(s.F, {0.08, 0.6, -0.001}, s.status);
+  s.kfail = KFAIL;
+  s.out = out.text();
+  for (int p = 1; p <= 7; ++p) {
+    for (int c = 1; c <= NPTOP; ++c) s.ptop.push_back(PTOP(p, c));
+    for (int q = 1; q <= NQUANT; ++q)
+      for (int k = 4; k <= 64; ++k) s.pnval.push_back(PNVAL(p, k, q));
+  }
+  return s;
+}
+
+TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
+  for (int maxit : {100, 3}) {
+    const Snapshot a = runAt(1, maxit), b = runAt(4, maxit);
+    EXPECT_EQ(NTHUSE(1), 4);
+    EXPECT_EQ(std::memcmp(a.F.data(), b.F.data(), sizeof a.F), 0) << "limit " << maxit;
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.kfail, b.kfail);
+    EXPECT_EQ(a.ptop, b.ptop);
+    EXPECT_EQ(a.pnval, b.pnval);
+    EXPECT_EQ(a.out, b.out);
+    if (maxit == 3) {
+      // Every pile fails to close within 3 solves: the warnings in pile order.
+      EXPECT_EQ(a.kfail, 1);
+      size_t at = 0;
+      for (int p = 1; p <= 7; ++p) {
+        const std::string tag = "PILE GROUP    " + std::to_string(p);
+        const size_t f = a.out.find(tag, at);
+        ASSERT_NE(f, std::string::npos) << tag;
+        at = f;
+      }
+    } else {
+      EXPECT_EQ(a.kfail, 0);
+      EXPECT_TRUE(a.out.empty());
+    }
+  }
+}
+
+}  // namespace
