@@ -108,7 +108,9 @@ std::string fE(double v, int w, int d, int p, int e) {
     return stars(w);
   }
   const std::string sign = std::signbit(v) ? "-" : "";
-  if (static_cast<int>(sign.size() + mant.size() + expo.size()) > w && mant[0] == '0' &&
+  // Only the zero of the 0.ddd form is optional; with a positive scale factor
+  // the digit before the point is part of the value.
+  if (static_cast<int>(sign.size() + mant.size() + expo.size()) > w && p <= 0 && mant[0] == '0' &&
       mant.size() > 2)
     mant.erase(0, 1);
   return rightJustify(sign + mant + expo, w);
@@ -121,7 +123,7 @@ std::string fG(double v, int w, int d, int p, int e) {
   const int n = e > 0 ? e + 2 : 4;
   auto fixed = [&](int decimals) {
     const std::string f = fF(v, w - n, decimals);
-    if (f.find('*') != std::string::npos) return stars(w);
+    if (w - n < 1 || f.find('*') != std::string::npos) return stars(w);
     return f + std::string(static_cast<std::size_t>(n), ' ');
   };
   if (d < 1) return fE(v, w, d, p, e);

@@ -61,6 +61,8 @@ TEST(Fmt, ExponentFormFollowsTheRunTimeLibrary) {
       {-0.0, 10, 3, 0, 0, "-0.000E+00"},
       {1.5, 12, 5, 0, 3, "0.15000E+001"},
       {kNaN, 12, 5, 1, 0, "         NaN"},
+      {-0.0, 8, 2, 1, 0, "********"},  // with 1P the digit before the point stays
+      {-0.5, 8, 2, 0, 0, "-.50E+00"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fE(c.v, c.w, c.d, c.p, c.e), c.out)
@@ -88,6 +90,7 @@ TEST(Fmt, GeneralFormChoosesByTheRoundedValue) {
       {-999.4, 10, 3, 0, 0, " -999.    "},
       {-999.4, 8, 3, 0, 0, "********"},
       {0.5, 10, 3, 0, 3, "0.500     "},  // Ee: e + 2 trailing blanks
+      {0.5, 4, 1, 0, 0, "****"},         // no room for the fixed part
   };
   for (const Case& c : cases)
     EXPECT_EQ(fG(c.v, c.w, c.d, c.p, c.e), c.out) << c.v << " G" << c.w << "." << c.d;

@@ -72,8 +72,9 @@ TEST(MMUL6, ProductWithIdentityAndInPlace) {
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(B[i + 6 * j], 2.0 * Bc[i + 6 * j] + (i == 0 ? Bc[5 + 6 * j] : 0.0));
   n = 0;
-  MMUL6(C, A, Bc, n);  // nothing done
-  for (int k = 0; k < 12; ++k) EXPECT_EQ(C[k], Bc[k] == Bc[k] ? C[k] : 0.0);
+  for (double& c : C) c = -7.0;
+  MMUL6(C, A, Bc, n);  // no column: nothing done
+  for (double c : C) EXPECT_EQ(c, -7.0);
 }
 
 TEST(RunningExtremes, NaNLeavesTheExtremeUnchanged) {
