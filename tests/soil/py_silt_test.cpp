@@ -93,3 +93,133 @@ TEST(Silt, DefaultLadder) {
 
 }  // namespace
 }  // namespace korva
+
+// ---- The model on a pile ----------------------------------------------------
+
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "pyrock_fixture.h"
+
+namespace korva {
+namespace {
+
+using pyrock::Layer;
+using pyrock::Nodes;
+using pyrock::Side;
+
+Side siltSide(double phiDeg, double k) {
+  Side s;
+  s.gam = 0.04;
+  s.c = 2.0;
+  s.phi = phiDeg * 3.141592653589793 / 180.0;
+  s.k = k;
+  return s;
+}
+
+// English: D = 24 in, head at the ground surface, nodes every 24 in.
+void siltPile(std::initializer_list<Layer> layers) {
+  pyrock::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
+}
+
+void callSilt(Nodes& n, int L, int& istat) {
+  PYSILT(1, L, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+}
+
+TEST(Silt, WorkedExampleOnAPile) {
+  // Node 3 lies at Zeq = 48 in = 2 D, where the static A is 1.48: the curve of
+  // the worked example above.
+  siltPile({Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+  Nodes n;
+  n.y(3) = 0.3;
+  n.y(4) = 0.0;
+  int istat = 0;
+  callSilt(n, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_NEAR(n.p(3), -777.4486, 1e-3);
+  EXPECT_NEAR(n.es(3), 777.4486 / 0.3, 1e-2);
+  EXPECT_EQ(n.es(4), 100.0 * 72.0);  // k Zeq at zero deflection
+  EXPECT_EQ(n.p(4), 0.0);
+  EXPECT_GT(ULTACC(1, 1), 0.0);
+}
+
+TEST(Silt, MissingSubgradeModulusTakesTheSiltDefault) {
+  // c = 2 psi and static loading: 250 lb/in^3 from the clay table, plus 20 for
+  // phi = 25 deg and a unit weight not above 0.045 lb/in^3.
+  siltPile({Layer{7, 0.0, 1000.0, siltSide(25, 0), siltSide(25, 0)}});
+  Nodes n;
+  int istat = 0;
+  callSilt(n, 1, istat);
+  EXPECT_EQ(n.es(3), 270.0 * 48.0);
+}
+
+TEST(Silt, EquivalentDepthOfASecondLayerOfTheSameSilt) {
+  // The same silt below X = 100: its top lies at an equivalent depth close to
+  // its real depth, since the resistance above it is that of the same soil.
+  siltPile({Layer{7, 0.0, 100.0, siltSide(30, 100), siltSide(30, 100)},
+            Layer{7, 100.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+  Nodes n;
+  int istat = 0;
+  callSilt(n, 1, istat);
+  callSilt(n, 2, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_NEAR(ZEQ0(2, 1), 100.0, 5.0);
+}
+
+TEST(Silt, ZeroFrictionAngleStopsTheRun) {
+  struct Row {
+    bool secondLayer;
+    int status;
+    const char* text;
+    const char* why;
+  } rows[] = {
+      {false, 28, "THE FRICTION ANGLE IS 0 FOR SILT ACCORING TO THE INPUT", "after the first node"},
+      {true, 29, "be greater than the internal", "at the first node of a layer"},
+  };
+  for (const Row& r : rows) {
+    if (r.secondLayer)
+      siltPile({Layer{7, 0.0, 100.0, siltSide(30, 100), siltSide(30, 100)},
+                Layer{7, 100.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
+    else
+      siltPile({Layer{7, 0.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
+    pyrock::Reports rep;
+    Nodes n;
+    int istat = 0;
+    callSilt(n, r.secondLayer ? 2 : 1, istat);
+    EXPECT_EQ(istat, r.status) << r.why;
+    EXPECT_NE(rep.read(32).find(r.text), std::string::npos) << r.why;
+    EXPECT_NE(rep.read(10).find(r.text), std::string::npos) << r.why;
+  }
+}
+
+TEST(Silt, PrintedCurveHeadingAndPoints) {
+  siltPile({Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+  XNODE(1, 1) = 48.0;
+  XNODE(1, 2) = 72.0;
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 1;
+  KPYGEN = 1;
+  KPYMODE = 1;
+  KPYOUT = 1;
+  IPYPRT = 1;
+  PRDEFL(1, 1) = 0.3;
+  pyrock::Reports rep;
+  Nodes n;
+  int istat = 0;
+  callSilt(n, 1, istat);
+  // Depth 4 ft, phi 30 deg, 69.12 lb/ft^3, A = 1.48 and B = 1.05 at z/D = 2,
+  // pc and pphi of the worked example; the point y = 0.3 of its curve.
+  EXPECT_EQ(rep.read(32),
+            "\n\n"
+            "     DEPTH      DIAM      PHI  GAMMA AVG        A         B     Puc       Pu\xED\n"
+            "       FT        IN            LBS/FT**3\n"
+            "  0.40E+01  0.24E+02   0.3E+02    69.120  0.15E+01  0.10E+01   238.080   299.063\n"
+            "\n"
+            "                                     Y                   P\n"
+            "                                     IN                LBS/IN\n"
+            "                                  0.30000             777.449 \n");
+  EXPECT_EQ(rep.read(17), "   48.000000000000000     \n   0.30000000        777.44864    \n");
+}
+
+}  // namespace
+}  // namespace korva
