@@ -189,3 +189,36 @@ TEST(Entry, SecondRunInOneProcessStartsAfresh) {
   ASSERT_EQ(entry()(3), 4);
   EXPECT_EQ(maskTime(d.read("job.run")), first);
 }
+
+// The example projects run to completion through the library, and a second
+// run in the same process writes the same reports as the first (every table
+// starts from its fresh-process state). Date and time lines are masked.
+TEST(Examples, RunToCompletionAndRepeatInOneProcess) {
+  for (const char* ex : {"plane", "space"}) {
+    const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / ex;
+    RunDir d(std::string("example_") + ex);
+    for (const char* f : {"Names.dat", "input.dat"}) std::filesystem::copy_file(src / f, d.dir / f);
+    auto reports = [&] {
+      std::vector<std::pair<std::string, std::string>> v;
+      for (const std::string& f : d.listing()) {
+        std::string s = d.read(f);
+        s = std::regex_replace(s, std::regex("Date:  [^\n]*"), "Date: <masked>");
+        v.emplace_back(f, maskTime(s));
+      }
+      return v;
+    };
+    ASSERT_EQ(entry()(3), 0) << ex << "\n" << d.read(std::string(ex) + ".run");
+    const auto first = reports();
+    const std::string run = d.read(std::string(ex) + ".run");
+    EXPECT_NE(run.find("\n     \n     ANALYSIS COMPLETED\n     Execution Time    :"),
+              std::string::npos)
+        << run;
+    ASSERT_EQ(entry()(3), 0) << ex;
+    const auto second = reports();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+      EXPECT_EQ(first[k].first, second[k].first);
+      EXPECT_EQ(first[k].second, second[k].second) << ex << ": " << first[k].first;
+    }
+  }
+}
