@@ -60,7 +60,8 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *", "     CONVERGENCE ERROR, ",
       "     WHILE COMPUTING AXIAL FORCES ALONG PILE"}},
     // run-control file and report files (101-109)
-    {ST_NONAMES, {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat NOT FOUND"}},
+    {ST_NONAMES,
+     {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat NOT FOUND OR NOT READABLE"}},
     {ST_SHORTNAMES,
      {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat HAS FEWER THAN 26 LINES"}},
     {ST_OPENFAIL, {"    * ERROR IN ANALYSIS *", "    A REPORT OR WORK FILE CANNOT BE OPENED"}},
@@ -113,7 +114,8 @@ const StatusText kStatus[] = {
     {ST_TZGAMMA,
      {"    * ERROR IN ANALYSIS *",
       "    UNIT WEIGHT IS ZERO WHERE THE SIDE FRICTION OF A PILE IS ESTIMATED"}},
-    {ST_ZEROAE, {"    * ERROR IN ANALYSIS *", "    AXIAL STIFFNESS AE OF A PILE IS ZERO, LS CURVE"}},
+    {ST_ZEROAE,
+     {"    * ERROR IN ANALYSIS *", "    AXIAL STIFFNESS AE OF A PILE IS ZERO, LS CURVE"}},
     {ST_ZEROGJ,
      {"    * ERROR IN ANALYSIS *", "    TORSIONAL RIGIDITY GJ OF A PILE IS ZERO, TR CURVE"}},
     // printed p-y curves and plot data file (200-209)
