@@ -1,9 +1,23 @@
 #include "soil/py_weakrock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
 
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
 #include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/run.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/eqdepth.h"
+#include "soil/sectprop.h"
+#include "soil/soilprop.h"
 
 namespace korva {
 
@@ -37,6 +51,158 @@ double weakRockLadder(int i) {
                                     f32(0.25),   f32(0.5),   f32(0.75),  1.0,        4.0,
                                     8.0,         12.0};
   return factor[i - 1];
+}
+
+namespace {
+
+constexpr double ZGROUND = f32(1.0E-6);
+
+void writeWeakRockHeading(double z, double d, double s, double pur, double gamma, double krm) {
+  const std::string ufor3(UFOR3.view()), uslash(USLASH.view()), ulen2(ULEN2.view()),
+      upow(UPOW.view()), udep2(UDEP2.view());
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(14) + "DEPTH" + fX(5) + "DIAM" + fX(7) + "C" + fX(8) + " PU " + fX(3) +
+                        "GAMMA AVG" + fX(6) + "E50");
+  writeLine(IUECHO, fX(16) + udep2 + fX(7) + std::string(USML2.view()) + fX(4) + ufor3 + uslash +
+                        ulen2 + upow + std::string(UTWO.view()) + " " + ufor3 + uslash + ulen2 +
+                        upow + std::string(UTHREE.view()) + " " + ufor3 + uslash + udep2 + upow +
+                        std::string(UTHREE.view()));
+  writeLine(IUECHO, fX(10) + fE(CVFT(z), 10, 2) + fE(CVMM(d), 10, 3) + fF(s, 10, 2) +
+                        fF(pur, 10, 2) + fF(CVPCF(gamma), 10, 2) + fF(krm, 12, 3));
+  writeLine(IUECHO, fX(37) + "Y" + fX(19) + "P");
+  writeLine(IUECHO, fX(37) + ulen2 + fX(16) + ufor3 + uslash + ulen2);
+}
+
+}  // namespace
+
+void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  {
+    // A case without a number of cycles is given one cycle.
+    std::atomic_ref<double> ncycle(NCYCLE);
+    if (ncycle.load(std::memory_order_relaxed) == 0.0) ncycle.store(1.0, std::memory_order_relaxed);
+  }
+  const int npt = KPYMODE == 0 ? 1 : (KPYOUT > 0 ? std::min(KPYOUT, MXPYPTS) : 17);
+  const bool printModes = KPYMODE != 0;
+  const int first = LAYNOD1(IPILE, L);
+  const int last = LAYNOD2(IPILE, L);
+  // Running values of the layer: the integral of pu for the equivalent depth
+  // of the layers below, and the integral of the strength from the layer's
+  // first node for its average.
+  double acc = ULTACC(L, IPILE);
+  double sint = 0.0, sprev = 0.0;
+  for (int k = first; k <= last; ++k) {
+    const int e = k + PYOFF;
+    if (k == first && !printModes) acc = 0.0;
+    ULTACC(L, IPILE) = acc;
+    const double x = XNODE(IPILE, k);
+    int iset = 0;
+    double pj1 = 1.0, yj1 = 1.0;
+    if (KJ1 == 1) J1MULT(IPILE, iset, x, pj1, yj1);
+    const bool j1 = KJ1 == 1 && iset > 0;
+    const int m = KPYGEN == 0 ? IPILE : IPF;
+    if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
+    ES[e] = 0.0;
+    const double z = x - GROUND(IPILE) - XHEAD(IPILE);
+    if (KPLPAS == 1) {
+      KPYTYP = 9;
+      KPLCUR = z >= ZGROUND ? 1 : 0;
+      PYLAST = z;
+    }
+    if (z < ZGROUND) continue;
+
+    const double d = SECDIA(IPILE, KPROP, x);
+    const double s = 0.5 * SOILC(x, ISTAT);
+    if (ISTAT != 0) return;
+    const double rqd = SOILRQDJ(x);
+    const double alphar = weakRockAlpha(rqd);
+    // Every node needs a strength: without one the resistance and the end of
+    // the initial line are 0 and the modulus at zero deflection has no value.
+    if (s < 1.0E-10) {
+#pragma omp critical(korva_report_files)
+      for (int iu : {IUECHO, IURUN}) {
+        writeLine(iu, "");
+        writeLine(iu, fX(7) + "--------------------WARNING----------------------");
+        writeLine(iu, fX(7) + "THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ");
+        writeLine(iu, fX(7) + "ACCORDING TO THE INPUT DATA.");
+        writeLine(iu, fX(7) + "PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.");
+      }
+      ISTAT = 21;
+      return;
+    }
+
+    double savg;
+    if (k == first) {
+      savg = s;
+      sint = 0.0;
+      sprev = s;
+    } else {
+      sint = sint + (sprev + s) / 2.0 * (x - XNODE(IPILE, k - 1));
+      sprev = s;
+      savg = sint / (x - XNODE(IPILE, first));
+    }
+    if (printModes) {
+      const double stop = 0.5 * SOILC(XLTOP(L), ISTAT);
+      if (ISTAT != 0) return;
+      savg = (stop + s) / 2.0;
+    }
+    const double cavg = SOILCAVG(x, ISTAT);
+    if (L == 1) savg = 0.5 * cavg;
+    const double gamma = SOILGAVG(x, ISTAT);
+    if (ISTAT != 0) return;
+    const double krm = SOILE50(x);
+    const double er = SOILER(x);
+    const double xr = x + 1.0E-8 - XLTOP(L);
+    const WeakRockCurve w = weakRockCurve(d, alphar, savg, xr, er, krm);
+
+    if (k != first) acc = acc + (XNODE(IPILE, 2) - XNODE(IPILE, 1)) * w.pur;
+    if (k == last) acc = acc + (XLBOT(L) - x) * w.pur;
+    ULTACC(L, IPILE) = acc;
+
+    if (printModes && KPLPAS == 0) {
+      writeLine(IUPLOT, ldReal(z));
+      writeWeakRockHeading(z, d, s, w.pur, gamma, krm);
+    }
+    const double smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+
+    for (int i = 1; i <= npt; ++i) {
+      double y;
+      if (KPYMODE == 0) {
+        y = std::fabs(Y[e]);
+        if (KPYGEN == 0 && NJ2PT > 0) y = std::fabs(Y[e] - smov);
+      } else if (KPYOUT < 1) {
+        y = weakRockLadder(i) * w.yrm;
+      } else {
+        y = KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
+      }
+      const double p = weakRockP(w, y);
+      if (y < w.ya) {
+        ES[e] = w.kir;
+      } else {
+        // y = 0 reaches this branch only on a curve without resistance.
+        ES[e] = y > 0.0 ? p * PFAC(m) / y / YFAC(m) : 0.0;
+        if (j1) ES[e] = ES[e] * pj1 / yj1;
+      }
+      if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
+      P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
+      if (j1) P[e] = P[e] * pj1;
+      if (KPYMODE == 0) break;
+      double yemit = y * YFAC(m);
+      double pemit = p * PFAC(m);
+      if (j1) {
+        yemit = yemit * yj1;
+        pemit = pemit * pj1;
+      }
+      if (KPLPAS != 0) {
+        PLOTY(i) = yemit;
+        PLOTP(i) = pemit;
+      } else {
+        writeLine(IUECHO, fX(21) + fF(yemit, 20, 3) + fF(pemit, 20, 3));
+        writeLine(IUPLOT, "  " + fG(yemit, 15, 8, 1) + "  " + fG(pemit, 15, 8, 1));
+      }
+    }
+  }
 }
 
 }  // namespace korva
