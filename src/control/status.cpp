@@ -108,6 +108,7 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *", "    A PILE USES A PILE PROPERTY WITHOUT SECTIONS"}},
     // soil profile and look-ups (170-179)
     // p-y models (180-189)
+    {ST_PYE50, {"    * ERROR IN ANALYSIS *", "    STIFF CLAY, THE STRAIN AT 50% STRESS IS ZERO"}},
     {ST_LIQSNDDIA,
      {"    * ERROR IN ANALYSIS *", "    THE PILE DIAMETER IS ZERO IN A LAYER OF LIQUEFIED SAND"}},
     // load-settlement and torque-rotation curves (190-199)

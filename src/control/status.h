@@ -40,6 +40,8 @@ constexpr int ST_ECNOSECT = 162;  // pile on a pile property without sections
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
 constexpr int ST_ZEROAE = 191;   // a pile segment without axial stiffness AE
 constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
+// p-y models.
+constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after the defaults
 
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined

@@ -1,13 +1,321 @@
 #include "soil/pyeval.h"
 
+#include <cmath>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
 #include "model/pystate.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/eqdepth.h"
+#include "soil/py_sand.h"
+#include "soil/py_softclay.h"
+#include "soil/py_stiffclay.h"
+#include "soil/sectprop.h"
 
 namespace korva {
 
-// Placeholder until the soil models answer: no soil support anywhere.
+namespace {
+
+// Depth below which a node counts as at or above the ground surface, and the
+// threshold of a stored equivalent depth that is still to be computed.
+const double kGroundTol = f32(1.0E-6);
+
+// The user-curve model takes its node arrays with node k at element k.
+void callUserCurves(int KPROP, int L, int IPILE, int IPF, int n, const NodeArray& Y, NodeArray& ES,
+                    const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  NodeArray y{}, es{}, smy{}, smz{}, fsm{}, p{};
+  const int kmax = std::min(n + 1, MXNODE - PYOFF);
+  for (int k = 1; k <= kmax; ++k) {
+    y[k] = Y[k + PYOFF];
+    es[k] = ES[k + PYOFF];
+    smy[k] = SMY[k + PYOFF];
+    smz[k] = SMZ[k + PYOFF];
+    fsm[k] = FSM[k + PYOFF];
+    p[k] = P[k + PYOFF];
+  }
+  PYUSER(KPROP, L, IPILE, IPF, y, es, smy, smz, fsm, p);
+  for (int k = 1; k <= kmax; ++k) {
+    ES[k + PYOFF] = es[k];
+    FSM[k + PYOFF] = fsm[k];
+    P[k + PYOFF] = p[k];
+  }
+}
+
+}  // namespace
+
 void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  ES.fill(0.0);
+  const int n = NINC(IPROP(IPILE));
+  const bool refresh = KPYGEN == 0 || KPYGEN == 1;
+  if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
+
+  // A failing model leaves ISTAT set; every remaining layer is still called
+  // and returns at its first status test.
+  for (int L = 1; L <= NSLAY; ++L) {
+    const int l1 = LAYNOD1(IPILE, L);
+    if (l1 == 0) continue;
+    // The node set-up leaves the tip marker in the first layer below the pile.
+    if (KPYGEN == 0 && l1 == n + 1 && LAYNOD2(IPILE, L) == n + 1) continue;
+    switch (KSOIL(L)) {
+      case 2:
+        PYSTFW(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      case 3:
+        PYSTF(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      case 4:
+        PYSAND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      case 5:
+        callUserCurves(KPROP, L, IPILE, IPF, n, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      case 8:
+        PYAPISND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      case 10:
+        PYSTFK(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      case 13:
+        PYSOFTJ(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+      // Codes 6, 7, 9, 11 and 12 (vuggy limestone, silt, weak rock, liquefied
+      // sand, elastic subgrade) are dispatched here once their frame calls
+      // exist; until then such a layer offers no soil reaction.
+      case 6:
+      case 7:
+      case 9:
+      case 11:
+      case 12:
+        break;
+      default:  // 1, and every code outside 1 to 13
+        PYSOFT(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
+    }
+  }
+  if (ISTAT != 0) return;
+
+  // Every node at or above the ground surface has no soil spring, including
+  // nodes that no layer reaches; P is the caller's there.
+  if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
+  const double ref = REFGROUND(IPILE);
+  const int kmax = std::min(n + 1, MXNODE - PYOFF);
+  for (int k = 1; k <= kmax; ++k)
+    if (XNODE(IPILE, k) - XHEAD(IPILE) <= ref) ES[k + PYOFF] = 0.0;
+}
+
+double stiffClayCycles() {
+  if (KSTATIC == 1) return 1.0;
+  return NCYCLE >= 1.0 ? NCYCLE : 1.0;
+}
+
+void PYNCYCLE() {
+  if (KSTATIC != 1) return;
+  for (int L = 1; L <= NSLAY; ++L)
+    if (KSOIL(L) == 3 || KSOIL(L) == 10) NCYCLE = 1.0;
+}
+
+// ---- Frame -----------------------------------------------------------------
+
+PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF) {
+  PyLayer ly;
+  ly.KPROP = KPROP;
+  ly.L = L;
+  ly.IPILE = IPILE;
+  ly.IPF = IPF;
+  ly.first = LAYNOD1(IPILE, L);
+  ly.last = LAYNOD2(IPILE, L);
+  ly.hstep = XNODE(IPILE, ly.first + 1) - XNODE(IPILE, ly.first);
+  ly.m = KPYGEN == 0 ? IPILE : IPF;
+  return ly;
+}
+
+bool pyPassNodes(const PyLayer& ly, int pass, int& k0, int& k1) {
+  if (pass == 1) {
+    if (KCAPOPT <= 0 || ly.first != 1) return false;
+    k0 = k1 = 1;
+    return true;
+  }
+  k0 = ly.first;
+  k1 = ly.last;
+  return k0 <= k1;
+}
+
+void pyNodeStart(PyLayer& ly, PyNode& nd, int k, bool capPass) {
+  nd = PyNode{};
+  nd.k = k;
+  nd.cap = capPass;
+  if (k == ly.first) {
+    ly.acc = 0.0;
+    ULTACC(ly.L, ly.IPILE) = 0.0;
+  }
+  nd.X = XNODE(ly.IPILE, k);
+  if (KJ1 == 1) {
+    int iset = 0;
+    J1MULT(ly.IPILE, iset, nd.X, nd.pj1, nd.yj1);
+    nd.j1 = iset > 0;
+    if (!nd.j1) nd.pj1 = nd.yj1 = 1.0;
+  }
+}
+
+bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES) {
+  if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(ly.IPILE) = GROUND(ly.IPILE);
+  ES[nd.k + PYOFF] = 0.0;
+  nd.Z = nd.X - GROUND(ly.IPILE) - XHEAD(ly.IPILE);
+  if (KPLPAS == 1) {
+    KPYTYP = code;
+    KPLCUR = nd.Z >= kGroundTol ? 1 : 0;
+    PYLAST = nd.Z;
+  }
+  return nd.Z >= kGroundTol;
+}
+
+int pyCapRule(const PyLayer& ly, const PyNode& nd) {
+  if (KPYMODE == 0) return 0;
+  const double xh = XHEAD(ly.IPILE);
+  const bool inCap = xh - XX <= nd.X && nd.X <= xh;
+  if (nd.cap) return inCap ? 0 : 2;
+  return KCAPOPT == 1 && inCap ? 1 : 0;
+}
+
+double pyDiameter(const PyLayer& ly, bool capPass, double X) {
+  if (KCAPPY == 1 || (capPass && KCAPOPT == 1)) return ZZ;
+  return SECDIA(ly.IPILE, ly.KPROP, X);
+}
+
+bool pyNeedEqDepth(const PyLayer& ly, const PyNode& nd) {
+  return ly.L >= 2 && nd.k == ly.first && KPYGEN == 0 && ZEQ0(ly.L, ly.IPILE) < kGroundTol;
+}
+
+double pyZeq(const PyLayer& ly, const PyNode& nd, bool groundShift) {
+  if (ly.L == 1) return nd.Z;
+  double zeq = nd.Z >= kGroundTol ? nd.X - XLTOP(ly.L) + ZEQ0(ly.L, ly.IPILE) : 0.0;
+  if (groundShift && XLBOT(1) < 1.0E-10) zeq -= REFGROUND(ly.IPILE);
+  return zeq;
+}
+
+void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double extra) {
+  if (ly.L >= 2 && nd.k == ly.first) return;
+  if (ly.L == 1 && REFGROUND(ly.IPILE) <= 0.0 && ly.acc <= 0.0)
+    ly.acc = 0.5 * pu0 * (-REFGROUND(ly.IPILE));
+  ly.acc += term;
+  ly.acc += extra;
+  ULTACC(ly.L, ly.IPILE) = ly.acc;
+}
+
+void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ) {
+  const int e = nd.k + PYOFF;
+  nd.smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+}
+
+int pyPointCount(int ndefault) {
+  if (KPYMODE == 0) return 1;
+  const int n = KPYOUT == 0 ? ndefault : KPYOUT;
+  return std::min(n, MXPYPTS);
+}
+
+double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder) {
+  if (KPYMODE == 0) {
+    const double y = Y[nd.k + PYOFF];
+    return KPYGEN == 0 && NJ2PT > 0 ? std::fabs(y - nd.smov) : std::fabs(y);
+  }
+  if (KPYOUT < 1) return ladder;
+  return KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
+}
+
+void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
+             const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const int e = nd.k + PYOFF;
+  if (y < EPS14) {
+    ES[e] = es0;
+  } else {
+    ES[e] = p * PFAC(ly.m) / y / YFAC(ly.m);
+    if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
+  }
+  if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
+  if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
+  double pk = Y[e] > nd.smov ? -p * PFAC(ly.m) : p * PFAC(ly.m);
+  if (nd.j1) pk *= nd.pj1;
+  P[e] = pk;
+}
+
+void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, double& ye, double& pe) {
+  if (nd.cap && KCAPOPT == 1) {
+    ye = y;
+    pe = p;
+    return;
+  }
+  ye = y * YFAC(ly.m);
+  pe = p * PFAC(ly.m);
+  if (nd.j1) {
+    ye *= nd.yj1;
+    pe *= nd.pj1;
+  }
+}
+
+double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p) {
+  double ye, pe;
+  pyMultiplied(ly, nd, y, p, ye, pe);
+  if (KPLPAS != 0) {
+    PLOTY(i) = ye;
+    PLOTP(i) = pe;
+  } else {
+    pyPrintPoint(ye, pe);
+  }
+  return ye;
+}
+
+void pyPrintPoint(double ye, double pe, bool wide17) {
+  WRBLNK(32, 21);
+  WRREAL(32, 20, 5, ye);
+  WRREAL(32, 20, 5, pe);
+  WREOL(32);
+  const std::string sep = wide17 ? "  " : " ";
+  writeLine(17, sep + fG(ye, 15, 8, 1) + sep + fG(pe, 15, 8, 1));
+}
+
+void pyColumnRow() {
+  writeLine(32, "");
+  writeLine(32, fX(37) + "Y," + std::string(ULEN2.view()) + fX(13) + "P," +
+                    std::string(UFOR3.view()) + std::string(USLASH.view()) +
+                    std::string(ULEN2.view()));
+}
+
+void pyPlotDepth(double Z) { writeLine(17, ldReal(Z)); }
+
+void pyTinyWarning(double es0) {
+  writeLine(32, "");
+  writeLine(32, fX(29) + "**** WARNING ****");
+  writeLine(32, fX(5) + "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM");
+  writeLine(32, fX(5) + "USED A SOIL MODULUS OF " + fF(es0, 12, 4));
+}
+
+void pyMessage(int iu, std::string_view text) {
+#pragma omp critical(korva_pymessage)
+  {
+    std::size_t b = 0;
+    while (true) {
+      const std::size_t e = text.find('\n', b);
+      writeLine(iu, text.substr(b, e == std::string_view::npos ? text.npos : e - b));
+      if (e == std::string_view::npos) break;
+      b = e + 1;
+    }
+  }
+}
+
+void pyNoFrictionAngle(int& ISTAT) {
+  const char* text =
+      "\n       --------------------WARNING----------------------\n"
+      "       THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT\n"
+      "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
+  pyMessage(10, text);
+  pyMessage(32, text);
+  ISTAT = 30;
 }
 
 }  // namespace korva

@@ -13,6 +13,8 @@
 // soil in the positive sense; FSM = ES x soil movement.
 #pragma once
 
+#include <string_view>
+
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -36,5 +38,97 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
 using PyModel = void (*)(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
                          NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
                          NodeArray& P);
+
+// Number of cycles of the stiff clays without free water: 1 under static
+// loading, else NCYCLE, never below 1. The analysis driver calls PYNCYCLE
+// once per case and combination, before the parallel pile loops, so that the
+// shared NCYCLE reads 1 under static loading wherever such a layer exists;
+// the models themselves never write it from inside the loops.
+double stiffClayCycles();
+void PYNCYCLE();
+
+// ---- The frame shared by the soil models ----------------------------------
+// A model makes up to two passes over the nodes of its layer: the cap pass
+// (only when KCAPOPT > 0, node 1 only, when node 1 lies in the layer) and the
+// pile pass over LAYNOD1..LAYNOD2. The helpers below are the frame's steps in
+// the order the models take them.
+
+// One model call: the layer, the pile and the running values of the layer.
+struct PyLayer {
+  int KPROP = 0, L = 0, IPILE = 0, IPF = 0;
+  int first = 0, last = 0;  // first and last node of the pile in the layer
+  double hstep = 0.0;       // node spacing, from the layer's first two nodes
+  int m = 0;                // pile whose PFAC/YFAC apply
+  double acc = 0.0;         // running integral of pu over the layer (ULTACC)
+};
+
+// One node of the call.
+struct PyNode {
+  int k = 0;          // node number
+  bool cap = false;   // cap pass
+  double X = 0.0;     // node coordinate
+  double Z = 0.0;     // depth below the ground surface
+  double D = 0.0;     // diameter (the cap width where the cap rules say so)
+  bool j1 = false;    // TABLE J1 factors apply (KJ1 = 1 and a set > 0)
+  double pj1 = 1.0;   // TABLE J1 p-multiplier
+  double yj1 = 1.0;   // TABLE J1 y-multiplier
+  double smov = 0.0;  // soil movement at the node, length
+};
+
+PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF);
+// First and last node of pass 1 (cap) or 2 (pile); false when the pass is empty.
+bool pyPassNodes(const PyLayer& ly, int pass, int& k0, int& k1);
+// Steps 1 to 4: clears the running integral at the layer's first node, sets
+// the coordinate and the TABLE J1 factors.
+void pyNodeStart(PyLayer& ly, PyNode& nd, int k, bool capPass);
+// Steps 5 to 9 for a model of curve-type code code: multiplier pile,
+// REFGROUND, ES = 0, depth, plot-file marks. False when the node lies at or
+// above the ground surface (nothing more is done for it).
+bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES);
+// Step 10: 0 evaluate the node, 1 skip it, 2 end the pass.
+int pyCapRule(const PyLayer& ly, const PyNode& nd);
+// Step 11: diameter with the cap-width rules.
+double pyDiameter(const PyLayer& ly, bool capPass, double X);
+// Step 13: true when the node is the layer's first node in a layer L >= 2
+// whose equivalent depth is still to be computed (the model then calls
+// EQDEPTH with its soil values).
+bool pyNeedEqDepth(const PyLayer& ly, const PyNode& nd);
+// Step 13 after EQDEPTH: the equivalent depth; groundShift subtracts
+// REFGROUND in layers L >= 2 when the first layer ends above X = 1.0E-10.
+double pyZeq(const PyLayer& ly, const PyNode& nd, bool groundShift);
+// Step 16: adds term (pu x HSTEP of the loading) to the layer's integral,
+// except at the first node of a layer L >= 2, after the layer-1 start value
+// 0.5 pu0 (-REFGROUND) for a pile head at or below the ground, then extra
+// (the sand models' share down to the layer bottom); stores ULTACC.
+void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double extra = 0.0);
+// Step 17: soil movement at the node.
+void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ);
+// Step 18: number of points of the loop (1 in the analysis).
+int pyPointCount(int ndefault);
+// Deflection of point i: the node's deflection in the analysis, the user's
+// deflection of the request or plot list, or ladder (the model's default
+// point) when no user deflections are given.
+double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder);
+// Stores the node's results for point deflection y and curve value p (>= 0):
+// ES (es0 below EPS14, without multipliers), CAPRES, FSM and signed P.
+void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
+             const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+// Emitted point of a generated curve: multiplied (y', p') stored for the plot
+// data file or printed; returns y'. The cap pass emits the raw values.
+double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p);
+// Multiplied deflection and reaction of a point (as pyEmit computes them).
+void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, double& ye, double& pe);
+// Printed-curve pieces: the row of one point (unit 32) with its plot-output
+// record (unit 17, two blanks before each value when wide17), the column row
+// of the frame, the depth record on unit 17, and the tiny-deflection warning.
+void pyPrintPoint(double ye, double pe, bool wide17 = false);
+void pyColumnRow();
+void pyPlotDepth(double Z);
+void pyTinyWarning(double es0);
+// A message of a model on a report channel, one line per element of text.
+void pyMessage(int iu, std::string_view text);
+// The refusal of a sand layer without friction angle (status 30), on the
+// runtime file and the output echo file.
+void pyNoFrictionAngle(int& ISTAT);
 
 }  // namespace korva

@@ -1,0 +1,319 @@
+#include "soil/py_sand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/defaults.h"
+#include "soil/eqdepth.h"
+#include "soil/soilprop.h"
+
+namespace korva {
+
+const double SAND_ZD[10] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
+const double SAND_AS[10] = {f32(2.83), f32(2.48), f32(2.11), f32(1.76), f32(1.48),
+                            f32(1.23), f32(1.06), f32(0.90), f32(0.88), f32(0.88)};
+const double SAND_BS[10] = {f32(2.14), f32(1.83), f32(1.54), f32(1.27), f32(1.05),
+                            f32(0.86), f32(0.71), f32(0.53), f32(0.50), f32(0.50)};
+const double SAND_AC[10] = {f32(0.75), f32(0.93), f32(1.07), f32(1.11), f32(1.03),
+                            f32(0.98), f32(0.94), f32(0.90), f32(0.88), f32(0.88)};
+const double SAND_BC[10] = {f32(0.53), f32(0.72), f32(0.83), f32(0.86), f32(0.82),
+                            f32(0.77), f32(0.70), f32(0.55), f32(0.55), f32(0.55)};
+
+namespace {
+
+const double kK0 = f32(0.4);
+const double kTol6 = f32(1.0E-6);
+
+std::string s(std::string_view v) { return std::string(v); }
+
+// Below this friction angle the wedge has no strength and the curves divide
+// by zero: the layer is refused.
+constexpr double kMinPhi = 1.0E-10;
+
+void sandHeading(double Z, double D, double phi, double gamma, double a, double b, double pst,
+                 double psd) {
+  writeLine(32, "");
+  writeLine(32, fX(11) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(6) + "PHI" + fX(5) + "GAMMA" +
+                    fX(10) + "A" + fX(9) + "B" + fX(15) + "PCT" + fX(7) + "PCD");
+  writeLine(32, fX(17) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(13) + s(UFOR3.view()) +
+                    s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTHREE.view()));
+  writeLine(32, fX(10) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 2) +
+                    fE(phi * 180.0 / PI, 10, 2) + fF(CVPCF(gamma), 10, 2) + fE(a, 10, 2) +
+                    fE(b, 10, 2) + fX(10) + fF(pst, 10, 2) + fF(psd, 10, 2));
+  writeLine(32, "");
+  writeLine(32, fX(38) + "Y" + fX(19) + "P");
+  writeLine(
+      32, fX(38) + s(ULEN2.view()) + fX(15) + s(UFOR3.view()) + s(USLASH.view()) + s(ULEN2.view()));
+}
+
+void apiSandHeading(double Z, double D, double phi, double gamma, double a, double pus,
+                    double pud) {
+  writeLine(32, "");
+  writeLine(32, "");
+  writeLine(32, fX(5) + "DEPTH" + fX(6) + "DIAM" + fX(6) + "PHI" + fX(2) + "GAMMA AVG" + fX(8) +
+                    "A" + fX(9) + "B" + fX(5) + "PCT" + fX(7) + "PCD");
+  writeLine(32, fX(7) + s(UDEP2.view()) + fX(8) + s(USML2.view()) + fX(12) + s(UFOR3.view()) +
+                    s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTHREE.view()));
+  writeLine(32, fE(CVFT(Z), 10, 2) + fE(CVMM(D), 10, 2) + fE(phi * 180.0 / PI, 10, 1) +
+                    fF(CVPCF(gamma), 10, 3) + fE(a, 10, 2) + fE(0.0, 10, 2) + fF(pus, 10, 3) +
+                    fF(pud, 10, 3));
+  writeLine(32, "");
+  writeLine(32, fX(37) + "Y" + fX(19) + "P");
+  writeLine(
+      32, fX(37) + s(ULEN2.view()) + fX(16) + s(UFOR3.view()) + s(USLASH.view()) + s(ULEN2.view()));
+}
+
+// Wedge coefficients shared with the equivalent depth: alpha, beta, Ka, T.
+struct Wedge {
+  double alpha, beta, ka, t;
+};
+Wedge wedge(double phi) {
+  Wedge w;
+  w.alpha = phi / 2.0;
+  w.beta = PI / 4.0 + phi / 2.0;
+  const double ta = std::tan(PI / 4.0 - phi / 2.0);
+  w.ka = ta * ta;
+  const double tb = std::tan(w.beta);
+  w.t = tb * tb;
+  return w;
+}
+
+}  // namespace
+
+void sandResistance(double d, double gamma, double phi, double z, double zeq, double& pst,
+                    double& psd) {
+  const Wedge w = wedge(phi);
+  const double tphi = std::tan(phi), sb = std::sin(w.beta), tb = std::tan(w.beta);
+  const double ta = std::tan(w.alpha), ca = std::cos(w.alpha);
+  const double tbp = std::tan(w.beta - phi);
+  pst = gamma * zeq *
+        (kK0 * zeq * tphi * sb / (tbp * ca) + tb / tbp * (d + zeq * tb * ta) +
+         kK0 * zeq * tb * (tphi * sb - ta) - w.ka * d);
+  const double tb2 = tb * tb, tb4 = tb2 * tb2, tb8 = tb4 * tb4;
+  psd = w.ka * d * gamma * z * (tb8 - 1.0) + kK0 * d * gamma * z * tphi * tb4;
+}
+
+SandCurve sandCurve(double d, double pst, double psd, double a, double b, double k, double zeq) {
+  SandCurve cv;
+  cv.pst = pst;
+  cv.psd = psd;
+  const double ps = std::min(pst, psd);
+  cv.pu = a * ps;
+  cv.pm = b * ps;
+  cv.kz = k * zeq;
+  cv.yu = 3.0 * d / 80.0;
+  cv.ym = d / 60.0;
+  cv.yk = 2.0 * d;
+  // No depth or no wedge strength: no resistance, and the parabola would be
+  // undefined.
+  if (!(zeq > 0.0) || !(ps > 0.0)) return cv;
+  cv.m = (cv.pu - cv.pm) / (cv.yu - cv.ym);
+  cv.n = cv.pm / (cv.m * cv.ym);
+  cv.c = cv.pm / std::pow(cv.ym, 1.0 / cv.n);
+  cv.yk = std::pow(cv.c / cv.kz, cv.n / (cv.n - 1.0));
+  cv.none = false;
+  return cv;
+}
+
+double sandP(const SandCurve& cv, double y) {
+  if (cv.none) return 0.0;
+  const double line = cv.kz * y;
+  if (y <= cv.yk && y < cv.ym) return line;
+  if (y < cv.ym) return std::min(cv.c * std::pow(y, 1.0 / cv.n), line);
+  if (y < cv.yu) return std::min(cv.pm + cv.m * (y - cv.ym), line);
+  return std::min(cv.pu, line);
+}
+
+double sandLadder(int i, double ye, const SandCurve& cv, double d) {
+  if (i == 1) return 0.0;
+  if (i <= 13) return ye + cv.ym / 12.0;
+  if (i == 14) return cv.yu;
+  return ye + d;
+}
+
+ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z, double zeq,
+                          int kstatic) {
+  ApiSandCurve cv;
+  const Wedge w = wedge(phi);
+  const double tb = std::tan(w.beta), ta = std::tan(w.alpha), tphi = std::tan(phi);
+  const double k0 = kK0;
+  const double c1 =
+      tb * (k0 * (std::sin(w.beta) * (1.0 / std::cos(w.alpha) + 1.0) * tphi - ta) + ta * w.t);
+  const double c2 = w.t - w.ka;
+  const double c3 = w.t * w.t * (k0 * tphi + w.t) - w.ka;
+  cv.pus = (c1 * zeq + c2 * d) * zeq * gamma;
+  // A tie is shallow; a transition depth that is not a number counts as deep.
+  if (zeq <= (c3 - c2) * d / c1) {
+    cv.pu = cv.pus;
+    cv.pud = c3 * d * gamma * zeq;
+  } else {
+    cv.pu = cv.pud = c3 * d * gamma * z;
+  }
+  cv.a = kstatic == 1 ? std::max(f32(0.9), 3.0 - f32(0.8) * zeq / d) : f32(0.9);
+  cv.apu = cv.a * cv.pu;
+  cv.es0 = k * zeq;
+  if (zeq >= 1.0E-10 && cv.apu > 0.0) {
+    cv.s = cv.apu / k / zeq;
+    cv.none = false;
+  }
+  return cv;
+}
+
+double apiSandP(const ApiSandCurve& cv, double y) {
+  if (cv.none) return 0.0;
+  return cv.apu * std::tanh(y / cv.s);
+}
+
+void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+            const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+  for (int pass = 1; pass <= 2; ++pass) {
+    int k0, k1;
+    if (!pyPassNodes(ly, pass, k0, k1)) continue;
+    for (int k = k0; k <= k1; ++k) {
+      PyNode nd;
+      pyNodeStart(ly, nd, k, pass == 1);
+      nd.D = pyDiameter(ly, nd.cap, nd.X);
+      const double gamma = SOILGAVG(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      const double phi = SOILPHI(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      if (phi < kMinPhi) {
+        pyNoFrictionAngle(ISTAT);
+        return;
+      }
+      const Wedge w = wedge(phi);
+      if (!pyGround(ly, nd, 4, ES)) continue;
+      const int rule = pyCapRule(ly, nd);
+      if (rule == 2) break;
+      if (rule == 1) continue;
+
+      if (pyNeedEqDepth(ly, nd))
+        EQDEPTH(IPILE, L, KPROP, nd.D, 0.0, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, nd.Z,
+                0.0, SAND_ZD);
+      const double zeq = pyZeq(ly, nd, false);
+      double ksub = SOILK(nd.X);
+      if (ksub <= 0.0) ksub = sandSubgradeModulus(phi, gamma, IUNITS);
+      double pst, psd;
+      sandResistance(nd.D, gamma, phi, nd.Z, zeq, pst, psd);
+      const double xf = REFGROUND(IPILE) + zeq;
+      const bool stat = KSTATIC == 1;
+      const double a = FACZD(IPILE, KPROP, xf, stat ? SAND_AS : SAND_AC, SAND_ZD);
+      const double b = FACZD(IPILE, KPROP, xf, stat ? SAND_BS : SAND_BC, SAND_ZD);
+      const SandCurve cv = sandCurve(nd.D, pst, psd, a, b, ksub, zeq);
+      const double extra = k == ly.last ? (XLBOT(L) - nd.X) * cv.pu : 0.0;
+      pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu, extra);
+      if (KPYMODE != 0 && KPLPAS != 1) {
+        sandHeading(nd.Z, nd.D, phi, gamma, a, b, pst, psd);
+        pyPlotDepth(nd.Z);
+      }
+      pySoilMovement(nd, SMY, SMZ);
+      const int npt = pyPointCount(17);
+      double ye = 0.0;
+      for (int i = 1; i <= npt; ++i) {
+        const double y = pyDeflection(nd, i, Y, sandLadder(i, ye, cv, nd.D));
+        const double p = sandP(cv, y);
+        pyStore(ly, nd, y, p, cv.kz, Y, ES, FSM, P);
+        if (KPYMODE == 0) break;
+        ye = pyEmit(ly, nd, i, y, p);
+      }
+    }
+  }
+}
+
+void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+  for (int pass = 1; pass <= 2; ++pass) {
+    int k0, k1;
+    if (!pyPassNodes(ly, pass, k0, k1)) continue;
+    for (int k = k0; k <= k1; ++k) {
+      PyNode nd;
+      pyNodeStart(ly, nd, k, pass == 1);
+      nd.D = pyDiameter(ly, nd.cap, nd.X);
+      const double gamma = SOILGAVG(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      const double c = SOILC(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      const double phi = SOILPHI(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      const double ksub = SOILK(nd.X);
+      // Checked at every node, the layer's first included: without friction
+      // the shallow/deep test divides by zero.
+      if (phi < kMinPhi) {
+        pyNoFrictionAngle(ISTAT);
+        return;
+      }
+      const Wedge w = wedge(phi);
+      if (!pyGround(ly, nd, 8, ES)) continue;
+      const int rule = pyCapRule(ly, nd);
+      if (rule == 2) break;
+      if (rule == 1) continue;
+
+      double zeq = nd.Z;
+      if (L > 1) {
+        if (pyNeedEqDepth(ly, nd)) {
+          const double zn = nd.Z < 1.0E-7 ? nd.X - XLTOP(1) : nd.Z;
+          EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, zn,
+                  0.0, SAND_ZD);
+        }
+        zeq = nd.Z >= kTol6 ? nd.X - XLTOP(L) + ZEQ0(L, IPILE) : 0.0;
+        if (XLBOT(1) < -1.0E-8 || XLBOT(2) < -1.0E-8) zeq = nd.X - XLTOP(1);
+      }
+      const ApiSandCurve cv = apiSandCurve(nd.D, gamma, phi, ksub, nd.Z, zeq, KSTATIC);
+
+      // Integral of A pu over the layer, carried to the layer bottom.
+      if (!(L > 1 && k == ly.first)) {
+        const double rg = REFGROUND(IPILE);
+        if (L == 1 && rg <= 0.0 && ly.acc <= 0.0) ly.acc = -0.5 * cv.apu * rg;
+        ly.acc += ly.hstep * cv.apu;
+        if (k == ly.last) ly.acc += (XLBOT(L) - nd.X) * cv.apu;
+        if (L == 1 && rg < -1.0E-5) ly.acc = 0.5 * cv.apu * (XLBOT(1) - XLTOP(1));
+      }
+      ULTACC(L, IPILE) = ly.acc;
+
+      if (KPYMODE != 0 && KPLPAS == 0) {
+        apiSandHeading(nd.Z, nd.D, phi, gamma, cv.a, cv.pus, cv.pud);
+        if (KPYGEN == 1) pyPlotDepth(nd.Z);
+      }
+      pySoilMovement(nd, SMY, SMZ);
+      const int npt = pyPointCount(17);
+      const double delta = nd.D / 720.0;
+      double yl = 0.0;  // the ladder runs on the unmultiplied deflection
+      for (int i = 1; i <= npt; ++i) {
+        if (i == 1)
+          yl = 0.0;
+        else if (i <= 13)
+          yl += delta;
+        else if (i == 14)
+          yl = 3.0 * nd.D / 80.0;
+        else
+          yl += nd.D;
+        const double y = pyDeflection(nd, i, Y, yl);
+        const double p = apiSandP(cv, y);
+        pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
+        if (KPYMODE == 0) break;
+        if (KPLPAS != 0) {
+          PLOTY(i) = y;
+          PLOTP(i) = p;
+        } else {
+          double ye, pe;
+          pyMultiplied(ly, nd, y, p, ye, pe);
+          pyPrintPoint(ye, pe, true);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace korva

@@ -1,0 +1,159 @@
+#include "soil/py_softclay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/defaults.h"
+#include "soil/eqdepth.h"
+#include "soil/py_sand.h"
+#include "soil/soilprop.h"
+
+namespace korva {
+
+namespace {
+
+const double kCyc = f32(0.72);
+const double kThird = f32(1.0 / 3.0);
+const double kTwoThirds = f32(2.0 / 3.0);
+
+std::string s(std::string_view v) { return std::string(v); }
+
+void softClayHeading(bool userJ, double Z, double D, double c, double gamma, double e50, double j) {
+  writeLine(32, "");
+  std::string h =
+      fX(9) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(9) + "C" + fX(9) + "GAMMA" + fX(9) + "E50";
+  if (userJ) h += fX(11) + "J";
+  writeLine(32, h);
+  writeLine(32, fX(15) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(7) + s(UFOR3.view()) +
+                    s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTWO.view()) + fX(4) +
+                    s(UFOR3.view()) + s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) +
+                    s(UTHREE.view()));
+  std::string v = fX(8) + fE(CVFT(Z), 10, 2) + fX(6) + fE(CVMM(D), 10, 3) + fX(3) +
+                  fF(CVPSF(c), 11, 4) + fX(2) + fF(CVPCF(gamma), 11, 4) + fX(1) + fF(e50, 12, 4);
+  if (userJ) v += fF(j, 12, 4);
+  writeLine(32, v);
+}
+
+void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
+              NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
+              NodeArray& P) {
+  PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+  for (int pass = 1; pass <= 2; ++pass) {
+    int k0, k1;
+    if (!pyPassNodes(ly, pass, k0, k1)) continue;
+    for (int k = k0; k <= k1; ++k) {
+      PyNode nd;
+      pyNodeStart(ly, nd, k, pass == 1);
+      if (!pyGround(ly, nd, 1, ES)) continue;
+      const int rule = pyCapRule(ly, nd);
+      if (rule == 2) break;
+      if (rule == 1) continue;
+      nd.D = pyDiameter(ly, nd.cap, nd.X);
+      const double c = SOILC(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      const double gamma = SOILGAVG(nd.X, ISTAT);
+      if (ISTAT != 0) return;
+      double e50 = SOILE50(nd.X);
+      if (e50 <= 0.0) SILTE50(c, e50, IUNITS);
+      const double j = userJ ? SOILRQDJ(nd.X) : 0.5;
+      if (pyNeedEqDepth(ly, nd))
+        EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, j,
+                SAND_ZD);
+      const double zeq = pyZeq(ly, nd, true);
+      if (KPYMODE != 0 && KPLPAS != 1) {
+        softClayHeading(userJ, nd.Z, nd.D, c, gamma, e50, j);
+        pyColumnRow();
+        pyPlotDepth(nd.Z);
+      }
+      const SoftClayCurve cv = softClayCurve(c, gamma, e50, nd.D, zeq, j, KSTATIC);
+      const double term = KSTATIC == 1   ? ly.hstep * cv.pu
+                          : KSTATIC == 0 ? ly.hstep * kCyc * cv.pu
+                                         : 0.0;
+      pyUltAcc(ly, nd, cv.pu, term);
+      pySoilMovement(nd, SMY, SMZ);
+      const int npt = pyPointCount(17);
+      double ye = 0.0;
+      for (int i = 1; i <= npt; ++i) {
+        const double y = pyDeflection(nd, i, Y, softClayLadder(i, ye, cv.y50));
+        const double p = y < EPS14 ? y * cv.es0 : softClayP(cv, y);
+        pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
+        if (KPYMODE == 0) break;
+        ye = pyEmit(ly, nd, i, y, p);
+        if (KPLPAS == 0 && ye < EPS14 && i >= 2) pyTinyWarning(cv.es0);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+SoftClayCurve softClayCurve(double c, double gamma, double e50, double d, double zeq, double j,
+                            int kstatic) {
+  SoftClayCurve cv;
+  cv.zeq = zeq;
+  cv.cyclic = kstatic != 1;
+  cv.y50 = 2.5 * e50 * d;
+  // Without cohesion there is no resistance: pu, p and ES0 are 0.
+  if (!(c > 0.0)) return cv;
+  const double np = 3.0 + gamma * zeq / c + j * zeq / d;
+  cv.pu = (np > 9.0 ? 9.0 : np) * c * d;
+  cv.zr = 6.0 * c * d / (j * c + gamma * d);
+  if (!(cv.zr >= EPS6)) cv.zr = d;
+  if (cv.y50 > 0.0 && cv.pu > 0.0)
+    cv.es0 = 0.5 * cv.pu * std::pow(cv.y50 / EPS14, kTwoThirds) / cv.y50;
+  else
+    cv.pu = 0.0;
+  return cv;
+}
+
+double softClayP(const SoftClayCurve& cv, double y) {
+  if (!(cv.pu > 0.0)) return 0.0;
+  const double y50 = cv.y50;
+  if (y <= 3.0 * y50) return 0.5 * cv.pu * std::pow(y / y50, kThird);
+  if (!cv.cyclic) return y <= 8.0 * y50 ? 0.5 * cv.pu * std::pow(y / y50, kThird) : cv.pu;
+  const double pc = kCyc * cv.pu;
+  if (cv.zeq >= cv.zr) return pc;
+  if (y > 15.0 * y50) return kCyc * cv.pu * cv.zeq / cv.zr;
+  return pc + (y - 3.0 * y50) * (kCyc * cv.pu * cv.zeq / cv.zr - pc) / (15.0 * y50 - 3.0 * y50);
+}
+
+double softClayLadder(int i, double ye, double y50) {
+  switch (i) {
+    case 1:
+      return 0.0;
+    case 2:
+      return f32(0.008) * y50;
+    case 3:
+      return 0.25 * y50;
+    case 15:
+      return 8.0 * y50;
+    case 16:
+      return 15.0 * y50;
+    case 17:
+      return 20.0 * y50;
+    default:
+      return ye + 0.25 * y50;
+  }
+}
+
+void PYSOFT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+            const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  softClay(false, KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+}
+
+void PYSOFTJ(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  softClay(true, KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+}
+
+}  // namespace korva

@@ -1,0 +1,58 @@
+// Stiff clays: with free water (soil code 2), without free water (code 3)
+// and without free water bounded by the initial-modulus line (code 10).
+// Lengths in in or m, forces in lbs or kN, stresses in psi or kPa, unit
+// weights and subgrade moduli in pci or kN/m^3.
+#pragma once
+
+#include "soil/pyeval.h"
+
+namespace korva {
+
+// Stiff clay with free water: the wedge resistance pct, capped by the
+// flow-around value 11 c D, shaped by the empirical AS (static) or AC
+// (cyclic) and bounded by k Z y throughout.
+struct StiffWaterCurve {
+  double pct = 0.0, pcd = 0.0, pc = 0.0;  // force/length
+  double y50 = 0.0;                       // E50 D
+  double kz = 0.0;                        // k Z, force/length^2
+  double as = 0.0, ac = 0.0;              // empirical factors at Zeq / D
+  double yp = 0.0;                        // 4.1 AC y50 (cyclic)
+  bool cyclic = false;
+};
+// c cohesion, cavg average cohesion, gamma unit weight, e50 (> 0), k
+// subgrade modulus (after their defaults), d diameter, z depth below the
+// ground.
+StiffWaterCurve stiffWaterCurve(double c, double cavg, double gamma, double e50, double k, double d,
+                                double z, double as, double ac, int kstatic);
+double stiffWaterP(const StiffWaterCurve& cv, double y);
+double stiffWaterLadder(int i, double ye, const StiffWaterCurve& cv);
+
+// Stiff clay without free water: p = 0.5 pu (y / y50)^0.25 up to 16 y50,
+// the deflections stretched by 1 + 0.6 log10 N under cyclic loading; with
+// initial k (code 10) never above k Zeq y.
+struct StiffClayCurve {
+  double pu = 0.0;    // min((gamma D + 0.5 ca) Zeq + 3 ca D, 9 c D)
+  double y50 = 0.0;   // 2.5 E50 D
+  double ncyc = 1.0;  // number of cycles N
+  double f = 16.0;    // 16 + 9.6 log10 N: pu is reached at f y50
+  double es0 = 0.0;   // secant modulus at EPS14 (code 3), k Zeq (code 10)
+  double kz = 0.0;    // initial line of code 10
+  bool cyclic = false;
+  bool initialK = false;
+};
+// ca the average cohesion of the wedge, c the cohesion at the node; k < 0
+// builds the curve of code 3, k >= 0 that of code 10 with the initial line
+// k zeq.
+StiffClayCurve stiffClayCurve(double c, double ca, double gamma, double e50, double d, double zeq,
+                              double ncyc, int kstatic, double k = -1.0);
+double stiffClayP(const StiffClayCurve& cv, double y);
+double stiffClayLadder(int i, double ye, const StiffClayCurve& cv);
+
+void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+            const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+void PYSTF(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+           const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+void PYSTFK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+            const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+
+}  // namespace korva
