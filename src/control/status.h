@@ -40,13 +40,14 @@ constexpr int ST_ECNOSECT = 162;  // pile on a pile property without sections
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
 constexpr int ST_ZEROAE = 191;   // a pile segment without axial stiffness AE
 constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
-// p-y models.
-constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after the defaults
 
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
 constexpr int ST_PILEEI = 222;     // zero, negative or invalid bending stiffness at a pile node
+
+// p-y models of clay and sand (180-184).
+constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after the defaults
 
 // p-y models of liquefied sand, silt, weak rock and the subgrade curves (185-189).
 constexpr int ST_LIQSNDDIA = 185;  // liquefied sand at a node with a zero or negative diameter
