@@ -30,7 +30,6 @@ namespace {
 struct Llp2dWork {
   NodeArray y, yold, R, Es, P, W, W0, a, b, c;  // solution
   NodeArray trial, ES, SMY, SMZ, FSM, p;        // exchanged with the p-y routines
-  NodeArray ux, px;                             // axial movement and force along the pile
   NodeArray S, M, V, s;                         // slope, moment, shear, soil reaction
   NodeArray sig, rhoM, rhoV, ax, fx, dX, dY;    // print-pass values
   PileBlock block;
@@ -119,7 +118,7 @@ void PACKPN2D(Llp2dWork& w, int n) {
 }
 
 void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double MHEAD,
-               const Vec3& UHEAD, const Mat3& T) {
+               const Vec3& UHEAD, const Mat3& T, const NodeArray& ux, const NodeArray& px) {
   const double beta = BATTER(ipile);
   const double cb = std::cos(beta), sb = std::sin(beta);
   const double fl[3] = {PAX, VHEAD, MHEAD};
@@ -150,8 +149,8 @@ void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double 
     for (int p = 4; p <= n + 4; ++p) w.s[p] = w.p[p];
   const bool alongPile = KAXVAR != 0 && ILSCRV(ipile) <= 0;
   for (int p = 4; p <= n + 4; ++p) {
-    w.ax[p] = alongPile ? w.ux[p] : 0.0;
-    w.fx[p] = alongPile ? w.px[p] : PAX;
+    w.ax[p] = alongPile ? ux[p] : 0.0;
+    w.fx[p] = alongPile ? px[p] : PAX;
     w.dX[p] = w.ax[p] * cb - w.y[p] * sb;
     w.dY[p] = w.ax[p] * sb + w.y[p] * cb;
   }
@@ -178,9 +177,8 @@ int llpSolves(int IPILE) { return WORK(IPILE).solves; }
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
               int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD) {
+  // The axial distributions are only read, never changed.
   Llp2dWork& w = WORK(IPILE);
-  w.ux = UXNOD;
-  w.px = PXNOD;
   const int ip = IPROP(IPILE);
   const int n = NINC(ip);
   const double h = HINC(ip);
@@ -212,22 +210,24 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   // on a generated curve, the force along the pile, the imaginary nodes
   // taking the end values.
   if (KAXVAR == 1 && ILSCRV(IPILE) <= 0) {
-    for (int p = 4; p <= tip; ++p) w.P[p] = w.px[p];
-    w.P[3] = w.px[4];
-    w.P[tip + 1] = w.P[tip + 2] = w.px[tip];
+    for (int p = 4; p <= tip; ++p) w.P[p] = PXNOD[p];
+    w.P[3] = PXNOD[4];
+    w.P[tip + 1] = w.P[tip + 2] = PXNOD[tip];
   } else {
     for (int p = 3; p <= tip + 2; ++p) w.P[p] = PAX;
   }
 
   // Bending stiffness; the imaginary nodes take the nearest end node's.
-  for (int p = 3; p <= tip + 2; ++p) {
-    const int j = std::min(std::max(p - 3, 1), N);
-    w.R[p] = SECEIZ(IPILE, ip, XNODE(IPILE, j));
-    if (!(w.R[p] > 0.0) || !std::isfinite(w.R[p])) {
+  for (int k = 1; k <= N; ++k) {
+    const double r = SECEIZ(IPILE, ip, XNODE(IPILE, k));
+    if (!(r > 0.0) || !std::isfinite(r)) {
       badStiffness(IPILE, STATUS);
       return;
     }
+    w.R[k + 3] = r;
   }
+  w.R[3] = w.R[4];
+  w.R[tip + 1] = w.R[tip + 2] = w.R[tip];
 
   // Head rows, fixed for the whole iteration: position 4 the imposed
   // deflection, position 3 the head condition of the connection code.
@@ -349,7 +349,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   if (KPASS == 2)
     stiffnessPass(w, IPILE, n, h, PAX, UHEAD);
   else
-    printPass(w, IPILE, n, PAX, VHEAD, MHEAD, UHEAD, T);
+    printPass(w, IPILE, n, PAX, VHEAD, MHEAD, UHEAD, T, UXNOD, PXNOD);
 }
 
 }  // namespace korva

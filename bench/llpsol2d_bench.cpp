@@ -1,0 +1,205 @@
+// One lateral solution of a plane pile (100 increments, soft clay) beside a
+// floor kernel over the same data: a plain forward elimination and back
+// substitution of the 107 node positions plus the same p-y evaluation, as
+// many times as the solution made solves. Prints the time per p-y iteration
+// of both and their ratio (goal: at most 1.5), and the heap allocations made
+// inside the timed loops (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "foundation/node2d.h"
+#include "lateral/llpsol2d.h"
+#include "model/analysis.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/reset.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/pyeval.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace korva;
+
+constexpr int kInc = 100;
+
+void chooseSoil();
+
+// Pile of 24 in diameter, 100 ft long, fixed head, in soft clay (c 3 to 10
+// psi, effective unit weight 0.02 pci, E50 0.02).
+void softClayPile() {
+  resetRunState();
+  IANTYP = 2;
+  IUNITS = 1;
+  EPS6 = 1.0E-6;
+  EPS14 = 1.0E-14;
+  NPILES = 1;
+  IPROP(1) = 1;
+  NINC(1) = kInc;
+  PLENG(1) = 1200.0;
+  NSECT(1) = 1;
+  PSECT.FROM(1, 1) = 0.0;
+  PSECT.TO(1, 1) = 1200.0;
+  PSECT.DIAT(1, 1) = PSECT.DIAB(1, 1) = 24.0;
+  PSECT.EIZT(1, 1) = PSECT.EIZB(1, 1) = 1.0E11;
+  PSECT.IZT(1, 1) = PSECT.IZB(1, 1) = 1.0E11 / 29.0E6;
+  PSECT.AREAT(1, 1) = PSECT.AREAB(1, 1) = 50.0;
+  CONNECTY(1) = 2;
+  NOPILE(1) = FACTAX(1) = PFAC(1) = YFAC(1) = 1.0;
+  ILSCRV(1) = -1;
+  NSLAY = 1;
+  KSOIL(1) = 1;
+  XLTOP(1) = 0.0;
+  XLBOT(1) = 2000.0;
+  SOILPT.SPX(1) = SOILPT.SPXG(1) = 0.0;
+  SOILPT.SPX(2) = SOILPT.SPXG(2) = 2000.0;
+  SOILPT.SPGAM(1) = SOILPT.SPGAM(2) = 0.02;
+  SOILPT.SPC(1) = 3.0;
+  SOILPT.SPC(2) = 10.0;
+  SOILPT.SPE50(1) = SOILPT.SPE50(2) = 0.02;
+  NSOILPT = NGAMPT = 2;
+  TOLPIL = 1.0E-5;
+  MAXITLLP = 100;
+  BENDRF = SHEARRF = 1.0;
+  KPASS = 0;
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);
+  chooseSoil();
+}
+
+// Soft clay by Matlock's static curve, p = 0.5 pu (y / y50)^(1/3) up to
+// 8 y50, for the profile above (J = 0.5, y50 = 2.5 E50 D): stands in while
+// the p-y dispatcher gives no soil support.
+void matlockClay(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+                 const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  const double d = 24.0, y50 = 2.5 * 0.02 * d;
+  for (int k = 1; k <= kInc + 1; ++k) {
+    const int q = k + 3;
+    const double z = XNODE(IPILE, k);
+    const double c = 3.0 + 7.0 * z / 2000.0;
+    const double pu = std::min((3.0 + 0.02 * z / c + 0.5 * z / d) * c * d, 9.0 * c * d);
+    const double y = std::fabs(Y[q]);
+    if (y < 1.0E-14) {
+      ES[q] = 0.5 * pu / y50 * 1.0E4;  // initial slope of the cube-root curve, bounded
+      P[q] = 0.0;
+      continue;
+    }
+    const double pv = y < 8.0 * y50 ? 0.5 * pu * std::cbrt(y / y50) : pu;
+    ES[q] = pv / y;
+    P[q] = std::copysign(pv, Y[q]);
+  }
+}
+
+// PYEVAL when it answers for soft clay, else the stand-in above.
+void chooseSoil() {
+  NodeArray y{}, es{}, sm{}, fsm{}, p{};
+  for (int q = 4; q <= kInc + 4; ++q) y[q] = 0.5;
+  int st = 0;
+  lateralSoil = &PYEVAL;
+  PYEVAL(1, st, 1, 1, y, es, sm, sm, fsm, p);
+  if (st != 0 || es[kInc + 4] == 0.0) lateralSoil = &matlockClay;
+}
+
+double solverPerIter = 0.0, floorPerIter = 0.0;
+int solvesPerCall = 0;
+
+void BM_LLPSOL2D(benchmark::State& state) {
+  softClayPile();
+  NodeArray ux{}, px{};
+  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  const Vec3 uh{0.0, 1.0, 0.0};
+  long solves = 0;
+  double v = 0.0, m = 0.0;
+  int st = 0;
+  const long a0 = allocations;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    LLPSOL2D(1, 1.0, 0.0, 0.0, v, m, st, uh, T, ux, px);
+    solves += llpSolves(1);
+    benchmark::DoNotOptimize(v);
+  }
+  const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  solvesPerCall = llpSolves(1);
+  solverPerIter = dt / static_cast<double>(solves);
+  state.counters["solves"] = llpSolves(1);
+  state.counters["ns_per_pyiter"] = 1.0E9 * solverPerIter;
+  state.counters["allocs"] = static_cast<double>(allocations - a0);
+}
+
+// The floor: the same five-term rows eliminated and back-substituted, and
+// the same p-y evaluation, nothing else.
+void BM_Floor(benchmark::State& state) {
+  softClayPile();
+  NodeArray y{}, es{}, r{}, a{}, b{}, c{}, smy{}, smz{}, fsm{}, p{};
+  const double h = HINC(1), h4 = h * h * h * h;
+  for (int i = 1; i <= MXNODE; ++i) r[i] = 1.0E11;
+  const int reps = solvesPerCall > 0 ? solvesPerCall : 10;
+  long solves = 0;
+  int st = 0;
+  const long a0 = allocations;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    // Head rows as the solver's fixed head: y(4) = 1, y(3) = y(5).
+    y.fill(0.0);
+    a[4] = 1.0;
+    c[3] = 1.0;
+    for (int it = 0; it < reps; ++it) {
+      for (int m = 5; m <= kInc + 4; ++m) {
+        const double A = r[m - 1], B = -2.0 * r[m - 1] - 2.0 * r[m];
+        const double C = r[m - 1] + 4.0 * r[m] + r[m + 1] + es[m] * h4;
+        const double D = -2.0 * r[m] - 2.0 * r[m + 1], E = r[m + 1];
+        const double G = A * b[m - 2] + B;
+        const double x = -1.0 / (C + G * b[m - 1] + A * c[m - 2]);
+        c[m] = E * x;
+        b[m] = (D + G * c[m - 1]) * x;
+        a[m] = (A * a[m - 2] + G * a[m - 1]) * x;
+      }
+      for (int q = kInc + 4; q >= 1; --q) y[q] = a[q] + b[q] * y[q + 1] + c[q] * y[q + 2];
+      lateralSoil(1, st, 1, 1, y, es, smy, smz, fsm, p);
+      ++solves;
+    }
+    benchmark::DoNotOptimize(y);
+  }
+  const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  floorPerIter = dt / static_cast<double>(solves);
+  state.counters["y_tip"] = y[kInc + 4];
+  state.counters["ns_per_pyiter"] = 1.0E9 * floorPerIter;
+  state.counters["allocs"] = static_cast<double>(allocations - a0);
+}
+
+BENCHMARK(BM_LLPSOL2D);
+BENCHMARK(BM_Floor);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  if (solverPerIter > 0.0 && floorPerIter > 0.0)
+    std::printf("LLPSOL2D per p-y iteration / floor kernel per iteration: %.3f (goal <= 1.5)\n",
+                solverPerIter / floorPerIter);
+  benchmark::Shutdown();
+  return 0;
+}
