@@ -13,9 +13,13 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
+#include "soil/py_liqsand.h"
 #include "soil/py_sand.h"
+#include "soil/py_silt.h"
 #include "soil/py_softclay.h"
 #include "soil/py_stiffclay.h"
+#include "soil/py_subgrade.h"
+#include "soil/py_weakrock.h"
 #include "soil/sectprop.h"
 
 namespace korva {
@@ -84,14 +88,20 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
       case 13:
         PYSOFTJ(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      // Codes 6, 7, 9, 11 and 12 (vuggy limestone, silt, weak rock, liquefied
-      // sand, elastic subgrade) are dispatched here once their frame calls
-      // exist; until then such a layer offers no soil reaction.
       case 6:
+        PYVUGGY(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
       case 7:
+        PYSILT(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
       case 9:
+        PYWROCK(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
       case 11:
+        PYLIQSND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+        break;
       case 12:
+        PYELAST(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
       default:  // 1, and every code outside 1 to 13
         PYSOFT(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);

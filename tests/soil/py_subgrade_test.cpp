@@ -246,3 +246,48 @@ TEST(VuggyLimestone, DefaultLadderEndsOneStepBeyondYb) {
 
 }  // namespace
 }  // namespace korva
+
+// ---- Through the dispatcher ------------------------------------------------
+
+#include "soil/py_liqsand.h"
+#include "soil/py_silt.h"
+#include "soil/py_weakrock.h"
+
+namespace korva {
+namespace {
+
+TEST(PyEvalDispatch, SubgradeRockSiltAndLiquefiedSandCodesAnswer) {
+  // One layer of each code in turn: PYEVAL gives at every node what the
+  // model gives, and a reaction below the ground surface.
+  struct Row {
+    int code;
+    PyModel model;
+  } rows[] = {{6, &PYVUGGY}, {7, &PYSILT}, {9, &PYWROCK}, {11, &PYLIQSND}, {12, &PYELAST}};
+  Side s;
+  s.gam = 0.05;
+  s.c = 500;
+  s.phi = 0.5;
+  s.k = 100;
+  s.er = 10000;
+  s.e50 = 0.0005;
+  s.rqd = 50;
+  for (const Row& r : rows) {
+    pyrock::setUp(1, -10.0, 10.0, 24.0, 240.0, 10, {Layer{r.code, 0.0, 1000.0, s, s}});
+    Nodes a, b;
+    for (int k = 1; k <= 11; ++k) a.y(k) = b.y(k) = 0.01 * k;
+    int ia = 0, ib = 0;
+    PYEVAL(1, ia, 1, 1, a.Y, a.ES, a.SMY, a.SMZ, a.FSM, a.P);
+    r.model(1, 1, ib, 1, 1, b.Y, b.ES, b.SMY, b.SMZ, b.FSM, b.P);
+    ASSERT_EQ(ia, 0) << r.code;
+    ASSERT_EQ(ib, 0) << r.code;
+    EXPECT_EQ(a.es(1), 0.0) << r.code;  // the head stands above the ground
+    for (int k = 2; k <= 11; ++k) {
+      EXPECT_EQ(a.p(k), b.p(k)) << r.code << " node " << k;
+      EXPECT_EQ(a.es(k), b.es(k)) << r.code << " node " << k;
+      EXPECT_LT(a.p(k), 0.0) << r.code << " node " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korva
