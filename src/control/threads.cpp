@@ -3,8 +3,15 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace korva {
+
+namespace {
+std::atomic<int> gProcessors{0};
+}  // namespace
+
+void setProcessorCount(int n) { gProcessors = n > 0 ? n : 0; }
 
 int chooseThreads(int nproc, int nreq, int nwork, int itwo) {
   int n = nproc;
@@ -24,7 +31,8 @@ int chooseThreads(int nproc, int nreq, int nwork, int itwo) {
 
 void SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const int& NWORK,
              const int& ITWO) {
-  const int n = chooseThreads(omp_get_num_procs(), NREQ, NWORK, ITWO);
+  const int procs = gProcessors > 0 ? gProcessors.load() : omp_get_num_procs();
+  const int n = chooseThreads(procs, NREQ, NWORK, ITWO);
   if (n > NUSED1) NUSED1 = n;
   if (n > NUSED2) NUSED2 = n;
   omp_set_num_threads(n);

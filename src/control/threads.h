@@ -14,6 +14,11 @@ void SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const 
              const int& ITWO);
 // The rule of SETNTHR for a given processor count; never below 1.
 int chooseThreads(int nproc, int nreq, int nwork, int itwo);
+// Processor count that SETNTHR uses in place of the run time's (0, the
+// default, asks the run time). A process setting, not reset between runs: it
+// lets a test check thread-count independence at more threads than the
+// machine has processors.
+void setProcessorCount(int n);
 
 // Name of a load-type code, 32 characters blank padded.
 void LTYPNAME(const int& ICODE, Text<32>& NAME);

@@ -37,6 +37,12 @@ TEST(SETNTHR, CountersKeepTheLargestCount) {
   SETNTHR(req, maxt, used1, used2, work, itwo);
   EXPECT_EQ(used1, first);
   EXPECT_EQ(used2, first);
+  // With 16 processors assumed, a request of 12 gets 12 threads whatever the machine.
+  setProcessorCount(16);
+  req = 12;
+  SETNTHR(req, maxt, used1, used2, work, itwo);
+  EXPECT_EQ(used1, 12);
+  setProcessorCount(0);
 }
 
 TEST(LTYPNAME, NamesOfTheLoadTypes) {
