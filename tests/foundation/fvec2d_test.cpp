@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "control/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
 
@@ -149,6 +150,7 @@ Snapshot runAt(int threads, int maxit) {
 }
 
 TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
+  setProcessorCount(8);  // four threads also on a machine with fewer processors
   for (int maxit : {100, 3}) {
     const Snapshot a = runAt(1, maxit), b = runAt(4, maxit);
     EXPECT_EQ(NTHUSE(1), 4);
@@ -173,6 +175,7 @@ TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
       EXPECT_TRUE(a.out.empty());
     }
   }
+  setProcessorCount(0);
 }
 
 }  // namespace
