@@ -17,6 +17,7 @@
 #include "foundation/node2d.h"
 #include "lateral/llpsol2d.h"
 #include "model/analysis.h"
+#include "model/envelope.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/reset.h"
@@ -152,6 +153,19 @@ void BM_LLPSOL2D(benchmark::State& state) {
 // the same p-y evaluation, nothing else.
 void BM_Floor(benchmark::State& state) {
   softClayPile();
+  // The p-y curves are evaluated at the deflections of the solver's closed
+  // solution, so both kernels ask the soil models the same questions.
+  NodeArray yref{}, ux{}, px{};
+  {
+    const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+    double v = 0.0, m = 0.0;
+    int st = 0;
+    KPASS = 1;
+    NENVCAS = 1;
+    LLPSOL2D(1, 1.0, 0.0, 0.0, v, m, st, {0.0, 1.0, 0.0}, T, ux, px);
+    KPASS = 0;
+    for (int q = 4; q <= kInc + 4; ++q) yref[q] = PNVAL(1, q, 2);
+  }
   NodeArray y{}, es{}, r{}, a{}, b{}, c{}, smy{}, smz{}, fsm{}, p{};
   const double h = HINC(1), h4 = h * h * h * h;
   for (int i = 1; i <= MXNODE; ++i) r[i] = 1.0E11;
@@ -177,14 +191,13 @@ void BM_Floor(benchmark::State& state) {
         a[m] = (A * a[m - 2] + G * a[m - 1]) * x;
       }
       for (int q = kInc + 4; q >= 1; --q) y[q] = a[q] + b[q] * y[q + 1] + c[q] * y[q + 2];
-      lateralSoil(1, st, 1, 1, y, es, smy, smz, fsm, p);
+      lateralSoil(1, st, 1, 1, yref, es, smy, smz, fsm, p);
       ++solves;
     }
     benchmark::DoNotOptimize(y);
   }
   const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   floorPerIter = dt / static_cast<double>(solves);
-  state.counters["y_tip"] = y[kInc + 4];
   state.counters["ns_per_pyiter"] = 1.0E9 * floorPerIter;
   state.counters["allocs"] = static_cast<double>(allocations - a0);
 }

@@ -316,6 +316,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     if (userCurves) {
       // Nodes the user curves do not reach keep no soil support.
       std::fill(w.ES.begin(), w.ES.begin() + n + 8, 0.0);
+      std::fill(w.p.begin(), w.p.begin() + n + 8, 0.0);
       PYINPUT(IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
       for (int p = 4; p <= tip; ++p) w.Es[p] = w.ES[p];
     } else {

@@ -130,8 +130,9 @@ struct Snapshot {
   std::string out;
 };
 
-Snapshot runAt(int threads, int maxit) {
+Snapshot runAt(int threads, int maxit, bool softClay = false) {
   groupOfSeven();
+  if (softClay) korvatest::softClayLayer();
   NTHREQ = threads;
   MAXITLLP = maxit;
   KPASS = 1;
@@ -176,6 +177,18 @@ TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
     }
   }
   setProcessorCount(0);
+}
+
+TEST(PlaneForceSum, SoftClayGroupAlikeAtOneAndFourThreads) {
+  // The same through the p-y dispatcher's soft clay curves.
+  const Snapshot a = runAt(1, 100, true), b = runAt(4, 100, true);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.kfail, 0);
+  EXPECT_GT(a.F[1], 0.0);
+  EXPECT_EQ(std::memcmp(a.F.data(), b.F.data(), sizeof a.F), 0);
+  EXPECT_EQ(a.ptop, b.ptop);
+  EXPECT_EQ(a.pnval, b.pnval);
+  EXPECT_EQ(a.out, b.out);
 }
 
 }  // namespace

@@ -108,6 +108,23 @@ inline void setUpPlanePiles(const PlanePile& g) {
   lateralSoil = &linearSpring;
 }
 
+// The layer of setUpPlanePiles as soft clay for the p-y dispatcher: c 3 to
+// 10 psi over the layer, effective unit weight 0.02 pci, E50 0.02.
+inline void softClayLayer() {
+  using namespace korva;
+  EPS6 = 1.0E-6;
+  EPS14 = 1.0E-14;
+  KSOIL(1) = 1;
+  SOILPT.SPX(1) = SOILPT.SPXG(1) = XLTOP(1);
+  SOILPT.SPX(2) = SOILPT.SPXG(2) = XLBOT(1);
+  SOILPT.SPGAM(1) = SOILPT.SPGAM(2) = 0.02;
+  SOILPT.SPC(1) = 3.0;
+  SOILPT.SPC(2) = 10.0;
+  SOILPT.SPE50(1) = SOILPT.SPE50(2) = 0.02;
+  NSOILPT = NGAMPT = 2;
+  lateralSoil = &PYEVAL;
+}
+
 // Node set-up and lateral solution of pile ip alone, as the force sum would
 // make them for a head deflection y0 and slope r0.
 struct HeadForce {
