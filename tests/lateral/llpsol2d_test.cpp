@@ -231,6 +231,61 @@ TEST(PlaneLateralResults, PrintPassStoresPileTopAndAlongPileValues) {
   EXPECT_DOUBLE_EQ(PNVAL(1, 6, 25), std::fabs(PNVAL(1, 6, 12)) / g.vn / 0.75);
 }
 
+TEST(PlaneLateralResults, AxialVariationFollowsDistributionOfGeneratedCurvesOnly) {
+  PlanePile g;
+  g.ninc = 10;
+  korvatest::setUpPlanePiles(g);
+  KPASS = 1;
+  NENVCAS = 1;
+  KAXVAR = 1;
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);
+  NodeArray ux{}, px{};
+  for (int p = 4; p <= 14; ++p) {
+    ux[p] = 0.1 - 0.005 * (p - 4);
+    px[p] = 1.0E5 - 5.0E3 * (p - 4);
+  }
+  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  double v = 0.0, m = 0.0;
+  struct Case {
+    int curve;
+    bool follows;
+  } cases[] = {{-1, true}, {3, false}};
+  for (const Case& c : cases) {
+    ILSCRV(1) = c.curve;
+    LLPSOL2D(1, 0.4, 0.0, 1.0E5, v, m, st, {0.1, 0.4, 0.0}, T, ux, px);
+    for (int p = 4; p <= 14; ++p) {
+      EXPECT_EQ(PNVAL(1, p, 18), c.follows ? px[p] : 1.0E5) << c.curve;
+      EXPECT_EQ(PNVAL(1, p, 1), c.follows ? ux[p] : 0.0) << c.curve;
+    }
+  }
+}
+
+TEST(PlaneLateralResults, StiffnessIsLookedUpFromEachPilesOwnHead) {
+  // Two sections of different E I; the second pile's head lies 100 in lower.
+  PlanePile g;
+  g.npiles = 2;
+  g.ninc = 10;
+  korvatest::setUpPlanePiles(g);
+  NSECT(1) = 2;
+  PSECT.TO(1, 1) = 400.0;
+  PSECT.FROM(1, 2) = 400.0;
+  PSECT.TO(1, 2) = 1000.0;
+  PSECT.EIZT(1, 2) = PSECT.EIZB(1, 2) = 5.0E9;
+  PSECT.IZT(1, 2) = PSECT.IZB(1, 2) = 5.0E9 / g.e;
+  PSECT.DIAT(1, 2) = PSECT.DIAB(1, 2) = g.dia;
+  PSECT.AREAT(1, 2) = PSECT.AREAB(1, 2) = 100.0;
+  XHEAD(2) = 100.0;
+  KPASS = 1;
+  NENVCAS = 1;
+  for (int ip = 1; ip <= 2; ++ip) korvatest::solveLateral(ip, 0.4, 0.0);
+  for (int p = 4; p <= 14; ++p) {
+    EXPECT_EQ(PNVAL(1, p, 20), PNVAL(2, p, 20)) << p;
+    EXPECT_EQ(PNVAL(1, p, 20), p <= 8 ? 1.0E10 : 5.0E9) << p;
+  }
+}
+
 TEST(PlaneLateralResults, StiffnessPassStoresSecantStiffnesses) {
   PlanePile g;
   g.ninc = 20;
