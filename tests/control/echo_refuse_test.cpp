@@ -1,0 +1,146 @@
+// References between the input tables that the engine would read through are
+// refused before the echo derives anything: each with its status, a runtime
+// line that names the item, and the status message of the end of run. The
+// decks are the full echo decks with one line changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "control/echo.h"
+#include "control/echo_fixture.h"
+#include "control/status.h"
+#include "model/input.h"
+#include "model/reset.h"
+
+using namespace korva;
+
+namespace {
+
+std::string deck(const std::string& name) {
+  std::ifstream f(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/" + name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The deck with one text replaced; the text must occur exactly once.
+std::string changed(std::string t, const std::string& from, const std::string& to) {
+  const auto at = t.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(t.find(from, at + 1), std::string::npos) << from << " occurs twice";
+  if (at != std::string::npos) t.replace(at, from.size(), to);
+  return t;
+}
+
+struct Case {
+  const char* what;
+  std::string input;
+  int status;
+  const char* detail;  // the runtime line after " *** INPUT DATA ERROR: "
+};
+
+}  // namespace
+
+TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
+  const std::string plane = deck("plane_full.dat");
+  const std::string space = deck("space_full.dat");
+  const std::string pyTable = "* USER P-Y CURVES\n0\n";
+  const std::string j1Table = "* J1\n1\n1 2\n0.0 1.0 1.0\n100.0 1.0 1.0\n";
+  const Case cases[] = {
+      {"combination member beyond the cases", changed(plane, "3 -0.5", "7 -0.5"), ST_ECMEMB,
+       "LOAD COMBINATION 1, MEMBER 3: LOAD CASE 7 IS NOT DEFINED (1 TO 3)"},
+      {"combination member 0", changed(plane, "1 1.2\n", "0 1.2\n"), ST_ECMEMB,
+       "LOAD COMBINATION 1, MEMBER 1: LOAD CASE 0 IS NOT DEFINED (1 TO 3)"},
+      {"pile property beyond the table", changed(plane, "3 1 2 0 0 0", "3 1 5 0 0 0"), ST_ECPROP,
+       "PILE GROUP 3: PILE PROPERTY 5 IS NOT DEFINED (1 TO 2)"},
+      {"cross section beyond the table", changed(plane, "360.0 720.0 3", "360.0 720.0 9"),
+       ST_ECXSEC, "PILE PROPERTY 2, SECTION 2: CROSS SECTION 9 IS NOT DEFINED (1 TO 4)"},
+      {"p-y set beyond TABLE G",
+       changed(changed(plane, "1 2 2 0 0 0 0 0 0 1", "1 2 2 0 1 0 0 0 0 1"), "1 3 1 0 0 0",
+               "1 3 1 2 0 0") +
+           pyTable,
+       ST_ECPYSET, "PILE GROUP 1: P-Y CURVE SET 2 IS NOT DEFINED (1 TO 0)"},
+      {"user load-settlement curve without TABLE H", changed(plane, "2 2 2 0 0 0", "2 2 2 0 1 0"),
+       ST_ECLSCRV,
+       "PILE GROUP 2: L-S CURVE 1 IS NOT DEFINED (USER CURVES 1 TO 0, PROPERTIES 1 TO 2)"},
+      {"generated curve of a property beyond the table",
+       changed(plane, "2 2 2 0 0 0", "2 2 2 0 -3 0"), ST_ECLSCRV,
+       "PILE GROUP 2: L-S CURVE -3 IS NOT DEFINED (USER CURVES 1 TO 0, PROPERTIES 1 TO 2)"},
+      {"torque-rotation curve without TABLE I",
+       changed(space, "1 3 1 0 0 0 0 0", "1 3 1 0 0 4 0 0"), ST_ECTRCRV,
+       "PILE GROUP 1: T-R CURVE 4 IS NOT DEFINED (USER CURVES 1 TO 0, PROPERTIES 1 TO 1)"},
+      {"reduction-factor set beyond TABLE J1",
+       changed(changed(plane, "1 2 2 0 0 0 0 0 0 1 0 0 0", "1 2 2 0 0 0 0 0 0 1 0 0 1"),
+               "3 1 2 0 0 0", "3 1 2 0 0 2") +
+           j1Table,
+       ST_ECRFLSET, "PILE GROUP 3: R-F-L SET 2 IS NOT DEFINED (1 TO 1)"},
+      {"load set beyond the sets", changed(plane, "1 0 1 0 0 1 1.0", "1 0 1 0 0 4 1.0"), ST_ECDLSET,
+       "LOAD CASE 1, DISTRIBUTED LOAD 1: LOAD SET 4 IS NOT DEFINED (1 TO 3)"},
+      {"Z load set beyond the sets, 3-D",
+       changed(space, "1 0 1 3 2 1 1.0 2 0.5", "1 0 1 3 2 1 1.0 3 0.5"), ST_ECDLSET,
+       "LOAD CASE 1, DISTRIBUTED LOAD 1: LOAD SET 3 IS NOT DEFINED (1 TO 2)"},
+      {"piles beyond the groups", changed(plane, "2 1 3 1 1 1 -2.0", "2 1 4 1 1 1 -2.0"),
+       ST_ECPRANGE,
+       "LOAD CASE 1, DISTRIBUTED LOAD 2: PILES 4 TO 1 STEP 1, THE PILE GROUPS ARE 1 TO 3"},
+      {"negative pile step", changed(plane, "2 1 3 1 1 1 -2.0", "2 1 3 1 -1 1 -2.0"), ST_ECPRANGE,
+       "LOAD CASE 1, DISTRIBUTED LOAD 2: PILES 3 TO 1 STEP -1, THE PILE GROUPS ARE 1 TO 3"},
+      {"pile length zero", changed(plane, "40 480.0 1", "40 0.0 1"), ST_ECPLENG,
+       "PILE PROPERTY 1: THE LENGTH IS NOT POSITIVE"},
+      {"pile length negative", changed(plane, "48 720.0 2", "48 -720.0 2"), ST_ECPLENG,
+       "PILE PROPERTY 2: THE LENGTH IS NOT POSITIVE"},
+      {"diameter zero",
+       changed(plane, "14.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"),
+       ST_ECDIAM,
+       "PILE GROUP 1, PILE PROPERTY 1, SECTION 1: CROSS SECTION 1 HAS A DIAMETER THAT IS NOT "
+       "POSITIVE"},
+      {"bottom diameter of a tapered section negative",
+       changed(plane, "24.0 0.0 24.0 24.0 18.0", "-24.0 0.0 24.0 24.0 18.0"), ST_ECDIAM,
+       "PILE GROUP 2, PILE PROPERTY 2, SECTION 1: CROSS SECTION 2 HAS A DIAMETER THAT IS NOT "
+       "POSITIVE"},
+      {"pile property without sections",
+       changed(plane, "1 1\n40 480.0 1\n0.0 480.0 1 29.0E6 0 0\n", "1 0\n40 480.0 1\n"),
+       ST_ECNOSECT, "PILE GROUP 1: PILE PROPERTY 1 HAS NO SECTIONS"},
+  };
+  for (const Case& c : cases) {
+    const auto r = korvatest::runToEcho(c.input);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.runtime;
+    const std::string line = std::string(" *** INPUT DATA ERROR: ") + c.detail + "\n";
+    EXPECT_NE(r.runtime.find(line), std::string::npos) << c.what << "\n" << r.runtime;
+    EXPECT_NE(r.echo.find(line), std::string::npos) << c.what;
+    for (const std::string& s : statusLines(c.status))
+      EXPECT_NE(r.runtime.find(s), std::string::npos) << c.what << ": " << s;
+    // Nothing of the echo is written after a refusal.
+    EXPECT_EQ(r.echo.find("INPUT INFORMATION"), std::string::npos) << c.what;
+  }
+}
+
+TEST(EchoRefuses, ReferencesTheEngineDoesNotReadPass) {
+  const std::string plane = deck("plane_full.dat");
+  const Case cases[] = {
+      {"plane analysis ignores the Z load set",
+       changed(plane, "1 0 1 0 0 1 1.0 0 0.0", "1 0 1 0 0 1 1.0 9 0.0"), 0, ""},
+      {"p-y set without user curves", changed(plane, "1 3 1 0 0 0", "1 3 1 7 0 0"), 0, ""},
+      {"reduction-factor set without TABLE J1", changed(plane, "3 1 2 0 0 0", "3 1 2 0 0 5"), 0,
+       ""},
+      {"unused cross section without diameter",
+       changed(plane, "12.0 0.0 8.08 12.2", "0.0 0.0 8.08 12.2"), 0, ""},
+      {"pile range starting below 1", changed(plane, "2 1 3 1 1 1 -2.0", "2 1 -2 1 1 1 -2.0"), 0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    const auto r = korvatest::runToEcho(c.input);
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.runtime;
+  }
+}
+
+TEST(EchoRefuses, MoreThan2000PileRows) {
+  // The reader refuses such a count already; the echo checks it again before
+  // it fills the 2001 per-pile slots.
+  resetRunState();
+  IANTYP = 2;
+  NPG2D = 2001;
+  int ISTAT = 0;
+  ECHOCHK(ISTAT);
+  EXPECT_EQ(ISTAT, ST_ECNPILE);
+}
