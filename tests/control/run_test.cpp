@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "control/rundir.h"
@@ -221,4 +223,27 @@ TEST(Examples, RunToCompletionAndRepeatInOneProcess) {
       EXPECT_EQ(first[k].second, second[k].second) << ex << ": " << first[k].first;
     }
   }
+}
+
+// The command-line host: the status becomes the exit code, with one line
+// naming it on standard error.
+TEST(Host, ExitsWithTheStatusAndNamesTheRuntimeFile) {
+  const std::filesystem::path host =
+      std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva";
+  ASSERT_TRUE(std::filesystem::exists(host)) << host;
+  RunDir d("host");
+  std::filesystem::create_directory("job");
+  const std::string cmd = host.string() + " job 2>err.txt";
+  int rc = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 101);
+  EXPECT_NE(d.read("err.txt").find("korva: analysis ended with status 101"), std::string::npos)
+      << d.read("err.txt");
+  std::filesystem::current_path("job");
+  auto names = defaultNames();
+  d.writeNames(names);
+  d.write("job.stop", "1\n");
+  std::filesystem::current_path(d.dir);
+  rc = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 4);
+  EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
 }
