@@ -192,3 +192,81 @@ TEST(PlaneForceSum, SoftClayGroupAlikeAtOneAndFourThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// 3 x 3 solve by Cramer's rule, for the cap iteration below.
+Vec3 solve3(const double k[3][3], const Vec3& r) {
+  auto det = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(k);
+  Vec3 x{};
+  for (int j = 0; j < 3; ++j) {
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int c = 0; c < 3; ++c) m[i][c] = c == j ? r[i] : k[i][c];
+    x[j] = det(m) / d;
+  }
+  return x;
+}
+
+TEST(PlaneForceSum, NewtonCapIterationReachesEquilibriumAndPrintPassStoresIt) {
+  // Three battered piles in soft clay under a vertical load, a horizontal
+  // load and a moment; Newton iteration on the cap displacement with a
+  // central-difference tangent, then the print pass: the stored pile-top
+  // forces of the rows, summed at the origin, balance the load.
+  PlanePile g;
+  g.npiles = 3;
+  g.ninc = 50;
+  korvatest::setUpPlanePiles(g);
+  axialSpring();
+  korvatest::softClayLayer();
+  for (int p = 1; p <= 3; ++p) {
+    YHEAD(p) = 60.0 * (p - 2);
+    BATTER(p) = 0.1 * (p - 2);
+    NOPILE(p) = p == 2 ? 2.0 : 1.0;
+  }
+  const Vec3 load{4.0E5, 3.0E4, 1.0E6};
+  Vec3 u{0.0, 0.0, 0.0}, f;
+  int st = 0, it = 0;
+  for (; it < 30; ++it) {
+    FVEC2D(f, u, st);
+    ASSERT_EQ(st, 0);
+    Vec3 r;
+    for (int i = 0; i < 3; ++i) r[i] = load[i] - f[i];
+    if (std::fabs(r[0]) < 1.0 && std::fabs(r[1]) < 0.1 && std::fabs(r[2]) < 10.0) break;
+    double k[3][3];
+    const double step[3] = {1.0E-4, 1.0E-4, 1.0E-6};
+    for (int j = 0; j < 3; ++j) {
+      Vec3 up = u, dn = u, fp, fm;
+      up[j] += step[j];
+      dn[j] -= step[j];
+      FVEC2D(fp, up, st);
+      FVEC2D(fm, dn, st);
+      for (int i = 0; i < 3; ++i) k[i][j] = (fp[i] - fm[i]) / (2.0 * step[j]);
+    }
+    const Vec3 du = solve3(k, r);
+    for (int i = 0; i < 3; ++i) u[i] += du[i];
+  }
+  EXPECT_LT(it, 15);
+  EXPECT_EQ(KFAIL, 0);
+  KPASS = 1;
+  NENVCAS = 1;
+  FVEC2D(f, u, st);
+  Vec3 sum{0.0, 0.0, 0.0};
+  for (int p = 1; p <= 3; ++p) {
+    sum[0] += NOPILE(p) * PTOP(p, 4);
+    sum[1] += NOPILE(p) * PTOP(p, 5);
+    const Mat3 T = pileTransform2D(p);
+    sum[2] += NOPILE(p) * (T[2][0] * PTOP(p, 17) + T[2][1] * PTOP(p, 18) + PTOP(p, 6));
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(sum[i], f[i], 1.0E-9 * std::fabs(load[i]));
+    EXPECT_NEAR(f[i], load[i], 1.0E-4 * std::fabs(load[i]));
+  }
+}
+
+}  // namespace
