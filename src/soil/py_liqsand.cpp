@@ -62,8 +62,6 @@ double liqSandLadder(int iunits, int i) {
 
 namespace {
 
-constexpr double ZGROUND = f32(1.0E-6);
-
 void writeLiqSandHeading(double z, double d, double gamma, double pu, int m) {
   const std::string ufor3(UFOR3.view()), uslash(USLASH.view()), ulen2(ULEN2.view());
   const std::string lead = fX(7);
@@ -99,14 +97,11 @@ void writeLiqSandPoint(double y, double p) {
 
 void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
               const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  const int npt = KPYMODE == 0 ? 1 : (KPYOUT > 0 ? std::min(KPYOUT, MXPYPTS) : 17);
-  const int first = LAYNOD1(IPILE, L);
-  const int last = LAYNOD2(IPILE, L);
-  double acc = 0.0;
+  PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+  const int npt = pyPointCount(17);
+  const int m = ly.m;
   double puprev = 0.0;
   for (int pass = 1; pass <= 2; ++pass) {
-    // The cap pass serves the head node only, and only in the head's layer.
-    if (pass == 1 && !(KCAPOPT > 0 && first == 1)) continue;
     {
       // The number of cycles of the case is not used by this curve; a case
       // without one is given one cycle, as the other cyclic models expect.
@@ -114,34 +109,22 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
       if (ncycle.load(std::memory_order_relaxed) <= 0.0)
         ncycle.store(1.0, std::memory_order_relaxed);
     }
-    const int kend = pass == 1 ? 1 : last;
-    for (int k = first; k <= kend; ++k) {
+    int k0 = 0, k1 = 0;
+    if (!pyPassNodes(ly, pass, k0, k1)) continue;
+    const bool capPass = pass == 1;
+    for (int k = k0; k <= k1; ++k) {
       const int e = k + PYOFF;
-      if (k == first) {
-        acc = 0.0;
-        ULTACC(L, IPILE) = 0.0;
-      }
-      const double hstep = XNODE(IPILE, first + 1) - XNODE(IPILE, first);
-      const double x = XNODE(IPILE, k);
-      int iset = 0;
-      double pj1 = 1.0, yj1 = 1.0;
-      if (KJ1 == 1) J1MULT(IPILE, iset, x, pj1, yj1);
-      const bool j1 = KJ1 == 1 && iset > 0;
-      const int m = KPYGEN == 0 ? IPILE : IPF;
-      if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
-      ES[e] = 0.0;
-      const double z = x - GROUND(IPILE) - XHEAD(IPILE);
-      if (KPLPAS == 1) {
-        KPYTYP = 11;
-        KPLCUR = z >= ZGROUND ? 1 : 0;
-        PYLAST = z;
-      }
-      if (z < ZGROUND) continue;
-      const bool withinCap = XHEAD(IPILE) - XX <= x && x <= XHEAD(IPILE);
-      if (pass == 1 && KPYMODE != 0 && !withinCap) break;
-      if (pass == 2 && KCAPOPT == 1 && KPYMODE != 0 && withinCap) continue;
-      double d = SECDIA(IPILE, KPROP, x);
-      if ((pass == 1 && KCAPOPT == 1) || KCAPPY == 1) d = ZZ;
+      PyNode nd;
+      pyNodeStart(ly, nd, k, capPass);
+      if (!pyGround(ly, nd, 11, ES)) continue;
+      const int capRule = pyCapRule(ly, nd);
+      if (capRule == 2) break;
+      if (capRule == 1) continue;
+      const double x = nd.X;
+      const double z = nd.Z;
+      const bool j1 = nd.j1;
+      const double pj1 = nd.pj1, yj1 = nd.yj1;
+      const double d = pyDiameter(ly, capPass, x);
       // The diameter factor is a logarithm of D.
       if (!(d > 0.0)) {
         ISTAT = ST_LIQSNDDIA;
@@ -163,11 +146,12 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
       const LiqSandCurve cv = liqSandCurve(IUNITS, zr * gamma, d);
 
       if (KPYMODE != 0 && KPLPAS != 1) writeLiqSandHeading(z, d, gamma, cv.pu, m);
-      const double smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+      pySoilMovement(nd, SMY, SMZ);
+      const double smov = nd.smov;
 
-      if (k != first) acc = acc + hstep * (puprev + cv.pu) / 2.0;
-      if (k == last) acc = acc + (XLBOT(L) - x) * cv.pu;
-      ULTACC(L, IPILE) = acc;
+      if (k != ly.first) ly.acc = ly.acc + ly.hstep * (puprev + cv.pu) / 2.0;
+      if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * cv.pu;
+      ULTACC(L, IPILE) = ly.acc;
       puprev = cv.pu;
 
       for (int i = 1; i <= npt; ++i) {
@@ -187,15 +171,13 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
             still = y == 0.0;
             if (still) y = liqSandLadder(IUNITS, 1);
           }
-        } else if (KPYOUT < 1) {
-          y = liqSandLadder(IUNITS, i);
         } else {
-          y = KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
+          y = pyDeflection(nd, i, Y, liqSandLadder(IUNITS, i));
         }
         const double p = liqSandP(cv, y);
         ES[e] = y > 0.0 ? p * PFAC(m) / y / YFAC(m) : 0.0;
         if (j1) ES[e] = ES[e] * pj1 / yj1;
-        if (pass == 1 && KCAPOPT == 1) CAPRES(IPILE) = p;
+        if (capPass && KCAPOPT == 1) CAPRES(IPILE) = p;
         if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
         if (still)
           P[e] = 0.0;

@@ -91,16 +91,17 @@ void writeSubgradePoint(double y, double p) {
 void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
                    NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
                    NodeArray& P) {
-  const int npt = KPYMODE == 0 ? 1 : (KPYOUT > 0 ? std::min(KPYOUT, MXPYPTS) : 17);
-  for (int k = LAYNOD1(IPILE, L); k <= LAYNOD2(IPILE, L); ++k) {
+  PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+  const int npt = pyPointCount(17);
+  const int m = ly.m;
+  for (int k = ly.first; k <= ly.last; ++k) {
     const int e = k + PYOFF;
+    PyNode nd;
+    pyNodeStart(ly, nd, k, false);
     ULTACC(L, IPILE) = 0.0;
-    const double x = XNODE(IPILE, k);
-    int iset = 0;
-    double pj1 = 1.0, yj1 = 1.0;
-    if (KJ1 == 1) J1MULT(IPILE, iset, x, pj1, yj1);
-    const bool j1 = KJ1 == 1 && iset > 0;
-    const int m = KPYGEN == 0 ? IPILE : IPF;
+    const double x = nd.X;
+    const bool j1 = nd.j1;
+    const double pj1 = nd.pj1, yj1 = nd.yj1;
     if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
     const bool writes = !vuggy || KPYGEN == 0;
     if (writes) ES[e] = 0.0;
@@ -133,19 +134,13 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     if (printing) writeSubgradeHeading(z, d, vuggy ? vc.su : c);
     const double es0 = vuggy ? 2000.0 * vc.su : ksub * d;
     const double step = vuggy ? vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);
-    const double smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+    pySoilMovement(nd, SMY, SMZ);
+    const double smov = nd.smov;
 
     double yemit = 0.0;
     for (int i = 1; i <= npt; ++i) {
-      double y;
-      if (KPYMODE == 0) {
-        y = std::fabs(Y[e]);
-        if (KPYGEN == 0 && NJ2PT > 0) y = std::fabs(Y[e] - smov);
-      } else if (KPYOUT < 1) {
-        y = i == 1 ? 0.0 : yemit + step;
-      } else {
-        y = KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
-      }
+      // The ladder steps from the previous point's emitted deflection.
+      const double y = pyDeflection(nd, i, Y, i == 1 ? 0.0 : yemit + step);
       const double p = vuggy ? vuggyP(vc, y) : elasticSubgradeP(ksub, d, c, y);
       if (writes) {
         const bool initial = vuggy ? y < EPS14 : y == 0.0;

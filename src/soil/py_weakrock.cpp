@@ -55,8 +55,6 @@ double weakRockLadder(int i) {
 
 namespace {
 
-constexpr double ZGROUND = f32(1.0E-6);
-
 void writeWeakRockHeading(double z, double d, double s, double pur, double gamma, double krm) {
   const std::string ufor3(UFOR3.view()), uslash(USLASH.view()), ulen2(ULEN2.view()),
       upow(UPOW.view()), udep2(UDEP2.view());
@@ -83,34 +81,29 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
     std::atomic_ref<double> ncycle(NCYCLE);
     if (ncycle.load(std::memory_order_relaxed) == 0.0) ncycle.store(1.0, std::memory_order_relaxed);
   }
-  const int npt = KPYMODE == 0 ? 1 : (KPYOUT > 0 ? std::min(KPYOUT, MXPYPTS) : 17);
+  PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+  const int npt = pyPointCount(17);
   const bool printModes = KPYMODE != 0;
-  const int first = LAYNOD1(IPILE, L);
-  const int last = LAYNOD2(IPILE, L);
+  const int first = ly.first;
+  const int last = ly.last;
+  const int m = ly.m;
   // Running values of the layer: the integral of pu for the equivalent depth
-  // of the layers below, and the integral of the strength from the layer's
-  // first node for its average.
+  // of the layers below (kept from the last call while curves are printed),
+  // and the integral of the strength from the layer's first node for its
+  // average.
   double acc = ULTACC(L, IPILE);
   double sint = 0.0, sprev = 0.0;
   for (int k = first; k <= last; ++k) {
     const int e = k + PYOFF;
+    PyNode nd;
+    pyNodeStart(ly, nd, k, false);
     if (k == first && !printModes) acc = 0.0;
     ULTACC(L, IPILE) = acc;
-    const double x = XNODE(IPILE, k);
-    int iset = 0;
-    double pj1 = 1.0, yj1 = 1.0;
-    if (KJ1 == 1) J1MULT(IPILE, iset, x, pj1, yj1);
-    const bool j1 = KJ1 == 1 && iset > 0;
-    const int m = KPYGEN == 0 ? IPILE : IPF;
-    if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
-    ES[e] = 0.0;
-    const double z = x - GROUND(IPILE) - XHEAD(IPILE);
-    if (KPLPAS == 1) {
-      KPYTYP = 9;
-      KPLCUR = z >= ZGROUND ? 1 : 0;
-      PYLAST = z;
-    }
-    if (z < ZGROUND) continue;
+    const double x = nd.X;
+    const bool j1 = nd.j1;
+    const double pj1 = nd.pj1, yj1 = nd.yj1;
+    if (!pyGround(ly, nd, 9, ES)) continue;
+    const double z = nd.Z;
 
     const double d = SECDIA(IPILE, KPROP, x);
     const double s = 0.5 * SOILC(x, ISTAT);
@@ -164,18 +157,11 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
       writeLine(IUPLOT, ldReal(z));
       writeWeakRockHeading(z, d, s, w.pur, gamma, krm);
     }
-    const double smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+    pySoilMovement(nd, SMY, SMZ);
+    const double smov = nd.smov;
 
     for (int i = 1; i <= npt; ++i) {
-      double y;
-      if (KPYMODE == 0) {
-        y = std::fabs(Y[e]);
-        if (KPYGEN == 0 && NJ2PT > 0) y = std::fabs(Y[e] - smov);
-      } else if (KPYOUT < 1) {
-        y = weakRockLadder(i) * w.yrm;
-      } else {
-        y = KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
-      }
+      const double y = pyDeflection(nd, i, Y, i <= 17 ? weakRockLadder(i) * w.yrm : 0.0);
       const double p = weakRockP(w, y);
       if (y < w.ya) {
         ES[e] = w.kir;
