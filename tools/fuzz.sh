@@ -39,6 +39,7 @@ for p in "${pids[@]}"; do wait "$p"; done
 clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/readin_fuzz.cpp "${objs[@]}" -o "$out/readin_fuzz"
 
 for f in examples/*/input.dat; do cp "$f" "$out/corpus/seed_$(basename "$(dirname "$f")").dat"; done
+cp fuzz/seeds/*.dat "$out/corpus/"
 ASAN_OPTIONS=detect_leaks=0 "$out/readin_fuzz" "$out/corpus" -max_total_time="$secs" -max_len=8192 \
   -dict=fuzz/readin.dict -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/" -print_final_stats=1 2>&1 | tail -25
 echo "fuzz: no crash in $secs s"

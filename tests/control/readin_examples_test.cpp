@@ -76,6 +76,23 @@ TEST(ReadinExamples, PlaneProjectReadsEverySection) {
   EXPECT_EQ(PFACZ(2001), 1.0);
 }
 
+// The fuzzer's seed with every switch on: all seventeen sections in order.
+TEST(ReadinExamples, EverySwitchOnReadsAllSeventeenSections) {
+  const auto r = readInput(fileText(KORVA_SOURCE_DIR "/fuzz/seeds/all_sections.dat"));
+  ASSERT_EQ(r.status, 0) << r.runtime;
+  const auto lines = readingLines(r.runtime);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[10].substr(13, 5), "PRINT");
+  EXPECT_EQ(lines[17].substr(13, 4), "PLOT");
+  EXPECT_EQ(RFDIRZ, 0.8);
+  EXPECT_EQ(LCNAME(1).trimmed(), "'A case', with / slash");
+  EXPECT_EQ(LCSTIF(1, 1), 0.0) << "null value";
+  EXPECT_EQ(LCSTIF(1, 12), 12.0);
+  EXPECT_EQ(MPJNPT(1, 1), 2);
+  EXPECT_EQ(NPYDEF, 1);
+  EXPECT_EQ(PLTDEF2(1), 1.0);
+}
+
 TEST(ReadinExamples, SpaceProjectReadsEverySection) {
   const auto r = readInput(fileText(KORVA_SOURCE_DIR "/examples/space/input.dat"));
   ASSERT_EQ(r.status, 0) << r.runtime;
