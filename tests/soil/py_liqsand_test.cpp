@@ -235,3 +235,51 @@ TEST(LiquefiedSand, PrintedDefaultCurve) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+TEST(LiquefiedSand, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
+  // SI: head 2 m below the ground surface (sigma = 20 kPa, s = 3), embedded
+  // cap 3 m wide; the pile itself is 1 m wide.
+  Side s;
+  s.gam = 10.0;
+  pyrock::setUp(2, 2.0, -2.0, 1.0, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
+  KCAPOPT = 1;
+  ZZ = 3.0;
+  XX = 1.0;
+  PFAC(1) = 0.5;
+  Nodes n;
+  n.y(1) = 0.010;
+  int istat = 0;
+  callLiq(n, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_DOUBLE_EQ(CAPRES(1), liqSandP(liqSandCurve(2, 20.0, 3.0), 0.010));
+  EXPECT_DOUBLE_EQ(n.p(1), -0.5 * liqSandP(liqSandCurve(2, 20.0, 1.0), 0.010));
+}
+
+TEST(LiquefiedSand, PlotPassStoresTheCurveAndPrintsNothing) {
+  liqPile(1.0);
+  XNODE(1, 1) = 4.0;
+  XNODE(1, 2) = 5.0;
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 1;
+  KPYGEN = 1;
+  KPYMODE = 1;
+  KPLPAS = 1;
+  YFAC(1) = 2.0;
+  pyrock::Reports rep;
+  Nodes n;
+  int istat = 0;
+  callLiq(n, 1, istat);
+  EXPECT_EQ(rep.read(32), "");
+  EXPECT_EQ(rep.read(17), "");
+  EXPECT_EQ(KPYTYP, 11);
+  // The ladder's deflections, emitted with the y-multiplier.
+  EXPECT_DOUBLE_EQ(PLOTY(1), 2.0 * liqSandLadder(2, 1));
+  EXPECT_DOUBLE_EQ(PLOTY(17), 2.0 * liqSandLadder(2, 17));
+  EXPECT_EQ(PLOTP(17), 15.0);
+}
+
+}  // namespace
+}  // namespace korva

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "model/f32.h"
+
 namespace korva {
 namespace {
 
@@ -219,6 +221,39 @@ TEST(Silt, PrintedCurveHeadingAndPoints) {
             "                                     IN                LBS/IN\n"
             "                                  0.30000             777.449 \n");
   EXPECT_EQ(rep.read(17), "   48.000000000000000     \n   0.30000000        777.44864    \n");
+}
+
+}  // namespace
+}  // namespace korva
+
+namespace korva {
+namespace {
+
+TEST(Silt, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
+  // Head 48 in below the ground surface, embedded cap of width 60 in: the cap
+  // pass gives the head node's curve for D = 60, unmultiplied, in CAPRES (the
+  // factor A still comes from z/D of the pile, 2, so A = 1.48); the pile pass
+  // then answers with D = 24.
+  auto run = [](double d, int kcapopt, double pfac, Nodes& n) {
+    pyrock::setUp(1, 48.0, -48.0, d, 480.0, 20,
+                  {Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+    KCAPOPT = kcapopt;
+    ZZ = 60.0;
+    XX = 20.0;
+    PFAC(1) = pfac;
+    n.y(1) = 0.3;
+    int istat = 0;
+    callSilt(n, 1, istat);
+    return istat;
+  };
+  Nodes cap, pile;
+  ASSERT_EQ(run(24.0, 0, 0.5, pile), 0);
+  EXPECT_EQ(CAPRES(1), 0.0);  // no cap, no cap pass
+  ASSERT_EQ(run(24.0, 1, 0.5, cap), 0);
+  const SiltCurve capCurve = siltCurve(60, 0.04, 2, kPhi30, 100, 48, f32(1.48));
+  EXPECT_DOUBLE_EQ(CAPRES(1), siltP(capCurve, 0.3));
+  EXPECT_EQ(cap.p(1), pile.p(1));
+  EXPECT_EQ(cap.es(1), pile.es(1));
 }
 
 }  // namespace
