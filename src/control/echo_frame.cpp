@@ -44,17 +44,12 @@ int truncated(double v) {
 
 // ---- Heading lines ----------------------------------------------------------
 
+// The unit labels of every code other than 1 and 2 are those of the other
+// unit system, so such a code is named as that system.
 std::string unitSystemWord() {
-  switch (IUNITS) {
-    case 1:
-      return "ENGL";
-    case 2:
-      return "METR";
-    case 3:
-      return "OPEN";
-    default:
-      return "????";
-  }
+  if (IUNITS == 1) return "ENGL";
+  if (IUNITS == 2) return "METR";
+  return "OPEN";
 }
 
 // ---- One load case -----------------------------------------------------------

@@ -179,20 +179,22 @@ void DISTADD(int ICASE, double FACT) {
   const bool lump = LCOPT(ICASE, 7) == 1;
   for (int r = 1; r <= NDLOAD(ICASE); ++r) {
     const bool global = LCDIST(ICASE, r, 2) != 0;
-    int ini = LCDIST(ICASE, r, 3);
-    int iend = LCDIST(ICASE, r, 4);
-    int inc = LCDIST(ICASE, r, 5);
+    // Pile numbers in 64 bits, so that no range of the input overflows.
+    const long long ini = LCDIST(ICASE, r, 3);
+    long long iend = LCDIST(ICASE, r, 4);
+    long long inc = LCDIST(ICASE, r, 5);
     const int setY = LCDIST(ICASE, r, 6), setZ = LCDIST(ICASE, r, 7);
     const double facY = LCDFAC(ICASE, r, 1), facZ = LCDFAC(ICASE, r, 2);
     if (iend == 0) iend = ini;
-    const int lo = ini < iend ? ini : iend;
-    const int hi = ini < iend ? iend : ini;
+    const long long lo = ini < iend ? ini : iend;
+    const long long hi = ini < iend ? iend : ini;
     if (inc == 0) inc = hi > lo ? hi - lo : 1;
     // A negative step or a pile beyond the group is refused by the input echo;
     // the guards keep a direct caller inside the tables.
     if (inc < 0) continue;
-    for (int ip = lo; ip <= hi && ip <= NPILES; ip += inc) {
-      if (ip < 1) continue;
+    for (long long jp = lo; jp <= hi && jp <= NPILES; jp += inc) {
+      if (jp < 1) continue;
+      const int ip = static_cast<int>(jp);
       const int iprop = IPROP(ip);
       const int n = NINC(iprop);
       if (n < 1 || n + 1 > MXDLPT) continue;
