@@ -185,3 +185,68 @@ TEST(WeakRock, PrintedDefaultCurve) {
 
 }  // namespace
 }  // namespace korva
+
+// ---- Many piles at once -------------------------------------------------------
+
+#include <omp.h>
+
+#include <vector>
+
+#include "soil/pyeval.h"
+
+namespace korva {
+namespace {
+
+TEST(RockAndSiltLayers, SamePileResultsOnOneAndFourThreads) {
+  // Sixteen piles through silt, weak rock, silt again and liquefied sand:
+  // each call
+  // writes only its own pile's slots, and the equivalent depths it caches.
+  Side silt;
+  silt.gam = 0.04;
+  silt.c = 2.0;
+  silt.phi = 0.5;
+  silt.k = 100;
+  Side liq;
+  liq.gam = 0.04;
+  pyrock::setUp(
+      1, 0.0, 0.0, 24.0, 480.0, 20,
+      {Layer{7, 0.0, 100.0, silt, silt}, Layer{9, 100.0, 200.0, rock(1000, 50), rock(1000, 50)},
+       Layer{7, 200.0, 300.0, silt, silt}, Layer{11, 300.0, 1000.0, liq, liq}});
+  const int npile = 16;
+  NPILES = npile;
+  for (int i = 2; i <= npile; ++i) {
+    CorX(i) = XHEAD(i) = XHEAD(1);
+    GROUND(i) = GROUND(1);
+    IPROP(i) = 1;
+    PFAC(i) = YFAC(i) = 1.0;
+    for (int k = 1; k <= 21; ++k) XNODE(i, k) = XNODE(1, k);
+    for (int L = 1; L <= NSLAY; ++L) {
+      LAYNOD1(i, L) = LAYNOD1(1, L);
+      LAYNOD2(i, L) = LAYNOD2(1, L);
+    }
+  }
+  auto run = [&](int threads) {
+    ZEQ0.fill(0.0);
+    std::vector<Nodes> n(npile);
+    std::vector<int> st(npile, 0);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int i = 0; i < npile; ++i) {
+      for (int k = 1; k <= 21; ++k) n[i].y(k) = 0.001 * (i + 1) * k;
+      PYEVAL(1, st[i], i + 1, i + 1, n[i].Y, n[i].ES, n[i].SMY, n[i].SMZ, n[i].FSM, n[i].P);
+    }
+    for (int s : st) EXPECT_EQ(s, 0);
+    return n;
+  };
+  const std::vector<Nodes> one = run(1);
+  const std::vector<Nodes> four = run(4);
+  for (int i = 0; i < npile; ++i)
+    for (int k = 1; k <= 21; ++k) {
+      EXPECT_EQ(one[i].p(k), four[i].p(k)) << i << " " << k;
+      EXPECT_EQ(one[i].es(k), four[i].es(k)) << i << " " << k;
+    }
+  EXPECT_GT(ZEQ0(3, npile), 0.0);
+  EXPECT_LT(one[5].p(15), 0.0);  // the liquefied sand answers too
+}
+
+}  // namespace
+}  // namespace korva
