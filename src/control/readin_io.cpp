@@ -126,6 +126,7 @@ struct ListState {
   bool comma = true;  // a comma now would close an empty value (a null)
   int repeat = 0;     // further copies of the last repeated item
   bool repeatNull = false;
+  bool repeatQuoted = false;  // the repeated value was a quoted string
   std::string_view tok;
   bool quoted = false;
 
@@ -179,6 +180,7 @@ struct ListState {
       --repeat;
       if (repeatNull) return Item::Null;
       tok = in.held;
+      quoted = repeatQuoted;
       return Item::Value;
     }
     for (;;) {
@@ -196,10 +198,32 @@ struct ListState {
       }
       if (c == '/') return Item::End;
       comma = false;
-      if (c == '\'' || c == '"') {
+      // Repeat count: r*v or r*, r a positive integer written before the
+      // asterisk without blanks.
+      std::size_t k = in.pos;
+      while (k < in.line.size() && isDigit(in.line[k])) ++k;
+      if (k > in.pos && k < in.line.size() && in.line[k] == '*') {
+        tok = std::string_view(in.line).substr(in.pos, k - in.pos);
+        int r = 0;
+        if (!parseInt(tok, r) || r < 1) {
+          badValue("REPEAT COUNT");
+          return Item::Fail;
+        }
+        in.pos = k + 1;
+        repeat = r - 1;
+        const char v = in.pos < in.line.size() ? in.line[in.pos] : ' ';
+        repeatNull = isBlank(v) || v == ',' || v == '/';
+        if (repeatNull) {
+          // "r*" followed by a separator: r null values; the separator that
+          // follows closes them, not a further null.
+          return Item::Null;
+        }
+      }
+      if (in.line[in.pos] == '\'' || in.line[in.pos] == '"') {
         if (!quotedString()) return Item::Fail;
         tok = in.held;
         quoted = true;
+        repeatQuoted = true;
         return Item::Value;
       }
       const std::size_t s = in.pos;
@@ -207,24 +231,9 @@ struct ListState {
              in.line[in.pos] != '/')
         ++in.pos;
       tok = std::string_view(in.line).substr(s, in.pos - s);
-      // Repeat count: r*v or r*, r a positive integer.
-      std::size_t star = 0;
-      while (star < tok.size() && isDigit(tok[star])) ++star;
-      if (star > 0 && star < tok.size() && tok[star] == '*') {
-        int r = 0;
-        if (!parseInt(tok.substr(0, star), r) || r < 1) {
-          badValue("REPEAT COUNT");
-          return Item::Fail;
-        }
-        std::string_view rest = tok.substr(star + 1);
-        repeat = r - 1;
-        repeatNull = rest.empty();
-        if (repeatNull) {
-          // "r*" followed by a separator: r null values; the separator that
-          // follows closes them, not a further null.
-          return Item::Null;
-        }
-        in.held.assign(rest);
+      repeatQuoted = false;
+      if (repeat > 0) {
+        in.held.assign(tok);
         tok = in.held;
       }
       return Item::Value;

@@ -80,7 +80,8 @@ TEST(ListRead, RoundsDecimalNumeralsCorrectly) {
 }
 
 TEST(ListRead, ReadsWordsAndQuotedStrings) {
-  FileSource f("PIPE16 more words\n'HP 14 X 73' x\n\"it's\",y\n'a''b'\n'spans\nlines'\n");
+  FileSource f(
+      "PIPE16 more words\n'HP 14 X 73' x\n\"it's\",y\n'a''b'\n'spans\nlines'\n2*'A B' 3\n2*'7'\n");
   Text<80> w;
   ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
   EXPECT_EQ(w.trimmed(), "PIPE16");
@@ -92,6 +93,15 @@ TEST(ListRead, ReadsWordsAndQuotedStrings) {
   EXPECT_EQ(w.trimmed(), "a'b");
   ASSERT_TRUE(readList(f.in, {fWord(w)}, {"W"}));
   EXPECT_EQ(w.trimmed(), "spanslines");
+  // A repeated quoted string, and a quoted string refused by a number field.
+  Text<80> w2;
+  double d = 0;
+  ASSERT_TRUE(readList(f.in, {fWord(w), fWord(w2), fReal(d)}, {"W"})) << f.in.message;
+  EXPECT_EQ(w.trimmed(), "A B");
+  EXPECT_EQ(w2.trimmed(), "A B");
+  EXPECT_EQ(d, 3.0);
+  EXPECT_FALSE(readList(f.in, {fWord(w), fReal(d)}, {"W"}));
+  EXPECT_EQ(f.in.status, ST_INVALUE);
 }
 
 TEST(ListRead, ReadOfNoFieldsStillTakesOneLine) {
