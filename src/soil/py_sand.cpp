@@ -223,7 +223,8 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       for (int i = 1; i <= npt; ++i) {
         const double y = pyDeflection(nd, i, Y, sandLadder(i, ye, cv, nd.D));
         const double p = sandP(cv, y);
-        pyStore(ly, nd, y, p, cv.kz, Y, ES, FSM, P);
+        // Without resistance there is no initial modulus either.
+        pyStore(ly, nd, y, p, cv.none ? 0.0 : cv.kz, Y, ES, FSM, P);
         if (KPYMODE == 0) break;
         ye = pyEmit(ly, nd, i, y, p);
       }

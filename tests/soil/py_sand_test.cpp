@@ -45,6 +45,7 @@ double flowAround(double d, double g, double phi, double z) {
 }
 
 TEST(Sand, DeepNodeUsesLastTableValues) {
+  PI = 3.141592653589793;  // the shared constant the wedge angles use
   const double phi = 35.0 * kDeg, ps = flowAround(24.0, 0.04, phi, 432.0);
   double pst, psd;
   sandResistance(24.0, 0.04, phi, 432.0, 432.0, pst, psd);
@@ -64,6 +65,7 @@ TEST(Sand, DeepNodeUsesLastTableValues) {
 }
 
 TEST(Sand, ShallowNodeUsesFirstTableValues) {
+  PI = 3.141592653589793;  // the shared constant the wedge angles use
   // Node 2 at Z = D, an abscissa of the tables: static A = 2.11, cyclic 1.07.
   const double phi = 35.0 * kDeg;
   double pst, psd;
@@ -78,6 +80,7 @@ TEST(Sand, ShallowNodeUsesFirstTableValues) {
 }
 
 TEST(Sand, WedgeGovernsAboveFlowAroundAtThirtyDegrees) {
+  PI = 3.141592653589793;  // the shared constant the wedge angles use
   // With phi = 30 the two resistances meet about 13.6 D down.
   double pst, psd;
   sandResistance(24.0, 0.04, 30.0 * kDeg, 13.3 * 24.0, 13.3 * 24.0, pst, psd);
@@ -87,6 +90,7 @@ TEST(Sand, WedgeGovernsAboveFlowAroundAtThirtyDegrees) {
 }
 
 TEST(Sand, CurveSegmentsMeetAtTheirEnds) {
+  PI = 3.141592653589793;  // the shared constant the wedge angles use
   double pst, psd;
   sandResistance(24.0, 0.04, 35.0 * kDeg, 72.0, 72.0, pst, psd);
   // A stiff initial line: the parabola from small deflections on.
@@ -221,6 +225,7 @@ TEST(ApiSand, FactorAAndTanhCurve) {
 }
 
 TEST(ApiSand, TransitionDepthTieIsShallowAndDeepUsesGroundDepth) {
+  PI = 3.141592653589793;  // the shared constant the wedge angles use
   const double phi = 35.0 * kDeg;
   const Api c = api(phi);
   const double zt = (c.c3 - c.c2) * 24.0 / c.c1;

@@ -99,6 +99,28 @@ TEST(SoftClay, CyclicBranchDropsBelowTransitionDepth) {
   }
 }
 
+TEST(SoftClay, MissingStrainTakesTheSoftClayDefault) {
+  // E50 = 0 in the soil data: by cohesion in English units, 0.001 in other units.
+  struct Row {
+    int iunits;
+    double c, e50;
+  } rows[] = {{1, 2.0, 0.019999999552965164},
+              {1, 4.0, 0.009999999776482582},
+              {1, 20.0, 0.004999999888241291},
+              {1, 30.0, 0.004000000189989805},
+              {3, 30.0, 0.0010000000474974513}};
+  for (const Row& r : rows) {
+    pyfix::setUp(r.iunits, 0.0, 0.0, 24.0, 480.0, 20,
+                 {pyfix::layer(1, 0.0, 600.0, Side{.gam = 0.04, .c = r.c})});
+    const double y50 = 2.5 * r.e50 * 24.0;
+    Nodes n;
+    n.deflect(y50);
+    ASSERT_EQ(n.eval(), 0);
+    const double np = 3.0 + 0.04 * 72.0 / r.c + 0.5 * 72.0 / 24.0;
+    EXPECT_LT(rel(-n.p(4), 0.5 * std::min(np, 9.0) * r.c * 24.0), 1e-12) << r.c;
+  }
+}
+
 TEST(SoftClay, ZeroDeflectionTakesInitialModulus) {
   clayPile(1);
   Nodes n;
