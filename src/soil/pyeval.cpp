@@ -6,6 +6,7 @@
 #include "control/files.h"
 #include "control/fmt.h"
 #include "control/writers.h"
+#include "foundation/pilewarn.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"
@@ -305,16 +306,15 @@ void pyTinyWarning(double es0) {
   writeLine(32, fX(5) + "USED A SOIL MODULUS OF " + fF(es0, 12, 4));
 }
 
+// Inside the parallel pile loops the lines are kept with the pile and
+// written after the loop in pile order.
 void pyMessage(int iu, std::string_view text) {
-#pragma omp critical(korva_pymessage)
-  {
-    std::size_t b = 0;
-    while (true) {
-      const std::size_t e = text.find('\n', b);
-      writeLine(iu, text.substr(b, e == std::string_view::npos ? text.npos : e - b));
-      if (e == std::string_view::npos) break;
-      b = e + 1;
-    }
+  std::size_t b = 0;
+  while (true) {
+    const std::size_t e = text.find('\n', b);
+    pileLine(iu, text.substr(b, e == std::string_view::npos ? text.npos : e - b));
+    if (e == std::string_view::npos) break;
+    b = e + 1;
   }
 }
 
