@@ -106,6 +106,9 @@ const StatusText kStatus[] = {
       "    A PILE USES A CROSS SECTION WHOSE DIAMETER IS NOT POSITIVE"}},
     {ST_ECNOSECT,
      {"    * ERROR IN ANALYSIS *", "    A PILE USES A PILE PROPERTY WITHOUT SECTIONS"}},
+    {ST_ECMPSET,
+     {"    * ERROR IN ANALYSIS *",
+      "    A PILE SECTION REFERS TO AN UNDEFINED MOMENT-CURVATURE SET"}},
     // soil profile and look-ups (170-179)
     // p-y models (180-189)
     {ST_PYE50, {"    * ERROR IN ANALYSIS *", "    STIFF CLAY, THE STRAIN AT 50% STRESS IS ZERO"}},

@@ -35,6 +35,7 @@ constexpr int ST_ECNPILE = 159;   // more than 2000 pile rows
 constexpr int ST_ECPLENG = 160;   // pile property with a length that is not positive
 constexpr int ST_ECDIAM = 161;    // pile on a cross section whose diameter is not positive
 constexpr int ST_ECNOSECT = 162;  // pile on a pile property without sections
+constexpr int ST_ECMPSET = 163;   // pile section refers to an undefined moment-curvature set
 
 // Load-settlement and torque-rotation curves.
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
