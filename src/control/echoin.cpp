@@ -83,6 +83,18 @@ void checkPileRows(int& ISTAT) {
                       "PILE GROUP %d, PILE PROPERTY %d, SECTION %d: CROSS SECTION %d HAS A "
                       "DIAMETER THAT IS NOT POSITIVE",
                       i, iprop, s, x);
+      // With nonlinear bending stiffness the pile solvers read the section's
+      // moment-curvature sets (0 or less: none); a plane analysis bends about
+      // one axis only.
+      if (KMPHI == 1) {
+        const int ny = PPNLEY(iprop, s), nz = PPNLEZ(iprop, s);
+        const int bad = ny > NMPJIN ? ny : (!plane && nz > NMPJIN ? nz : 0);
+        if (bad != 0)
+          return refuse(ISTAT, ST_ECMPSET,
+                        "PILE GROUP %d, PILE PROPERTY %d, SECTION %d: MOMENT-CURVATURE SET %d IS "
+                        "NOT DEFINED (1 TO %d)",
+                        i, iprop, s, bad, NMPJIN);
+      }
     }
   }
 }

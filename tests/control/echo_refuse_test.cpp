@@ -98,6 +98,9 @@ TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
        changed(plane, "24.0 0.0 24.0 24.0 18.0", "-24.0 0.0 24.0 24.0 18.0"), ST_ECDIAM,
        "PILE GROUP 2, PILE PROPERTY 2, SECTION 1: CROSS SECTION 2 HAS A DIAMETER THAT IS NOT "
        "POSITIVE"},
+      {"moment-curvature set beyond TABLE J",
+       changed(space, "0.0 8.0 1 2.5E7 1 1", "0.0 8.0 1 2.5E7 1 2"), ST_ECMPSET,
+       "PILE GROUP 1, PILE PROPERTY 1, SECTION 1: MOMENT-CURVATURE SET 2 IS NOT DEFINED (1 TO 1)"},
       {"pile property without sections",
        changed(plane, "1 1\n40 480.0 1\n0.0 480.0 1 29.0E6 0 0\n", "1 0\n40 480.0 1\n"),
        ST_ECNOSECT, "PILE GROUP 1: PILE PROPERTY 1 HAS NO SECTIONS"},
