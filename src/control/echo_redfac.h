@@ -6,6 +6,8 @@
 
 namespace korva {
 
-void ECHOREDF();
+// A plane group of more than 2000 individual piles cannot be estimated: ISTAT
+// is set and the table is not written.
+void ECHOREDF(int& ISTAT);
 
 }  // namespace korva

@@ -168,7 +168,7 @@ void ECHOIN(int& ISTAT) {
   if (ISTAT != 0) return;
   ECHOCURV(ISTAT);
   if (ISTAT != 0) return;
-  ECHOREDF();
+  ECHOREDF(ISTAT);
 }
 
 }  // namespace korva

@@ -110,6 +110,8 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *",
       "    A PILE SECTION REFERS TO AN UNDEFINED MOMENT-CURVATURE SET"}},
     // soil profile and look-ups (170-179)
+    {ST_RFNPILE,
+     {"    * ERROR IN ANALYSIS *", "    MORE THAN 2000 PILES FOR THE GROUP REDUCTION FACTORS"}},
     // p-y models (180-189)
     {ST_PYE50, {"    * ERROR IN ANALYSIS *", "    STIFF CLAY, THE STRAIN AT 50% STRESS IS ZERO"}},
     {ST_LIQSNDDIA,

@@ -47,6 +47,9 @@ constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer def
 constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
 constexpr int ST_PILEEI = 222;     // zero, negative or invalid bending stiffness at a pile node
 
+// Soil profile and group reduction factors (170-179).
+constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors
+
 // p-y models of clay and sand (180-184).
 constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after the defaults
 
