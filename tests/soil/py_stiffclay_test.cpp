@@ -203,3 +203,26 @@ TEST(StiffClay, LowerLayerUsesLayerAverageAndEquivalentDepth) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+TEST(StiffClay, StaticCycleCountSetOnceBeforeThePileLoops) {
+  stiffPile(1, kDry);
+  NCYCLE = 20.0;
+  PYNCYCLE();
+  EXPECT_EQ(NCYCLE, 20.0);  // no stiff clay without free water
+  for (int code : {3, 10}) {
+    stiffPile(code, kDry);
+    NCYCLE = 20.0;
+    KSTATIC = 0;
+    PYNCYCLE();
+    EXPECT_EQ(NCYCLE, 20.0);  // cyclic loading keeps the case's count
+    KSTATIC = 1;
+    PYNCYCLE();
+    EXPECT_EQ(NCYCLE, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace korva

@@ -1,0 +1,57 @@
+// Printed p-y curves of the clay and sand models, against golden files: for
+// each of soil codes 1, 13, 2, 3, 10, 4 and 8 the default 17-point curve at
+// 6 ft below the ground of a 24 in pile (English units), as the curve
+// printers get it on the output echo file and the plot output file. The
+// files were checked line by line against the heading formats of the model
+// descriptions and the point rows of the dispatcher; the deflection ladders
+// against their step rules.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "soil/pyfixture.h"
+
+namespace korva {
+namespace {
+
+std::string printedCurves(int iu) {
+  const double phi = 35.0 * 3.141592653589793 / 180.0;
+  std::string all;
+  for (int code : {1, 13, 2, 3, 10, 4, 8}) {
+    pyfix::Side s{.gam = 0.04, .c = 15.0, .phi = phi, .k = 500.0, .e50 = 0.005, .rqd = 0.8};
+    pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, {pyfix::layer(code, 0.0, 600.0, s)});
+    pyfix::Reports rep;
+    KPYGEN = 1;
+    KPYMODE = 1;
+    KPYOUT = 0;
+    // One-node configuration at X = 72 (6 ft below the ground).
+    XNODE(1, 1) = 72.0;
+    XNODE(1, 2) = 96.0;
+    LAYNOD1(1, 1) = LAYNOD2(1, 1) = 1;
+    pyfix::Nodes n;
+    EXPECT_EQ(n.eval(), 0);
+    all += rep.read(iu);
+  }
+  return all;
+}
+
+void compareGolden(const std::string& got, const std::string& name) {
+  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/soil/golden/" + name;
+  if (std::getenv("KORVA_REGEN_GOLDEN")) std::ofstream(path, std::ios::binary) << got;
+  std::ifstream f(path, std::ios::binary);
+  ASSERT_TRUE(f) << path;
+  std::stringstream ss;
+  ss << f.rdbuf();
+  EXPECT_EQ(got, ss.str()) << name;
+}
+
+TEST(PyCurves, PrintedCurvesMatchGolden) {
+  compareGolden(printedCurves(32), "pycurves_echo.txt");
+  compareGolden(printedCurves(17), "pycurves_plot.txt");
+}
+
+}  // namespace
+}  // namespace korva
