@@ -45,7 +45,8 @@ constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
-constexpr int ST_PILEEI = 222;     // zero, negative or invalid bending stiffness at a pile node
+constexpr int ST_PILEEI = 222;
+constexpr int ST_PILETHREADS = 223;     // zero, negative or invalid bending stiffness at a pile node
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors

@@ -1,5 +1,7 @@
 #include "lateral/llpsol2d.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -25,22 +27,22 @@ LateralSoilFn lateralSoil = &PYEVAL;
 namespace {
 
 // Work arrays of one pile's solution, in the position layout (node k at
-// position k + 3; positions 1, 2 and n + 7 stay 0). One slot per pile on the
-// heap, so the pile loop's workers never share one and nothing is allocated.
+// position k + 3; positions 1, 2 and n + 7 stay 0). One slot per thread of
+// the pile loops on the heap: the loops never run more threads than there
+// are processors, no two workers share a slot, and nothing is allocated.
 struct Llp2dWork {
   NodeArray y, yold, R, Es, P, W, W0, a, b, c;  // solution
   NodeArray trial, ES, SMY, SMZ, FSM, p;        // exchanged with the p-y routines
   NodeArray S, M, V, s;                         // slope, moment, shear, soil reaction
   NodeArray sig, rhoM, rhoV, ax, fx, dX, dY;    // print-pass values
   PileBlock block;
-  int solves = 0;
 };
 
-Tab1<Llp2dWork> WORK({MXPSLOT});
+const int kWorkSlots = std::max(omp_get_num_procs(), 1);
+Tab1<Llp2dWork> WORK({kWorkSlots});
+Tab1<int> NSOLVE({MXPSLOT});  // solves of the last call, per pile
 
-void resetWork() {
-  for (int i = 1; i <= MXPSLOT; ++i) WORK(i).solves = 0;
-}
+void resetWork() { NSOLVE.fill(0); }
 
 const ResetHook hook(&resetWork);
 
@@ -67,6 +69,17 @@ void badStiffness(int ipile, int& status) {
                      " IS ZERO OR NEGATIVE AT A NODE.");
   }
   status = ST_PILEEI;
+}
+
+// A team larger than the processors, which the thread-count rule never
+// chooses, would share work slots: refused.
+void tooManyThreads(int& status) {
+  for (int iu : {IUOUT, IURUN}) {
+    pileLine(iu, "");
+    pileLine(iu, "     **** FATAL ERROR ****");
+    pileLine(iu, "     THE PILE LOOP RUNS MORE THREADS THAN THERE ARE PROCESSORS.");
+  }
+  status = ST_PILETHREADS;
 }
 
 // Stresses and demand/capacity ratios of the nodes of a closed solution.
@@ -172,19 +185,24 @@ void stiffnessPass(const Llp2dWork& w, int ipile, int n, double h, double PAX, c
 
 }  // namespace
 
-int llpSolves(int IPILE) { return WORK(IPILE).solves; }
+int llpSolves(int IPILE) { return NSOLVE(IPILE); }
 
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
               int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD) {
   // The axial distributions are only read, never changed.
-  Llp2dWork& w = WORK(IPILE);
+  const int slot = omp_get_thread_num() + 1;
+  if (slot > kWorkSlots) {
+    tooManyThreads(STATUS);
+    return;
+  }
+  Llp2dWork& w = WORK(slot);
   const int ip = IPROP(IPILE);
   const int n = NINC(ip);
   const double h = HINC(ip);
   const int N = n + 1;
   const int tip = n + 4;
-  w.solves = 0;
+  NSOLVE(IPILE) = 0;
   for (NodeArray* a : {&w.y, &w.yold, &w.R, &w.Es, &w.P, &w.W, &w.W0, &w.a, &w.b, &w.c, &w.trial,
                        &w.ES, &w.SMY, &w.SMZ, &w.FSM, &w.p})
     std::fill(a->begin(), a->begin() + n + 8, 0.0);
@@ -294,7 +312,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
       w.y[t + 3] = 0.0;
     }
     for (int p = tip; p >= 1; --p) w.y[p] = w.a[p] + w.b[p] * w.y[p + 1] + w.c[p] * w.y[p + 2];
-    w.solves = it;
+    NSOLVE(IPILE) = it;
 
     // Closure: every node moved less than TOLPIL since the previous solve;
     // the first solve never closes.
