@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "control/status.h"
 #include "model/f32.h"
 #include "soil/py_softclay.h"
 #include "soil/pyfixture.h"
@@ -137,6 +138,27 @@ TEST(PyDispatch, EmbeddedCapPassUsesCapWidthAndStoresRawResistance) {
     s += 24.0 * softClayCurve(10.0, 0.04, 0.01, 24.0, z, 0.5, 1).pu;
   }
   EXPECT_LT(rel(ULTACC(1, 1), s), 1e-12);
+}
+
+TEST(PyDispatch, LayersThePileDoesNotReachCallNoModel) {
+  // A stiff clay without strain (other units) refuses any node it is asked
+  // for; placed below the pile it is never asked during the analysis.
+  const Side noStrain{.gam = 0.04, .c = 15.0};
+  pyfix::setUp(3, 0.0, 0.0, 24.0, 480.0, 20,
+               {pyfix::layer(1, 0.0, 480.0, noStrain), pyfix::layer(3, 480.0, 600.0, noStrain),
+                pyfix::layer(3, 600.0, 700.0, noStrain)});
+  EXPECT_EQ(LAYNOD1(1, 3), 0);
+  // The node set-up leaves the tip marker in the first layer below the pile.
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 20;
+  LAYNOD1(1, 2) = LAYNOD2(1, 2) = 21;
+  Nodes n;
+  n.deflect(0.2);
+  EXPECT_EQ(n.eval(), 0);
+  // Generating curves, the tip marker's layer is a layer like any other.
+  KPYGEN = 1;
+  pyfix::Reports rep;
+  EXPECT_EQ(n.eval(), ST_PYE50);
 }
 
 TEST(PyDispatch, LookupFailureReturnsStatusWithoutFinalZeroing) {
