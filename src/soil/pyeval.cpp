@@ -31,27 +31,6 @@ namespace {
 // threshold of a stored equivalent depth that is still to be computed.
 const double kGroundTol = f32(1.0E-6);
 
-// The user-curve model takes its node arrays with node k at element k.
-void callUserCurves(int KPROP, int L, int IPILE, int IPF, int n, const NodeArray& Y, NodeArray& ES,
-                    const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  NodeArray y{}, es{}, smy{}, smz{}, fsm{}, p{};
-  const int kmax = std::min(n + 1, MXNODE - PYOFF);
-  for (int k = 1; k <= kmax; ++k) {
-    y[k] = Y[k + PYOFF];
-    es[k] = ES[k + PYOFF];
-    smy[k] = SMY[k + PYOFF];
-    smz[k] = SMZ[k + PYOFF];
-    fsm[k] = FSM[k + PYOFF];
-    p[k] = P[k + PYOFF];
-  }
-  PYUSER(KPROP, L, IPILE, IPF, y, es, smy, smz, fsm, p);
-  for (int k = 1; k <= kmax; ++k) {
-    ES[k + PYOFF] = es[k];
-    FSM[k + PYOFF] = fsm[k];
-    P[k + PYOFF] = p[k];
-  }
-}
-
 }  // namespace
 
 void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
@@ -78,7 +57,7 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
         PYSAND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
       case 5:
-        callUserCurves(KPROP, L, IPILE, IPF, n, Y, ES, SMY, SMZ, FSM, P);
+        PYUSER(KPROP, L, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
       case 8:
         PYAPISND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
