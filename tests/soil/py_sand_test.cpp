@@ -270,3 +270,29 @@ TEST(ApiSand, BuriedHeadIntegratesWholeFirstLayer) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+TEST(Sand, NoUltimateResistanceGivesNoReaction) {
+  // Without unit weight both mechanisms offer nothing: p = 0 at every node and
+  // deflection, never a NaN from the parabola or the tanh scale.
+  for (int code : {4, 8}) {
+    for (double k : {0.0, 100.0}) {
+      pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20,
+                   {pyfix::layer(code, 0.0, 600.0, Side{.gam = 0.0, .phi = 35.0 * kDeg, .k = k})});
+      for (double y : {0.0, 0.05, 2.0}) {
+        Nodes n;
+        n.deflect(y);
+        ASSERT_EQ(n.eval(), 0);
+        for (int kk = 1; kk <= 21; ++kk) {
+          EXPECT_EQ(n.p(kk), 0.0) << code;
+          EXPECT_FALSE(std::isnan(n.es(kk))) << code;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korva
