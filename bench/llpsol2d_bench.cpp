@@ -45,8 +45,6 @@ using namespace korva;
 
 constexpr int kInc = 100;
 
-void chooseSoil();
-
 // Pile of 24 in diameter, 100 ft long, fixed head, in soft clay (c 3 to 10
 // psi, effective unit weight 0.02 pci, E50 0.02).
 void softClayPile() {
@@ -87,40 +85,6 @@ void softClayPile() {
   setNodeIncrements();
   int st = 0;
   NODE2D(1, st);
-  chooseSoil();
-}
-
-// Soft clay by Matlock's static curve, p = 0.5 pu (y / y50)^(1/3) up to
-// 8 y50, for the profile above (J = 0.5, y50 = 2.5 E50 D): stands in while
-// the p-y dispatcher gives no soil support.
-void matlockClay(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
-                 const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  const double d = 24.0, y50 = 2.5 * 0.02 * d;
-  for (int k = 1; k <= kInc + 1; ++k) {
-    const int q = k + 3;
-    const double z = XNODE(IPILE, k);
-    const double c = 3.0 + 7.0 * z / 2000.0;
-    const double pu = std::min((3.0 + 0.02 * z / c + 0.5 * z / d) * c * d, 9.0 * c * d);
-    const double y = std::fabs(Y[q]);
-    if (y < 1.0E-14) {
-      ES[q] = 0.5 * pu / y50 * 1.0E4;  // initial slope of the cube-root curve, bounded
-      P[q] = 0.0;
-      continue;
-    }
-    const double pv = y < 8.0 * y50 ? 0.5 * pu * std::cbrt(y / y50) : pu;
-    ES[q] = pv / y;
-    P[q] = std::copysign(pv, Y[q]);
-  }
-}
-
-// PYEVAL when it answers for soft clay, else the stand-in above.
-void chooseSoil() {
-  NodeArray y{}, es{}, sm{}, fsm{}, p{};
-  for (int q = 4; q <= kInc + 4; ++q) y[q] = 0.5;
-  int st = 0;
-  lateralSoil = &PYEVAL;
-  PYEVAL(1, st, 1, 1, y, es, sm, sm, fsm, p);
-  if (st != 0 || es[kInc + 4] == 0.0) lateralSoil = &matlockClay;
 }
 
 double solverPerIter = 0.0, floorPerIter = 0.0;
@@ -191,7 +155,7 @@ void BM_Floor(benchmark::State& state) {
         a[m] = (A * a[m - 2] + G * a[m - 1]) * x;
       }
       for (int q = kInc + 4; q >= 1; --q) y[q] = a[q] + b[q] * y[q + 1] + c[q] * y[q + 2];
-      lateralSoil(1, st, 1, 1, yref, es, smy, smz, fsm, p);
+      PYEVAL(1, st, 1, 1, yref, es, smy, smz, fsm, p);
       ++solves;
     }
     benchmark::DoNotOptimize(y);

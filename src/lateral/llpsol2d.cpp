@@ -22,8 +22,6 @@
 
 namespace korva {
 
-LateralSoilFn lateralSoil = &PYEVAL;
-
 namespace {
 
 // Work arrays of one pile's solution, in the position layout (node k at
@@ -219,7 +217,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   } else {
     for (int k = 1; k <= N; ++k)
       w.trial[k + 3] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
-    lateralSoil(ip, STATUS, IPILE, IPILE, w.trial, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
+    PYEVAL(ip, STATUS, IPILE, IPILE, w.trial, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
     if (STATUS != 0) return;
     for (int k = 1; k <= N; ++k) w.Es[k + 3] = w.ES[k + 3];
   }
@@ -338,7 +336,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
       PYINPUT(IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
       for (int p = 4; p <= tip; ++p) w.Es[p] = w.ES[p];
     } else {
-      lateralSoil(ip, STATUS, IPILE, IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
+      PYEVAL(ip, STATUS, IPILE, IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
       if (STATUS != 0) return;
       for (int p = 4; p <= tip; ++p) w.Es[p] = w.ES[p];
       if (NJ2PT > 0)

@@ -35,13 +35,6 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
               int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD);
 
-// The soil response the solution asks at every iteration: PYEVAL, or a test
-// spring that stands in for it.
-using LateralSoilFn = void (*)(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
-                               NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ,
-                               NodeArray& FSM, NodeArray& P);
-extern LateralSoilFn lateralSoil;
-
 // Number of solves made by the last call of LLPSOL2D for pile IPILE.
 int llpSolves(int IPILE);
 

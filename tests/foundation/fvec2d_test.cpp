@@ -105,14 +105,14 @@ TEST(PlaneForceSum, FatalPileLeavesStatusAndLaterPilesStillRun) {
   EXPECT_NE(out.text().find("EXTENDS BELOW THE"), std::string::npos);
 }
 
-// Seven battered piles on softening soil, every evaluation closed or not.
+// Seven battered piles in soft clay, every evaluation closed or not.
 void groupOfSeven() {
   PlanePile g;
   g.npiles = 7;
   g.ninc = 60;
   korvatest::setUpPlanePiles(g);
   axialSpring();
-  lateralSoil = &korvatest::softSpring;
+  korvatest::softClayLayer();
   for (int p = 1; p <= 7; ++p) {
     YHEAD(p) = 36.0 * (p - 4);
     XHEAD(p) = p % 2 == 0 ? 12.0 : 0.0;
@@ -130,9 +130,8 @@ struct Snapshot {
   std::string out;
 };
 
-Snapshot runAt(int threads, int maxit, bool softClay = false) {
+Snapshot runAt(int threads, int maxit) {
   groupOfSeven();
-  if (softClay) korvatest::softClayLayer();
   NTHREQ = threads;
   MAXITLLP = maxit;
   KPASS = 1;
@@ -177,18 +176,6 @@ TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
     }
   }
   setProcessorCount(0);
-}
-
-TEST(PlaneForceSum, SoftClayGroupAlikeAtOneAndFourThreads) {
-  // The same through the p-y dispatcher's soft clay curves.
-  const Snapshot a = runAt(1, 100, true), b = runAt(4, 100, true);
-  EXPECT_EQ(a.status, 0);
-  EXPECT_EQ(a.kfail, 0);
-  EXPECT_GT(a.F[1], 0.0);
-  EXPECT_EQ(std::memcmp(a.F.data(), b.F.data(), sizeof a.F), 0);
-  EXPECT_EQ(a.ptop, b.ptop);
-  EXPECT_EQ(a.pnval, b.pnval);
-  EXPECT_EQ(a.out, b.out);
 }
 
 }  // namespace

@@ -158,18 +158,18 @@ TEST(PlaneLateralPile, IterationLimitReportsNoClosure) {
             "PILE GROUP    1\n");
 }
 
-TEST(PlaneLateralPile, SofteningSoilIteratesToClosure) {
+TEST(PlaneLateralPile, SoftClayIteratesToClosure) {
   korvatest::setUpPlanePiles(PlanePile{});
-  lateralSoil = &korvatest::softSpring;
+  korvatest::softClayLayer();
   const HeadForce r = korvatest::solveLateral(1, 1.0, 0.0);
   EXPECT_EQ(r.status, 0);
   EXPECT_GT(llpSolves(1), 3);
   EXPECT_EQ(KFAIL, 0);
-  // Softer soil carries less than the linear spring at the same deflection.
-  lateralSoil = &korvatest::linearSpring;
-  const HeadForce lin = korvatest::solveLateral(1, 1.0, 0.0);
-  EXPECT_LT(r.v, lin.v);
+  // Softening soil: half the head deflection takes more than half the shear.
+  const HeadForce half = korvatest::solveLateral(1, 0.5, 0.0);
   EXPECT_GT(r.v, 0.0);
+  EXPECT_GT(half.v, 0.5 * r.v);
+  EXPECT_LT(half.v, r.v);
 }
 
 TEST(PlaneLateralPile, ZeroBendingStiffnessIsFatal) {

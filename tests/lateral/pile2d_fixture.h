@@ -1,7 +1,7 @@
 // A plane pile group for the lateral and foundation tests: identical piles of
-// one uniform elastic section in one soil layer, every table set as the
-// input echo would leave it, and test springs that stand in for the p-y
-// curves (a linear spring Es = k over the soil, and a softening one).
+// one uniform elastic section in one soil layer of elastic subgrade (soil
+// code 12, Es = k D = 1000 psi) or of soft clay, every table set as the input
+// echo would leave it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "soil/pyeval.h"
 
 namespace korvatest {
 
@@ -39,35 +40,10 @@ struct PlanePile {
   double layerBottom = 5000.0;
 };
 
-// Secant modulus of the test springs, force/length per length.
-inline double springK = 1000.0;
-// Linear spring: Es = springK at every node at or below the ground surface.
-inline void linearSpring(int KPROP, int& ISTAT, int IPILE, int IPF, const korva::NodeArray& Y,
-                         korva::NodeArray& ES, const korva::NodeArray& SMY,
-                         const korva::NodeArray& SMZ, korva::NodeArray& FSM, korva::NodeArray& P) {
-  using namespace korva;
-  const int n = NINC(KPROP) + 1;
-  for (int k = 1; k <= n; ++k) {
-    const int p = k + 3;
-    ES[p] = XNODE(IPILE, k) >= XLTOP(1) ? springK : 0.0;
-    P[p] = ES[p] * Y[p];
-  }
-}
-// Softening spring p = k y / (1 + |y| / 0.5 in): needs several solves.
-inline void softSpring(int KPROP, int& ISTAT, int IPILE, int IPF, const korva::NodeArray& Y,
-                       korva::NodeArray& ES, const korva::NodeArray& SMY,
-                       const korva::NodeArray& SMZ, korva::NodeArray& FSM, korva::NodeArray& P) {
-  using namespace korva;
-  const int n = NINC(KPROP) + 1;
-  for (int k = 1; k <= n; ++k) {
-    const int p = k + 3;
-    ES[p] = XNODE(IPILE, k) >= XLTOP(1) ? springK / (1.0 + std::fabs(Y[p]) / 0.5) : 0.0;
-    P[p] = ES[p] * Y[p];
-  }
-}
-
-// Fresh tables with the piles of g, vertical heads at X = 0 along Y = 0, one
-// soil layer from X = 0, the linear spring in place of the p-y curves.
+// Fresh tables with the piles of g, vertical heads at X = 0 along Y = 0, and
+// one layer of elastic subgrade from X = -1 in: the ground lies 1 in above
+// the heads, so every node, the head included, has its soil spring and a
+// long pile is the semi-infinite beam on an elastic foundation.
 inline void setUpPlanePiles(const PlanePile& g) {
   using namespace korva;
   resetRunState();
@@ -95,25 +71,29 @@ inline void setUpPlanePiles(const PlanePile& g) {
     PFAC(p) = YFAC(p) = 1.0;
     ILSCRV(p) = -1;
   }
+  for (int p = 1; p <= g.npiles; ++p) GROUND(p) = -1.0;
+  EPS6 = 1.0E-6;
+  EPS14 = 1.0E-14;
   NSLAY = 1;
   KSOIL(1) = 12;
-  XLTOP(1) = 0.0;
+  XLTOP(1) = -1.0;
   XLBOT(1) = g.layerBottom;
+  SOILPT.SPX(1) = SOILPT.SPXG(1) = XLTOP(1);
+  SOILPT.SPX(2) = SOILPT.SPXG(2) = XLBOT(1);
+  SOILPT.SPGAM(1) = SOILPT.SPGAM(2) = 0.03;
+  SOILPT.SPK(1) = SOILPT.SPK(2) = 1000.0 / g.dia;  // no strength: no cap on p
+  NSOILPT = NGAMPT = 2;
   TOLPIL = 1.0E-7;
   MAXITLLP = 100;
   BENDRF = SHEARRF = 1.0;
   KPASS = 0;
   NTHREQ = 1;
-  springK = 1000.0;
-  lateralSoil = &linearSpring;
 }
 
 // The layer of setUpPlanePiles as soft clay for the p-y dispatcher: c 3 to
 // 10 psi over the layer, effective unit weight 0.02 pci, E50 0.02.
 inline void softClayLayer() {
   using namespace korva;
-  EPS6 = 1.0E-6;
-  EPS14 = 1.0E-14;
   KSOIL(1) = 1;
   SOILPT.SPX(1) = SOILPT.SPXG(1) = XLTOP(1);
   SOILPT.SPX(2) = SOILPT.SPXG(2) = XLBOT(1);
@@ -121,8 +101,8 @@ inline void softClayLayer() {
   SOILPT.SPC(1) = 3.0;
   SOILPT.SPC(2) = 10.0;
   SOILPT.SPE50(1) = SOILPT.SPE50(2) = 0.02;
+  SOILPT.SPK(1) = SOILPT.SPK(2) = 0.0;
   NSOILPT = NGAMPT = 2;
-  lateralSoil = &PYEVAL;
 }
 
 // Node set-up and lateral solution of pile ip alone, as the force sum would
