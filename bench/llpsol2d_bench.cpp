@@ -106,11 +106,13 @@ void BM_LLPSOL2D(benchmark::State& state) {
     benchmark::DoNotOptimize(v);
   }
   const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const long inLoop = allocations - a0;
   solvesPerCall = llpSolves(1);
   solverPerIter = dt / static_cast<double>(solves);
   state.counters["solves"] = llpSolves(1);
   state.counters["ns_per_pyiter"] = 1.0E9 * solverPerIter;
-  state.counters["allocs"] = static_cast<double>(allocations - a0);
+  state.counters["allocs_per_call"] =
+      static_cast<double>(inLoop) / static_cast<double>(state.iterations());
 }
 
 // The floor: the same five-term rows eliminated and back-substituted, and
@@ -161,9 +163,11 @@ void BM_Floor(benchmark::State& state) {
     benchmark::DoNotOptimize(y);
   }
   const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const long inLoop = allocations - a0;
   floorPerIter = dt / static_cast<double>(solves);
   state.counters["ns_per_pyiter"] = 1.0E9 * floorPerIter;
-  state.counters["allocs"] = static_cast<double>(allocations - a0);
+  state.counters["allocs_per_call"] =
+      static_cast<double>(inLoop) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_LLPSOL2D);

@@ -43,7 +43,9 @@ void setNodeIncrements() {
   if (NSLAY >= 1 && NSLAY < MXSLAY + 1) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
 }
 
-void NODE2D(int IPILE, int& STATUS) {
+void NODE2D(int IPILE, int& STATUS) { layOutPileNodes(IPILE, STATUS, 13); }
+
+void layOutPileNodes(int IPILE, int& STATUS, int belowCode) {
   const int ip = IPROP(IPILE);
   if (!validIncrements(ip)) {
     fatalMessage("     A PILE PROPERTY HAS NO VALID NUMBER OF INCREMENTS (1 TO 100).", "");
@@ -79,7 +81,7 @@ void NODE2D(int IPILE, int& STATUS) {
         fatalMessage("     THE PILE LENGTH, " + fE(PLENG(ip), 10, 2) + "(" +
                          std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
                      "     BOTTOM OF THE DEEPEST LAYER.");
-        STATUS = 13;
+        STATUS = belowCode;
         return;
       }
     }

@@ -18,4 +18,9 @@ void setNodeIncrements();
 // increment count outside 1..100 ST_PILENODES. STATUS is never cleared.
 void NODE2D(int IPILE, int& STATUS);
 
+// The node march and layer map of NODE2D with the status of a node below the
+// deepest layer as an argument (13 for the plane analysis), so that every
+// node set-up of the analysis shares one layout rule.
+void layOutPileNodes(int IPILE, int& STATUS, int belowCode);
+
 }  // namespace korva
