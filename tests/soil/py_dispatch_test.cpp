@@ -138,6 +138,14 @@ TEST(PyDispatch, EmbeddedCapPassUsesCapWidthAndStoresRawResistance) {
     s += 24.0 * softClayCurve(10.0, 0.04, 0.01, 24.0, z, 0.5, 1).pu;
   }
   EXPECT_LT(rel(ULTACC(1, 1), s), 1e-12);
+  // Solved as the pseudo-pile of the embedded cap, every node takes the cap width.
+  KCAPPY = 1;
+  ASSERT_EQ(n.eval(), 0);
+  for (int k : {1, 5}) {
+    const double z = 30.0 + 24.0 * (k - 1);
+    const auto cv = softClayCurve(10.0, 0.04, 0.01, 120.0, z, 0.5, 1);
+    EXPECT_DOUBLE_EQ(n.p(k), -softClayP(cv, 0.3) * 0.5) << k;
+  }
 }
 
 TEST(PyDispatch, LayersThePileDoesNotReachCallNoModel) {
