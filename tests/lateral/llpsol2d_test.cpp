@@ -286,6 +286,26 @@ TEST(PlaneLateralResults, StiffnessIsLookedUpFromEachPilesOwnHead) {
   }
 }
 
+TEST(PlaneLateralResults, EnvelopesStartAtFirstCaseAndWidenAfter) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  KPASS = 1;
+  const double heads[3] = {0.4, -0.2, 0.1};
+  for (int c = 0; c < 3; ++c) {
+    NENVCAS = c + 1;
+    korvatest::solveLateral(1, heads[c], 0.0);
+  }
+  EXPECT_EQ(PNVAL(1, 4, 2), 0.1);  // the current case
+  EXPECT_EQ(ENVMAX.ENVPILE(1, 4, 2), 0.4);
+  EXPECT_EQ(ENVMIN.ENVPILE(1, 4, 2), -0.2);
+  EXPECT_EQ(ENVMAX.ENVTOP2(1, 2), 0.4);
+  EXPECT_EQ(ENVMIN.ENVTOP1(1, 2), -0.2);
+  // A new first case overwrites what the envelopes held.
+  NENVCAS = 1;
+  korvatest::solveLateral(1, 0.1, 0.0);
+  EXPECT_EQ(ENVMAX.ENVPILE(1, 4, 2), 0.1);
+  EXPECT_EQ(ENVMIN.ENVTOP2(1, 2), 0.1);
+}
+
 TEST(PlaneLateralResults, StiffnessPassStoresSecantStiffnesses) {
   PlanePile g;
   g.ninc = 20;
