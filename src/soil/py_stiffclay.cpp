@@ -127,13 +127,13 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
       const double zeq = pyZeq(ly, nd, true);
       if (KPYMODE != 0 && KPLPAS != 1) stiffClayHeading(nd.Z, nd.D, c, ca, gamma, e50);
 
-      double ksub = -1.0;
+      double ksub = 0.0;
       if (initialK) {
         ksub = SOILK(nd.X);
         if (ksub <= 0.0) STFCK(c, ksub, IUNITS, KSTATIC);
       }
       const StiffClayCurve cv =
-          stiffClayCurve(c, ca, gamma, e50, nd.D, zeq, stiffClayCycles(), KSTATIC, ksub);
+          stiffClayCurve(c, ca, gamma, e50, nd.D, zeq, stiffClayCycles(), KSTATIC, initialK, ksub);
       pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu);
       pySoilMovement(nd, SMY, SMZ);
       const int npt = pyPointCount(17);
@@ -207,14 +207,14 @@ double stiffWaterLadder(int i, double ye, const StiffWaterCurve& cv) {
 }
 
 StiffClayCurve stiffClayCurve(double c, double ca, double gamma, double e50, double d, double zeq,
-                              double ncyc, int kstatic, double k) {
+                              double ncyc, int kstatic, bool initialK, double k) {
   StiffClayCurve cv;
   cv.pu = std::min((gamma * d + 0.5 * ca) * zeq + 3.0 * ca * d, 9.0 * c * d);
   cv.y50 = 2.5 * e50 * d;
   cv.cyclic = kstatic == 0;
   cv.ncyc = ncyc < 1.0 ? 1.0 : ncyc;
   cv.f = 16.0 + f32(9.6) * std::log10(cv.ncyc);
-  cv.initialK = k >= 0.0;
+  cv.initialK = initialK;
   if (cv.initialK) {
     cv.kz = k * zeq;
     cv.es0 = cv.kz;

@@ -40,11 +40,10 @@ struct StiffClayCurve {
   bool cyclic = false;
   bool initialK = false;
 };
-// ca the average cohesion of the wedge, c the cohesion at the node; k < 0
-// builds the curve of code 3, k >= 0 that of code 10 with the initial line
-// k zeq.
+// ca the average cohesion of the wedge, c the cohesion at the node; with
+// initialK the curve of code 10, bounded by the initial line k zeq.
 StiffClayCurve stiffClayCurve(double c, double ca, double gamma, double e50, double d, double zeq,
-                              double ncyc, int kstatic, double k = -1.0);
+                              double ncyc, int kstatic, bool initialK = false, double k = 0.0);
 double stiffClayP(const StiffClayCurve& cv, double y);
 double stiffClayLadder(int i, double ye, const StiffClayCurve& cv);
 
