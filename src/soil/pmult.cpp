@@ -107,6 +107,9 @@ void estimate(double SIGN, bool alongY, Tab1<double>& P, Tab1<double>& Y) {
       for (const GroupPile& pk : piles) {
         if (&pk == &pj) continue;
         const double a = pj.a - pk.a, b = pj.b - pk.b;
+        // Beyond 8 diameters every branch gives 1: skip the powers (the test
+        // is the skewed branch's own, so nothing changes at the cut-off).
+        if (std::sqrt(a * a + b * b) > 8.0) continue;
         if (std::fabs(a) < f32(1.0E-5) && std::fabs(b) < f32(1.0E-6)) {
           // Two piles from one head position (a battered pair) would take
           // all soil from each other; they give no reduction instead.
