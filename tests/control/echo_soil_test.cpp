@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -104,11 +105,13 @@ std::string echoSoil(const std::vector<LayerIn>& layers, const std::vector<PileI
     CorX(i) = piles[i - 1].xhead;
     PLENG(i) = piles[i - 1].length;
   }
-  const std::string path = ::testing::TempDir() + "korva_echo_soil.txt";
+  // One name per process: several test programs may run at once.
+  const std::string base = ::testing::TempDir() + "korva_echo_soil_" + std::to_string(::getpid());
+  const std::string path = base + ".txt";
   std::remove(path.c_str());
   openChannel(IUECHO, path);
-  openChannel(IUOUT, ::testing::TempDir() + "korva_echo_soil_out.txt");
-  openChannel(IURUN, ::testing::TempDir() + "korva_echo_soil_run.txt");
+  openChannel(IUOUT, base + "_out.txt");
+  openChannel(IURUN, base + "_run.txt");
   int st = 0;
   ECHOSOIL(st);
   if (status) *status = st;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -73,7 +74,8 @@ inline void onePile(double xhead, double dia, double len) {
 struct CapturedFiles {
   std::string dir;
   explicit CapturedFiles(const std::string& tag) {
-    dir = ::testing::TempDir() + "korva_" + tag;
+    // One name per process: several test programs may run at once.
+    dir = ::testing::TempDir() + "korva_" + tag + "_" + std::to_string(::getpid());
     std::remove((dir + "_16.txt").c_str());
     std::remove((dir + "_10.txt").c_str());
     openChannel(16, dir + "_16.txt");
