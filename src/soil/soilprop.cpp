@@ -237,7 +237,8 @@ double SOILGAVG(double X, int& ISTAT) {
   const double Z = X - XLTOP(1);
   if (X < XLTOP(1)) return 0.0;
   double v = 0.0;
-  if (N >= 2 && Z < EPS6) {
+  // (Z = 0 is the surface even where no run has set EPS6.)
+  if (N >= 2 && (Z < EPS6 || Z <= 0.0)) {
     // At the surface the mean is the first positive unit weight.
     for (int i = 1; i <= N; ++i)
       if (SOILPT.SPGAM(i) > 0.0) return SOILPT.SPGAM(i);
@@ -255,7 +256,7 @@ double SOILCAVG(double X, int& ISTAT) {
   const int N = NSOILPT;
   const double Z = X - XLTOP(1);
   if (X < XLTOP(1)) return 0.0;
-  if (N >= 2 && Z < EPS6) return SOILC(X, ISTAT);
+  if (N >= 2 && (Z < EPS6 || Z <= 0.0)) return SOILC(X, ISTAT);
   double v = 0.0;
   if (averageFromSurface(SOILPT.SPX, SOILPT.SPC, N, X, Z, v)) return v;
   // Only the results file hears of it; no caller asks this deep.
