@@ -265,5 +265,18 @@ TEST(EchoSoil, EstimatePastTheProfileEndsTheEcho) {
   EXPECT_EQ(t.find("Notes"), std::string::npos) << "the rest of the echo is not written";
 }
 
+TEST(EchoSoil, ZeroUnitWeightEstimatesPrintNumbers) {
+  // No unit weight anywhere: the clay adhesion ratio is unbounded (alpha 0),
+  // the sand overburden is 0; every estimate prints as a number.
+  const std::string t =
+      echoSoil({{1, 0, 100, {0, 5, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                {4, 100, 200, {0, 0, 30, 0, 0, 0, 0, 0, 0}, {0, 0, 30, 0, 0, 0, 0, 0, 0}}},
+               {{1, 0, 0, 150}, {2, 0, 0, 50}}, 1);
+  for (const char* bad : {"NaN", "nan", "Inf", "inf", "***"})
+    EXPECT_EQ(t.find(bad), std::string::npos) << bad << "\n" << t;
+  EXPECT_NE(t.find(" (P)"), std::string::npos);
+  EXPECT_NE(t.find(" (R)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korva
