@@ -187,3 +187,42 @@ TEST(SoilLookup, StrengthAverageBelowTheProfileWarnsOnTheResultsFileOnly) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+using namespace testing_profile;
+
+TEST(SoilLookup, WarningsFromParallelPilesStayWhole) {
+  freshRun();
+  LayerValues v;
+  v.c = {1, 1};
+  addLayer(1, 0.0, 10.0, v);
+  CapturedFiles files("parallel");
+  int failures = 0;
+#pragma omp parallel for num_threads(4) reduction(+ : failures)
+  for (int p = 0; p < 64; ++p) {
+    int st = 0;
+    SOILC(11.0 + p % 2, st);
+    failures += st == 23;
+  }
+  EXPECT_EQ(failures, 64);
+  const std::string out = files.read(16);
+  const std::string a =
+      "\n                             **** WARNING ****\n     THE VALUE OF X =     11.0 IS "
+      "BEYOND THE EXTENT OF\n     THE INPUT STRENGTH CURVE\n";
+  std::string b = a;
+  b.replace(b.find("11.0"), 4, "12.0");
+  std::size_t pos = 0;
+  int blocks = 0;
+  while (pos < out.size()) {
+    const bool isA = out.compare(pos, a.size(), a) == 0;
+    ASSERT_TRUE(isA || out.compare(pos, b.size(), b) == 0) << "block " << blocks << " broken";
+    pos += a.size();
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 64);
+}
+
+}  // namespace
+}  // namespace korva
