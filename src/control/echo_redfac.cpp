@@ -145,8 +145,10 @@ void merge(double A, double B) {
   for (int i = 1; i <= NPILES; ++i) {
     PFACY(i) = PFAC(i);
     YFACY(i) = YFAC(i);
-    PFAC(i) = std::sqrt(std::pow(PFACY(i) * wy, 2) + std::pow(PFACZ(i) * wz, 2));
-    YFAC(i) = std::sqrt(std::pow(YFACY(i) * wy, 2) + std::pow(YFACZ(i) * wz, 2));
+    const double py = PFACY(i) * wy, pz = PFACZ(i) * wz;
+    const double yy = YFACY(i) * wy, yz = YFACZ(i) * wz;
+    PFAC(i) = std::sqrt(py * py + pz * pz);
+    YFAC(i) = std::sqrt(yy * yy + yz * yz);
   }
 }
 
