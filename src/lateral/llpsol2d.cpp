@@ -188,14 +188,20 @@ int llpSolves(int IPILE) { return NSOLVE(IPILE); }
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
               int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD) {
-  // The axial distributions are only read, never changed.
+  // A fatal code of this pile's earlier steps (axial force, nodes) ends the
+  // call before anything is read.
+  if (STATUS != 0) return;
+  const int ip = IPROP(IPILE);
+  if (ip < 1 || ip > MXPPROP || NINC(ip) < 1 || NINC(ip) > MXINC) {
+    STATUS = ST_PILENODES;
+    return;
+  }
   const int slot = omp_get_thread_num() + 1;
   if (slot > kWorkSlots) {
     tooManyThreads(STATUS);
     return;
   }
   Llp2dWork& w = WORK(slot);
-  const int ip = IPROP(IPILE);
   const int n = NINC(ip);
   const double h = HINC(ip);
   const int N = n + 1;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "control/status.h"
 #include "control/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
@@ -105,6 +106,18 @@ TEST(PlaneForceSum, FatalPileLeavesStatusAndLaterPilesStillRun) {
   EXPECT_EQ(st, 13);
   EXPECT_EQ(XNODE(3, 101), 1000.0);  // pile 3 was laid out after the failure
   EXPECT_NE(out.text().find("EXTENDS BELOW THE"), std::string::npos);
+}
+
+TEST(PlaneForceSum, PropertyWithoutIncrementsIsRefused) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  axialSpring();
+  for (int n : {0, 101}) {
+    NINC(1) = n;
+    Vec3 F;
+    int st = 0;
+    FVEC2D(F, {0.0, 0.1, 0.0}, st);
+    EXPECT_EQ(st, ST_PILENODES) << n;
+  }
 }
 
 // Seven battered piles in soft clay, every evaluation closed or not.
