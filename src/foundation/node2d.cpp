@@ -57,7 +57,9 @@ void layOutPileNodes(int IPILE, int& STATUS, int belowCode) {
     LAYNOD1(IPILE, k) = 0;
     LAYNOD2(IPILE, k) = 0;
   }
-  const double h = HINC(ip);
+  // The increment length as HINC(ip) holds it, formed here so that the
+  // layout does not depend on the table having been filled.
+  const double h = PLENG(ip) / static_cast<double>(NINC(ip));
   const int n = NINC(ip) + 1;
   XNODE(IPILE, 1) = XHEAD(IPILE);
 

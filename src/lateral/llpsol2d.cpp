@@ -203,7 +203,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   }
   Llp2dWork& w = WORK(slot);
   const int n = NINC(ip);
-  const double h = HINC(ip);
+  const double h = PLENG(ip) / static_cast<double>(n);  // HINC(ip)
   const int N = n + 1;
   const int tip = n + 4;
   NSOLVE(IPILE) = 0;
