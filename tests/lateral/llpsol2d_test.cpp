@@ -383,6 +383,24 @@ TEST(PlaneLateralResults, EnvelopesStartAtFirstCaseAndWidenAfter) {
   EXPECT_EQ(ENVMIN.ENVTOP2(1, 2), 0.1);
 }
 
+TEST(PlaneLateralResults, ZeroCapacityAndZeroDeflectionGiveZeroNotDivisions) {
+  PlanePile g;
+  g.mn = 0.0;
+  g.vn = 0.0;
+  korvatest::setUpPlanePiles(g);
+  KPASS = 1;
+  NENVCAS = 1;
+  ICOMB = 1;
+  korvatest::solveLateral(1, 0.4, 0.0);
+  for (int p = 4; p <= g.ninc + 4; ++p) {
+    EXPECT_EQ(PNVAL(1, p, 24), 0.0);
+    EXPECT_EQ(PNVAL(1, p, 25), 0.0);
+  }
+  KPASS = 2;
+  korvatest::solveLateral(1, 0.0, 0.0);
+  for (int j = 0; j <= g.ninc; ++j) EXPECT_EQ(PTEQ(1, 115 + j), 0.0);
+}
+
 TEST(PlaneLateralResults, StiffnessPassStoresSecantStiffnesses) {
   PlanePile g;
   g.ninc = 20;
