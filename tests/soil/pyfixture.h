@@ -22,9 +22,10 @@
 
 namespace korva::pyfix {
 
-// Values of a layer at its top or bottom (friction angle in radians; J in rqd).
+// Values of a layer at its top or bottom (friction angle in radians; J in rqd;
+// er the rock mass modulus, last so that the lists written without it hold).
 struct Side {
-  double gam = 0, c = 0, phi = 0, k = 0, e50 = 0, rqd = 0;
+  double gam = 0, c = 0, phi = 0, k = 0, e50 = 0, rqd = 0, er = 0;
 };
 struct Layer {
   int code;
@@ -42,6 +43,7 @@ inline void setPoint(int i, double x, const Side& s) {
   SOILPT.SPK(i) = s.k;
   SOILPT.SPE50(i) = s.e50;
   SOILPT.SPRQD(i) = s.rqd;
+  SOILPT.SPER(i) = s.er;
 }
 
 // Node layout of pile ip by the node set-up rule of the lateral analysis.
