@@ -74,14 +74,14 @@ TEST(LiquefiedSand, LadderRunsLogarithmicallyFrom1_3428To150mm) {
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/working.h"
-#include "pyrock_fixture.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
 
-using pyrock::Layer;
-using pyrock::Nodes;
-using pyrock::Side;
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
 
 // SI: pile of D = 1 m with its head at the ground surface, nodes every metre,
 // in liquefied sand of unit weight 10 kN/m^3 (layer tops at X = 0 and, when
@@ -90,10 +90,9 @@ void liqPile(double d, bool split = false) {
   Side s;
   s.gam = 10.0;
   if (split)
-    pyrock::setUp(2, 0.0, 0.0, d, 10.0, 10,
-                  {Layer{11, 0.0, 3.0, s, s}, Layer{11, 3.0, 20.0, s, s}});
+    pyfix::setUp(2, 0.0, 0.0, d, 10.0, 10, {Layer{11, 0.0, 3.0, s, s}, Layer{11, 3.0, 20.0, s, s}});
   else
-    pyrock::setUp(2, 0.0, 0.0, d, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
+    pyfix::setUp(2, 0.0, 0.0, d, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
 }
 
 void callLiq(Nodes& n, int L, int& istat) {
@@ -190,7 +189,7 @@ TEST(LiquefiedSand, PrintedDefaultCurve) {
   LAYNOD2(1, 1) = 1;
   KPYGEN = 1;
   KPYMODE = 1;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   callLiq(n, 1, istat);
@@ -244,7 +243,7 @@ TEST(LiquefiedSand, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
   // cap 3 m wide; the pile itself is 1 m wide.
   Side s;
   s.gam = 10.0;
-  pyrock::setUp(2, 2.0, -2.0, 1.0, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
+  pyfix::setUp(2, 2.0, -2.0, 1.0, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
   KCAPOPT = 1;
   ZZ = 3.0;
   XX = 1.0;
@@ -268,7 +267,7 @@ TEST(LiquefiedSand, PlotPassStoresTheCurveAndPrintsNothing) {
   KPYMODE = 1;
   KPLPAS = 1;
   YFAC(1) = 2.0;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   callLiq(n, 1, istat);

@@ -101,14 +101,14 @@ TEST(Silt, DefaultLadder) {
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/working.h"
-#include "pyrock_fixture.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
 
-using pyrock::Layer;
-using pyrock::Nodes;
-using pyrock::Side;
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
 
 Side siltSide(double phiDeg, double k) {
   Side s;
@@ -121,7 +121,7 @@ Side siltSide(double phiDeg, double k) {
 
 // English: D = 24 in, head at the ground surface, nodes every 24 in.
 void siltPile(std::initializer_list<Layer> layers) {
-  pyrock::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
+  pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
 }
 
 void callSilt(Nodes& n, int L, int& istat) {
@@ -184,7 +184,7 @@ TEST(Silt, ZeroFrictionAngleStopsTheRun) {
                 Layer{7, 100.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
     else
       siltPile({Layer{7, 0.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
-    pyrock::Reports rep;
+    pyfix::Reports rep;
     Nodes n;
     int istat = 0;
     callSilt(n, r.secondLayer ? 2 : 1, istat);
@@ -205,7 +205,7 @@ TEST(Silt, PrintedCurveHeadingAndPoints) {
   KPYOUT = 1;
   IPYPRT = 1;
   PRDEFL(1, 1) = 0.3;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   callSilt(n, 1, istat);
@@ -235,8 +235,8 @@ TEST(Silt, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
   // factor A still comes from z/D of the pile, 2, so A = 1.48); the pile pass
   // then answers with D = 24.
   auto run = [](double d, int kcapopt, double pfac, Nodes& n) {
-    pyrock::setUp(1, 48.0, -48.0, d, 480.0, 20,
-                  {Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+    pyfix::setUp(1, 48.0, -48.0, d, 480.0, 20,
+                 {Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
     KCAPOPT = kcapopt;
     ZZ = 60.0;
     XX = 20.0;

@@ -70,15 +70,15 @@ TEST(VuggyLimestone, ZeroStrengthGivesNoResistanceAndAFiniteLadder) {
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/working.h"
-#include "pyrock_fixture.h"
 #include "soil/py_subgrade.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
 
-using pyrock::Layer;
-using pyrock::Nodes;
-using pyrock::Side;
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
 
 // Pile head at the ground surface, D = 10, nodes every 10 down to X = 100,
 // in one elastic-subgrade layer with C = 500 and k = 100.
@@ -87,7 +87,7 @@ void elasticPile() {
   s.c = 500;
   s.k = 100;
   s.gam = 0.04;
-  pyrock::setUp(1, 0.0, 0.0, 10.0, 100.0, 10, {Layer{12, 0.0, 200.0, s, s}});
+  pyfix::setUp(1, 0.0, 0.0, 10.0, 100.0, 10, {Layer{12, 0.0, 200.0, s, s}});
 }
 
 TEST(ElasticSubgrade, NodesOfAPileInTheAnalysis) {
@@ -151,7 +151,7 @@ TEST(ElasticSubgrade, PrintedCurveCarriesTheMultipliers) {
   IPYPRT = 1;
   PRDEFL(1, 1) = 2.0;
   PRDEFL(1, 2) = 7.0;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
@@ -176,7 +176,7 @@ TEST(ElasticSubgrade, PlotPassStoresTheCurveAndPrintsNothing) {
   elasticPile();
   printAt50();
   KPLPAS = 1;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
@@ -196,7 +196,7 @@ TEST(VuggyLimestone, NodesOfAPileInTheAnalysis) {
   Side s;
   s.c = 1000;
   s.gam = 0.05;
-  pyrock::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  pyfix::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
   Nodes n;
   n.y(2) = 0.01;
   n.y(3) = 0.0;
@@ -214,7 +214,7 @@ TEST(VuggyLimestone, NodesOfAPileInTheAnalysis) {
 TEST(VuggyLimestone, ZeroStrengthGivesNoSpring) {
   Side s;
   s.gam = 0.05;
-  pyrock::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  pyfix::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
   Nodes n;
   n.y(2) = 0.01;
   int istat = 0;
@@ -230,7 +230,7 @@ TEST(VuggyLimestone, DefaultLadderEndsOneStepBeyondYb) {
   Side s;
   s.c = 1000;
   s.gam = 0.05;
-  pyrock::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  pyfix::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
   printAt50();
   KPLPAS = 1;
   Nodes n;
@@ -272,7 +272,7 @@ TEST(PyEvalDispatch, SubgradeRockSiltAndLiquefiedSandCodesAnswer) {
   s.e50 = 0.0005;
   s.rqd = 50;
   for (const Row& r : rows) {
-    pyrock::setUp(1, -10.0, 10.0, 24.0, 240.0, 10, {Layer{r.code, 0.0, 1000.0, s, s}});
+    pyfix::setUp(1, -10.0, 10.0, 24.0, 240.0, 10, {Layer{r.code, 0.0, 1000.0, s, s}});
     Nodes a, b;
     for (int k = 1; k <= 11; ++k) a.y(k) = b.y(k) = 0.01 * k;
     int ia = 0, ib = 0;

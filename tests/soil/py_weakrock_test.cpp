@@ -70,14 +70,14 @@ TEST(WeakRock, DefaultLadderEndsAtTwelveYrm) {
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/working.h"
-#include "pyrock_fixture.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
 
-using pyrock::Layer;
-using pyrock::Nodes;
-using pyrock::Side;
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
 
 Side rock(double qu, double rqd) {
   Side s;
@@ -91,7 +91,7 @@ Side rock(double qu, double rqd) {
 
 // English: D = 24 in, head at the ground surface, nodes every 24 in.
 void rockPile(std::initializer_list<Layer> layers) {
-  pyrock::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
+  pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
 }
 
 void callRock(Nodes& n, int L, int& istat) {
@@ -139,7 +139,7 @@ TEST(WeakRock, ZeroStrengthStopsTheRunAtAnyNode) {
   // The layer's first node (X = 72) has no strength: refused like any other.
   rockPile({Layer{9, 0.0, 50.0, rock(1000, 0), rock(1000, 0)},
             Layer{9, 50.0, 1000.0, rock(0, 0), rock(0, 0)}});
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   callRock(n, 2, istat);
@@ -158,7 +158,7 @@ TEST(WeakRock, PrintedDefaultCurve) {
   LAYNOD2(1, 1) = 1;
   KPYGEN = 1;
   KPYMODE = 1;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   Nodes n;
   int istat = 0;
   callRock(n, 1, istat);
@@ -208,7 +208,7 @@ TEST(RockAndSiltLayers, SamePileResultsOnOneAndFourThreads) {
   silt.k = 100;
   Side liq;
   liq.gam = 0.04;
-  pyrock::setUp(
+  pyfix::setUp(
       1, 0.0, 0.0, 24.0, 480.0, 20,
       {Layer{7, 0.0, 100.0, silt, silt}, Layer{9, 100.0, 200.0, rock(1000, 50), rock(1000, 50)},
        Layer{7, 200.0, 300.0, silt, silt}, Layer{11, 300.0, 1000.0, liq, liq}});
