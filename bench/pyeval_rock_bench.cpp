@@ -1,0 +1,69 @@
+// PYEVAL over one pile of 100 increments (101 nodes) in the vuggy limestone,
+// silt, weak rock, liquefied sand and elastic subgrade models, analysis mode,
+// static loading, deflections decreasing from the head. Reports the time per
+// node ("per_node") and the heap allocations made inside the timed loop
+// ("allocs", goal: 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "soil/pyfixture.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace korva;
+
+void setUpModel(int code) {
+  const double phi = 30.0 * 3.141592653589793 / 180.0;
+  // Rock strength and subgrade stress 500 psi, silt c 2 psi; RQD 50, rock
+  // mass modulus 10000 psi, krm 0.0005.
+  pyfix::Side s{
+      .gam = 0.04, .c = 500.0, .phi = phi, .k = 100.0, .e50 = 0.0005, .rqd = 50.0, .er = 10000.0};
+  if (code == 7) s.c = 2.0;
+  // Head 24 in above the ground; two layers so that silt's second layer uses
+  // its equivalent depth.
+  pyfix::setUp(1, -24.0, 24.0, 24.0, 1200.0, 100,
+               {pyfix::layer(code, 0.0, 300.0, s), pyfix::layer(code, 300.0, 2000.0, s)});
+}
+
+void BM_PYEVAL_ROCK(benchmark::State& state) {
+  const int code = static_cast<int>(state.range(0));
+  setUpModel(code);
+  pyfix::Nodes n;
+  for (int k = 1; k <= 101; ++k) n.y(k) = 2.0 * std::exp(-0.05 * (k - 1));
+  n.eval();  // equivalent depths computed once, as in the first iteration
+  const long before = allocations.load();
+  for (auto _ : state) {
+    int istat = 0;
+    PYEVAL(1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+    benchmark::DoNotOptimize(n.P.data());
+    benchmark::DoNotOptimize(istat);
+  }
+  state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+  state.counters["per_node"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 101,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PYEVAL_ROCK)->ArgName("code")->Arg(6)->Arg(7)->Arg(9)->Arg(11)->Arg(12);
+
+}  // namespace
+
+BENCHMARK_MAIN();
