@@ -50,8 +50,15 @@ void PYNCYCLE();
 // ---- The frame shared by the soil models ----------------------------------
 // A model makes up to two passes over the nodes of its layer: the cap pass
 // (only when KCAPOPT > 0, node 1 only, when node 1 lies in the layer) and the
-// pile pass over LAYNOD1..LAYNOD2. The helpers below are the frame's steps in
-// the order the models take them.
+// pile pass over LAYNOD1..LAYNOD2. At every node, in this order unless a
+// model reads its soil values before the ground test:
+//   1 clear the layer's integral at its first node, 2 node spacing,
+//   3 coordinate, 4 TABLE J1 multipliers, 5 multiplier pile and REFGROUND,
+//   6 ES = 0, 7 depth below the ground, 8 plot-file marks, 9 skip a node at
+//   or above the ground, 10 embedded-cap rules, 11 diameter, 12 soil values,
+//   13 equivalent depth, 14 printed heading, 15 curve constants, 16 integral
+//   of pu, 17 soil movement, 18 the point loop (one point in the analysis).
+// The helpers below are these steps.
 
 // One model call: the layer, the pile and the running values of the layer.
 struct PyLayer {
@@ -125,7 +132,7 @@ void pyPrintPoint(double ye, double pe, bool wide17 = false);
 void pyColumnRow();
 void pyPlotDepth(double Z);
 void pyTinyWarning(double es0);
-// A message of a model on a report channel, one line per element of text.
+// A message of a model on a report channel, one record per line of text.
 void pyMessage(int iu, std::string_view text);
 // The refusal of a sand layer without friction angle (status 30), on the
 // runtime file and the output echo file.
