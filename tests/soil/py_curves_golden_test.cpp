@@ -2,8 +2,8 @@
 // each of soil codes 1, 13, 2, 3, 10, 4 and 8 the default 17-point curve at
 // 6 ft below the ground of a 24 in pile (English units), as the curve
 // printers get it on the output echo file and the plot output file. The
-// files were checked line by line against the heading formats of the model
-// descriptions and the point rows of the dispatcher; the deflection ladders
+// files were checked line by line against the heading formats of each model
+// and the point rows of the dispatcher; the deflection ladders
 // against their step rules.
 #include <gtest/gtest.h>
 
