@@ -22,13 +22,16 @@ using NodeArray = std::array<double, MXNODE + 1>;
 // and SMZ soil movement along local y and z (length). Out: ES secant modulus
 // (force/length per length of deflection), FSM = ES x soil movement, P soil
 // reaction per unit length (negative when the pile moves past the soil).
-// A node below the last curve of the set sets KFAIL = 1 after its message.
+// Nodes below the last curve of the set take the last curve; the first of
+// them writes its message and reports the pile as failed (KFAIL = 1).
 void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
              const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 
 // The p-y model of soil code 5 for the nodes LAYNOD1..LAYNOD2 of layer L of
-// pile IPILE (property KPROP, group multipliers of pile IPF). Node layout of
-// the p-y dispatcher: node k at element k. Quantities as in PYINPUT.
+// pile IPILE (property KPROP, group multipliers of pile IPF), from the curve
+// set of the pile. Node arrays as in PYINPUT (node k at element k + 3).
+// Also accumulates ULTACC(L, IPILE), the integral of the last-point
+// reactions over the layer.
 void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 

@@ -1,0 +1,189 @@
+// User p-y curves: reaction on a curve, interpolation between curves in X,
+// nodes below the last curve, a set of one curve, soil movement, the cap pass
+// and the layer model of code 5 with its accumulated ultimate resistance.
+#include "soil/pyinput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "control/files.h"
+#include "model/analysis.h"
+#include "model/curves.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "soil/pyeval.h"
+
+namespace korva {
+namespace {
+
+struct UserPy : ::testing::Test {
+  NodeArray Y{}, ES{}, SMY{}, SMZ{}, FSM{}, P{};
+  std::filesystem::path out;
+
+  void SetUp() override {
+    resetRunState();
+    out = std::filesystem::temp_directory_path() /
+          ("korva_pyinput_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    openChannel(IUOUT, out.string() + ".out");
+    openChannel(IUECHO, out.string() + ".echo");
+    KPYIN = 1;
+    EPS14 = 1.0E-14;
+    NPYSET = 1;
+    // Set 1: curve 1 at X = 0, curve 2 at X = 100 (p doubles with depth).
+    curve(1, 1, 0.0, {{0, 0}, {1, 100}, {2, 150}});
+    curve(1, 2, 100.0, {{0, 0}, {1, 200}, {2, 300}});
+    pile(1, 4, 100.0);
+  }
+  void TearDown() override {
+    closeAllChannels();
+    std::filesystem::remove(out.string() + ".out");
+    std::filesystem::remove(out.string() + ".echo");
+  }
+  std::string text(const char* ext) {
+    flushChannel(IUOUT);
+    flushChannel(IUECHO);
+    std::ifstream in(out.string() + ext);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  void curve(int k, int c, double x, std::initializer_list<std::pair<double, double>> pts) {
+    NPYCRV(k) = std::max(NPYCRV(k), c);
+    NPYPT(k, c) = static_cast<int>(pts.size());
+    PYY(k, c, 1) = x;
+    int p = 1;
+    for (const auto& [y, r] : pts) {
+      PYY(k, c, 1 + p) = y;
+      PYP(k, c, 1 + p) = r;
+      ++p;
+    }
+  }
+  // Pile 1 of property 1 with n increments over length len, head at X = 0.
+  void pile(int set, int n, double len) {
+    NPILES = 1;
+    IPROP(1) = 1;
+    IPYSET(1) = set;
+    NINC(1) = n;
+    PLENG(1) = len;
+    HINC(1) = len / n;
+    XHEAD(1) = CorX(1) = 0.0;
+    GROUND(1) = 0.0;
+    PFAC(1) = YFAC(1) = 1.0;
+  }
+  void deflect(double y) {
+    for (int k = 1; k <= NINC(1) + 1; ++k) Y[k + PYOFF] = y;
+  }
+};
+
+TEST_F(UserPy, ModulusInterpolatesInXAndReactionComesFromTheLowerCurve) {
+  deflect(1.0);
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  // Rows: node, ES (X-interpolated secant), P (lower serving curve). The
+  // search for the serving curves starts at curve 2, so the head node at the
+  // X of curve 1 is bracketed by curves 1 and 2 and takes its P from curve 2.
+  const double rows[][3] = {
+      {1, 100, -200}, {2, 125, -200}, {3, 150, -200}, {4, 175, -200}, {5, 200, -200}};
+  for (const auto& r : rows) {
+    const int e = static_cast<int>(r[0]) + PYOFF;
+    EXPECT_DOUBLE_EQ(ES[e], r[1]) << "node " << r[0];
+    EXPECT_DOUBLE_EQ(P[e], r[2]) << "node " << r[0];
+  }
+  EXPECT_EQ(KFAIL, 0);
+  EXPECT_DOUBLE_EQ(REFGROUND(1), GROUND(1));
+}
+
+TEST_F(UserPy, ReactionAlongOneCurve) {
+  // Rows: deflection, ES at node 1 (curve 1 alone).
+  const double rows[][2] = {{0.0, 100.0},  // undeflected: evaluated at 1.0E-14, the first slope
+                            {0.5, 100.0},  // first segment
+                            {1.5, 125.0 / 1.5},  // second segment: p = 125
+                            {2.0, 75.0},         // on the last point
+                            {4.0, 37.5},         // beyond the end: p held at 150
+                            {-1.0, 100.0}};      // the deflection counts by its size
+  for (const auto& r : rows) {
+    deflect(r[0]);
+    PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+    EXPECT_NEAR(ES[1 + PYOFF], r[1], 1e-9) << "y " << r[0];
+  }
+  deflect(-1.0);
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_DOUBLE_EQ(P[1 + PYOFF], 200.0);  // pile moved the other way
+}
+
+TEST_F(UserPy, NodesBelowTheLastCurveTakeItAndFailThePileOnce) {
+  pile(1, 6, 150.0);  // nodes at X = 125 and 150 lie below the set
+  deflect(1.0);
+  P.fill(99.0);
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_EQ(KFAIL, 1);
+  for (int k = 6; k <= 7; ++k) {
+    EXPECT_DOUBLE_EQ(ES[k + PYOFF], 200.0) << k;
+    EXPECT_DOUBLE_EQ(P[k + PYOFF], -200.0) << k;
+  }
+  const std::string t = text(".out");
+  EXPECT_EQ(t, "\n\n  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n");
+}
+
+TEST_F(UserPy, SetOfOneCurveServesEveryNode) {
+  NPYCRV(1) = 1;
+  deflect(1.0);
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  for (int k = 1; k <= 5; ++k) EXPECT_DOUBLE_EQ(ES[k + PYOFF], 100.0) << k;
+  EXPECT_EQ(KFAIL, 0);
+}
+
+TEST_F(UserPy, SoilMovementSetsTheSignAndTheMovementTerm) {
+  NJ2PT = 1;
+  deflect(0.5);
+  for (int k = 1; k <= 5; ++k) SMY[k + PYOFF] = 1.5;  // soil moves past the pile
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  // |Y - m| = 1 at node 1: ES = 100, FSM = ES x m, reaction pushes the pile.
+  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 100.0);
+  EXPECT_DOUBLE_EQ(FSM[1 + PYOFF], 150.0);
+  EXPECT_DOUBLE_EQ(P[1 + PYOFF], 200.0);
+}
+
+TEST_F(UserPy, CapPassReadsTheCurvesAtTheCapDeflection) {
+  KCAPOPT = 1;
+  XHEAD(1) = CorX(1) = 50.0;
+  CAPDEFL = 2.0;
+  deflect(1.0);
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  // Cap pass at X = 0.99 x 50 = 49.5 and y = 2: raw p between 150 and 300.
+  const double X = f32(0.99) * 50.0;
+  EXPECT_NEAR(CAPRES(1), 300.0 - 150.0 * (100.0 - X) / 100.0, 1e-9);
+  // The main pass still serves the nodes from the head at X = 50.
+  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+}
+
+TEST_F(UserPy, LayerModelAccumulatesUltimateResistance) {
+  // Code-5 layer L = 1 holding nodes 2 to 4 (X = 25, 50, 75).
+  for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 25.0;
+  LAYNOD1(1, 1) = 2;
+  LAYNOD2(1, 1) = 4;
+  deflect(1.0);
+  PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_DOUBLE_EQ(ES[3 + PYOFF], 150.0);
+  EXPECT_DOUBLE_EQ(P[3 + PYOFF], -200.0);
+  // Last-point reactions 187.5, 225, 262.5 times the increment 25.
+  EXPECT_DOUBLE_EQ(ULTACC(1, 1), (187.5 + 225.0 + 262.5) * 25.0);
+  EXPECT_EQ(ES[1 + PYOFF], 0.0);  // node 1 is not in the layer
+
+  // Nodes below the last curve: message on the echo file, last curve serves.
+  for (int k = 1; k <= 5; ++k) XNODE(1, k) = 60.0 + (k - 1) * 25.0;
+  PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_DOUBLE_EQ(ES[4 + PYOFF], 200.0);
+  EXPECT_NE(text(".echo").find("     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"),
+            std::string::npos);
+  EXPECT_EQ(KFAIL, 0);
+}
+
+}  // namespace
+}  // namespace korva
