@@ -74,6 +74,7 @@ int KPASS = 0;
 int KFSTIF = 0;
 int NSTLEV = 0;
 Tab1<double> STFVAL({MXSTFVAL});
+int KPRTNOD = 0;
 double PI = 0.0;
 
 namespace {
@@ -107,7 +108,7 @@ void resetWorking() {
   NTHREQ = MAXITF = MAXITLLP = IPRINT = IPRNOD = KSTATIC = KALTOL = KAXVAR = 0;
   TOLCAP = TOLPIL = FACINC = FACMIN = TOLDEF = TOLROT = 0.0;
   BENDRF = SHEARRF = 0.0;
-  KPASS = KFSTIF = NSTLEV = 0;
+  KPASS = KFSTIF = NSTLEV = KPRTNOD = 0;
   PI = 0.0;
 }
 

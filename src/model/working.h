@@ -113,6 +113,7 @@ extern int KPASS;            // pass flag: 0 iterate, 1 print, 2 stiffness
 extern int KFSTIF;           // foundation-stiffness option of the case
 extern int NSTLEV;           // foundation-stiffness values of the case
 extern Tab1<double> STFVAL;  // (25) the case's foundation-stiffness values
+extern int KPRTNOD;          // print level the result tables of the current case are written with
 extern double PI;            // 3.14159 (single precision) as read, pi after TABLE D
 
 }  // namespace korva
