@@ -9,6 +9,7 @@
 
 #include "control/files.h"
 #include "control/fmt.h"
+#include "model/labels.h"
 #include "model/run.h"
 
 namespace korva {
@@ -38,5 +39,12 @@ inline void echoBlank(int n = 1) {
 }
 // Text left open on the current record for the cells that follow.
 inline void echoOpen(std::string_view s) { putText(IUECHO, s); }
+
+// A unit label in an Aw cell: right-justified, cut to w.
+inline std::string unitCell(std::string_view s, int w) { return fA(s, w); }
+// The moment label as three cells A3, A1, A2: force, "-", length (LBS-IN).
+inline std::string momentLabel() {
+  return unitCell(UFOR3.view(), 3) + unitCell(UDASH.view(), 1) + unitCell(ULEN2.view(), 2);
+}
 
 }  // namespace korva

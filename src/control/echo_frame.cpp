@@ -24,13 +24,6 @@ namespace {
 
 constexpr int IU = IUECHO;
 
-// Unit cells: a label printed in an Aw cell (right-justified, cut to w).
-std::string cell(std::string_view s, int w) { return fA(s, w); }
-// The moment label as three cells A3, A1, A2: force, "-", length.
-std::string momentLabel() {
-  return cell(UFOR3.view(), 3) + cell(UDASH.view(), 1) + cell(ULEN2.view(), 2);
-}
-
 // A real count truncated toward zero for an integer cell; values beyond the
 // integer range print as the nearest integer bound.
 int truncated(double v) {
@@ -63,9 +56,10 @@ void concentratedLoads(int i) {
   if (!plane) {
     echoLine(fX(4) + "NL " + " VERT.LOAD HR.LOAD Y HR.LOAD Z" + "  MOMENT X  MOMENT Y  MOMENT Z" +
              "   COORD X   COORD Y   COORD Z");
-    std::string u = fX(11) + cell(force, 3) + fX(7) + cell(force, 3) + fX(7) + cell(force, 3) +
-                    fX(6) + momentLabel() + fX(4) + momentLabel() + fX(4) + momentLabel() + fX(1);
-    for (int k = 0; k < 3; ++k) u += fX(5) + cell(ft, 2) + (k < 2 ? fX(3) : "");
+    std::string u = fX(11) + unitCell(force, 3) + fX(7) + unitCell(force, 3) + fX(7) +
+                    unitCell(force, 3) + fX(6) + momentLabel() + fX(4) + momentLabel() + fX(4) +
+                    momentLabel() + fX(1);
+    for (int k = 0; k < 3; ++k) u += fX(5) + unitCell(ft, 2) + (k < 2 ? fX(3) : "");
     echoLine(u);
     for (int n = 1; n <= NCONC(i); ++n) {
       WRBLNK(IU, 2);
@@ -77,8 +71,9 @@ void concentratedLoads(int i) {
     }
   } else {
     echoLine(fX(5) + "  NL     VERT.LOAD     HOR.LOAD      " + "MOMENT      COORD X      COORD Y");
-    echoLine(fX(6) + "          " + fX(1) + cell(force, 3) + "       " + fX(3) + cell(force, 3) +
-             fX(9) + momentLabel() + "        " + fX(2) + cell(ft, 2) + fX(10) + cell(ft, 2));
+    echoLine(fX(6) + "          " + fX(1) + unitCell(force, 3) + "       " + fX(3) +
+             unitCell(force, 3) + fX(9) + momentLabel() + "        " + fX(2) + unitCell(ft, 2) +
+             fX(10) + unitCell(ft, 2));
     for (int n = 1; n <= NCONC(i); ++n) {
       WRBLNK(IU, 5);
       WRINT(IU, 4, n);
@@ -94,8 +89,8 @@ void concentratedLoads(int i) {
   echoLine("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   echoBlank();
   if (!plane) {
-    echoLine(fX(11) + " VER.LOAD X," + cell(force, 3) + fX(5) + "HOR.LOAD Y," + cell(force, 3) +
-             fX(5) + "HOR.LOAD Z," + cell(force, 3));
+    echoLine(fX(11) + " VER.LOAD X," + unitCell(force, 3) + fX(5) + "HOR.LOAD Y," +
+             unitCell(force, 3) + fX(5) + "HOR.LOAD Z," + unitCell(force, 3));
     WRBLNK(IU, 8);
     for (int k : {0, 1, 2}) WRREAL(IU, 18, 5, f[k]);
     WREOL(IU);
@@ -106,8 +101,8 @@ void concentratedLoads(int i) {
     for (int k : {3, 4, 5}) WRREAL(IU, 18, 5, f[k]);
     WREOL(IU);
   } else {
-    echoLine(fX(13) + " VER.LOAD X," + cell(force, 3) + fX(3) + " HOR.LOAD Y," + cell(force, 3) +
-             fX(3) + " MOMENT," + momentLabel());
+    echoLine(fX(13) + " VER.LOAD X," + unitCell(force, 3) + fX(3) + " HOR.LOAD Y," +
+             unitCell(force, 3) + fX(3) + " MOMENT," + momentLabel());
     WRBLNK(IU, 8);
     for (int k : {0, 1, 5}) WRREAL(IU, 18, 5, f[k]);
     WREOL(IU);
@@ -152,7 +147,7 @@ void specifiedValues(int i) {
     int pad;
     if (LCDOFK(i, d.column) == 0) {
       value = LCDOFV(i, 2 * d.column - 1);
-      echoOpen(fX(5) + d.disp + (d.dispAngle ? "" : cell(ULEN2.view(), 3)) + fX(5));
+      echoOpen(fX(5) + d.disp + (d.dispAngle ? "" : unitCell(ULEN2.view(), 3)) + fX(5));
       pad = 5;
     } else {
       value = LCDOFV(i, 2 * d.column);
@@ -160,7 +155,7 @@ void specifiedValues(int i) {
         echoOpen(fX(5) + d.load + momentLabel() + fX(2));
         pad = 2;
       } else {
-        echoOpen(fX(5) + d.load + cell(UFOR3.view(), 3) + fX(5));
+        echoOpen(fX(5) + d.load + unitCell(UFOR3.view(), 3) + fX(5));
         pad = 5;
       }
     }
@@ -170,7 +165,7 @@ void specifiedValues(int i) {
   }
   static const char* const coord[] = {"  COORD. X,", "  COORD. Y,", "  COORD. Z,"};
   for (int c = 1; c <= (plane ? 2 : 3); ++c) {
-    echoOpen("     - LOCATION" + fX(5) + coord[c - 1] + cell(UDEP2.view(), 3) + fX(5));
+    echoOpen("     - LOCATION" + fX(5) + coord[c - 1] + unitCell(UDEP2.view(), 3) + fX(5));
     WRBLNK(IU, 5);
     WRREAL(IU, 13, 5, CVFT(LCDOFX(i, c)));
     WREOL(IU);
@@ -265,7 +260,7 @@ void foundationStiffness(int i) {
   echoBlank();
   echoLine("     - BASED ON TARGET DEFLECTION   ");
   const int dof = truncated(val(2));
-  const std::string len = cell(ULEN2.view(), 2);
+  const std::string len = unitCell(ULEN2.view(), 2);
   echoBlank();
   const bool plane = IANTYP == 2;
   auto target = [&](const char* text, int k, bool withLength) {
@@ -369,7 +364,7 @@ void loadingAndControl(bool combination) {
     echoBlank(2);
     echoLine("     * THE LOADING IS STATIC *");
   }
-  const std::string len3 = cell(ULEN3.view(), 3);
+  const std::string len3 = unitCell(ULEN3.view(), 3);
   echoBlank(2);
   echoLine("     * CONTROL PARAMETERS *");
   const std::string nine = fX(9), eq = fX(4) + " = ";
@@ -447,8 +442,8 @@ void distributedLoadSets() {
     echoLine("     DIST. LOAD SET : " + fI(s, 5));
     if (NDLSPT(s) <= 0) continue;
     echoLine("       NL           DEPTH         LOAD ");
-    echoLine(fX(20) + "(" + cell(UDEP2.view(), 2) + ")" + fX(10) + "(" + cell(UFOR3.view(), 3) +
-             ")");
+    echoLine(fX(20) + "(" + unitCell(UDEP2.view(), 2) + ")" + fX(10) + "(" +
+             unitCell(UFOR3.view(), 3) + ")");
     for (int n = 1; n <= NDLSPT(s); ++n) {
       WRBLNK(IU, 5);
       WRINT(IU, 4, n);

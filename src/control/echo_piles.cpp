@@ -26,11 +26,6 @@ std::string connectionWord(int code) {
   return "RES";
 }
 
-std::string cell(std::string_view s, int w) { return fA(s, w); }
-std::string momentLabel() {
-  return cell(UFOR3.view(), 3) + cell(UDASH.view(), 1) + cell(ULEN2.view(), 2);
-}
-
 // The cap as pile NPILES + 1: its top lies the cap thickness above the
 // highest pile head (X positive downward), and its ground distance is
 // measured from there to the top of the first soil layer.
@@ -95,7 +90,7 @@ void spaceArrangement() {
     if (KAXFAC != 0) s += fX(6) + fE(FACTAX(i), 10, 4);
     echoLine(s);
   }
-  const std::string ft = cell(UDEP2.view(), 2), deg = cell(UDEG.view(), 3);
+  const std::string ft = unitCell(UDEP2.view(), 2), deg = unitCell(UDEG.view(), 3);
   echoBlank();
   echoLine(fX(5) + "GROUP" + fX(3) + "CorX," + ft + fX(4) + "CorY," + ft + fX(4) + "CorZ," + ft +
            fX(1) + " ALPHA," + deg + fX(1) + "  BETA," + deg + fX(2) + "GROUND," + ft + fX(1) +
@@ -156,10 +151,10 @@ void planeArrangement() {
     if (KAXFAC != 0) s += fX(6) + fE(FACTAX(i), 10, 4);
     echoLine(s);
   }
-  const std::string ft = cell(UDEP2.view(), 2), len = cell(ULEN2.view(), 2);
+  const std::string ft = unitCell(UDEP2.view(), 2), len = unitCell(ULEN2.view(), 2);
   echoBlank();
   echoLine(fX(7) + "GROUP" + fX(5) + "VERT," + ft + fX(7) + "HOR," + ft + fX(4) + "SLOPE," + len +
-           cell(USLASH.view(), 1) + len + fX(3) + "GROUND," + ft + fX(2) + "SPRING," +
+           unitCell(USLASH.view(), 1) + len + fX(3) + "GROUND," + ft + fX(2) + "SPRING," +
            momentLabel() + fX(2) + "SPACING," + ft);
   for (int i = 1; i <= NPILES; ++i) {
     XHEAD(i) = CorX(i);

@@ -18,18 +18,18 @@ namespace {
 
 constexpr int IU = IUECHO;
 
-std::string cell(std::string_view s, int w) { return fA(s, w); }
 std::string stressLabel() {
-  return cell(UFOR3.view(), 3) + cell(USLASH.view(), 1) + cell(ULEN2.view(), 2) +
-         cell(UPOW.view(), 2) + cell(UTWO.view(), 1);
+  return unitCell(UFOR3.view(), 3) + unitCell(USLASH.view(), 1) + unitCell(ULEN2.view(), 2) +
+         unitCell(UPOW.view(), 2) + unitCell(UTWO.view(), 1);
 }
-std::string dimLabel() { return cell(USML2.view(), 2); }
-std::string areaLabel() { return dimLabel() + cell(UPOW.view(), 2) + cell(UTWO.view(), 1); }
-std::string inertiaLabel() { return dimLabel() + cell(UPOW.view(), 2) + cell(UFOUR.view(), 1); }
-std::string momentLabel() {
-  return cell(UFOR3.view(), 3) + cell(UDASH.view(), 1) + cell(ULEN2.view(), 2);
+std::string dimLabel() { return unitCell(USML2.view(), 2); }
+std::string areaLabel() { return dimLabel() + unitCell(UPOW.view(), 2) + unitCell(UTWO.view(), 1); }
+std::string inertiaLabel() {
+  return dimLabel() + unitCell(UPOW.view(), 2) + unitCell(UFOUR.view(), 1);
 }
-std::string stiffnessLabel() { return momentLabel() + cell(UPOW.view(), 2) + cell(UTWO.view(), 1); }
+std::string stiffnessLabel() {
+  return momentLabel() + unitCell(UPOW.view(), 2) + unitCell(UTWO.view(), 1);
+}
 
 void workingCopy() {
   for (int p = 1; p <= NPPROP; ++p) {
@@ -56,7 +56,7 @@ void propertyRows() {
   echoLine(fX(5) + "                        = 2 - DRILLED SHAFT");
   echoBlank();
   echoLine(fX(7) + "PROP  " + " SECTS " + "  INC  " + "   PILE TYPE" + fX(6) + "LENGTH," +
-           cell(UDEP3.view(), 3));
+           unitCell(UDEP3.view(), 3));
   for (int p = 1; p <= NPPROP; ++p) {
     WRBLNK(IU, 5);
     WRINT(IU, 5, p);
@@ -71,7 +71,7 @@ void propertyRows() {
 
 void sectionRows() {
   const bool plane = IANTYP == 2;
-  const std::string ft = cell(UDEP2.view(), 2);
+  const std::string ft = unitCell(UDEP2.view(), 2);
   echoBlank();
   echoLine(fX(5) + "* PILE SECTIONS *");
   echoBlank();
@@ -172,7 +172,7 @@ void propertiesTable() {
     echoLine(fX(2) + "  SECT" + fX(9) + "DIAM," + dimLabel() + fX(3) + "AREA," + areaLabel() +
              fX(2) + " Iz," + inertiaLabel() + fX(3) + " Iy," + inertiaLabel() + fX(2) + " GJ," +
              stiffnessLabel() + fX(2) + " Mn," + momentLabel() + fX(3) + " Vn," +
-             cell(UFOR3.view(), 3));
+             unitCell(UFOR3.view(), 3));
     for (int x = 1; x <= NXSECT; ++x)
       for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
         const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
@@ -199,7 +199,7 @@ void propertiesTable() {
   } else {
     echoLine(fX(5) + "  SECT" + fX(11) + "DIAM," + dimLabel() + fX(5) + "AREA," + areaLabel() +
              fX(4) + "  I," + inertiaLabel() + fX(4) + " Mn," + momentLabel() + fX(5) + " Vn," +
-             cell(UFOR3.view(), 3));
+             unitCell(UFOR3.view(), 3));
     for (int x = 1; x <= NXSECT; ++x)
       for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
         const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
