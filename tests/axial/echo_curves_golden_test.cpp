@@ -1,0 +1,125 @@
+// The curve tables of the input echo (print requests, TABLE G, H, I, J), the
+// generated curves on the plot output file, and the load-transfer and axial
+// distribution listings of the generated curves, for two decks run through
+// the stages up to the echo, compared with golden files (date lines
+// masked). The golden files were checked by hand against the record layouts
+// of the echo and of the listings, and their generated curves against the
+// worked load-settlement numbers. To rewrite them after a deliberate change:
+//   KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R axial
+// and check the difference before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "control/rundir.h"
+#include "control/stages.h"
+#include "model/curves.h"
+#include "model/reset.h"
+#include "model/working.h"
+
+namespace {
+
+using korva::testing::defaultNames;
+using korva::testing::RunDir;
+
+std::string fileText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string masked(const std::string& text) {
+  return std::regex_replace(text, std::regex("Date:  [^\n]*"), "Date:  <masked>");
+}
+
+void checkGolden(const std::string& text, const std::string& name) {
+  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/axial/golden/" + name;
+  const char* update = std::getenv("KORVA_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  const std::string golden = fileText(path);
+  ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
+  std::istringstream a(text), b(golden);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool ga = static_cast<bool>(std::getline(a, la));
+    const bool gb = static_cast<bool>(std::getline(b, lb));
+    if (!ga && !gb) break;
+    ASSERT_EQ(ga, gb) << name << ": the files differ in length at line " << line;
+    ASSERT_EQ(la, lb) << name << ", line " << line;
+  }
+}
+
+// The echo from the first curve-table heading up to the reduction-factor
+// tables that follow it.
+std::string curveTables(const std::string& echo) {
+  static const std::regex first("\n {5}\\* (DATA TO PRINT GENERATED P-Y CURVES|TABLE [GHIJ]) \\*");
+  static const std::regex after("\n {5}\\* TABLE (J1|J2|K) \\*");
+  std::smatch m;
+  if (!std::regex_search(echo, m, first)) return std::string();
+  std::string tail = echo.substr(m.position(0) + 1);
+  if (std::regex_search(tail, m, after)) tail = tail.substr(0, m.position(0) + 1);
+  return tail;
+}
+
+struct Reports {
+  int status = -1;
+  std::string echo, plot, tzq, tzpl, out, run;
+};
+
+Reports runDeck(const std::string& deck, const std::string& tag) {
+  RunDir d("axial_" + tag);
+  d.writeNames(defaultNames());
+  d.write("input.dat", fileText(std::string(KORVA_SOURCE_DIR) + "/tests/axial/data/" + deck));
+  int ISTAT = 0;
+  korva::resetRunState();
+  korva::RUNFILES(ISTAT);
+  if (ISTAT == 0) korva::READIN(ISTAT);
+  if (ISTAT == 0) korva::ECHOIN(ISTAT);
+  Reports r;
+  r.status = ISTAT;
+  korva::ENDRUN(ISTAT);
+  r.echo = d.read("job.echo");
+  r.plot = d.read("job.plot");
+  r.tzq = d.read("job.tzq");
+  r.tzpl = d.read("job.tzpl");
+  r.out = d.read("job.out");
+  r.run = d.read("job.run");
+  return r;
+}
+
+TEST(EchoCurvesGolden, SpaceDeckWithEveryCurveTable) {
+  const Reports r = runDeck("curves_space.dat", "space");
+  ASSERT_EQ(r.status, 0) << r.run;
+  checkGolden(curveTables(r.echo), "curves_space.echo");
+  checkGolden(masked(r.plot), "curves_space.plot");
+  checkGolden(masked(r.tzq), "curves_space.tzq");
+  checkGolden(masked(r.tzpl), "curves_space.tzpl");
+  // Piles without user curves point at their property's generated curves;
+  // the pile with user curves keeps them.
+  EXPECT_EQ(korva::ILSCRV(1), -1);
+  EXPECT_EQ(korva::ITRCRV(1), -1);
+  EXPECT_EQ(korva::ILSCRV(2), 1);
+  EXPECT_EQ(korva::ITRCRV(2), 1);
+  EXPECT_EQ(korva::ILSCRV(3), -2);
+  EXPECT_EQ(korva::ITRCRV(3), -2);
+}
+
+TEST(EchoCurvesGolden, PlaneDeckWithoutUserCurves) {
+  const Reports r = runDeck("curves_plane.dat", "plane");
+  ASSERT_EQ(r.status, 0) << r.run;
+  checkGolden(curveTables(r.echo), "curves_plane.echo");
+  checkGolden(masked(r.plot), "curves_plane.plot");
+  // No torque table in a plane analysis: the curve numbers stay as read.
+  EXPECT_EQ(r.echo.find("TABLE I"), std::string::npos);
+  EXPECT_EQ(korva::ITRCRV(1), 0);
+  EXPECT_EQ(r.tzq.find("T-q CURVES"), std::string::npos);
+}
+
+}  // namespace
