@@ -126,6 +126,20 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *", "    TORSIONAL RIGIDITY GJ OF A PILE IS ZERO, TR CURVE"}},
     // printed p-y curves and plot data file (200-209)
     // analysis driver and plane cap solution (210-219)
+    {ST_FACINC,
+     {"    * ERROR IN ANALYSIS *", "    LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"}},
+    {ST_FACMIN,
+     {"    * ERROR IN ANALYSIS *",
+      "    MINIMUM LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"}},
+    {ST_STFRECORD,
+     {"    * ERROR IN ANALYSIS *",
+      "    STIFFNESS ESTIMATION BY LEVELS WITHOUT ITS TWELVE CONTROL VALUES"}},
+    {ST_STFDOF,
+     {"    * ERROR IN ANALYSIS *",
+      "    TARGET DEFLECTION ON A CAP DEGREE OF FREEDOM THE ANALYSIS DOES NOT HAVE"}},
+    {ST_STFTRIALS,
+     {"    * ERROR IN ANALYSIS *",
+      "    NUMBER OF TRIALS FOR THE TARGET DEFLECTION IS NOT 1 TO 19"}},
     // plane pile response (220-229)
     {ST_NOSOILLAY,
      {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},

@@ -42,11 +42,18 @@ constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where th
 constexpr int ST_ZEROAE = 191;   // a pile segment without axial stiffness AE
 constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
 
+// Analysis driver and plane cap solution (210-219).
+constexpr int ST_FACINC = 210;     // load-increment factor of a case or combination not positive
+constexpr int ST_FACMIN = 211;     // minimum load-increment factor not positive
+constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of twelve values
+constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
+constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
+
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
 constexpr int ST_PILEEI = 222;
-constexpr int ST_PILETHREADS = 223;     // zero, negative or invalid bending stiffness at a pile node
+constexpr int ST_PILETHREADS = 223;  // zero, negative or invalid bending stiffness at a pile node
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors
