@@ -1,8 +1,680 @@
+#include "foundation/anldrv.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/endrun.h"
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/loads.h"
+#include "control/runfiles.h"
 #include "control/stages.h"
+#include "control/status.h"
+#include "control/threads.h"
+#include "foundation/capsol2d.h"
+#include "model/envelope.h"
+#include "model/input.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
 
 namespace korva {
 
-// Placeholder until the analysis driver lands: leaves ISTAT unchanged.
-void ANLDRV(int& PYFLAG, int& ISTAT) {}
+int NESTPT = 1;
+int IDOF = 0;
+int NREC = 0;
+int ESTMODE = 0;
+int KTGT = 0;
+int KTGTST = 0;
+int KTGTDOF = 0;
+int KTGTONE = 0;
+double TGTFAC = 0.0;
+double SETGT = 0.0;
+double SEVAL = 0.0;
+double TGTTOL = 0.0;
+int NTGTH = 0;
+Tab1<double> TGTHVAL({MXTGTH});
+Tab1<double> TGTHFAC({MXTGTH});
+double TGTV1 = 0.0, TGTF1 = 0.0;
+
+// ---- Placeholders of routines that other subsystems provide --------------------
+// Weak definitions: the subsystem's own definition replaces each of them at
+// link time. They write nothing and leave the status word alone; FLXCURV
+// closes the imposed-load work file as the driver expects of it.
+[[gnu::weak]] void ENVEWR2D(int KIND, int ENV) {}
+[[gnu::weak]] void ENVEWR(int KIND, int ENV) {}
+[[gnu::weak]] void ENVCLR2D() {}
+[[gnu::weak]] void ENVCLR() {}
+[[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6],
+                          double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
+                          int KODE[6]) {}
+[[gnu::weak]] void STFHEAD(int IFLAG) {}
+[[gnu::weak]] void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6],
+                          int& ISKIP) {
+  ISKIP = std::fabs(LOAD[JDOF - 1]) < 1.0E-12 ? 1 : 0;
+}
+[[gnu::weak]] void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN) {
+  if (MODE != 2) return;
+  closeChannel(IUSTF2);
+  KOPEN = 0;
+}
+[[gnu::weak]] void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM,
+                          const Tab1<double>& VAL) {}
+[[gnu::weak]] void CAPTSTF(int& STATUS, int KAXIAL, int NLEV, int IPOINT, double FACTOR,
+                           const double FCAP[6], const double UCAP[6], double K[36]) {}
+[[gnu::weak]] void TGTNEXT() { TGTFAC = NTGTH == 0 ? 0.0 : 1.0; }
+[[gnu::weak]] void STFREAD() {}
+
+namespace {
+
+void resetEstimation() {
+  NESTPT = 1;
+  IDOF = NREC = ESTMODE = KTGT = KTGTST = KTGTDOF = KTGTONE = NTGTH = 0;
+  TGTFAC = SETGT = SEVAL = TGTTOL = TGTV1 = TGTF1 = 0.0;
+  TGTHVAL.fill(0.0);
+  TGTHFAC.fill(0.0);
+}
+
+const ResetHook hook(&resetEstimation);
+
+// Vectors of one call of the driver. The point vectors keep their contents
+// from one load case to the next; only a case with LCSPEC = 1 fills them.
+struct Driver {
+  bool plane = false;
+  int ndof = 6;
+  double FCASE[6] = {}, FSAVE[6] = {}, FPT[6] = {}, DPT[6] = {}, DPTS[6] = {}, XYZ[3] = {};
+  int KODE[6] = {1, 1, 1, 1, 1, 1};
+  double FCAP[6] = {}, UCAP[6] = {};
+  int KOPENIL = 0;
+  int lcopt3 = 0, lcopt4 = 0;  // options of the final stiffness tables
+  int kstmeth = 0, kstfax = 0, nlevst = 0;
+};
+
+void blank(int iu, int n) {
+  for (int k = 0; k < n; ++k) writeLine(iu, "");
+}
+
+// The plane solution takes (vertical, horizontal, rotation): component 6
+// goes to position 3.
+void pack(const Driver& d, double v[6]) {
+  if (d.plane) v[2] = v[5];
+}
+
+void copy6(double to[6], const double from[6]) { std::copy(from, from + 6, to); }
+
+void progressMessage(const char* what, int j, int n, const char* state) {
+  writeProgress({std::string(what) + fI(j, 3) + "/" + fI(n, 3) + state, "", ""});
+}
+
+// One poll of the stop-request file; a 1 stops the run with status 4.
+bool stopRequested(Driver& d, int& STATUS, bool caseLoop) {
+  if (pollStopRequest() != 1) return false;
+  STATUS = 4;
+  if (caseLoop) closeChannel(IUSLOG);
+  if (d.KOPENIL == 1) {
+    closeChannel(IUSTF2);
+    d.KOPENIL = 0;
+  }
+  return true;
+}
+
+void stepTiming() {
+  const double e = omp_get_wtime() - TTOTAL;
+  TSTEP = e - TLAST;
+  int mode = 0;
+  EXETIME(mode);
+  TLAST = e;
+  TPAR = TSER = TPRINT = 0.0;
+}
+
+// One solution of the rigid cap under FCASE. False when it left a status:
+// the driver then ends.
+bool solve(Driver& d, int kind, int& STATUS) {
+  if (kind == 0) {
+    if (LCSPEC(ICASE) == 1) std::copy(d.DPTS, d.DPTS + d.ndof, d.DPT);
+    openChannel(IUEQST, FNEQST.view());
+    writeLine(IUEQST, "LOAD CASE : " + fI(ICASE, 5));
+  }
+  STATUS = 0;
+  int scratch = 0;
+  if (d.plane) {
+    CAPSOL2D(kind, scratch, STATUS, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+    flushChannel(IURUN);
+  } else {
+    CAPSOL(kind, scratch, STATUS, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+  }
+  if (kind == 0) closeChannel(IUEQST);
+  if (STATUS == 0) return true;
+  if (d.KOPENIL == 1) {
+    closeChannel(IUSTF2);
+    d.KOPENIL = 0;
+  }
+  if (kind == 0) closeChannel(IUSLOG);
+  return false;
+}
+
+// Load of case i at the origin; with the distributed loads of the case
+// (lumped axial loads added) or, for the flexibility points, without any.
+void caseLoad(Driver& d, int i, bool distributed, bool lumped) {
+  EQLCASE(i, d.FCASE);
+  if (LCSPEC(i) == 1) SPECDL(i, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+  if (distributed)
+    DISTCASE(i);
+  else
+    DISTZERO();
+  if (lumped) EQLDIST(d.FCASE);
+}
+
+// FSAVE, DPTS and KODE from the load just formed, packed for the plane.
+void saveLoad(Driver& d, int i) {
+  copy6(d.FSAVE, d.FCASE);
+  pack(d, d.FSAVE);
+  if (LCSPEC(i) == 1) {
+    copy6(d.DPTS, d.DPT);
+    pack(d, d.DPTS);
+    if (d.plane) d.KODE[2] = d.KODE[5];
+  }
+}
+
+void totalLoadHeading(bool runtime) {
+  if (runtime) {
+    writeLine(IURUN, "");
+    writeLine(IURUN, "     ANALYSIS DUE TO TOTAL LOAD");
+    flushChannel(IURUN);
+  }
+}
+
+// ---- Stiffness estimation -----------------------------------------------------
+
+int truncated(double v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
+
+// Values after the levels of a code above 10: k = 1 method, 2 controlled
+// component, 3-8 targets, 9 tolerance %, 10 trials, 11 axial loads, 12
+// trial factor on the controlled component only.
+double levelValue(const Driver& d, int k) { return STFVAL(d.nlevst + k); }
+
+// Set-up of a case's estimation; false with a status for a record the
+// level search cannot run on.
+bool estimationSetUp(Driver& d, int i, int& STATUS) {
+  for (int k = 1; k <= MXSTFVAL; ++k) STFVAL(k) = 0.0;
+  const int n = std::min(NSTLEV, MXSTFVAL);
+  for (int k = 1; k <= n; ++k) STFVAL(k) = LCSTIF(i, k);
+  d.nlevst = NSTLEV > 12 ? NSTLEV - 12 : NSTLEV;
+  if (KFSTIF <= 10) {
+    NESTPT = d.ndof + 1;
+    return true;
+  }
+  // Levels need their record of twelve values after them, inside STFVAL.
+  if (NSTLEV <= 12 || NSTLEV > MXSTFVAL) {
+    STATUS = ST_STFRECORD;
+    return false;
+  }
+  NESTPT = d.nlevst + 1;
+  d.kstmeth = truncated(levelValue(d, 1));
+  if (d.kstmeth == 1) {
+    const int c = truncated(levelValue(d, 2));
+    const bool planeDof = c == 1 || c == 2 || c == 3 || c == 6;
+    if (c < 1 || c > 6 || (d.plane && !planeDof)) {
+      STATUS = ST_STFDOF;
+      return false;
+    }
+    // The history holds 20 pairs: the seed of the first level and 19 trials.
+    const int trials = truncated(levelValue(d, 10));
+    if (trials < 1 || trials > MXTGTH - 1) {
+      STATUS = ST_STFTRIALS;
+      return false;
+    }
+  }
+  return true;
+}
+
+void estimationHeadings(Driver& d, int i) {
+  if (KFSTIF <= 10 && NESTPT > 1) {
+    for (int iu : {IUOUT, IUSUM}) {
+      blank(iu, 2);
+      writeLine(iu, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+    }
+    writeLine(IUPTAB, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+    writeLine(IURUN, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+    flushChannel(IURUN);
+    openChannel(IUSTF1, FNSTF1.view());
+  }
+  if (KFSTIF > 10) {
+    d.kstfax = levelValue(d, 11) > 0.0 ? 1 : 0;
+    writeLine(IUPDMP, "     LOAD CASE=" + fI(ICASE, 5) + "     NPOINTS=" + fI(NESTPT - 1, 5));
+  } else {
+    d.kstfax = 0;
+  }
+}
+
+// One point of the flexibility estimation: the cap DOF IDOF loaded alone
+// at every level. False when a solution left a status.
+bool flexibilityPoint(Driver& d, int& STATUS) {
+  ESTMODE = 0;
+  DISTZERO();
+  ESTMODE = 2;
+  int iskip = 0;
+  STFDOF(2, IDOF, IANTYP, NSTLEV, d.ndof, d.FSAVE, iskip);
+  if (iskip == 1) return true;
+  openChannel(IUSTF2, FNSTF2.view());
+  d.KOPENIL = 1;
+  NTGTH = 0;
+  for (int k = 1; k <= NSTLEV && k <= MXSTFVAL; ++k) {
+    NREC = k;
+    std::fill(d.FCASE, d.FCASE + d.ndof, 0.0);
+    d.FCASE[IDOF - 1] = STFVAL(k) * d.FSAVE[IDOF - 1];
+    writeLine(IURUN, "     DOF : " + fI(IDOF, 5) + " POINT : " + fI(k, 5));
+    flushChannel(IURUN);
+    writeLine(IUSTAT, "      DOF : " + fI(IDOF, 5) + " POINT : " + fI(k, 5));
+    if (!solve(d, 0, STATUS)) return false;
+  }
+  FLXCURV(ESTMODE, IDOF, NSTLEV, IANTYP, d.ndof, d.KOPENIL);
+  return true;
+}
+
+std::string factorText(const char* what, int a, int b, double f) {
+  return std::string("STIFFNESS ESTIMATION, ") + what + fI(a, 4) + "/" + fI(b, 4) +
+         " FACTOR : " + fF(f, 12, 5);
+}
+
+// Trial load: the factor on the whole saved load, or on its controlled
+// component c only.
+void trialLoad(Driver& d, int c, double f) {
+  std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+  if (KTGTONE == 0)
+    for (int k = 0; k < d.ndof; ++k) d.FCASE[k] = f * d.FSAVE[k];
+  else
+    d.FCASE[c - 1] = f * d.FSAVE[c - 1];
+}
+
+// Level point L of a code above 10. False when a solution left a status.
+bool levelPoint(Driver& d, int L, int& STATUS) {
+  const double v = STFVAL(L);
+  int maxTrials = 1;
+  if (L == 1) {
+    KTGT = 0;
+    STFHEAD(d.kstmeth);
+  }
+  KTGT = 1;
+  if (d.kstmeth == 1) {
+    maxTrials = truncated(levelValue(d, 10));
+    TGTTOL = levelValue(d, 9);
+  } else {
+    TGTTOL = 1.0;
+  }
+  if (L > 1) {
+    NTGTH = 1;
+    TGTHVAL(1) = TGTV1;
+    TGTHFAC(1) = TGTF1;
+  } else {
+    NTGTH = 0;
+  }
+  const int c0 = truncated(levelValue(d, 2));
+  int c = c0;
+  if (d.plane && c == 6) c = 3;
+  KTGTDOF = c;
+  KTGTONE = d.kstmeth != 0 ? truncated(levelValue(d, 12)) : 0;
+  TGTFAC = v;
+  // The target of a plane rotation stands in the sixth target position, as
+  // the input echo prints it.
+  const int tpos = d.plane && c == 3 ? 8 : 2 + c;
+  SETGT = c >= 1 && c <= 6 ? v * levelValue(d, tpos) : 0.0;
+  // Without a valid component (total-load method) the whole load is scaled.
+  if (c < 1 || c > d.ndof) KTGTONE = 0;
+
+  double P[6];
+  copy6(P, d.FCASE);
+  pack(d, P);
+  std::copy(P, P + 6, d.FSAVE);
+  if (KTGTONE == 0)
+    for (int k = 0; k < d.ndof; ++k) d.FSAVE[k] = v * P[k];
+  else
+    d.FSAVE[c - 1] = v * P[c - 1];
+
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     " + factorText("POINT : ", L, NESTPT - 1, v));
+  flushChannel(IURUN);
+  writeLine(IUSTAT, "      " + factorText("POINT : ", L, NESTPT - 1, v));
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, "       N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
+
+  for (NREC = 1; NREC <= maxTrials; ++NREC) {
+    if (d.kstmeth != 1) {
+      std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+    } else if (NTGTH == 1) {
+      TGTFAC = 1.0;
+      std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+    } else {
+      TGTFAC = 1.0;
+      TGTNEXT();
+      trialLoad(d, c, TGTFAC);
+    }
+    const std::string iter =
+        "STIFFNESS ESTIMATION, ITER : " + fI(NTGTH, 5) + " FACTOR : " + fF(TGTFAC, 12, 5);
+    if (d.kstmeth == 1) {
+      writeLine(IURUN, "");
+      writeLine(IURUN, "     " + iter);
+      std::string load = "     LOAD : ";
+      for (int k = 0; k < 6; ++k) load += fE(d.FCASE[k], 13, 5);
+      writeLine(IURUN, "");
+      writeLine(IURUN, load);
+      flushChannel(IURUN);
+      writeLine(IUTRC, "     " + iter);
+      flushChannel(IUTRC);
+    }
+    writeLine(IUSTAT, "      " + iter);
+    if (maxTrials > 1)
+      KTGTST = NREC < maxTrials ? 2 : 1;
+    else
+      KTGTST = d.kstmeth == 0 ? 3 : 0;
+    if (!solve(d, 0, STATUS)) return false;
+    if (KTGTST <= 0) break;
+    if (NTGTH >= MXTGTH) break;  // the history is full: no further trial fits
+    if (NTGTH == 0) {
+      TGTV1 = SEVAL;
+      TGTF1 = TGTFAC;
+    }
+    ++NTGTH;
+    TGTHVAL(NTGTH) = SEVAL;
+    TGTHFAC(NTGTH) = TGTFAC;
+  }
+
+  if (KTGTST < 0) {
+    writeLine(IUPTAB, "       -1   N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
+    return true;
+  }
+  openChannel(IUEQST, FNEQST.view());
+  STFREAD();
+  closeChannel(IUEQST);
+  writeLine(IUPDMP, "     POINT=" + fI(L, 5));
+  double K[36];
+  CAPTSTF(STATUS, d.kstfax, d.nlevst, L, v, d.FCAP, d.UCAP, K);
+  return true;
+}
+
+// ---- Load cases -----------------------------------------------------------------
+
+void setCaseVariables(Driver& d, int i) {
+  ICASE = i;
+  ICOMB = 0;
+  NTHREQ = LCCTRL(i, 3);
+  KSTATIC = LCCTRL(i, 4);
+  NCYCLE = LCCTRL(i, 5);
+  MAXITF = LCCTRL(i, 6);
+  MAXITLLP = LCCTRL(i, 7);
+  TOLCAP = LCRCTL(i, 1);
+  TOLPIL = LCRCTL(i, 2);
+  FACINC = LCRCTL(i, 3);
+  FACMIN = LCRCTL(i, 4);
+  IPRINT = LCIPRT(i);
+  IPRNOD = LCIPRN(i);
+  KALTOL = LCKALT(i);
+  TOLDEF = LCTDEF(i);
+  TOLROT = LCTROT(i);
+  KAXVAR = LCKAXV(i);
+  BENDRF = 1.0;
+  SHEARRF = 1.0;
+  KFSTIF = LCOPT(i, 2);
+  d.lcopt3 = LCOPT(i, 3);
+  d.lcopt4 = LCOPT(i, 4);
+  NSTLEV = NLCSTF(i);
+}
+
+void resultsBanner(const char* what) {
+  for (int iu : {IUOUT, IUSUM}) {
+    blank(iu, 4);
+    writeLine(iu, fX(17) + "*****" + fX(5) + what + fX(5) + "*****");
+  }
+  writeLine(IUPTAB, what);
+  writeLine(IUSTAT, what);
+}
+
+void skipNote(const char* note) {
+  for (int iu : {IUOUT, IUSUM, IURUN}) writeLine(iu, note);
+  writeLine(IUSTAT, "       ANALYSIS TO NOT RUN   ");
+  writeLine(IUSTAT, "     9 ANALYSIS NOT PERFORMED");
+}
+
+// Load case i. False when the driver must end (a stop request or a failed
+// solution; STATUS tells which).
+bool loadCase(Driver& d, int i, int& STATUS) {
+  progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " STARTED");
+  if (stopRequested(d, STATUS, true)) return false;
+  ICOMB = 0;
+  KFSTIF = 0;
+  d.lcopt3 = d.lcopt4 = 0;
+  if (i == 1) {
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "     * TABLE L *   COMPUTATION ON PILE CAP");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, fX(17) + "*****" + fX(5) + "LOAD CASES RESULTS " + fX(5) + "*****");
+    resultsBanner("LOAD CASES RESULTS ");
+    NENVCAS = 1;
+    if (d.plane)
+      ENVCLR2D();
+    else
+      ENVCLR();
+  }
+
+  Text<32> ltype;
+  LTYPNAME(LCOPT(i, 1), ltype);
+  const std::string head = "     LOAD CASE : " + fI(i, 5);
+  const std::string name = "     CASE NAME : " + fA(LCNAME(i).view(), 80);
+  for (int iu : {IUOUT, IUSUM}) {
+    blank(iu, 3);
+    writeLine(iu, head);
+    writeLine(iu, name);
+    writeLine(iu, "     LOAD TYPE : " + fA(ltype.view(), 32));
+  }
+  blank(IURUN, 3);
+  writeLine(IURUN, head);
+  writeLine(IURUN, name);
+  flushChannel(IURUN);
+  writeLine(IUPTAB, "LOAD CASE : " + fI(i, 5));
+  writeLine(IUSTAT, "LOAD CASE : " + fI(i, 5));
+  if (LCSKIP(i) == 1) {
+    skipNote("     NOTE: LOAD CASE WILL NOT BE ANALYZED");
+    return true;
+  }
+  writeLine(IUSUMS, "");
+  writeLine(IUSUMS, "     LOAD CASE : " + fI(i, 5));
+  writeLine(IUTRC, "LOAD CASE : " + fI(i, 5));
+
+  setCaseVariables(d, i);
+  NESTPT = 1;
+  if (KFSTIF > 0 && !estimationSetUp(d, i, STATUS)) {
+    closeChannel(IUSLOG);
+    return false;
+  }
+
+  caseLoad(d, i, KFSTIF <= 0, false);
+  saveLoad(d, i);
+  if (KFSTIF > 0) estimationHeadings(d, i);
+
+  for (IDOF = 1; IDOF <= NESTPT; ++IDOF) {
+    if (KFSTIF > 10) {
+      ESTMODE = 0;
+      caseLoad(d, i, true, true);
+      if (IDOF < NESTPT) {
+        if (!levelPoint(d, IDOF, STATUS)) return false;
+        continue;
+      }
+      KTGT = 0;
+      saveLoad(d, i);
+      totalLoadHeading(true);
+      writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+      NREC = 1;
+      std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+      if (!solve(d, 0, STATUS)) return false;
+      continue;
+    }
+    if (IDOF < NESTPT) {
+      if (!flexibilityPoint(d, STATUS)) return false;
+      continue;
+    }
+    // The analysis under the total load.
+    if (KFSTIF > 0 && NESTPT > 1) STFTAB(d.lcopt3, d.lcopt4, NSTLEV, d.ndof, 6, STFVAL);
+    ESTMODE = 0;
+    caseLoad(d, i, true, true);
+    saveLoad(d, i);
+    NTGTH = 0;
+    NREC = 1;
+    std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+    if (IDOF > 1) {
+      totalLoadHeading(true);
+      writeLine(IUTRC, "     ANALYSIS DUE TO TOTAL LOAD");
+      flushChannel(IUTRC);
+    }
+    writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+    if (!solve(d, 0, STATUS)) return false;
+  }
+
+  progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " FINISHED");
+  writeLine(IURUN, "     ANALYSIS FOR LOAD CASE " + fI(i, 3) + "/" + fI(NLCASE, 3) + " FINISHED");
+  writeLine(IURUN, "");
+  flushChannel(IURUN);
+  stepTiming();
+  return !stopRequested(d, STATUS, true);
+}
+
+// ---- Load combinations ----------------------------------------------------------
+
+void setCombVariables(int j) {
+  ICASE = j;
+  ICOMB = j;
+  NTHREQ = CBCTRL(j, 3);
+  KSTATIC = CBCTRL(j, 4);
+  NCYCLE = CBCTRL(j, 5);
+  MAXITF = CBCTRL(j, 6);
+  MAXITLLP = CBCTRL(j, 7);
+  TOLCAP = CBRCTL(j, 1);
+  TOLPIL = CBRCTL(j, 2);
+  FACINC = CBRCTL(j, 3);
+  FACMIN = CBRCTL(j, 4);
+  IPRINT = CBOPT(j, 1);
+  IPRNOD = CBOPT(j, 2);
+  KALTOL = CBOPT(j, 3);
+  TOLDEF = CBTDEF(j);
+  TOLROT = CBTROT(j);
+  KAXVAR = CBKAXV(j);
+  BENDRF = CBRF(j, 1);
+  SHEARRF = CBRF(j, 2);
+  KFSTIF = 0;
+  NESTPT = 1;
+}
+
+bool combination(Driver& d, int j, int& STATUS) {
+  progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " STARTED");
+  if (stopRequested(d, STATUS, false)) return false;
+  ICOMB = j;
+  KFSTIF = 0;
+  d.lcopt3 = d.lcopt4 = 0;
+  if (j == 1) {
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, fX(17) + "*****" + fX(5) + "LOAD COMBINATIONS RESULTS " + fX(5) + "*****");
+    resultsBanner("LOAD COMBINATIONS RESULTS ");
+    NENVCAS = 1;
+    if (d.plane)
+      ENVCLR2D();
+    else
+      ENVCLR();
+  }
+  for (int iu : {IUOUT, IUSUM, IURUN}) {
+    blank(iu, 3);
+    writeLine(iu, "     LOAD COMB. : " + fI(j, 5));
+    writeLine(iu, "     COMB. NAME : " + fA(CBNAME(j).view(), 80));
+  }
+  flushChannel(IURUN);
+  writeLine(IUPTAB, "LOAD COMB. : " + fI(j, 5));
+  writeLine(IUSTAT, "LOAD COMB. : " + fI(j, 5));
+  if (CBSKIP(j) == 1) {
+    skipNote("     NOTE: LOAD COMB WILL NOT BE ANALYZED");
+    return true;
+  }
+  writeLine(IUSUMS, "");
+  writeLine(IUSUMS, "     LOAD COMB : " + fI(j, 5));
+
+  setCombVariables(j);
+  EQLCOMB(ICOMB, d.FCASE);
+  DISTCOMB(ICOMB);
+  copy6(d.FSAVE, d.FCASE);
+  pack(d, d.FSAVE);
+
+  IDOF = 1;
+  ESTMODE = 0;
+  EQLCOMB(ICOMB, d.FCASE);
+  DISTCOMB(ICOMB);
+  EQLDIST(d.FCASE);
+  copy6(d.FSAVE, d.FCASE);
+  pack(d, d.FSAVE);
+  NREC = 1;
+  std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+  writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+  if (!solve(d, 1, STATUS)) return false;
+
+  progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " FINISHED");
+  writeLine(IURUN, "     ANALYSIS FOR LOAD COMB. " + fI(j, 3) + "/" + fI(NCOMB, 3) + " FINISHED");
+  writeLine(IURUN, "");
+  flushChannel(IURUN);
+  stepTiming();
+  return !stopRequested(d, STATUS, false);
+}
+
+void envelopes(const Driver& d, int kind) {
+  if (d.plane) {
+    ENVEWR2D(kind, 1);
+    ENVEWR2D(kind, 2);
+  } else {
+    ENVEWR(kind, 1);
+    ENVEWR(kind, 2);
+  }
+}
+
+}  // namespace
+
+void ANLDRV(int& PYFLAG, int& STATUS) {
+  Driver d;
+  d.plane = IANTYP == 2;
+  d.ndof = d.plane ? 3 : 6;
+
+  blank(IURUN, 3);
+  writeLine(IURUN, "     COMPUTATION IS PROCEEDING......");
+  d.KOPENIL = 0;
+  const std::string title = fA(TITLE1.view(), 80);
+  for (int iu : {IUOUT, IUSUM}) {
+    blank(iu, 4);
+    writeLine(iu, fX(17) + "*****" + fX(5) + "COMPUTATION RESULTS" + fX(5) + "*****");
+    writeLine(iu, "");
+    blank(iu, 2);
+    writeLine(iu, "     " + title);
+  }
+  writeLine(IUPTAB, "** COMPUTATION RESULTS **");
+  writeLine(IUPTAB, title);
+  writeLine(IUSTAT, "COMPUTATION RESULTS");
+  writeLine(IUSTAT, title);
+  NENVCAS = 0;
+  openChannel(IUSLOG, FNSLOG.view());
+
+  const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
+  for (ICASE = 1; ICASE <= nlcase; ++ICASE)
+    if (!loadCase(d, ICASE, STATUS)) return;
+  closeChannel(IUSLOG);
+
+  if (KENVLC > 0) envelopes(d, 1);
+  const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
+  for (ICASE = 1; ICASE <= ncomb; ++ICASE)
+    if (!combination(d, ICASE, STATUS)) return;
+  if (KENVCB > 0) envelopes(d, 2);
+
+  // The requested p-y curves and the plot data file of the pile groups
+  // follow here, with KPYGEN set back from PYFLAG.
+  KPASS = 0;
+}
 
 }  // namespace korva

@@ -1,0 +1,63 @@
+// Analysis driver: every load case and combination through the rigid-cap
+// solution, the stiffness-estimation points of a case, the envelopes. The
+// entry ANLDRV(PYFLAG, ISTAT) is declared with the other stages
+// (control/stages.h).
+//
+// The estimation state below is set by the driver and read by the cap
+// solutions. Cap vectors have six components (1 vertical along X, positive
+// downward, 2 along Y, 3 along Z, 4-6 rotations or moments about X, Y, Z);
+// a plane solution takes three (vertical, horizontal, rotation).
+#pragma once
+
+#include "model/table.h"
+
+namespace korva {
+
+// ---- Stiffness estimation of the current case -----------------------------------
+constexpr int MXTGTH = 20;  // pairs of the target-search history
+
+extern int NESTPT;   // points of the case: 1 without estimation; the last is the total load
+extern int IDOF;     // current point: DOF loaded (codes 1-10), level (codes > 10), NESTPT
+extern int NREC;     // level within a per-DOF point, or trial within a level point
+extern int ESTMODE;  // 2 while a per-DOF point is solved, else 0
+extern int KTGT;     // 1 while a level point is solved, else 0
+// State of a level-point trial: 2 more trials follow, 1 last allowed trial,
+// 3 single trial of the total-load method, 0 single trial of the target
+// method; after the solution 0 accepted, -1 failed.
+extern int KTGTST;
+extern int KTGTDOF;           // controlled cap component (plane: rotation is 3)
+extern int KTGTONE;           // nonzero: a trial factor scales only the controlled component
+extern double TGTFAC;         // factor of the current trial
+extern double SETGT;          // target value of the controlled component, length or rad
+extern double SEVAL;          // value of the controlled component the last solution reached
+extern double TGTTOL;         // tolerance of the search, per cent
+extern int NTGTH;             // pairs in the search history
+extern Tab1<double> TGTHVAL;  // (20) controlled value reached by each trial
+extern Tab1<double> TGTHFAC;  // (20) factor of each trial
+extern double TGTV1, TGTF1;   // the first pair recorded in the case's search
+
+// ---- Routines of other subsystems that the driver and the cap solutions call.
+// Until those subsystems land, weak placeholders stand in for them (in
+// anldrv.cpp): the writers and the three-dimensional solution then do
+// nothing and leave the status word as it is.
+// Result tables and envelopes: KIND 0 the current case, 1 the envelope over
+// the load cases, 2 over the combinations; ENV 1 minimum, 2 maximum.
+void ENVEWR2D(int KIND, int ENV);
+void ENVEWR(int KIND, int ENV);
+void ENVCLR2D();
+void ENVCLR();
+// Three-dimensional rigid-cap solution, arguments as CAPSOL2D's with six
+// components.
+void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6], double LOAD[6],
+            double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
+// Foundation stiffness estimation reports.
+void STFHEAD(int IFLAG);
+void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6], int& ISKIP);
+void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN);
+void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>& VAL);
+void CAPTSTF(int& STATUS, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
+             const double UCAP[6], double K[36]);
+void TGTNEXT();
+void STFREAD();
+
+}  // namespace korva

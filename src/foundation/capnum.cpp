@@ -1,0 +1,180 @@
+#include "foundation/capnum.h"
+
+#include <cmath>
+#include <utility>
+
+#include "model/f32.h"
+
+namespace korva {
+
+void MATINV(double* A, int N, int LDA, int& IERR) {
+  IERR = 0;
+  if (N <= 0) return;
+  if (N > MXMATINV || LDA < N) {
+    IERR = 1;
+    return;
+  }
+  auto a = [&](int i, int j) -> double& { return A[(i - 1) + static_cast<long>(j - 1) * LDA]; };
+  int ipiv[MXMATINV + 1] = {};
+  int indxr[MXMATINV + 1] = {};
+  int indxc[MXMATINV + 1] = {};
+  for (int i = 1; i <= N; ++i) {
+    double big = 0.0;
+    int irow = 0, icol = 0;
+    for (int j = 1; j <= N; ++j) {
+      if (ipiv[j] == 1) continue;
+      for (int k = 1; k <= N; ++k) {
+        if (ipiv[k] == 0) {
+          // Among equal magnitudes the last one scanned is the pivot.
+          if (std::fabs(a(j, k)) >= big) {
+            big = std::fabs(a(j, k));
+            irow = j;
+            icol = k;
+          }
+        } else if (ipiv[k] > 1) {
+          IERR = 1;
+          return;
+        }
+      }
+    }
+    // Only a NaN in every candidate leaves no pivot.
+    if (icol == 0) {
+      IERR = 1;
+      return;
+    }
+    ++ipiv[icol];
+    if (irow != icol)
+      for (int l = 1; l <= N; ++l) std::swap(a(irow, l), a(icol, l));
+    indxr[i] = irow;
+    indxc[i] = icol;
+    if (a(icol, icol) == 0.0) {
+      IERR = 1;
+      return;
+    }
+    const double pivinv = 1.0 / a(icol, icol);
+    a(icol, icol) = 1.0;
+    for (int l = 1; l <= N; ++l) a(icol, l) *= pivinv;
+    for (int ll = 1; ll <= N; ++ll) {
+      if (ll == icol) continue;
+      const double dum = a(ll, icol);
+      a(ll, icol) = 0.0;
+      for (int l = 1; l <= N; ++l) a(ll, l) -= a(icol, l) * dum;
+    }
+  }
+  for (int l = N; l >= 1; --l)
+    if (indxr[l] != indxc[l])
+      for (int k = 1; k <= N; ++k) std::swap(a(k, indxr[l]), a(k, indxc[l]));
+}
+
+double det3(const Mat3& K) {
+  return K[0][0] * (K[1][1] * K[2][2] - K[1][2] * K[2][1]) -
+         K[0][1] * (K[1][0] * K[2][2] - K[1][2] * K[2][0]) +
+         K[0][2] * (K[1][0] * K[2][1] - K[1][1] * K[2][0]);
+}
+
+bool invert3(Mat3& K) {
+  const double det = det3(K);
+  // Also refuses a NaN determinant: the comparison below is false for it.
+  if (!(std::fabs(det) > f32(1.0E-14))) return false;
+  Mat3 inv;
+  inv[0][0] = (K[1][1] * K[2][2] - K[1][2] * K[2][1]) / det;
+  inv[0][1] = -(K[0][1] * K[2][2] - K[0][2] * K[2][1]) / det;
+  inv[0][2] = (K[0][1] * K[1][2] - K[0][2] * K[1][1]) / det;
+  inv[1][0] = -(K[1][0] * K[2][2] - K[1][2] * K[2][0]) / det;
+  inv[1][1] = (K[0][0] * K[2][2] - K[0][2] * K[2][0]) / det;
+  inv[1][2] = -(K[0][0] * K[1][2] - K[0][2] * K[1][0]) / det;
+  inv[2][0] = (K[1][0] * K[2][1] - K[1][1] * K[2][0]) / det;
+  inv[2][1] = -(K[0][0] * K[2][1] - K[0][1] * K[2][0]) / det;
+  inv[2][2] = (K[0][0] * K[1][1] - K[0][1] * K[1][0]) / det;
+  K = inv;
+  return true;
+}
+
+void MATVEC3(Vec3& Y, const Mat3& A, const Vec3& X) {
+  for (int i = 0; i < 3; ++i) Y[i] = A[i][0] * X[0] + A[i][1] * X[1] + A[i][2] * X[2];
+}
+
+namespace {
+
+// Constraint row k of the rigid-cap transfer to the point (X, Y).
+Vec3 constraintRow(int k, const double XYZ[2]) {
+  if (k == 1) return {1.0, 0.0, -XYZ[1]};
+  if (k == 2) return {0.0, 1.0, XYZ[0]};
+  return {0.0, 0.0, 1.0};
+}
+
+}  // namespace
+
+void MIXMAT(double A[36], const Mat3& KT, const double XYZ[2], const int KODE[3]) {
+  auto a = [&](int i, int j) -> double& { return A[(i - 1) + (j - 1) * 6]; };
+  for (int k = 0; k < 36; ++k) A[k] = 0.0;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) a(i, j) = KT[i - 1][j - 1];
+  for (int k = 1; k <= 3; ++k) {
+    if (KODE[k - 1] == 0) {
+      const Vec3 c = constraintRow(k, XYZ);
+      for (int j = 1; j <= 3; ++j) {
+        a(3 + k, j) = c[j - 1];
+        a(j, 3 + k) = c[j - 1];
+      }
+    } else {
+      a(3 + k, 3 + k) = 1.0;
+    }
+  }
+}
+
+void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const double DPT[3],
+            const Vec3& U, const double XYZ[2], const int KODE[3]) {
+  for (int i = 0; i < 3; ++i) {
+    B[i] = R[i];
+    RUV[i] = F[i];
+  }
+  for (int k = 1; k <= 3; ++k) {
+    if (KODE[k - 1] == 0) {
+      const Vec3 c = constraintRow(k, XYZ);
+      RUV[2 + k] = DPT[k - 1];
+      B[2 + k] = DPT[k - 1] - (c[0] * U[0] + c[1] * U[1] + c[2] * U[2]);
+    } else {
+      RUV[2 + k] = 0.0;
+      B[2 + k] = 0.0;
+    }
+  }
+}
+
+void CAPNORM(CapMeasures& m, const Vec3& dU, const Vec3& UD) {
+  m.incDsp = std::sqrt(dU[0] * dU[0] + dU[1] * dU[1]);
+  m.incRot = std::fabs(dU[2]);
+  m.totDsp = std::sqrt(UD[0] * UD[0] + UD[1] * UD[1]);
+  m.totRot = std::fabs(UD[2]);
+  m.errDsp = m.totDsp != 0.0 ? m.incDsp / m.totDsp : m.incDsp;
+  m.errRot = m.totRot != 0.0 ? m.incRot / m.totRot : m.incRot;
+}
+
+void CAPMAXN(CapMeasures& m, const Vec3& dU) {
+  m.maxDsp = std::fmax(std::fabs(dU[0]), std::fabs(dU[1]));
+  m.maxRot = std::fabs(dU[2]);
+}
+
+CapPassive capPassive(double CAPGRND, double CAPPRES, double XX, double X0, double U2) {
+  CapPassive c;
+  c.PASSX = X0;
+  if (!(CAPGRND < f32(-1.0E-6))) return c;
+  // Embedded part of thickness d; the pressure grows linearly from pt at its
+  // top to CAPPRES at the cap bottom.
+  const double e = std::fabs(CAPGRND);
+  double d = e, pt = 0.0;
+  if (e > XX) {
+    d = XX;
+    pt = (e - XX) * CAPPRES / e;
+  }
+  c.H = (CAPPRES + pt) * 0.5 * d;
+  c.M = ((d / 2.0 - X0) * pt + 0.5 * (CAPPRES - pt) * (d / 3.0 - X0)) * d;
+  c.Hs = U2 >= 0.0 ? c.H : -c.H;
+  c.Ms = U2 >= 0.0 ? c.M : -c.M;
+  // Without a resultant there is no line of action; the cap bottom's X is
+  // shown in place of a 0/0.
+  if (c.Hs != 0.0) c.PASSX = X0 - (pt * d + (CAPPRES - pt) * d / 3.0) * 0.5 * d / std::fabs(c.Hs);
+  return c;
+}
+
+}  // namespace korva

@@ -1,0 +1,69 @@
+// Small numerics of the rigid-cap solutions: the in-place matrix inverse,
+// the 3 x 3 inverse by the adjugate, the mixed system of a plane cap with
+// values prescribed at a point, the increment measures of the convergence
+// test, and the passive resistance of an embedded plane cap.
+//
+// Plane cap vectors: 1 vertical (along X, positive downward), 2 horizontal
+// (along Y), 3 rotation in the X-Y plane, rad (moves a point (X, Y) of the
+// cap by -Y U3 along X and X U3 along Y); forces in the same order.
+// Matrices passed as double* are column-major with the given leading
+// dimension, element (i, j) at A[(i - 1) + (j - 1) * LDA].
+#pragma once
+
+#include "lateral/llpsol2d.h"
+
+namespace korva {
+
+// Largest order MATINV accepts (its pivot bookkeeping has fixed size).
+constexpr int MXMATINV = 50;
+
+// Replaces the N x N matrix A (leading dimension LDA) by its inverse, by
+// Gauss-Jordan elimination with full pivoting. IERR = 1 when a pivot is
+// exactly zero, a column would be pivoted twice, no pivot can be chosen (a
+// NaN in A) or N exceeds MXMATINV; A is then partly reduced and must not be
+// used. N <= 0 leaves A unchanged with IERR = 0.
+void MATINV(double* A, int N, int LDA, int& IERR);
+
+// Determinant of a 3 x 3 matrix by expansion along the first row.
+double det3(const Mat3& K);
+// Replaces K by its inverse, the adjugate over the determinant, and returns
+// true; returns false with K unchanged when |det| <= 1.0E-14 (singular).
+bool invert3(Mat3& K);
+// Y = A X.
+void MATVEC3(Vec3& Y, const Mat3& A, const Vec3& X);
+
+// Mixed 6 x 6 system of a plane cap whose displacements are prescribed at
+// the point XYZ = (X, Y) in the degrees of freedom k with KODE(k) = 0: the
+// tangent KT bordered by the rigid-cap constraint rows c1 = (1, 0, -Y),
+// c2 = (0, 1, X), c3 = (0, 0, 1); a unit diagonal for the other k.
+void MIXMAT(double A[36], const Mat3& KT, const double XYZ[2], const int KODE[3]);
+// Right side B (the residual R, then the prescribed displacement less the
+// point's present one) and the point vector RUV (the pile-force sum F, then
+// the prescribed displacements), zero in the rows of given loads.
+void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const double DPT[3],
+            const Vec3& U, const double XYZ[2], const int KODE[3]);
+
+// Increment measures of one Newton iteration of the plane cap: dU the
+// increment, UD the sum of the increments since the step attempt began.
+struct CapMeasures {
+  double incDsp = 0.0, incRot = 0.0;  // |translation| and |rotation| of dU
+  double totDsp = 0.0, totRot = 0.0;  // the same of UD
+  double errDsp = 0.0, errRot = 0.0;  // relative changes (absolute while UD is 0)
+  double maxDsp = 0.0, maxRot = 0.0;  // largest component of dU
+};
+void CAPNORM(CapMeasures& m, const Vec3& dU, const Vec3& UD);
+void CAPMAXN(CapMeasures& m, const Vec3& dU);
+
+// Passive soil resistance on the face of an embedded plane cap, from the
+// mean ground X of the piles' p-y evaluations CAPGRND (negative when the
+// ground lies above the pile heads), the mean reaction per length at the cap
+// bottom CAPPRES, the cap thickness XX and the head X of the last pile X0.
+// H, M: the force and its moment about the origin for a cap pushed towards
+// +Y; the signed pair Hs, Ms follows the sign of the horizontal cap
+// displacement U2; PASSX the X of the line of action.
+struct CapPassive {
+  double H = 0.0, M = 0.0, Hs = 0.0, Ms = 0.0, PASSX = 0.0;
+};
+CapPassive capPassive(double CAPGRND, double CAPPRES, double XX, double X0, double U2);
+
+}  // namespace korva

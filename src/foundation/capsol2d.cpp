@@ -1,0 +1,637 @@
+#include "foundation/capsol2d.h"
+
+#include <cmath>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/runfiles.h"
+#include "control/status.h"
+#include "control/threads.h"
+#include "control/writers.h"
+#include "foundation/anldrv.h"
+#include "foundation/capnum.h"
+#include "foundation/capwork.h"
+#include "foundation/fvec2d.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+
+namespace korva {
+
+double SMFAC = 1.0;
+double CAPGRND = 0.0;
+double CAPPRES = 0.0;
+
+namespace {
+
+void resetCapState() {
+  SMFAC = 1.0;
+  CAPGRND = 0.0;
+  CAPPRES = 0.0;
+}
+
+const ResetHook hook(&resetCapState);
+
+// Working values of one call; nothing survives it.
+struct Cap2D {
+  int kind = 0;
+  bool pointMode = false;
+  Vec3 load{}, fpt{}, dpt{};
+  double xyz[2] = {0.0, 0.0};
+  int kode[3] = {1, 1, 1};
+
+  double tcur = 0.0, dtcur = 0.0, tlast = 0.0;
+  Vec3 U{}, UCONV{}, UD{}, LOADT{}, F{};
+  Mat3 KRAW{};
+  int nstep = 0, iter = 0;
+  int endFlag = 0;  // +1 last attempt converged, -1 failed, 0 no step run
+  double h = 0.0, hr = f32(1.0E-8);
+  double passH = 0.0, passX = 0.0;
+  double ruv[6] = {};  // point vector of the last iteration (point mode)
+  double udv[6] = {};  // point mode: increments since the step attempt began
+  double dv[6] = {};   // point mode: increments since the call began
+};
+
+// ---- Report records ----------------------------------------------------------
+
+void runtimeLine(const std::string& s) { writeLine(IURUN, s); }
+
+void statusLine(const char* s) { writeLine(IUSTAT, s); }
+
+std::string lbl(std::string_view s) { return std::string(s); }
+
+void progress(const Cap2D& s) {
+  const bool comb = s.kind == 1;
+  std::string r1 = std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") +
+                   fI(ICASE, 3) + "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) +
+                   "/" + fI(NMAXTH, 2) + " proc.)";
+  std::string r2;
+  if (NESTPT == 1 || IDOF == NESTPT)
+    r2 = " STEP:" + fI(s.nstep, 5) + " TCUR:" + fF(s.tcur, 10, 4) + " ITERATION:" + fI(s.iter, 5);
+  else if (KTGT == 1)
+    r2 = " POINT:" + fI(IDOF, 3) + "/" + fI(NREC, 3) + " STEP:" + fI(s.nstep, 5) +
+         " TCUR:" + fF(s.tcur, 9, 3) + " ITERATION:" + fI(s.iter, 5);
+  else
+    r2 = " DOF:" + fI(IDOF, 3) + "/" + fI(NREC, 3) + " STEP:" + fI(s.nstep, 5) +
+         " TCUR:" + fF(s.tcur, 10, 4) + " ITERATION:" + fI(s.iter, 5);
+  writeProgress({r1, r2, ""});
+}
+
+// (label,7E18.10) with n values.
+void traceVector(const char* label, const double* v, int n) {
+  std::string line = label;
+  for (int k = 0; k < n; ++k) line += fE(v[k], 18, 10);
+  writeLine(IUTRC, line);
+}
+
+void singularWarning() {
+  writeLine(IUOUT, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO");
+  runtimeLine("");
+  runtimeLine("");
+  runtimeLine("     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO");
+  flushChannel(IURUN);
+}
+
+void noConvergenceWarning() {
+  const std::string w = "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER," +
+                        fI(MAXITF, 5) + fX(2) + "ITERATIONS";
+  for (int iu : {IUOUT, IURUN}) {
+    writeLine(iu, "");
+    writeLine(iu, "");
+    writeLine(iu, w);
+  }
+  flushChannel(IURUN);
+}
+
+// ---- Newton iteration of one step attempt -------------------------------------
+
+// Mean over the piles of a per-pile value left by the p-y evaluations.
+double pileMean(const Tab1<double>& v) {
+  if (NPILES <= 0) return 0.0;
+  double sum = 0.0;
+  for (int P = 1; P <= NPILES; ++P) sum += v(P);
+  return sum / NPILES;
+}
+
+// Passive resistance of the embedded cap at the displacement U: the signed
+// pair changes the applied load; the Jacobian of Q(U) = (0, -Hs, Ms) by the
+// differences of the tangent. Only the sign of U2 enters Q, so only column 2
+// can be nonzero.
+void passiveLoad(Cap2D& s, Mat3& Pj) {
+  Pj = Mat3{};
+  if (KCAPOPT != 1) return;
+  CAPGRND = pileMean(REFGROUND);
+  CAPPRES = pileMean(CAPRES);
+  const double X0 = NPILES > 0 ? XHEAD(NPILES) : 0.0;
+  const CapPassive c = capPassive(CAPGRND, CAPPRES, XX, X0, s.U[1]);
+  s.LOADT[1] -= c.Hs;
+  s.LOADT[2] += c.Ms;
+  s.passH = c.Hs;
+  s.passX = c.PASSX;
+  const CapPassive cp = capPassive(CAPGRND, CAPPRES, XX, X0, s.U[1] + s.h);
+  const CapPassive cm = capPassive(CAPGRND, CAPPRES, XX, X0, s.U[1] - s.h);
+  Pj[1][1] = (-cp.Hs + cm.Hs) * 0.5 / s.h;
+  Pj[2][1] = (cp.Ms - cm.Ms) * 0.5 / s.h;
+}
+
+enum class Attempt { Converged, Failed, Stop };
+
+Attempt failAtOnce(Cap2D& s) {
+  s.iter = MAXITF + 1;
+  return Attempt::Failed;
+}
+
+Attempt newtonAttempt(Cap2D& s, int& STATUS) {
+  for (;;) {
+    ++s.iter;
+    NFBEAR = 0;
+    NFPULL = 0;
+    KFAIL = 0;
+    progress(s);
+    if (pollStopRequest() == 1) {
+      STATUS = 4;
+      return Attempt::Stop;
+    }
+
+    // Residual: the only evaluation that writes pile warnings and counts
+    // the piles in axial failure.
+    openChannel(IUWARN, FNWARN.view());
+    emptyChannel(IUWARN);
+    KWRNAX = 1;
+    FVEC2D(s.F, s.U, STATUS);
+    closeChannel(IUWARN);
+    KWRNAX = 0;
+    if (STATUS != 0) return Attempt::Stop;
+    if (KFAIL == 1) return failAtOnce(s);
+
+    for (int i = 0; i < 3; ++i) s.LOADT[i] = s.tcur * s.load[i];
+    Mat3 Pj;
+    passiveLoad(s, Pj);
+    Vec3 R;
+    for (int i = 0; i < 3; ++i) R[i] = s.LOADT[i] - s.F[i];
+    writeLine(IUTRC, "");
+    writeLine(IUTRC, ldInt(s.iter));
+
+    // Tangent by central differences: u1 - h, u2 - h, u3 - hr, then the
+    // plus shifts, each from U with the other components restored.
+    const double step[3] = {s.h, s.h, s.hr};
+    Vec3 Fm[3], Fp[3];
+    for (int j = 0; j < 3; ++j) {
+      Vec3 u = s.U;
+      u[j] -= step[j];
+      FVEC2D(Fm[j], u, STATUS);
+    }
+    for (int j = 0; j < 3; ++j) {
+      Vec3 u = s.U;
+      u[j] += step[j];
+      FVEC2D(Fp[j], u, STATUS);
+    }
+    if (KFAIL == 1) return failAtOnce(s);
+    Mat3 KT;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) KT[i][j] = (Fp[j][i] - Fm[j][i]) * 0.5 / step[j] - Pj[i][j];
+    s.KRAW = KT;
+    for (int i = 0; i < 3; ++i)
+      writeLine(IUTRC, "SS  " + fI(i + 1, 1) + fE(KT[i][0], 18, 10) + fE(KT[i][1], 18, 10) +
+                           fE(KT[i][2], 18, 10));
+    if (s.iter == 1) {
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) KT[i][j] = KT[j][i] = 0.5 * (KT[i][j] + KT[j][i]);
+    }
+
+    Vec3 dU;
+    double B[6], dUV[6];
+    if (s.pointMode) {
+      double A[36];
+      MIXMAT(A, KT, s.xyz, s.kode);
+      int ierr = 0;
+      MATINV(A, 6, 6, ierr);
+      if (ierr == 1) {
+        singularWarning();
+        KFAIL = 2;
+        return failAtOnce(s);
+      }
+      MIXRHS(B, s.ruv, R, s.F, s.dpt.data(), s.U, s.xyz, s.kode);
+      MMUL6(dUV, A, B, 1);
+      dU = {dUV[0], dUV[1], dUV[2]};
+    } else {
+      if (!invert3(KT)) {
+        singularWarning();
+        KFAIL = 2;
+        return failAtOnce(s);
+      }
+      MATVEC3(dU, KT, R);
+    }
+
+    for (int i = 0; i < 3; ++i) {
+      s.U[i] += dU[i];
+      s.UD[i] += dU[i];
+    }
+    if (s.pointMode) {
+      for (int i = 0; i < 3; ++i) {
+        s.udv[i] += dU[i];
+        s.dv[i] += dU[i];
+      }
+      for (int i = 3; i < 6; ++i) s.udv[i] = s.dv[i] = dUV[i];
+      traceVector("DDUV ", dUV, 6);
+      traceVector("DFUV ", B, 6);
+      traceVector("UDUV ", s.udv, 6);
+      traceVector("DUV  ", s.dv, 6);
+      traceVector("DFUV ", B, 6);
+      traceVector("RUV  ", s.ruv, 6);
+    } else {
+      traceVector("DDV  ", dU.data(), 3);
+      traceVector("DFV  ", R.data(), 3);
+      traceVector("UDV  ", s.UD.data(), 3);
+      traceVector("DV   ", s.U.data(), 3);
+      traceVector("FV   ", s.LOADT.data(), 3);
+      traceVector("RV   ", s.F.data(), 3);
+    }
+
+    CapMeasures m;
+    CAPNORM(m, dU, s.UD);
+    CAPMAXN(m, dU);
+    runtimeLine("     ITERATION " + fI(s.iter, 4));
+    runtimeLine(fX(5) + fX(10) + fX(4) + "- ErrDsp " + fE(m.errDsp, 13, 5) + ", IncDsp " +
+                fE(m.incDsp, 13, 5) + ", TotDsp " + fE(m.totDsp, 13, 5));
+    runtimeLine(fX(5) + fX(10) + fX(4) + "- ErrRot " + fE(m.errRot, 13, 5) + ", IncRot " +
+                fE(m.incRot, 13, 5) + ", TotRot " + fE(m.totRot, 13, 5));
+    if (KALTOL == 1)
+      runtimeLine(fX(5) + fX(10) + fX(4) + "- MaxDsp " + fE(m.maxDsp, 13, 5) + ", MaxRot " +
+                  fE(m.maxRot, 13, 5));
+    flushChannel(IURUN);
+
+    // The first iteration of a step never counts as converged.
+    if (s.iter > 1) {
+      const double tiny = f32(1.0E-10);
+      const bool dsp = m.errDsp <= TOLCAP || m.incDsp <= tiny || m.totDsp <= tiny ||
+                       (KALTOL == 1 && m.maxDsp <= TOLDEF);
+      const bool rot = m.errRot <= TOLCAP || m.incRot <= tiny || m.totRot <= tiny ||
+                       (KALTOL == 1 && m.maxRot <= TOLROT);
+      if (dsp && rot) return Attempt::Converged;
+    }
+    if (s.iter > MAXITF) return Attempt::Failed;
+  }
+}
+
+// ---- Ending ---------------------------------------------------------------------
+
+void axialWarnings() {
+  if (NFBEAR > 0) {
+    writeLine(IUOUT, "");
+    writeLine(IUOUT, "     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
+    writeLine(IUOUT, fX(5) + fX(15) + "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN");
+    writeLine(IUOUT, fX(5) + fX(15) + "MAXIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
+    runtimeLine("");
+    runtimeLine("     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
+    KFAIL = 3;
+  }
+  if (NFPULL > 0) {
+    writeLine(IUOUT, "");
+    writeLine(IUOUT, "     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!");
+    writeLine(IUOUT, fX(5) + fX(15) + "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN");
+    writeLine(IUOUT, fX(5) + fX(15) + "MINIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
+    runtimeLine("");
+    runtimeLine("     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!");
+    KFAIL = 3;
+  }
+}
+
+// The three lines of every counted pile warning, in file order, from the
+// warnings scratch file to the output results file and the runtime file.
+void copyPileWarnings() {
+  if (!openChannel(IUWARN, FNWARN.view())) return;
+  const int n = 3 * (NFBEAR.load() + NFPULL.load());
+  std::string line;
+  for (int k = 0; k < n && readLine(IUWARN, line); ++k) {
+    const std::string rec = fA(line, 256);
+    writeLine(IUOUT, rec);
+    writeLine(IURUN, rec);
+  }
+  closeChannel(IUWARN);
+}
+
+void originTables(int iu, const Vec3& LOADP, const Vec3& U) {
+  const std::string f4 = lbl(UFOR4.view()), l2 = lbl(ULEN2.view());
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  writeLine(iu, "");
+  writeLine(iu, fX(13) + "VERT. LOAD," + f4 + fX(4) + "HORI. LOAD," + f4 + fX(4) + "MOMENT," + l2 +
+                    lbl(UDASH.view()) + lbl(UFOR3.view()));
+  WRBLNK(iu, 10);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 18, 5, LOADP[k]);
+  WREOL(iu);
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  writeLine(iu, "");
+  writeLine(iu, fX(16) + "VERTICAL," + l2 + fX(6) + "HORIZONTAL," + l2 + fX(5) + "ROTATION," +
+                    lbl(URAD.view()));
+  WRBLNK(iu, 10);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 18, 5, U[k]);
+  WREOL(iu);
+}
+
+void summaryScratch(const Vec3& LOADP, const Vec3& U) {
+  const int iu = IUSUMS;
+  const std::string f3 = lbl(UFOR3.view()), l2 = lbl(ULEN2.view());
+  writeLine(iu, "");
+  writeLine(iu, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  writeLine(iu, fX(8) + fX(3) + "LOAD X," + f3 + fX(2) + fX(3) + "LOAD Y," + f3 + fX(2) + fX(1) +
+                    " MOM Z," + l2 + lbl(UDASH.view()) + f3);
+  WRBLNK(iu, 7);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 15, 5, LOADP[k]);
+  WREOL(iu);
+  writeLine(iu, "");
+  writeLine(iu, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  writeLine(iu, fX(8) + fX(4) + "DISP X," + l2 + fX(2) + fX(4) + "DISP Y," + l2 + fX(2) + fX(3) +
+                    " ROT Z," + lbl(URAD.view()));
+  WRBLNK(iu, 7);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 15, 5, U[k]);
+  WREOL(iu);
+}
+
+void resultsData(const Vec3& LOADP, const Vec3& U) {
+  const int iu = IUPTAB;
+  writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
+  writeLine(iu, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  for (int k = 0; k < 3; ++k) {
+    WRREAL(iu, 18, 8, LOADP[k]);
+    WRBLNK(iu, 5);
+  }
+  WREOL(iu);
+  writeLine(iu, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  for (int k = 0; k < 3; ++k) {
+    WRREAL(iu, 18, 8, U[k]);
+    WRBLNK(iu, 5);
+  }
+  WREOL(iu);
+}
+
+void tableLHeading(int iu) {
+  for (int k = 0; k < 3; ++k) writeLine(iu, "");
+  writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
+}
+
+void passiveTable(const Cap2D& s) {
+  for (int iu : {IUOUT, IUSUM}) {
+    writeLine(iu, "");
+    writeLine(iu, "");
+    writeLine(iu, "     * PASIVE RESISTANCE IN PILE CAP *");
+  }
+  for (int iu : {IUOUT, IUSUM}) {
+    writeLine(iu, "");
+    writeLine(iu, fX(5) + fX(9) + "HORI. LOAD," + lbl(UFOR3.view()) + fX(6) + "POSITION," +
+                      lbl(ULEN3.view()));
+  }
+  for (int iu : {IUOUT, IUSUM}) {
+    WRBLNK(iu, 10);
+    WRREAL(iu, 18, 5, s.passH);
+    WRREAL(iu, 18, 5, s.passX);
+    WREOL(iu);
+  }
+}
+
+// Final pass over the piles at the last converged state: Table L, the cap
+// envelopes, the pile results stored by the pile solutions, the case tables.
+void printPass(Cap2D& s, int& STATUS) {
+  Vec3 LOADP;
+  for (int k = 0; k < 3; ++k) LOADP[k] = s.tlast * s.load[k];
+  SMFAC = s.tlast;
+  Vec3 FPTT{};
+  if (s.pointMode)
+    for (int k = 0; k < 3; ++k) FPTT[k] = s.tlast * s.fpt[k];
+
+  tableLHeading(IUOUT);
+  if (s.pointMode) {
+    // The origin tables show the pile-force sum of the last iteration.
+    for (int k = 0; k < 3; ++k) LOADP[k] = s.ruv[k];
+    Vec3 UP{}, FP{};
+    int ipt = 0;
+    PTXFER(s.U, LOADP, s.xyz, UP, FP, FPTT, s.kode, ipt);
+    if (ipt > 0) {
+      char cl[3], cd[3];
+      PTFLAGS(s.kode, cl, cd);
+      pointTables(IUOUT, s.xyz, FP, UP, cl, cd);
+      pointTables(IUSUM, s.xyz, FP, UP, cl, cd);
+    }
+  }
+  originTables(IUOUT, LOADP, s.U);
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, fX(10) + "NUMBER OF ITERATIONS = " + fI(s.iter, 3));
+  runtimeLine("");
+  runtimeLine(fX(10) + "NUMBER OF GLOBAL ITERATIONS = " + fI(s.iter, 4));
+  runtimeLine("");
+  flushChannel(IURUN);
+  summaryScratch(LOADP, s.U);
+  tableLHeading(IUSUM);
+  originTables(IUSUM, LOADP, s.U);
+  resultsData(LOADP, s.U);
+
+  if (KTGTDOF >= 1 && KTGTDOF <= 3) SEVAL = s.U[KTGTDOF - 1];
+  CAPENV2D(LOADP, s.U);
+  if (s.tlast < 1.0) {
+    for (int iu : {IUOUT, IUSUM}) {
+      writeLine(iu, "");
+      writeLine(iu, "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+      writeLine(iu, fX(5) + fX(15) + "  RESULTS ARE FOR " + fF(100.0 * s.tlast, 8, 2) +
+                        "% OF THE TOTAL LOAD");
+      writeLine(iu, "");
+    }
+    statusLine(("    2 SOLUTION AT " + fF(100.0 * s.tlast, 8, 2) + " % OF THE TOTAL LOAD").c_str());
+  } else {
+    statusLine("    1 ANALYSIS COMPLETED");
+  }
+
+  KPASS = 1;
+  if (IPRINT > 0) {
+    if (KCAPOPT == 1) passiveTable(s);
+    for (int iu : {IUOUT, IUSUM}) {
+      for (int k = 0; k < 3; ++k) writeLine(iu, "");
+      writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+    }
+  }
+  openChannel(IUENVS, FNENVS.view());
+  FVEC2D(s.F, s.U, STATUS);
+  closeChannel(IUENVS);
+  if (STATUS != 0) return;
+  // KPRTNOD = IPRINT;  (with the print level of the current case, once it is kept)
+  ENVEWR2D(0, 0);
+  ++NENVCAS;
+}
+
+// Pass that stores the equivalent stiffnesses of the piles at a settled
+// target-search trial, with the cap tangent on the stiffness output file.
+void stiffnessPass(Cap2D& s, int& STATUS) {
+  capStiffnessMatrix(s.KRAW);
+  KPASS = 2;
+  openChannel(IUENVS, FNENVS.view());
+  FVEC2D(s.F, s.U, STATUS);
+  closeChannel(IUENVS);
+  if (STATUS != 0) return;
+  // KPRTNOD = IPRINT;  (with the print level of the current case, once it is kept)
+  EQSTF2D();
+  ENVEWR2D(0, 0);
+  KPASS = 0;
+  statusLine("    1 ANALYSIS COMPLETED");
+}
+
+void targetLine(bool maxIter, double v, double err) {
+  runtimeLine("");
+  runtimeLine(std::string("     STIFFNESS ESTIMATION, ") +
+              (maxIter ? " MAX. ITER. REACHED, " : "") + " COMPUTED DEF.: " + fF(v, 11, 4) +
+              " TARGET DEF.: " + fF(SETGT, 11, 4) + " ERROR(%): " + fF(100.0 * err, 11, 4));
+}
+
+void ending(Cap2D& s, int& STATUS, double FCAP[], double UCAP[]) {
+  axialWarnings();
+  if (KFAIL == 3) {
+    copyPileWarnings();
+    if (KTGT == 1) KTGTST = -1;
+  }
+  const bool noStep = s.endFlag == -1 && s.nstep == 1;
+  if (KFAIL == 1 || KFAIL == 2) {
+    statusLine(KFAIL == 1 ? "    6 NO CONVERGENCE ON PILES   "
+                          : "    7 SINGULAR STIFFNESS MATRIX ");
+    if (noStep && ESTMODE == 2) flexibilityFailure();
+    if (KTGT == 1) KTGTST = -1;
+    return;
+  }
+  if (noStep) {
+    if (ESTMODE == 2) flexibilityFailure();
+    statusLine("    3 NO CONVERGENCE ON PILE CAP");
+    if (KTGT == 1) KTGTST = -1;
+    return;
+  }
+  if (ESTMODE == 2) {
+    const int k = IDOF >= 1 && IDOF <= 3 ? IDOF - 1 : 0;
+    flexibilityRecords(s.LOADT[k], s.U, s.load[k]);
+    statusLine("    1 ANALYSIS COMPLETED");
+    return;
+  }
+  if (KTGT == 1) {
+    for (int k = 0; k < 3; ++k) {
+      FCAP[k] = s.LOADT[k];
+      UCAP[k] = s.U[k];
+    }
+    if (KTGTST > 0) {
+      const double v = KTGTDOF >= 1 && KTGTDOF <= 3 ? s.U[KTGTDOF - 1] : 0.0;
+      SEVAL = v;
+      const double err = std::fabs((v - SETGT) / SETGT);
+      if (KTGTST == 1) {
+        targetLine(true, v, err);
+      } else if (KTGTST == 2) {
+        targetLine(false, v, err);
+        // A NaN error (target 0 reached exactly) counts as a miss.
+        if (!(err <= TGTTOL / 100.0)) {
+          statusLine("    10 ANALYSIS COMPLETED");
+          return;
+        }
+        KTGTST = 0;
+      } else {
+        KTGTST = 0;
+      }
+      stiffnessPass(s, STATUS);
+      return;
+    }
+  }
+  printPass(s, STATUS);
+}
+
+}  // namespace
+
+void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], const double LOAD[],
+              const double FPT[], const double DPT[], const double XYZ[], const int KODE[]) {
+  PYFLAG = KPYGEN;
+  KPYGEN = 0;
+  KPASS = 0;
+  NFBEAR = 0;
+  NFPULL = 0;
+  NFTORS = 0;
+  KWRNAX = 0;
+
+  Cap2D s;
+  s.kind = KIND;
+  for (int k = 0; k < 3; ++k) s.load[k] = LOAD[k];
+  s.pointMode = KIND == 0 && ICASE >= 1 && ICASE <= MXLCASE && LCSPEC(ICASE) > 0;
+  if (s.pointMode) {
+    for (int k = 0; k < 3; ++k) {
+      s.fpt[k] = FPT[k];
+      s.dpt[k] = DPT[k];
+      s.kode[k] = KODE[k];
+    }
+    s.xyz[0] = XYZ[0];
+    s.xyz[1] = XYZ[1];
+  }
+
+  runtimeLine("");
+  runtimeLine("     GLOBAL ITERATIONS");
+  flushChannel(IURUN);
+
+  // A load factor that never advances, or a step that can be halved without
+  // end, would repeat the same solution for ever.
+  if (!(FACINC > 0.0)) {
+    STATUS = ST_FACINC;
+    return;
+  }
+  if (FACINC <= 1.0 && !(FACMIN > 0.0)) {
+    STATUS = ST_FACMIN;
+    return;
+  }
+
+  s.dtcur = s.tcur = FACINC;
+  s.h = IUNITS == 2 ? f32(2.54E-7) : f32(1.0E-5);
+  if (FACINC > 1.0) {
+    SMFAC = 1.0;
+    s.iter = 0;
+    s.endFlag = 0;
+  } else {
+    while (s.tcur <= 1.0) {
+      ++s.nstep;
+      SMFAC = s.tcur;
+      runtimeLine("     STEP " + fI(s.nstep, 5) + ", TCUR " + fF(s.tcur, 10, 4) + ", DTCUR " +
+                  fF(s.dtcur, 10, 4));
+      flushChannel(IURUN);
+      s.UD = {0.0, 0.0, 0.0};
+      for (int k = 0; k < 6; ++k) s.udv[k] = 0.0;
+      KPYMODE = 0;
+      s.iter = 0;
+
+      const Attempt a = newtonAttempt(s, STATUS);
+      if (a == Attempt::Stop) return;
+      if (a == Attempt::Converged) {
+        s.tlast = s.tcur;
+        for (int k = 0; k < 3; ++k) s.UCONV[k] += s.UD[k];
+        s.U = s.UCONV;
+        s.endFlag = 1;
+        s.tcur += s.dtcur;
+        // The last step lands exactly on the full load.
+        if (s.tcur > 1.0 && s.tlast < 1.0) s.tcur = 1.0;
+      } else {
+        s.dtcur *= 0.5;
+        s.U = s.UCONV;
+        s.endFlag = -1;
+        if (s.dtcur < FACMIN) {
+          if (KFAIL != 2) noConvergenceWarning();
+          break;
+        }
+        // Retry from the last converged state with the halved increment;
+        // the retried step keeps its number.
+        s.tcur -= s.dtcur;
+        --s.nstep;
+      }
+    }
+  }
+  ending(s, STATUS, FCAP, UCAP);
+}
+
+}  // namespace korva

@@ -1,0 +1,162 @@
+#include "foundation/capwork.h"
+
+#include <cmath>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
+#include "foundation/anldrv.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
+#include "model/f32.h"
+#include "model/labels.h"
+#include "model/run.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+// (5X,I5,2X,1P,7(G18.8,3X)): a record number and up to seven values.
+void workRecord(int iu, int nrec, std::initializer_list<double> values) {
+  std::string line = fX(5) + fI(nrec, 5) + fX(2);
+  bool first = true;
+  for (double v : values) {
+    if (!first) line += fX(3);
+    line += fG(v, 18, 8, 1);
+    first = false;
+  }
+  writeLine(iu, line);
+}
+
+std::string label(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+void CAPENV2D(const Vec3& FC, const Vec3& UC) {
+  for (int k = 1; k <= 3; ++k) {
+    foldEnvelope(ENVMIN.ENVCAPL(k), ENVMAX.ENVCAPL(k), FC[k - 1], NENVCAS);
+    foldEnvelope(ENVMIN.ENVCAPD(k), ENVMAX.ENVCAPD(k), UC[k - 1], NENVCAS);
+  }
+}
+
+void flexibilityRecords(double P, const Vec3& U, double LOADI) {
+  workRecord(IUSTF2, NREC, {P, U[0], U[1], U[2]});
+  if (std::fabs(LOADI) < f32(1.0E-14)) {
+    // No load in the point's own DOF: the plain displacements.
+    workRecord(IUSTF2, NREC, {U[0], U[1], U[2]});
+    workRecord(IUSTF1, NREC, {U[0], U[1], U[2]});
+    return;
+  }
+  // Displacements per unit load: a column of the flexibility matrix.
+  const Vec3 f{U[0] / P, U[1] / P, U[2] / P};
+  workRecord(IUSTF2, NREC, {f[0], f[1], f[2]});
+  workRecord(IUSTF1, NREC, {f[0], f[1], f[2]});
+}
+
+void flexibilityFailure() {
+  // The negative record number marks the failed point for the readers.
+  workRecord(IUSTF2, -NREC, {0.0, 0.0, 0.0, 0.0});
+  workRecord(IUSTF2, -NREC, {0.0, 0.0, 0.0});
+  workRecord(IUSTF1, NREC, {IDOF == 1 ? 1.0 : 0.0, IDOF == 2 ? 1.0 : 0.0, IDOF == 3 ? 1.0 : 0.0});
+}
+
+void capStiffnessMatrix(const Mat3& KRAW) {
+  writeLine(IUEQST, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  for (int i = 0; i < 3; ++i) {
+    WRBLNK(IUEQST, 5);
+    for (int j = 0; j < 3; ++j) WRREAL(IUEQST, 19, 5, KRAW[i][j]);
+    WREOL(IUEQST);
+  }
+}
+
+void EQSTF2D() {
+  for (int P = 1; P <= NPILES; ++P) {
+    writeLine(IUEQST, "* PILE GROUP *" + fI(P, 6));
+    writeLine(IUEQST, "       * PILE TOP EQUIVALENT STIFFNESSES");
+    WRREAL(IUEQST, 17, 8, PTEQ(P, 1));
+    WRREAL(IUEQST, 17, 8, PTEQ(P, 2));
+    WREOL(IUEQST);
+    writeLine(IUEQST, "       * EQUIVALENT STIFFNESSES ALONG PILE");
+    WRBLNK(IUEQST, 6);
+    WRREAL(IUEQST, 16, 8, PTEQ(P, 3));
+    WREOL(IUEQST);
+    // Node slots 4 .. n + 4 (head to tip): depth below the head, secant
+    // soil modulus. The table holds at most MXINC increments.
+    int n = NINC(IPROP(P));
+    if (n > MXINC) n = MXINC;
+    for (int k = 4; k <= n + 4; ++k) {
+      WRBLNK(IUEQST, 6);
+      WRREAL(IUEQST, 16, 8, PTEQ(P, k + 4));
+      WRREAL(IUEQST, 17, 8, PTEQ(P, k + 111));
+      WREOL(IUEQST);
+    }
+  }
+}
+
+void PTXFER(const Vec3& U, Vec3& FO, const double XYZ[2], Vec3& UP, Vec3& FP, const Vec3& FPTT,
+            const int KODE[3], int& IPT) {
+  const double X = XYZ[0], Y = XYZ[1];
+  if (X == 0.0 && Y == 0.0) {
+    IPT = 0;
+    return;
+  }
+  IPT = 1;
+  UP = {U[0] - Y * U[2], U[1] + X * U[2], U[2]};
+  for (int k = 0; k < 2; ++k) {
+    if (KODE[k] == 1) {
+      FP[k] = FPTT[k];
+      FO[k] = FPTT[k];
+    } else {
+      FP[k] = FO[k];
+    }
+  }
+  // The moment carried from the origin to the point uses the origin forces
+  // as they stand now.
+  FP[2] = KODE[2] == 1 ? FPTT[2] : FO[2] - X * FO[1] + Y * FO[0];
+}
+
+void PTFLAGS(const int KODE[3], char CL[3], char CD[3]) {
+  for (int k = 0; k < 3; ++k) {
+    CL[k] = KODE[k] != 0 ? '*' : ' ';
+    CD[k] = KODE[k] != 0 ? ' ' : '*';
+  }
+}
+
+void pointTables(int iu, const double XYZ[2], const Vec3& FP, const Vec3& UP, const char CL[3],
+                 const char CD[3]) {
+  const std::string f4 = label(UFOR4.view()), f3 = label(UFOR3.view());
+  const std::string l2 = label(ULEN2.view()), dash = label(UDASH.view());
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, fX(10) + "  COORD. X ," + label(UDEP2.view()) + fX(6) + "   COORD. Y ," +
+                    label(UDEP2.view()));
+  WRBLNK(iu, 5);
+  WRREAL(iu, 19, 5, CVFT(XYZ[0]));
+  WRREAL(iu, 19, 5, CVFT(XYZ[1]));
+  WREOL(iu);
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * CONCENTRATED LOAD AT SPECIFIED POINT *");
+  writeLine(iu, "");
+  writeLine(iu, fX(13) + "VERT. LOAD," + f4 + CL[0] + fX(3) + "HORI. LOAD," + f4 + CL[1] + fX(3) +
+                    "MOMENT," + l2 + dash + f3 + CL[2]);
+  WRBLNK(iu, 10);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 18, 5, FP[k]);
+  WREOL(iu);
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *");
+  writeLine(iu, "");
+  writeLine(iu, fX(16) + "VERTICAL," + l2 + CD[0] + fX(5) + "HORIZONTAL," + l2 + CD[1] + fX(4) +
+                    "ROTATION," + label(URAD.view()) + CD[2]);
+  WRBLNK(iu, 10);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 18, 5, UP[k]);
+  WREOL(iu);
+}
+
+}  // namespace korva
