@@ -5,10 +5,19 @@
 #include <algorithm>
 #include <atomic>
 
+#include "model/reset.h"
+
 namespace korva {
 
 namespace {
 std::atomic<int> gProcessors{0};
+
+// The thread count the run time offers a fresh process. SETNTHR changes it
+// for every later parallel region, so each run restores it first and reads
+// the same NMAXTH as the first run of the process.
+const int gInitialThreads = omp_get_max_threads();
+void restoreThreadCount() { omp_set_num_threads(gInitialThreads); }
+const ResetHook hook(&restoreThreadCount);
 }  // namespace
 
 void setProcessorCount(int n) { gProcessors = n > 0 ? n : 0; }
