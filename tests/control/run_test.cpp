@@ -27,9 +27,12 @@ EntryFn entry() {
   return h ? reinterpret_cast<EntryFn>(dlsym(h, "IKORVA")) : nullptr;
 }
 
-// The runtime file with the execution time masked.
+// The runtime file with the execution times masked (also the serial,
+// parallel and print times of each analysis step).
 std::string maskTime(std::string s) {
-  return std::regex_replace(s, std::regex("Execution Time    :[^\n]*"), "Execution Time    :<T>");
+  s = std::regex_replace(s, std::regex("Execution Time    :[^\n]*"), "Execution Time    :<T>");
+  return std::regex_replace(s, std::regex("(Serial|Paral\\.|Print\\.) processing :[^\n]*"),
+                            "$1 processing :<T>");
 }
 
 std::string processorLine() {
