@@ -24,6 +24,7 @@ namespace {
 
 constexpr int MXDEP = 3 * MXSLAY;  // depth points: three per layer
 constexpr int MXITER = 100;        // passes of the segment iteration
+constexpr double kNoGJ = 1.0E-6;   // torsional rigidity taken as none, force x length^2
 
 void warnBlock(const std::string& msg) {
   for (int iu : {IUOUT, IURUN}) {
@@ -112,7 +113,9 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   for (int j = 1; j <= np; ++j) XDEP[j] -= XHEAD(IG);
 
   for (int s = 1; s <= nsect; ++s) {
-    if (PSECT.GJT(p, s) <= f32(1.0E-6)) {
+    // Compared with the double 1.0E-6, so that a rigidity given as 1.0E-6
+    // counts as zero.
+    if (PSECT.GJT(p, s) <= kNoGJ) {
       for (int iu : {IUOUT, IURUN}) {
         writeLine(iu, "");
         writeLine(iu, "");
@@ -187,7 +190,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   bool noGJ = nsect < 1 || !(R > 0.0);
   for (int n = 2; n <= ninc + 1 && !noGJ; ++n) {
     GJSEG[n] = gjAt(p, nsect, pleng - h / 2.0 - (n - 2) * h);
-    if (!(GJSEG[n] > f32(1.0E-6))) noGJ = true;
+    if (!(GJSEG[n] > kNoGJ)) noGJ = true;
   }
   if (noGJ) {
     N = NLSPTS;
