@@ -124,6 +124,7 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *", "    AXIAL STIFFNESS AE OF A PILE IS ZERO, LS CURVE"}},
     {ST_ZEROGJ,
      {"    * ERROR IN ANALYSIS *", "    TORSIONAL RIGIDITY GJ OF A PILE IS ZERO, TR CURVE"}},
+    {ST_ZERODIA, {"    * ERROR IN ANALYSIS *", "    DIAMETER OF A PILE IS ZERO, LS OR TR CURVE"}},
     // printed p-y curves and plot data file (200-209)
     // analysis driver and plane cap solution (210-219)
     {ST_FACINC,

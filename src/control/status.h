@@ -41,6 +41,7 @@ constexpr int ST_ECMPSET = 163;   // pile section refers to an undefined moment-
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
 constexpr int ST_ZEROAE = 191;   // a pile segment without axial stiffness AE
 constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
+constexpr int ST_ZERODIA = 193;  // a pile property whose head diameter is not positive
 
 // Analysis driver and plane cap solution (210-219).
 constexpr int ST_FACINC = 210;     // load-increment factor of a case or combination not positive
