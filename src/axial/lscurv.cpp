@@ -99,6 +99,13 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
 
   const double dhead = PSECT.DIAT(p, 1);
   const double perim = f32(3.1416) * dhead;
+  if (!(dhead > 0.0)) {
+    // The diameter scales the side and tip movements: without one the
+    // curves have no meaning.
+    warnBlock("THE DIAMETER OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
+    ISTAT = ST_ZERODIA;
+    return;
+  }
 
   // Depth points on the layer axis: the top of the coordinate system, the
   // ground surface, then just below the top, the middle and just above the

@@ -62,6 +62,12 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   // One diameter for the whole pile: shapes, lever arm and surface.
   const double D = nsect >= 1 ? PSECT.DIAT(p, 1) : 0.0;
   const double R = D / 2.0;
+  if (!(R > 0.0)) {
+    // Rotations are surface movements over the radius.
+    warnBlock("THE DIAMETER OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, TR CURVE");
+    ISTAT = ST_ZERODIA;
+    return;
+  }
 
   // Depth points on the layer axis: the top, the middle and just above the
   // bottom of every layer (offset in the input's length unit).
@@ -187,7 +193,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   // Torsional rigidity of every segment; a pile without one cannot carry a
   // torque: the curve is zero moment at the tip rotations.
   double GJSEG[MXINC + 2] = {};
-  bool noGJ = nsect < 1 || !(R > 0.0);
+  bool noGJ = nsect < 1;
   for (int n = 2; n <= ninc + 1 && !noGJ; ++n) {
     GJSEG[n] = gjAt(p, nsect, pleng - h / 2.0 - (n - 2) * h);
     if (!(GJSEG[n] > kNoGJ)) noGJ = true;
@@ -196,10 +202,9 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     N = NLSPTS;
     for (int k = 1; k <= NLSPTS; ++k) {
       A[k] = 0.0;
-      B[k] = std::isfinite(TH[k]) ? TH[k] : 0.0;
+      B[k] = TH[k];
     }
-    warnBlock("THE TORSIONAL RIGIDITY GJ (OR THE DIAMETER) OF PILE PROPERTY" + fI(p, 3) +
-              " IS ZERO, TR CURVE");
+    warnBlock("THE TORSIONAL RIGIDITY GJ OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, TR CURVE");
     ISTAT = ST_ZEROGJ;
     return;
   }

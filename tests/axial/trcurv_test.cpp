@@ -109,3 +109,24 @@ TEST_F(TorqueRotation, ClayTipWithoutStrengthEndsBeforeTheTable) {
 
 }  // namespace
 }  // namespace korvatest
+
+namespace korvatest {
+namespace {
+
+TEST_F(TorqueRotation, ZeroDiameterIsRefusedByBothCurves) {
+  soil({Layer{.code = 4, .top = 0.0, .bot = 200.0, .gam = 0.04, .phi = 0.6, .fs = 5.0}});
+  pile(1, 1, 100.0, 4, 0.0, kArea, 1.0e6);
+  row(1, 1);
+  int ist = 0, n = -1;
+  BranchPts a{}, b{};
+  TRCURV(1, 2, 1, ist, n, a, b);
+  EXPECT_EQ(ist, ST_ZERODIA);
+  ist = 0;
+  LSCURV(1, 2, 1, ist, n, a, b);
+  EXPECT_EQ(ist, ST_ZERODIA);
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(count(IURUN, "THE DIAMETER OF PILE PROPERTY  1 IS ZERO"), 2);
+}
+
+}  // namespace
+}  // namespace korvatest
