@@ -125,7 +125,18 @@ const StatusText kStatus[] = {
     {ST_ZEROGJ,
      {"    * ERROR IN ANALYSIS *", "    TORSIONAL RIGIDITY GJ OF A PILE IS ZERO, TR CURVE"}},
     {ST_ZERODIA, {"    * ERROR IN ANALYSIS *", "    DIAMETER OF A PILE IS ZERO, LS OR TR CURVE"}},
-    // printed p-y curves and plot data file (200-209)
+    // printed p-y curves and plot data file (200-209); the line before the
+    // status names the request or the option
+    {ST_PRGROUP,
+     {"    * ERROR IN ANALYSIS *",
+      "    A P-Y PRINT REQUEST NAMES A PILE GROUP THAT DOES NOT EXIST"}},
+    {ST_PRNDEF,
+     {"    * ERROR IN ANALYSIS *", "    A P-Y PRINT REQUEST HAS MORE THAN 25 DEFLECTIONS"}},
+    {ST_PLNDEF,
+     {"    * ERROR IN ANALYSIS *",
+      "    MORE THAN 25 DEFLECTIONS FOR THE P-Y CURVES OF THE PLOT FILE"}},
+    {ST_PLNSEG,
+     {"    * ERROR IN ANALYSIS *", "    THE PLOT DATA FILE NEEDS AT LEAST ONE SEGMENT PER PILE"}},
     // analysis driver and plane cap solution (210-219)
     {ST_FACINC,
      {"    * ERROR IN ANALYSIS *", "    LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"}},

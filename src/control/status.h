@@ -43,6 +43,13 @@ constexpr int ST_ZEROAE = 191;   // a pile segment without axial stiffness AE
 constexpr int ST_ZEROGJ = 192;   // a pile segment without torsional rigidity GJ
 constexpr int ST_ZERODIA = 193;  // a pile property whose head diameter is not positive
 
+// Printed p-y curves and plot data file (200-209): requests and plot options
+// refused at the input echo, before anything reads through them.
+constexpr int ST_PRGROUP = 200;  // p-y print request names a pile group that does not exist
+constexpr int ST_PRNDEF = 201;   // p-y print request with more than 25 deflections
+constexpr int ST_PLNDEF = 202;   // more than 25 deflections for the plot data file's p-y springs
+constexpr int ST_PLNSEG = 203;   // plot data file asked for with no pile segment (NPLSEG <= 0)
+
 // Analysis driver and plane cap solution (210-219).
 constexpr int ST_FACINC = 210;     // load-increment factor of a case or combination not positive
 constexpr int ST_FACMIN = 211;     // minimum load-increment factor not positive
