@@ -11,6 +11,7 @@
 #include "model/input.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "soil/pyprint.h"
 
 namespace korva {
 
@@ -150,6 +151,7 @@ void ECHOCHK(int& ISTAT) {
   if (ISTAT == 0) checkDistributedLoads(ISTAT);
   if (ISTAT == 0) checkProperties(ISTAT);
   if (ISTAT == 0) checkPileRows(ISTAT);
+  if (ISTAT == 0) PYPRTCHK(ISTAT);
 }
 
 void ECHOIN(int& ISTAT) {
