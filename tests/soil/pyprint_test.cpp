@@ -15,7 +15,7 @@
 #include "model/pystate.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/pyrock_fixture.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
@@ -43,7 +43,7 @@ void request(int r, int pg, double X, std::initializer_list<double> defl = {}) {
 // below it; pile 2 with its head at X = 36 and the ground 48 in above the
 // head (X = -12), the embedded cap 36 in thick (top at X = 0).
 void twoPiles(int kcapopt) {
-  pyrock::setUp(1, 0.0, 24.0, 24.0, 480.0, 20, {{1, -100.0, 1000.0, {}, {}}});
+  pyfix::setUp(1, 0.0, 24.0, 24.0, 480.0, 20, {{1, -100.0, 1000.0, {}, {}}});
   KCAPOPT = kcapopt;
   XX = 36.0;
   NPILES = 2;
@@ -102,21 +102,21 @@ TEST(PrintRequests, OnlyTheFirstCurveWithinTheCapIsPrinted) {
 // user curves (code 5): English units.
 void familyProfile() {
   const double deg = 3.141592653589793 / 180.0;
-  pyrock::Side clay{.gam = 0.04, .c = 15.0, .e50 = 0.005};
-  pyrock::Side sand{.gam = 0.04, .phi = 35.0 * deg, .k = 90.0};
-  pyrock::Side user{.gam = 0.04};
-  pyrock::Side silt{.gam = 0.04, .c = 5.0, .phi = 30.0 * deg, .k = 100.0, .e50 = 0.01};
-  pyrock::Side rock{.gam = 0.08, .c = 500.0, .er = 50000.0, .e50 = 0.0005, .rqd = 50.0};
-  pyrock::Side elastic{.gam = 0.04, .k = 1000.0};
-  pyrock::Side liq{.gam = 0.03};
-  pyrock::setUp(1, -60.0, 0.0, 24.0, 1000.0, 50,
-                {{1, 0.0, 120.0, clay, clay},
-                 {4, 120.0, 240.0, sand, sand},
-                 {5, 240.0, 360.0, user, user},
-                 {7, 360.0, 480.0, silt, silt},
-                 {9, 480.0, 600.0, rock, rock},
-                 {12, 600.0, 720.0, elastic, elastic},
-                 {11, 720.0, 840.0, liq, liq}});
+  pyfix::Side clay{.gam = 0.04, .c = 15.0, .e50 = 0.005};
+  pyfix::Side sand{.gam = 0.04, .phi = 35.0 * deg, .k = 90.0};
+  pyfix::Side user{.gam = 0.04};
+  pyfix::Side silt{.gam = 0.04, .c = 5.0, .phi = 30.0 * deg, .k = 100.0, .e50 = 0.01};
+  pyfix::Side rock{.gam = 0.08, .c = 500.0, .e50 = 0.0005, .rqd = 50.0, .er = 50000.0};
+  pyfix::Side elastic{.gam = 0.04, .k = 1000.0};
+  pyfix::Side liq{.gam = 0.03};
+  pyfix::setUp(1, -60.0, 0.0, 24.0, 1000.0, 50,
+               {{1, 0.0, 120.0, clay, clay},
+                {4, 120.0, 240.0, sand, sand},
+                {5, 240.0, 360.0, user, user},
+                {7, 360.0, 480.0, silt, silt},
+                {9, 480.0, 600.0, rock, rock},
+                {12, 600.0, 720.0, elastic, elastic},
+                {11, 720.0, 840.0, liq, liq}});
   NLAYER = NSLAY;
   KPYGEN = 1;
   KPLPAS = 0;
@@ -143,7 +143,7 @@ TEST(GENPYC, CurvesAndRefusalsMatchGolden) {
   request(10, 1, 900.0);   // below the soil bottom, above the tip (X = 940)
   request(11, 1, -60.0);   // at the head
   request(12, 1, 1000.0);  // below the tip
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   int istat = 0;
   GENPYC(istat);
   EXPECT_EQ(istat, 0);
@@ -159,7 +159,7 @@ TEST(GENPYC, CurvesAndRefusalsMatchGolden) {
 TEST(GENPYC, RequestAtBottomAboveUserLayerIsRefusedWithNoPoints) {
   familyProfile();
   request(1, 1, 240.0);
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   int istat = 0;
   GENPYC(istat);
   const std::string echo = rep.read(32);
@@ -172,7 +172,7 @@ TEST(GENPYC, RequestAtBottomAboveUserLayerIsRefusedWithNoPoints) {
 TEST(GENPYC, NoRequestsWriteTheHeadersOnly) {
   familyProfile();
   NPYPRT = 0;
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   int istat = 0;
   GENPYC(istat);
   EXPECT_EQ(rep.read(32), "\n\n     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :    0\n");
@@ -184,7 +184,7 @@ TEST(GENPYC, NoRequestsWriteTheHeadersOnly) {
 TEST(GENPYC, StatusSetBeforeLeavesHeadingsWithoutCurves) {
   familyProfile();
   request(1, 1, 60.0);
-  pyrock::Reports rep;
+  pyfix::Reports rep;
   int istat = 23;
   GENPYC(istat);
   EXPECT_EQ(istat, 23);
