@@ -1,0 +1,284 @@
+// Plane cap solution on a group of three pile rows in elastic subgrade with
+// linear axial springs: equilibrium of the pile forces with the load,
+// load stepping, symmetry, prescribed point values, the stop request, the
+// singular tangent and the refused load-increment factors.
+#include "foundation/capsol2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "control/banner.h"
+#include "control/fmt.h"
+#include "control/status.h"
+#include "foundation/anldrv.h"
+#include "foundation/fvec2d.h"
+#include "lateral/pile2d_fixture.h"
+#include "model/curves.h"
+#include "model/run.h"
+
+using namespace korva;
+using korvatest::ChannelFile;
+using korvatest::PlanePile;
+
+namespace {
+
+std::string tmp(const std::string& name) { return ::testing::TempDir() + "capsol2d_" + name; }
+
+// Report files of one solution, and the case values of a plain load case.
+struct CapRun {
+  ChannelFile out{IUOUT, "capsol2d_out.txt"}, run{IURUN, "capsol2d_run.txt"},
+      stat{IUSTAT, "capsol2d_stat.txt"}, sum{IUSUM, "capsol2d_sum.txt"},
+      ptab{IUPTAB, "capsol2d_ptab.txt"}, sums{IUSUMS, "capsol2d_sums.txt"},
+      trc{IUTRC, "capsol2d_trc.txt"};
+  double fcap[6] = {}, ucap[6] = {}, fpt[6] = {}, dpt[6] = {}, xyz[3] = {};
+  int kode[6] = {1, 1, 1, 1, 1, 1};
+  int pyflag = 0;
+
+  CapRun() {
+    FNWARN.set(tmp("warn"));
+    FNENVS.set(tmp("envs"));
+    FNPROG.set(tmp("prog"));
+    FNSTOP.set(tmp("stop"));
+    std::remove(tmp("stop").c_str());
+    ICASE = 1;
+    NLCASE = 1;
+    LCSPEC(1) = 0;
+    TOLCAP = 1.0E-6;
+    FACINC = 1.0;
+    FACMIN = 0.1;
+    MAXITF = 30;
+    KALTOL = 0;
+    IPRINT = 1;
+    NESTPT = 1;
+    IDOF = 1;
+    NENVCAS = 1;
+    int units = IUNITS;
+    UNITLBL(units);
+  }
+  int solve(const Vec3& load, int kind = 0) {
+    int st = 0;
+    const double l[6] = {load[0], load[1], load[2], 0.0, 0.0, 0.0};
+    CAPSOL2D(kind, pyflag, st, fcap, ucap, l, fpt, dpt, xyz, kode);
+    return st;
+  }
+};
+
+// Three rows at Y = -60, 0 and 60 in; the middle row stands for two piles.
+// Linear axial springs of 1.0E6 lb/in on the generated curve.
+void threeRows(double batter = 0.0) {
+  PlanePile g;
+  g.npiles = 3;
+  g.ninc = 40;
+  korvatest::setUpPlanePiles(g);
+  NAXGPT(1) = 3;
+  AXGD(1, 1) = -2.0;
+  AXGD(1, 2) = 0.0;
+  AXGD(1, 3) = 2.0;
+  AXGL(1, 1) = -2.0E6;
+  AXGL(1, 2) = 0.0;
+  AXGL(1, 3) = 2.0E6;
+  for (int p = 1; p <= 3; ++p) {
+    YHEAD(p) = 60.0 * (p - 2);
+    BATTER(p) = batter * (p - 2);
+    NOPILE(p) = p == 2 ? 2.0 : 1.0;
+  }
+}
+
+Vec3 capDisplacement() { return {ENVMAX.ENVCAPD(1), ENVMAX.ENVCAPD(2), ENVMAX.ENVCAPD(3)}; }
+
+bool has(const std::string& text, const std::string& what) {
+  return text.find(what) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(PlaneCap, PileForcesBalanceTheLoadAndTheCaseIsPrinted) {
+  threeRows(0.1);
+  CapRun r;
+  const Vec3 load{4.0E5, 3.0E4, 1.0E6};
+  ASSERT_EQ(r.solve(load), 0);
+  EXPECT_EQ(KPASS, 1);
+  EXPECT_EQ(NENVCAS, 2);
+  EXPECT_EQ(KFAIL, 0);
+  const Vec3 u = capDisplacement();
+  EXPECT_EQ(ENVMIN.ENVCAPD(2), u[1]);
+  EXPECT_EQ(ENVMAX.ENVCAPL(1), load[0]);
+  Vec3 f;
+  int st = 0;
+  KPASS = 0;
+  FVEC2D(f, u, st);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[i], load[i], 1.0E-4 * std::fabs(load[i])) << i;
+  const std::string out = r.out.text(), stat = r.stat.text(), run = r.run.text();
+  EXPECT_TRUE(has(out, "     * TABLE L *   COMPUTATION ON PILE CAP"));
+  EXPECT_TRUE(has(out, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE"));
+  EXPECT_EQ(stat, "    1 ANALYSIS COMPLETED\n");
+  EXPECT_TRUE(has(run, "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"));
+  EXPECT_TRUE(has(run, "          NUMBER OF GLOBAL ITERATIONS = "));
+  EXPECT_TRUE(has(r.sums.text(), "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"));
+  EXPECT_TRUE(has(r.trc.text(), "SS  1"));
+}
+
+TEST(PlaneCap, LoadStepsLandOnTheFullLoadAndReachTheSameState) {
+  threeRows(0.1);
+  const Vec3 load{4.0E5, 3.0E4, 1.0E6};
+  Vec3 whole;
+  {
+    CapRun r;
+    ASSERT_EQ(r.solve(load), 0);
+    whole = capDisplacement();
+  }
+  CapRun r;
+  FACINC = 0.3;
+  ASSERT_EQ(r.solve(load), 0);
+  const Vec3 stepped = capDisplacement();
+  const std::string run = r.run.text();
+  EXPECT_TRUE(has(run, "     STEP     1, TCUR     0.3000, DTCUR     0.3000\n"));
+  EXPECT_TRUE(has(run, "     STEP     3, TCUR     0.9000, DTCUR     0.3000\n"));
+  EXPECT_TRUE(has(run, "     STEP     4, TCUR     1.0000, DTCUR     0.3000\n"));
+  EXPECT_FALSE(has(run, "STEP     5"));
+  EXPECT_FALSE(has(run, "MaxDsp"));  // KALTOL = 0
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(stepped[i], whole[i], 1.0E-5 * std::fabs(whole[i]));
+}
+
+TEST(PlaneCap, SymmetricGroupUnderVerticalLoadOnlySettles) {
+  threeRows();
+  CapRun r;
+  ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
+  const Vec3 u = capDisplacement();
+  // Four piles of 1.0E6 lb/in share the load equally.
+  EXPECT_NEAR(u[0], 6.0E5 / 4.0E6, 1.0E-9);
+  EXPECT_EQ(u[1], 0.0);
+  EXPECT_EQ(u[2], 0.0);
+}
+
+TEST(PlaneCap, PrescribedPointDisplacementHoldsAndPointMomentBalances) {
+  // Vertical displacement 0.01 in prescribed at X = 0, Y = 2 in; a
+  // horizontal force and a moment given there.
+  threeRows(0.1);
+  CapRun r;
+  LCSPEC(1) = 1;
+  r.kode[0] = 0;
+  r.dpt[0] = 0.01;
+  r.xyz[0] = 0.0;
+  r.xyz[1] = 2.0;
+  r.fpt[1] = 3.0E4;
+  r.fpt[2] = 1.0E6;
+  ASSERT_EQ(r.solve({0.0, 3.0E4, 1.0E6}), 0);
+  LCSPEC(1) = 0;
+  const Vec3 u = capDisplacement();
+  EXPECT_NEAR(u[0] - 2.0 * u[2], 0.01, 1.0E-12);
+  Vec3 f;
+  int st = 0;
+  FVEC2D(f, u, st);
+  // The reaction at the point has no moment about it: the pile forces
+  // balance the given horizontal force and moment there.
+  EXPECT_NEAR(f[1], 3.0E4, 1.0);
+  EXPECT_NEAR(f[2] + 2.0 * f[0], 1.0E6, 50.0);
+  const std::string out = r.out.text();
+  EXPECT_TRUE(has(out, "     * POINT OF DEFINITION DISPLACEMENT/LOADS *"));
+  EXPECT_TRUE(has(out, "VERTICAL,IN*"));
+  EXPECT_TRUE(has(out, "HORI. LOAD, LBS*"));
+  EXPECT_TRUE(has(r.trc.text(), "DDUV "));
+}
+
+TEST(PlaneCap, StopRequestEndsTheSolutionWithoutResults) {
+  threeRows();
+  CapRun r;
+  std::ofstream(tmp("stop")) << "1\n";
+  EXPECT_EQ(r.solve({6.0E5, 0.0, 0.0}), 4);
+  std::remove(tmp("stop").c_str());
+  EXPECT_FALSE(has(r.out.text(), "TABLE L"));
+  EXPECT_EQ(r.stat.text(), "");
+}
+
+TEST(PlaneCap, SingularTangentEveryStepGivesStatusLineSevenAndNoResults) {
+  // One pinned pile at the origin resists no cap rotation.
+  PlanePile g;
+  g.ninc = 40;
+  g.connect = 1;
+  korvatest::setUpPlanePiles(g);
+  NAXGPT(1) = 2;
+  AXGD(1, 1) = -2.0;
+  AXGD(1, 2) = 2.0;
+  AXGL(1, 1) = -2.0E6;
+  AXGL(1, 2) = 2.0E6;
+  CapRun r;
+  EXPECT_EQ(r.solve({1.0E5, 1.0E3, 0.0}), 0);
+  EXPECT_EQ(KFAIL, 2);
+  const std::string out = r.out.text(), run = r.run.text();
+  EXPECT_TRUE(has(out, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"));
+  EXPECT_FALSE(has(out, "DOES NOT CONVERGE"));
+  EXPECT_FALSE(has(out, "TABLE L"));
+  EXPECT_EQ(r.stat.text(), "    7 SINGULAR STIFFNESS MATRIX \n");
+  // Halved from 1.0 down to 0.0625 < FACMIN, the step keeping number 1.
+  EXPECT_TRUE(has(run, "     STEP     1, TCUR     0.1250, DTCUR     0.1250\n"));
+  EXPECT_FALSE(has(run, "STEP     2"));
+}
+
+TEST(PlaneCap, LoadIncrementFactorsThatCannotAdvanceAreRefused) {
+  struct Row {
+    double facinc, facmin;
+    int status;
+    const char* source;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Row rows[] = {
+      {0.0, 0.1, ST_FACINC, "zero increment never advances"},
+      {-0.5, 0.1, ST_FACINC, "negative increment"},
+      {nan, 0.1, ST_FACINC, "NaN increment"},
+      {0.5, 0.0, ST_FACMIN, "halving without end"},
+      {0.5, -1.0, ST_FACMIN, "negative minimum"},
+  };
+  for (const Row& row : rows) {
+    threeRows();
+    CapRun r;
+    FACINC = row.facinc;
+    FACMIN = row.facmin;
+    EXPECT_EQ(r.solve({6.0E5, 0.0, 0.0}), row.status) << row.source;
+    EXPECT_FALSE(statusLines(row.status).empty());
+  }
+}
+
+TEST(PlaneCap, IncrementAboveOneReportsTheUndisplacedCapAtZeroPercent) {
+  threeRows();
+  CapRun r;
+  FACINC = 1.5;
+  FACMIN = 0.0;  // not used when no step runs
+  ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
+  EXPECT_EQ(capDisplacement()[0], 0.0);
+  EXPECT_EQ(ENVMAX.ENVCAPL(1), 0.0);
+  EXPECT_EQ(r.stat.text(), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
+  EXPECT_TRUE(
+      has(r.out.text(), std::string(22, ' ') + "RESULTS ARE FOR     0.00% OF THE TOTAL LOAD\n"));
+}
+
+TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
+  threeRows();
+  CapRun r;
+  ChannelFile stf1(IUSTF1, "capsol2d_stf1.txt"), stf2(IUSTF2, "capsol2d_stf2.txt");
+  ESTMODE = 2;
+  IDOF = 1;
+  NREC = 3;
+  NESTPT = 4;
+  ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
+  ESTMODE = 0;
+  EXPECT_EQ(KPASS, 0);  // no print pass
+  EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+  // Four piles of 1.0E6 lb/in: 0.25E-6 in per lb vertically.
+  const std::string s1 = stf1.text(), s2 = stf2.text();
+  // (5X,I5,2X,1P,7(G18.8,3X)): the load itself in fixed form, the
+  // displacements per unit load in exponent form.
+  EXPECT_EQ(s1, "         3      2.50000000E-07        0.0000000            0.0000000    \n");
+  EXPECT_TRUE(has(s2, "         3       600000.00           0.15000000            0.0000000"));
+  EXPECT_TRUE(has(s2, "\n         3      2.50000000E-07        0.0000000"));
+  std::ifstream prog(tmp("prog"));
+  std::string l1, l2;
+  std::getline(prog, l1);
+  std::getline(prog, l2);
+  EXPECT_EQ(l1, "- ANALYSIS FOR LOAD CASE   1/  1 ( 1/" + fI(NMAXTH, 2) + " proc.)");
+  EXPECT_EQ(l2.substr(0, 26), " DOF:  1/  3 STEP:    1 TC");
+}
