@@ -1,7 +1,6 @@
 #include "soil/py_liqsand.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -102,13 +101,6 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
   const int m = ly.m;
   double puprev = 0.0;
   for (int pass = 1; pass <= 2; ++pass) {
-    {
-      // The number of cycles of the case is not used by this curve; a case
-      // without one is given one cycle, as the other cyclic models expect.
-      std::atomic_ref<double> ncycle(NCYCLE);
-      if (ncycle.load(std::memory_order_relaxed) <= 0.0)
-        ncycle.store(1.0, std::memory_order_relaxed);
-    }
     int k0 = 0, k1 = 0;
     if (!pyPassNodes(ly, pass, k0, k1)) continue;
     const bool capPass = pass == 1;

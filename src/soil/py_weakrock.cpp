@@ -1,7 +1,6 @@
 #include "soil/py_weakrock.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -76,11 +75,6 @@ void writeWeakRockHeading(double z, double d, double s, double pur, double gamma
 
 void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  {
-    // A case without a number of cycles is given one cycle.
-    std::atomic_ref<double> ncycle(NCYCLE);
-    if (ncycle.load(std::memory_order_relaxed) == 0.0) ncycle.store(1.0, std::memory_order_relaxed);
-  }
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   const int npt = pyPointCount(17);
   const bool printModes = KPYMODE != 0;
@@ -113,14 +107,13 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
     // Every node needs a strength: without one the resistance and the end of
     // the initial line are 0 and the modulus at zero deflection has no value.
     if (s < 1.0E-10) {
-#pragma omp critical(korva_report_files)
-      for (int iu : {IUECHO, IURUN}) {
-        writeLine(iu, "");
-        writeLine(iu, fX(7) + "--------------------WARNING----------------------");
-        writeLine(iu, fX(7) + "THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ");
-        writeLine(iu, fX(7) + "ACCORDING TO THE INPUT DATA.");
-        writeLine(iu, fX(7) + "PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.");
-      }
+      const char* text =
+          "\n       --------------------WARNING----------------------\n"
+          "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK \n"
+          "       ACCORDING TO THE INPUT DATA.\n"
+          "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
+      pyMessage(IUECHO, text);
+      pyMessage(IURUN, text);
       ISTAT = 21;
       return;
     }

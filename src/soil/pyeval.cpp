@@ -105,9 +105,13 @@ double stiffClayCycles() {
 }
 
 void PYNCYCLE() {
-  if (KSTATIC != 1) return;
-  for (int L = 1; L <= NSLAY; ++L)
-    if (KSOIL(L) == 3 || KSOIL(L) == 10) NCYCLE = 1.0;
+  for (int L = 1; L <= NSLAY; ++L) {
+    // Static loading of a stiff clay without free water counts one cycle.
+    if (KSTATIC == 1 && (KSOIL(L) == 3 || KSOIL(L) == 10)) NCYCLE = 1.0;
+    // Liquefied sand and weak rock give a case without cycles one cycle.
+    if (KSOIL(L) == 11 && NCYCLE <= 0.0) NCYCLE = 1.0;
+    if (KSOIL(L) == 9 && NCYCLE == 0.0) NCYCLE = 1.0;
+  }
 }
 
 // ---- Frame -----------------------------------------------------------------
@@ -286,14 +290,18 @@ void pyTinyWarning(double es0) {
 }
 
 // Inside the parallel pile loops the lines are kept with the pile and
-// written after the loop in pile order.
+// written after the loop in pile order; without a pile scope the block is
+// written at once, whole.
 void pyMessage(int iu, std::string_view text) {
-  std::size_t b = 0;
-  while (true) {
-    const std::size_t e = text.find('\n', b);
-    pileLine(iu, text.substr(b, e == std::string_view::npos ? text.npos : e - b));
-    if (e == std::string_view::npos) break;
-    b = e + 1;
+#pragma omp critical(korva_report_files)
+  {
+    std::size_t b = 0;
+    while (true) {
+      const std::size_t e = text.find('\n', b);
+      pileLine(iu, text.substr(b, e == std::string_view::npos ? text.npos : e - b));
+      if (e == std::string_view::npos) break;
+      b = e + 1;
+    }
   }
 }
 

@@ -41,9 +41,11 @@ using PyModel = void (*)(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const
 
 // Number of cycles of the stiff clays without free water: 1 under static
 // loading, else NCYCLE, never below 1. The analysis driver calls PYNCYCLE
-// once per case and combination, before the parallel pile loops, so that the
-// shared NCYCLE reads 1 under static loading wherever such a layer exists;
-// the models themselves never write it from inside the loops.
+// once per case and combination, before the parallel pile loops: the shared
+// NCYCLE then reads 1 under static loading wherever such a layer exists, and
+// 1 for a case without cycles wherever a liquefied-sand layer (NCYCLE <= 0)
+// or a weak-rock layer (NCYCLE = 0) exists. The models themselves never write
+// it from inside the loops.
 double stiffClayCycles();
 void PYNCYCLE();
 

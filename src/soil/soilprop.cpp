@@ -5,6 +5,7 @@
 
 #include "control/files.h"
 #include "control/fmt.h"
+#include "foundation/pilewarn.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"
@@ -24,21 +25,22 @@ constexpr double TINY_INTERFACE = 1.0E-20;
 // How the point rule settles an interface between two layers.
 enum class Interface { Mean, Lower };
 
-// A warning block written whole on the channels given: the look-ups run
-// inside the parallel pile loops, and a block must not interleave with
-// another writer's lines.
+// A warning block on the channels given. The look-ups run inside the
+// parallel pile loops: within a pile scope the block is kept with the pile
+// and written after the loop in pile order; without one it is written at
+// once, whole, never interleaved with another writer's lines.
 void writeWarning(const std::string& valueLine, const std::string& lastLine, bool runtimeToo,
                   const std::string& leadLine = std::string()) {
   const std::string head = fX(29) + "**** WARNING ****";
 #pragma omp critical(korva_report_files)
   {
-    if (!leadLine.empty()) writeLine(IUOUT, leadLine);
+    if (!leadLine.empty()) pileLine(IUOUT, leadLine);
     for (int iu : {IUOUT, IURUN}) {
       if (iu == IURUN && !runtimeToo) continue;
-      writeLine(iu, "");
-      writeLine(iu, head);
-      writeLine(iu, valueLine);
-      if (!lastLine.empty()) writeLine(iu, lastLine);
+      pileLine(iu, "");
+      pileLine(iu, head);
+      pileLine(iu, valueLine);
+      if (!lastLine.empty()) pileLine(iu, lastLine);
     }
   }
 }

@@ -113,7 +113,7 @@ TEST(LiquefiedSand, NodesOfAPileInTheAnalysis) {
   EXPECT_NEAR(n.es(5), 500.4132, 1e-3);
   EXPECT_NEAR(n.p(6), 15.0, 1e-12);
   EXPECT_NEAR(n.es(6), 250.0, 1e-9);
-  EXPECT_EQ(NCYCLE, 1.0);  // a case without cycles is given one
+  EXPECT_EQ(NCYCLE, 0.0);  // the pile loops leave the case's count alone
 }
 
 TEST(LiquefiedSand, ZeroDeflectionTakesTheLadderModulusAndNoReaction) {

@@ -224,5 +224,27 @@ TEST(StiffClay, StaticCycleCountSetOnceBeforeThePileLoops) {
   }
 }
 
+TEST(StiffClay, CasesWithoutCyclesGetOneBeforeThePileLoops) {
+  // Liquefied sand gives a count of 0 or less one cycle, weak rock only an
+  // exact 0; other layers keep the count of the case, whatever the loading.
+  struct Row {
+    int code;
+    int kstatic;
+    double ncycle, expected;
+  };
+  const Row rows[] = {
+      {11, 0, 0.0, 1.0}, {11, 1, -2.0, 1.0}, {11, 0, 0.5, 0.5},  {11, 0, 12.0, 12.0},
+      {9, 0, 0.0, 1.0},  {9, 1, 0.0, 1.0},   {9, 0, -2.0, -2.0}, {9, 0, 0.5, 0.5},
+      {1, 0, 0.0, 0.0},  {4, 1, -1.0, -1.0}, {2, 0, 0.0, 0.0},
+  };
+  for (const Row& r : rows) {
+    stiffPile(r.code, kStiff);
+    KSTATIC = r.kstatic;
+    NCYCLE = r.ncycle;
+    PYNCYCLE();
+    EXPECT_EQ(NCYCLE, r.expected) << "code " << r.code << " count " << r.ncycle;
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -118,7 +118,7 @@ TEST(WeakRock, WorkedExampleOnAPile) {
   EXPECT_NEAR(n.p(3), -0.5 * 60800.0, 1e-3);
   EXPECT_NEAR(n.es(3), 0.5 * 60800.0, 1e-3);
   EXPECT_GT(ULTACC(1, 1), 0.0);
-  EXPECT_EQ(NCYCLE, 1.0);  // a case without cycles is given one
+  EXPECT_EQ(NCYCLE, 0.0);  // the pile loops leave the case's count alone
 }
 
 TEST(WeakRock, LowerLayerAveragesItsStrengthFromItsFirstNode) {

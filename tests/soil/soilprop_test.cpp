@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/fmt.h"
+#include "foundation/pilewarn.h"
 #include "model/f32.h"
 #include "model/pystate.h"
 #include "profile_fixture.h"
@@ -222,6 +224,42 @@ TEST(SoilLookup, WarningsFromParallelPilesStayWhole) {
     ++blocks;
   }
   EXPECT_EQ(blocks, 64);
+}
+
+}  // namespace
+}  // namespace korva
+
+namespace korva {
+namespace {
+
+using namespace testing_profile;
+
+TEST(SoilLookup, WarningsInsidePileLoopsComeOutInPileOrder) {
+  // Each pile asks at its own depth below the profile; whatever the thread
+  // that served it, its block follows the block of the pile before.
+  freshRun();
+  LayerValues v;
+  v.c = {1, 1};
+  addLayer(1, 0.0, 10.0, v);
+  CapturedFiles files("pileorder");
+  constexpr int n = 24;
+  int failures = 0;
+#pragma omp parallel for num_threads(4) schedule(static, 1) reduction(+ : failures)
+  for (int p = n; p >= 1; --p) {
+    openPileScope(p);
+    int st = 0;
+    SOILC(10.0 + p, st);
+    failures += st == 23;
+    closePileScope();
+  }
+  EXPECT_EQ(failures, n);
+  mergePileScopes(1, n);
+  std::string expected;
+  for (int p = 1; p <= n; ++p)
+    expected += "\n                             **** WARNING ****\n     THE VALUE OF X =" +
+                fF(10.0 + p, 9, 1) + " IS BEYOND THE EXTENT OF\n     THE INPUT STRENGTH CURVE\n";
+  EXPECT_EQ(files.read(16), expected);
+  EXPECT_EQ(files.read(10), expected);
 }
 
 }  // namespace
