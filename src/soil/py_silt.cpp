@@ -206,9 +206,12 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       // the trapezoid over each node increment of the pile property.
       if (L == 1 && REFGROUND(IPILE) <= 0.0 && ly.acc <= 0.0)
         ly.acc = -0.5 * sc.pu * REFGROUND(IPILE);
-      if (!(L > 1 && k == ly.first))
+      // The first node of a lower layer adds nothing, not even the share down
+      // to the layer bottom when it is the layer's only node.
+      if (!(L > 1 && k == ly.first)) {
         ly.acc = ly.acc + (puprev + sc.pu) / 2.0 * PLENG(KPROP) / NINC(KPROP);
-      if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * sc.pu;
+        if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * sc.pu;
+      }
       if (L == 1 && REFGROUND(IPILE) < -1.0E-5)
         ly.acc = 0.5 * (3.0 * c * d + sc.pu) * (XLBOT(1) - XLTOP(1));
       ULTACC(L, IPILE) = ly.acc;

@@ -101,6 +101,7 @@ TEST(Silt, DefaultLadder) {
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/working.h"
+#include "soil/py_sand.h"
 #include "soil/pyfixture.h"
 
 namespace korva {
@@ -166,6 +167,32 @@ TEST(Silt, EquivalentDepthOfASecondLayerOfTheSameSilt) {
   callSilt(n, 2, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_NEAR(ZEQ0(2, 1), 100.0, 5.0);
+}
+
+TEST(Silt, LoneFirstNodeOfALowerLayerAddsNothingToTheIntegral) {
+  // Layer 2 (X = 100 to 130) holds only the node at X = 120: as in the sand
+  // models, its first node adds nothing, so its integral stays 0; layer 3
+  // below still builds its own.
+  const Side s = siltSide(30, 100);
+  using ModelFn = void (*)(int, int, int&, int, int, const NodeArray&, NodeArray&, const NodeArray&,
+                           const NodeArray&, NodeArray&, NodeArray&);
+  const struct {
+    int code;
+    ModelFn fn;
+  } rows[] = {{7, PYSILT}, {8, PYAPISND}, {4, PYSAND}};
+  for (const auto& r : rows) {
+    siltPile({Layer{r.code, 0.0, 100.0, s, s}, Layer{r.code, 100.0, 130.0, s, s},
+              Layer{r.code, 130.0, 1000.0, s, s}});
+    ASSERT_EQ(LAYNOD1(1, 2), 6);
+    ASSERT_EQ(LAYNOD2(1, 2), 6);
+    Nodes n;
+    int istat = 0;
+    for (int L = 1; L <= 3; ++L) r.fn(1, L, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+    ASSERT_EQ(istat, 0) << r.code;
+    EXPECT_GT(ULTACC(1, 1), 0.0) << r.code;
+    EXPECT_EQ(ULTACC(2, 1), 0.0) << r.code;
+    EXPECT_GT(ULTACC(3, 1), 0.0) << r.code;
+  }
 }
 
 TEST(Silt, ZeroFrictionAngleStopsTheRun) {
