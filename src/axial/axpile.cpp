@@ -1,0 +1,121 @@
+#include "axial/axpile.h"
+
+#include <cmath>
+
+#include "foundation/pilewarn.h"
+#include "model/curves.h"
+#include "model/f32.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int MXUPD = 25;  // updates of the tip movement before the search gives up
+
+// One march at the tip movement of magnitude a: the head movement, signed
+// as s, and (when STORE) the node values into the node arrays.
+double marchHead(const AxialWork& W, int p, double a, double s, bool store, NodeArray& UXNOD,
+                 NodeArray& PXNOD) {
+  const int ninc = NINC(p);
+  double Q[MXINC + 2], U[MXINC + 2];
+  marchUp(W, p, a, Q, U);
+  const double sgn = s <= 0.0 ? -1.0 : 1.0;
+  if (store)
+    for (int i = 1; i <= ninc + 1; ++i) {
+      // Node i - 1 above the tip lies at position NINC + 4 - (i - 1).
+      UXNOD[ninc + 5 - i] = sgn * U[i];
+      PXNOD[ninc + 5 - i] = sgn * Q[i];
+    }
+  return sgn * U[ninc + 1];
+}
+
+// Linear through (x0, y0) and (x1, y1) at x; two points at one abscissa
+// give the mean.
+double lerp(double x, double x0, double y0, double x1, double y1) {
+  return lerpPts(x, x0, y0, x1, y1);
+}
+
+}  // namespace
+
+void TZSIDE(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W) {
+  sideCurves(IPROP, IPILE, W, STATUS);
+}
+
+void QWTIP(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W) {
+  toHeadDepths(IPILE, W);
+  const int nsect = NSECT(IPROP);
+  // Pull-out: practically no end bearing.
+  const double atip = UAX >= 0.0 ? (nsect >= 1 ? PSECT.AREAB(IPROP, nsect) : 0.0) : f32(1.0E-4);
+  tipCurve(IPROP, IPILE, atip, false, W, STATUS);
+}
+
+void AXPILE(int IPILE, int IPROP, double UAX, int& STATUS, int NLS, NodeArray& UXNOD,
+            NodeArray& PXNOD, const AxialWork& W) {
+  const int p = IPROP;
+  const int m = NAXPT >= 2 ? NAXPT : NLSCOL;
+  const double U = UAX;
+
+  // Starting tip movement from the stored table, with its bracket.
+  double s, xlo = 0.0, slo = 0.0, xhi = 0.0, shi = 0.0;
+  bool search = true;
+  if (U < LSTOPM(p, 1)) {
+    s = LSTIPM(p, 1);
+    search = false;
+  } else if (U > LSTOPM(p, m)) {
+    s = LSTIPM(p, m);
+    search = false;
+  } else {
+    int k = 2;
+    while (k < m && !(LSTOPM(p, k) > U)) ++k;
+    xlo = LSTOPM(p, k - 1);
+    slo = LSTIPM(p, k - 1);
+    xhi = LSTOPM(p, k);
+    shi = LSTIPM(p, k);
+    s = lerp(U, xlo, slo, xhi, shi);
+  }
+
+  const double eps6 = f32(1.0E-6), tiny = f32(1.0E-14);
+  int updates = 0;
+  while (true) {
+    // Three marches: either side of the tip movement for the slope, then at
+    // it, which leaves the node values.
+    double a = std::fabs(s);
+    const double delta = a >= eps6 ? eps6 : a / 2.0;
+    const double h1 = marchHead(W, p, a - delta, s, false, UXNOD, PXNOD);
+    const double h2 = marchHead(W, p, a + delta, s, false, UXNOD, PXNOD);
+    const double H = marchHead(W, p, a, s, true, UXNOD, PXNOD);
+    if (!search) return;
+
+    const double err = U - H;
+    if (std::fabs(U) < tiny && std::fabs(err) <= f32(1.0E-4)) return;
+    if (std::fabs(U) >= tiny && std::fabs(err / U) <= f32(1.0E-4)) return;
+    if (updates > 10 && std::fabs(err / U) <= f32(1.0E-3)) return;
+    if (++updates > MXUPD) {
+      pileFail(4);
+      return;
+    }
+
+    // Regula falsi inside the bracket, or a Newton step when it stays there.
+    if (H > U) {
+      xhi = H;
+      shi = s;
+    } else {
+      xlo = H;
+      slo = s;
+    }
+    double snew = lerp(U, xlo, slo, xhi, shi);
+    if (h2 != h1) {
+      double g = 2.0 * delta / (h2 - h1);
+      if (U < 0.0) {
+        g = -g;
+        a = -a;
+      }
+      const double sn = g * err + a;
+      if (slo <= sn && sn <= shi) snew = sn;
+    }
+    s = snew;
+  }
+}
+
+}  // namespace korva
