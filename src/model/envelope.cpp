@@ -1,12 +1,16 @@
 #include "model/envelope.h"
 
+#include <algorithm>
+
 #include "model/reset.h"
+#include "model/working.h"
 
 namespace korva {
 
 EnvRecord ENVMIN;
 EnvRecord ENVMAX;
 int NENVCAS = 0;
+int KPRTSTP = 0;
 
 namespace {
 
@@ -19,10 +23,52 @@ void resetEnvelopes() {
     r->ENVPILE.fill(0.0);
   }
   NENVCAS = 0;
+  KPRTSTP = 0;
 }
 
 const ResetHook hook(&resetEnvelopes);
 
+// Zeroes the pile rows 1..np of pile-top values 1..ntop and of along-pile
+// quantities 1..nq (all node slots) in one record. The pile index varies
+// fastest, so each column is one contiguous run of np values.
+void clearPiles(EnvRecord& r, int np, int ntop, int nq) {
+  for (int c = 1; c <= ntop; ++c) {
+    std::fill_n(r.ENVTOP1.at(1, c), np, 0.0);
+    std::fill_n(r.ENVTOP2.at(1, c), np, 0.0);
+  }
+  for (int q = 1; q <= nq; ++q)
+    for (int s = 1; s <= MXNODE; ++s) std::fill_n(r.ENVPILE.at(1, s, q), np, 0.0);
+}
+
+int pilesToClear() { return std::clamp(NPILES, 0, MXPSLOT); }
+
 }  // namespace
+
+void ENVCLR() {
+  for (EnvRecord* r : {&ENVMIN, &ENVMAX}) {
+    for (int k = 1; k <= 6; ++k) r->ENVCAPL(k) = r->ENVCAPD(k) = 0.0;
+    const int np = pilesToClear();
+    if (np >= 1) clearPiles(*r, np, NENVTOP, NQUANT);
+  }
+}
+
+// All 25 along-pile quantities are cleared, not only the first eight: when no
+// combination is solved after the clearing, the combination envelopes would
+// otherwise print the moments, shears and reactions of the load-case
+// envelopes under the combination headings.
+void ENVCLR2D() {
+  for (EnvRecord* r : {&ENVMIN, &ENVMAX}) {
+    for (int k = 1; k <= 3; ++k) r->ENVCAPL(k) = r->ENVCAPD(k) = 0.0;
+    const int np = pilesToClear();
+    if (np >= 1) clearPiles(*r, np, 7, NQUANT);
+  }
+}
+
+void ENVCAP(const double CAPL[6], const double CAPD[6]) {
+  for (int k = 1; k <= 6; ++k) {
+    foldEnvelope(ENVMIN.ENVCAPL(k), ENVMAX.ENVCAPL(k), CAPL[k - 1], NENVCAS);
+    foldEnvelope(ENVMIN.ENVCAPD(k), ENVMAX.ENVCAPD(k), CAPD[k - 1], NENVCAS);
+  }
+}
 
 }  // namespace korva

@@ -28,6 +28,24 @@ extern EnvRecord ENVMAX;
 // value into both records while NENVCAS is 1 and folds afterwards.
 extern int NENVCAS;
 
+// Node step of the along-pile table of the solution being written: the cap
+// solution copies IPRNOD into it, as it copies IPRINT into KPRTNOD
+// (model/working.h), just before it has its case's tables written.
+extern int KPRTSTP;
+
+// Three-dimensional clearing before the first load case and before the first
+// combination: both records, the twelve cap values and, for piles 1..NPILES,
+// every pile-top and along-pile value.
+void ENVCLR();
+// Plane clearing at the same points: cap values 1-3, pile-top values 1-7 and
+// every along-pile quantity of piles 1..NPILES in both records (the values a
+// plane analysis folds and prints).
+void ENVCLR2D();
+// Folds the cap load CAPL (V, HY, HZ, MX, MY, MZ at the origin) and the cap
+// displacement CAPD (same order) of a three-dimensional solution into
+// ENVCAPL and ENVCAPD of both records.
+void ENVCAP(const double CAPL[6], const double CAPD[6]);
+
 // The folding rule of every updater: the value itself while NENVCAS is 1,
 // then the smaller into ENVMIN and the larger into ENVMAX (a NaN never
 // replaces a stored value).

@@ -1,0 +1,40 @@
+// Extreme-value tables of one result set on the output summary file: every
+// pile's rows read back from the envelope scratch file, then for each column
+// the extreme over the piles and the first pile (block ordinal) holding it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "model/sizes.h"
+#include "results/pntables.h"
+
+namespace korva {
+
+// Running extremes of up to 25 columns over the pile blocks.
+struct Extremes {
+  std::array<double, NQUANT> VMIN{}, VMAX{};
+  std::array<int, NQUANT> IMINLOC{}, IMAXLOC{};
+};
+
+// Folds row VAL(1..N) of pile block IREC: block 1 starts the extremes; later
+// blocks replace an extreme only when strictly beyond it, so of equal values
+// the first pile keeps the location and a NaN never replaces a number.
+void MINMAXLOC(int IREC, int N, Extremes& E, const double* VAL);
+
+// The six plane tables: pile tops in the structural axes (displacements,
+// reactions with the stress), in the pile axes, then the minima and the
+// maxima along the piles with the columns flagged in IPFLAG.
+void EXTWR2D(int NPILES, const PrintFlags& IPFLAG);
+// One plane table: ISET 1 structural axes, 2 pile axes (ITAB 1
+// displacements, 2 reactions), 3 along the piles (ITAB 1 minima, 2 maxima).
+void EXTTAB2D(int ISET, int ITAB, int NPILES, const PrintFlags& IPFLAG);
+
+// Field readers of the scratch records: columns c1 .. c1 + w - 1 (from 1) of
+// line, blank padded past its end. A real field holds one number in fixed or
+// exponent form (blanks ignored, all blanks read as 0); false when it holds
+// anything else.
+bool readRealField(const std::string& line, int c1, int w, double& v);
+bool readIntField(const std::string& line, int c1, int w, int& v);
+
+}  // namespace korva

@@ -1,0 +1,162 @@
+#include "results/pntables.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/files.h"
+#include "control/fmt.h"
+#include "control/writers.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/run.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+// Lateral z and y-z columns: absent from a plane analysis.
+constexpr int kPlaneAbsent[] = {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23};
+// Axial columns: shown only with the axial load varying along a pile that
+// follows a generated load-settlement curve.
+constexpr int kAxial[] = {1, 5, 6, 7, 8, 18};
+
+void dropMissing(PrintFlags& f, int ILS, int KAXV, int ICOMB, int IANTYP) {
+  if (IANTYP == 2)
+    for (int q : kPlaneAbsent) f[q - 1] = 0;
+  if (ILS > 0 || KAXV == 0)
+    for (int q : kAxial) f[q - 1] = 0;
+  if (ICOMB == 0) f[23] = f[24] = 0;
+}
+
+// Last slot actually read: never beyond the slots a pile can have.
+int lastSlot(int NSLOT) { return std::min(NSLOT, MXNODE); }
+
+double value(const PileTable& PV, int slot, int q) { return PV[packIndex(slot, q)]; }
+
+}  // namespace
+
+void PNFLAGS(int KENV, int ILS, int KAXV, int IANTYP, PrintFlags& IPFLAG) {
+  IPFLAG.fill(0);
+  const bool caseRow = ICASE >= 1 && ICASE <= MXLCASE;
+  for (int q = 1; q <= NQUANT; ++q) {
+    if (KENV == 0 && ICOMB == 0)
+      IPFLAG[q - 1] = caseRow ? LCPRINT(ICASE, q) : 0;
+    else if (KENV == 0)
+      IPFLAG[q - 1] = caseRow ? CBPRINT(ICASE, q) : 0;
+    else if (ICOMB == 0)
+      IPFLAG[q - 1] = IPENVC(q);
+    else
+      IPFLAG[q - 1] = IPENVM(q);
+  }
+  dropMissing(IPFLAG, ILS, KAXV, ICOMB, IANTYP);
+}
+
+void PNHEADWR(int MODE, const PrintFlags& IPFLAG) {
+  const int iu = MODE == 1 ? IUSUM : IUOUT;
+  WREOL(iu);
+  for (int k = 1; k <= 4; ++k) {
+    if (MODE == 1) {
+      WRBLNK(iu, 3);
+      WRA6(iu, PNHEADXS(k).view());
+    } else {
+      WRBLNK(iu, 2);
+      WRA10(iu, PNHEADX(k).view());
+    }
+    for (int q = 1; q <= NQUANT; ++q) {
+      if (IPFLAG[q - 1] <= 0) continue;
+      switch (k) {
+        case 1:
+          WRA10(iu, PNHEAD1(q).view());
+          break;
+        case 2:
+          WRA10(iu, PNHEAD2(q).view());
+          break;
+        case 3:
+          WRA10(iu, PNHEAD3(q).view());
+          break;
+        default:
+          WRA10(iu, "**********");
+          break;
+      }
+    }
+    WREOL(iu);
+  }
+}
+
+void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const PileTable& PV) {
+  const int n = lastSlot(NSLOT) - 4;
+  if (n < 0) return;
+  const int step = std::min(NSTEP, n);
+  std::string line;
+  line.reserve(320);
+  int next = 0;
+  for (int j = 0; j <= n; ++j) {
+    if (j != next) continue;
+    next += step;
+    line.clear();
+    int icur = 0;
+    LNBLNK(line, 1, icur);
+    LNREAL(line, 12, 4, CVFT(j * HINC), icur);
+    for (int q = 1; q <= NQUANT; ++q)
+      if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, j + 4, q), icur);
+    writeLine(IUOUT, line);
+  }
+}
+
+void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC,
+             const PileTable& PV) {
+  PrintFlags f;
+  f.fill(1);
+  dropMissing(f, ILS, KAXV, ICOMB, IANTYP);
+  std::string line = fI(NQUANT, 10);
+  for (int q = 1; q <= NQUANT; ++q) line += fI(f[q - 1], 5);
+  writeLine(IUPTAB, line);
+  const int n = lastSlot(NSLOT) - 4;
+  for (int j = 0; j <= n; ++j) {
+    line.clear();
+    int icur = 0;
+    LNBLNK(line, 6, icur);
+    LNREAL(line, 16, 8, j * HINC, icur);
+    for (int q = 1; q <= NQUANT; ++q)
+      if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, j + 4, q), icur);
+    writeLine(IUPTAB, line);
+  }
+}
+
+void PNEXTWR(int IPILE, int NSLOT, double HINC, const PileTable& PV) {
+  // A pile without node 0 still gets its four records (zeros), so that the
+  // extreme-value tables stay in step with the pile blocks.
+  const int n = lastSlot(NSLOT) - 4;
+  std::array<double, NQUANT> vmin{}, vmax{}, xmin{}, xmax{};
+  if (n >= 0)
+    for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, 4, q);
+  // Strict comparisons: the shallowest node holding an extreme gives its depth.
+  for (int j = 1; j <= n; ++j) {
+    const double x = j * HINC;
+    for (int q = 1; q <= NQUANT; ++q) {
+      const double v = value(PV, j + 4, q);
+      if (v < vmin[q - 1]) {
+        vmin[q - 1] = v;
+        xmin[q - 1] = x;
+      }
+      if (v > vmax[q - 1]) {
+        vmax[q - 1] = v;
+        xmax[q - 1] = x;
+      }
+    }
+  }
+  const std::string label = fX(1) + fX(4) + "x(" + fA(UDEP2.view(), 2) + ")" + fX(1);
+  for (int side = 0; side < 2; ++side) {
+    const auto& v = side == 0 ? vmin : vmax;
+    const auto& x = side == 0 ? xmin : xmax;
+    std::string line = fX(1) + fI(IPILE, 8) + fX(2);
+    for (double e : v) line += fX(2) + fE(e, 12, 5);
+    writeLine(IUENVS, line);
+    line = label;
+    for (double d : x) line += fX(3) + fF(CVFT(d), 11, 4);
+    writeLine(IUENVS, line);
+  }
+}
+
+}  // namespace korva

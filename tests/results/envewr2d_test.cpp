@@ -1,0 +1,188 @@
+// Plane result writer: golden reports of two load cases and their envelopes,
+// print level 0, the first pile named for tied extremes, envelope bounds over
+// the cases, and identical files at one and two threads.
+#include "results/envewr2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "results_fixture.h"
+
+using namespace korva;
+using korvatest::ResultFiles;
+
+namespace {
+
+// Case 1 prints every pile table (node step 5); case 2 has print level 0;
+// then the two load-case envelopes at print level 1 with a node step of 10.
+std::vector<std::string> twoCasesAndEnvelopes(int nthreads) {
+  korvatest::setUpTwoPiles();
+  NTHREQ = nthreads;
+  ResultFiles files;
+  files.open();
+  NENVCAS = 1;
+  ENVCLR2D();
+  EXPECT_EQ(korvatest::printCase(1, {0.05, 0.4, 0.001}, 1, 5), 0);
+  EXPECT_EQ(korvatest::printCase(2, {0.02, -0.3, -0.0005}, 0, 5), 0);
+  IPLENVC = 1;
+  IPNENVC = 10;
+  ENVEWR2D(1, 1);
+  ENVEWR2D(1, 2);
+  return files.close();
+}
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/tests/results/golden/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// The golden files hold the output results, output summary, results data and
+// computation status files of two cases and the load-case envelopes of the
+// two-pile group; checked by hand against the layouts of the writers (cell
+// widths, heading texts, scratch digits behind the extreme tables).
+TEST(PlaneResultWriter, TwoCasesAndLoadCaseEnvelopesMatchGoldenFiles) {
+  korva::testing::RunDir dir("results_golden");
+  const auto t = twoCasesAndEnvelopes(1);
+  if (std::getenv("KORVA_WRITE_GOLDEN")) {
+    const char* ext[] = {"out", "sum", "ptab", "stat"};
+    for (int k = 0; k < 4; ++k)
+      std::ofstream(std::string(KORVA_SOURCE_DIR) + "/tests/results/golden/plane_cases." + ext[k],
+                    std::ios::binary)
+          << t[k];
+  }
+  EXPECT_EQ(t[0], golden("plane_cases.out"));
+  EXPECT_EQ(t[1], golden("plane_cases.sum"));
+  EXPECT_EQ(t[2], golden("plane_cases.ptab"));
+  EXPECT_EQ(t[3], golden("plane_cases.stat"));
+  EXPECT_EQ(t[4], "");  // no warning on the runtime file
+}
+
+TEST(PlaneResultWriter, PrintLevelZeroKeepsDataBlocksAndExtremeTables) {
+  korva::testing::RunDir dir("results_level0");
+  korvatest::setUpTwoPiles();
+  ResultFiles files;
+  files.open();
+  NENVCAS = 1;
+  ASSERT_EQ(korvatest::printCase(1, {0.05, 0.4, 0.001}, 0, 5), 0);
+  const auto t = files.close();
+  EXPECT_EQ(t[0], "");  // no pile table on the output results file
+  EXPECT_EQ(count(t[2], "* PILE GROUP *"), 2);
+  EXPECT_EQ(count(t[2], "* EFFECTS FOR LATERALLY LOADED PILE *"), 2);
+  EXPECT_EQ(count(t[1], "* PILE TOP REACTIONS *"), 2);
+  EXPECT_EQ(count(t[1], "* MAXIMUM VALUES AND LOCATIONS *"), 1);
+  EXPECT_EQ(t[3], "");  // a case writes nothing on the status file here
+  // Eight scratch records per pile.
+  EXPECT_EQ(count(korva::testing::RunDir::read("job.envs"), "\n"), 16);
+}
+
+TEST(PlaneResultWriter, OneAndTwoThreadsWriteIdenticalFiles) {
+  korva::testing::RunDir dir("results_threads");
+  setProcessorCount(4);
+  const auto one = twoCasesAndEnvelopes(1);
+  const auto two = twoCasesAndEnvelopes(2);
+  setProcessorCount(0);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(one[k], two[k]) << ResultFiles::names[k];
+  EXPECT_EQ(NTHUSE(2), 2);
+}
+
+// Three piles with stored results: pile-top force X ties between piles 2
+// and 3 at the maximum, the moment between piles 2 and 3 at the minimum;
+// the location rows name the first pile of each tie.
+TEST(PlaneResultWriter, ExtremeTablesNameFirstPileHoldingEachExtreme) {
+  korva::testing::RunDir dir("results_ties");
+  korvatest::setUpTwoPiles();
+  NPILES = 3;
+  IPROP(3) = 1;
+  ILSCRV(3) = -1;
+  HINC(1) = 20.0;
+  const double fx[3] = {1.0, 7.0, 7.0}, mz[3] = {2.0, -5.0, -5.0};
+  for (int p = 1; p <= 3; ++p) {
+    for (int c = 1; c <= 26; ++c) PTOP(p, c) = 0.0;
+    PTOP(p, 4) = fx[p - 1];
+    PTOP(p, 6) = mz[p - 1];
+    for (int s = 4; s <= 24; ++s)
+      for (int q = 1; q <= NQUANT; ++q) PNVAL(p, s, q) = 0.0;
+    PNVAL(p, 10, 9) = mz[p - 1];  // bending moment at node 6, 10 ft down
+  }
+  ResultFiles files;
+  files.open();
+  ICASE = 1;
+  KPRTNOD = 0;
+  ENVEWR2D(0, 0);
+  const std::string sum = files.close()[1];
+  // The line after the first line that starts with head, from position from.
+  const auto after = [&](const std::string& head, std::size_t from) {
+    const std::size_t at = sum.find("\n" + head, from);
+    if (at == std::string::npos) return std::string("(missing)");
+    const std::size_t b = sum.find('\n', at + 1) + 1;
+    return sum.substr(b, sum.find('\n', b) - b);
+  };
+  const std::size_t r = sum.find("* PILE TOP REACTIONS *");
+  ASSERT_NE(r, std::string::npos);
+  EXPECT_EQ(after("         MINIMUM", r),
+            "         Pile G.        1            1            2            1");
+  EXPECT_EQ(after("         MAXIMUM", r),
+            "         Pile G.        2            1            1            1");
+  // Along the piles the bending moment is the second printed column.
+  EXPECT_EQ(after("      Min.", 0).substr(0, 30), "   Pile N.       1           2");
+  EXPECT_EQ(after("      Max.", 0).substr(0, 30), "   Pile N.       1           1");
+  const std::size_t mx = sum.find("* MAXIMUM VALUES AND LOCATIONS *");
+  EXPECT_EQ(after("        1", mx).substr(0, 34), "     x(FT)      0.0000      10.000");
+}
+
+// Stored and folded values of three cases at different cap displacements:
+// after the first, the minimum equals the maximum equals the case; after
+// every case each stored value lies between them.
+TEST(PlaneEnvelope, EveryCaseValueLiesBetweenMinimumAndMaximum) {
+  korvatest::setUpTwoPiles();
+  NENVCAS = 1;
+  ENVCLR2D();
+  const korva::Vec3 u[3] = {{0.05, 0.4, 0.001}, {0.02, -0.3, -0.0005}, {-0.01, 0.1, 0.002}};
+  for (int c = 0; c < 3; ++c) {
+    KPASS = 1;
+    korva::Vec3 F;
+    int st = 0;
+    FVEC2D(F, u[c], st);
+    ASSERT_EQ(st, 0);
+    for (int p = 1; p <= 2; ++p) {
+      for (int k = 1; k <= 7; ++k) {
+        const double g = PTOP(p, k), l = PTOP(p, 13 + k);
+        EXPECT_LE(ENVMIN.ENVTOP1(p, k), g);
+        EXPECT_GE(ENVMAX.ENVTOP1(p, k), g);
+        EXPECT_LE(ENVMIN.ENVTOP2(p, k), l);
+        EXPECT_GE(ENVMAX.ENVTOP2(p, k), l);
+        if (c == 0) {
+          EXPECT_EQ(ENVMIN.ENVTOP1(p, k), g);
+          EXPECT_EQ(ENVMAX.ENVTOP2(p, k), l);
+        }
+      }
+      for (int s = 4; s <= 24; ++s)
+        for (int q = 1; q <= NQUANT; ++q) {
+          const double v = PNVAL(p, s, q);
+          ASSERT_LE(ENVMIN.ENVPILE(p, s, q), v) << p << " " << s << " " << q;
+          ASSERT_GE(ENVMAX.ENVPILE(p, s, q), v) << p << " " << s << " " << q;
+          if (c == 0) {
+            ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), v);
+            ASSERT_EQ(ENVMAX.ENVPILE(p, s, q), v);
+          }
+        }
+    }
+    ++NENVCAS;
+  }
+  // Three different cases leave a true spread somewhere.
+  EXPECT_LT(ENVMIN.ENVPILE(1, 4, 2), ENVMAX.ENVPILE(1, 4, 2));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Extreme-value tables: reading the scratch fields back, the running
+// extremes, and a scratch file that ends early or holds a bad field.
+#include "results/extwr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "results_fixture.h"
+
+using namespace korva;
+
+namespace {
+
+TEST(ScratchField, ReadsTheFormsTheWritersProduce) {
+  struct Row {
+    const char* text;
+    double v;
+    const char* source;
+  } rows[] = {
+      {"-0.9876E+03", -987.6, "E11.4 of -987.61"},
+      {" 0.0000E+00", 0.0, "E11.4 of 0"},
+      {"0.12345-100", 0.12345E-100, "three-digit exponent without its letter"},
+      {"   12.5000 ", 12.5, "F11.4 depth"},
+      {"           ", 0.0, "all blanks read as 0"},
+      {" 1.5 D+02  ", 150.0, "blanks ignored, D exponent"},
+      {"       -.5 ", -0.5, "no digit before the point"},
+  };
+  for (const Row& r : rows) {
+    double v = -1.0;
+    EXPECT_TRUE(readRealField(r.text, 1, 11, v)) << r.source;
+    EXPECT_EQ(v, r.v) << r.source;
+  }
+  double v = 0.0;
+  EXPECT_TRUE(readRealField("        NaN", 1, 11, v));
+  EXPECT_TRUE(std::isnan(v));
+  for (const char* bad :
+       {"***********", "  1.0E+0x  ", "     abc   ", "  1.2.3    ", "    -      "})
+    EXPECT_FALSE(readRealField(bad, 1, 11, v)) << bad;
+  // A field past the end of a short record reads as blanks.
+  EXPECT_TRUE(readRealField("   7", 3, 11, v));
+  EXPECT_EQ(v, 7.0);
+  int i = -1;
+  EXPECT_TRUE(readIntField("         12", 6, 6, i));
+  EXPECT_EQ(i, 12);
+  EXPECT_FALSE(readIntField("     1.5", 1, 8, i));
+}
+
+TEST(MinMaxLoc, FirstBlockStartsAndStrictTestsKeepTheFirstPile) {
+  Extremes e;
+  const double a[2] = {1.0, 5.0}, b[2] = {1.0, NAN}, c[2] = {-2.0, 5.0};
+  MINMAXLOC(1, 2, e, a);
+  MINMAXLOC(2, 2, e, b);
+  MINMAXLOC(3, 2, e, c);
+  EXPECT_EQ(e.VMIN[0], -2.0);
+  EXPECT_EQ(e.IMINLOC[0], 3);
+  EXPECT_EQ(e.VMAX[0], 1.0);
+  EXPECT_EQ(e.IMAXLOC[0], 1);  // equal value of block 2 does not move it
+  EXPECT_EQ(e.VMAX[1], 5.0);
+  EXPECT_EQ(e.IMAXLOC[1], 1);  // NaN and the equal 5 of block 3 leave it
+  Extremes none = e;
+  MINMAXLOC(4, 0, none, c);
+  EXPECT_EQ(none.VMIN, e.VMIN);
+}
+
+// A scratch file holding one pile block read as three piles, and one with a
+// field that is not a number: the table stops with a warning on the summary
+// and runtime files and writes no closing rows.
+TEST(ExtremeTables, ShortOrUnreadableScratchStopsTheTableWithAWarning) {
+  korva::testing::RunDir dir("results_short");
+  korvatest::setUpTwoPiles();
+  korvatest::ResultFiles files;
+  files.open();
+  std::string block;
+  for (int r = 1; r <= 4; ++r) block += "         1       0.1000E+01   0.2000E+01   0.3000E+01\n";
+  for (int r = 1; r <= 4; ++r) block += std::string(r % 2 ? "        1" : "     x(FT)") + "\n";
+  korva::testing::RunDir::write("job.envs", block);
+  PrintFlags f{};
+  EXTTAB2D(1, 1, 3, f);
+  korva::testing::RunDir::write("job.envs", "         1       0.1000E+01   bad\n" + block);
+  EXTTAB2D(1, 1, 1, f);
+  const auto t = files.close();
+  const std::string warn = "ENVELOPE SCRATCH FILE ENDS EARLY OR HOLDS AN UNREADABLE FIELD";
+  for (int k : {1, 4}) {
+    std::size_t first = t[k].find(warn);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(t[k].find("AT PILE BLOCK     2, RECORD 1"), std::string::npos);
+    EXPECT_NE(t[k].find("AT PILE BLOCK     1, RECORD 1", first + 1), std::string::npos);
+  }
+  EXPECT_EQ(t[1].find("MINIMUM"), std::string::npos);
+  // The pile row read before the end is still shown.
+  EXPECT_NE(t[1].find("            1           1.0000       2.0000       3.0000"),
+            std::string::npos);
+}
+
+}  // namespace

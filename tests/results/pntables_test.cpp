@@ -1,0 +1,122 @@
+// Along-pile tables: node step rule, column flags, data-file flags and the
+// extremes along one pile with the depth of the shallowest node.
+#include "results/pntables.h"
+
+#include <gtest/gtest.h>
+
+#include "results_fixture.h"
+
+using namespace korva;
+
+namespace {
+
+int lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+TEST(AlongPileTable, NodeStepPrintsHeadEveryStepAndTipWhenItDivides) {
+  korva::testing::RunDir dir("results_step");
+  korvatest::setUpTwoPiles();
+  PileTable pv{};
+  for (int s = 4; s <= 14; ++s) pv[packIndex(s, 2)] = s - 4;  // displacement = node number
+  PrintFlags f{};
+  f[1] = 1;
+  struct Row {
+    int nslot, step;
+    std::vector<int> nodes;
+  } rows[] = {
+      {14, 0, {0}},                       // step 0: the head alone
+      {14, -2, {0}},                      // negative step: the head alone
+      {14, 30, {0, 10}},                  // step above the increments: head and tip
+      {14, 3, {0, 3, 6, 9}},              // 3 does not divide 10: no tip
+      {14, 5, {0, 5, 10}},   {3, 1, {}},  // no node 0: nothing
+  };
+  for (const Row& r : rows) {
+    korvatest::ResultFiles files;
+    files.open();
+    PNTABWR(f, r.nslot, r.step, 12.0, pv);
+    const std::string out = files.close()[0];
+    std::string want;
+    for (int j : r.nodes) {
+      // 1 blank, the depth in ft (12 in per node), the displacement: four
+      // significant digits in 12 columns.
+      const std::string cell = j < 10 ? "      " + std::to_string(j) + ".0000" : "      10.000";
+      const std::string line = " " + cell + cell;
+      want += line + "\n";
+    }
+    EXPECT_EQ(out, want) << "step " << r.step;
+  }
+}
+
+TEST(AlongPileTable, ColumnFlagsFollowAnalysisTypeCurveAxialOptionAndCombination) {
+  korvatest::setUpTwoPiles();
+  for (int q = 1; q <= NQUANT; ++q) LCPRINT(1, q) = CBPRINT(1, q) = 2;
+  LCPRINT(1, 12) = 0;
+  LCPRINT(1, 9) = -1;
+  ICASE = 1;
+  ICOMB = 0;
+  PrintFlags f;
+  PNFLAGS(0, -1, 1, 2, f);
+  // Plane load case with axial variation on a generated curve; the -1 of
+  // the input stays and hides its column like 0.
+  const PrintFlags planeCase = {2, 2, 0, 0, 2, 2, 0, 0, -1, 0, 0, 0, 0,
+                                0, 2, 0, 0, 2, 2, 2, 0, 2,  0, 0, 0};
+  EXPECT_EQ(f, planeCase);
+  PNFLAGS(0, 3, 1, 3, f);  // user curve: the axial columns go
+  EXPECT_EQ(f[0] + f[4] + f[5] + f[6] + f[7] + f[17], 0);
+  EXPECT_EQ(f[2], 2);  // three-dimensional column kept
+  ICOMB = 1;
+  PNFLAGS(0, -1, 0, 2, f);  // combination: the ratios appear, from CBPRINT
+  EXPECT_EQ(f[23], 2);
+  EXPECT_EQ(f[24], 2);
+  EXPECT_EQ(f[11], 2);
+  IPENVM.fill(0);
+  IPENVM(12) = 1;
+  PNFLAGS(1, -1, 0, 2, f);  // combination envelope options
+  EXPECT_EQ(f[11], 1);
+  EXPECT_EQ(f[1], 0);
+  ICOMB = 0;
+}
+
+TEST(AlongPileTable, DataRowsCarryEveryExistingQuantityAndScratchRowsTheShallowestExtreme) {
+  korva::testing::RunDir dir("results_data");
+  korvatest::setUpTwoPiles();
+  PileTable pv{};
+  // Moment: constant 3 down to node 2, then -1 at node 3 and 3 again at the tip.
+  for (int s = 4; s <= 8; ++s) pv[packIndex(s, 9)] = 3.0;
+  pv[packIndex(7, 9)] = -1.0;
+  korvatest::ResultFiles files;
+  files.open();
+  FNENVS.set("job.envs");
+  openChannel(IUENVS, "job.envs");
+  PNDATWR(8, -1, 0, 0, 2, 24.0, pv);
+  PNEXTWR(7, 8, 24.0, pv);
+  closeChannel(IUENVS);
+  const std::string data = files.close()[2];
+  const std::string flags =
+      "        25    0    1    0    0    0    0    0    0    1    0    0    1    0    0    1    0 "
+      "   0    0    1    1    0    1    0    0    0\n";
+  EXPECT_EQ(data.substr(0, flags.size()), flags);
+  EXPECT_EQ(lines(data), 6);  // flag record and 5 nodes
+  const std::string envs = korva::testing::RunDir::read("job.envs");
+  ASSERT_EQ(lines(envs), 4);
+  // Quantity 9 sits in field 9 of the node row (columns 126-137) and of the
+  // depth row (columns 127-137): minimum -1 at 72 in = 6 ft; maximum 3 at
+  // the head, the shallowest node holding it.
+  const auto line = [&](int k) {
+    std::size_t b = 0;
+    for (int i = 0; i < k; ++i) b = envs.find('\n', b) + 1;
+    return envs.substr(b, envs.find('\n', b) - b);
+  };
+  EXPECT_EQ(line(0).substr(0, 11), "        7  ");
+  EXPECT_EQ(line(0).substr(125, 12), "-0.10000E+01");
+  EXPECT_EQ(line(1).substr(0, 11), "     x(FT) ");
+  EXPECT_EQ(line(1).substr(126, 11), "     6.0000");
+  EXPECT_EQ(line(2).substr(125, 12), " 0.30000E+01");
+  EXPECT_EQ(line(3).substr(126, 11), "     0.0000");
+  EXPECT_EQ(line(0).size(), 11u + 25u * 14u);
+}
+
+}  // namespace
