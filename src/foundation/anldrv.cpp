@@ -20,6 +20,7 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "results/envewr2d.h"
 
 namespace korva {
 
@@ -44,10 +45,7 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
 // Weak definitions: the subsystem's own definition replaces each of them at
 // link time. They write nothing and leave the status word alone; FLXCURV
 // closes the imposed-load work file as the driver expects of it.
-[[gnu::weak]] void ENVEWR2D(int KIND, int ENV) {}
 [[gnu::weak]] void ENVEWR(int KIND, int ENV) {}
-[[gnu::weak]] void ENVCLR2D() {}
-[[gnu::weak]] void ENVCLR() {}
 [[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6],
                           double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
                           int KODE[6]) {}

@@ -40,12 +40,11 @@ extern double TGTV1, TGTF1;   // the first pair recorded in the case's search
 // Until those subsystems land, weak placeholders stand in for them (in
 // anldrv.cpp): the writers and the three-dimensional solution then do
 // nothing and leave the status word as it is.
-// Result tables and envelopes: KIND 0 the current case, 1 the envelope over
-// the load cases, 2 over the combinations; ENV 1 minimum, 2 maximum.
-void ENVEWR2D(int KIND, int ENV);
+// Three-dimensional result writer: KIND 0 the current case, 1 the envelope
+// over the load cases, 2 over the combinations; ENV 1 minimum, 2 maximum.
+// (The plane writer ENVEWR2D and the envelope clearings are in
+// results/envewr2d.h and model/envelope.h.)
 void ENVEWR(int KIND, int ENV);
-void ENVCLR2D();
-void ENVCLR();
 // Three-dimensional rigid-cap solution, arguments as CAPSOL2D's with six
 // components.
 void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6], double LOAD[6],

@@ -22,6 +22,7 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "results/envewr2d.h"
 
 namespace korva {
 
@@ -464,7 +465,8 @@ void printPass(Cap2D& s, int& STATUS) {
   FVEC2D(s.F, s.U, STATUS);
   closeChannel(IUENVS);
   if (STATUS != 0) return;
-  // KPRTNOD = IPRINT;  (with the print level of the current case, once it is kept)
+  KPRTNOD = IPRINT;
+  KPRTSTP = IPRNOD;
   ENVEWR2D(0, 0);
   ++NENVCAS;
 }
@@ -478,7 +480,8 @@ void stiffnessPass(Cap2D& s, int& STATUS) {
   FVEC2D(s.F, s.U, STATUS);
   closeChannel(IUENVS);
   if (STATUS != 0) return;
-  // KPRTNOD = IPRINT;  (with the print level of the current case, once it is kept)
+  KPRTNOD = IPRINT;
+  KPRTSTP = IPRNOD;
   EQSTF2D();
   ENVEWR2D(0, 0);
   KPASS = 0;
