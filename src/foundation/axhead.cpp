@@ -1,5 +1,6 @@
 #include "foundation/axhead.h"
 
+#include "axial/axpile.h"
 #include "foundation/pilewarn.h"
 #include "model/analysis.h"
 #include "model/curves.h"
@@ -55,10 +56,17 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
 
   if (KAXVAR != 1 || ncv > 0) return;
   // Variation of the axial load along a pile with a generated curve: the
-  // axial solution along the pile (t-z and q-w curves of the pile in the
-  // group iteration) is not built yet; until it is, the head force stays the
-  // curve value and the distributions stay zero, so the lateral solution
-  // takes PAX at every node.
+  // pile is solved along its length with its own t-z and q-w curves, and the
+  // head force of that solution replaces the curve value.
+  const int p = IPROP(IPILE);
+  AxialWork w;
+  TZSIDE(IPILE, p, u, STATUS, w);
+  if (STATUS != 0) return;
+  QWTIP(IPILE, p, u, STATUS, w);
+  if (STATUS != 0) return;
+  AXPILE(IPILE, p, u, STATUS, npt, UXNOD, PXNOD, w);
+  PAX = PXNOD[4];
+  for (double& v : PXNOD) v *= FACTAX(IPILE);
 }
 
 }  // namespace korva
