@@ -3,13 +3,14 @@
 // movement between them, mirrors in pull-out, and holds the end of the
 // table beyond it.
 #include "axial/axpile.h"
-#include "axial/lscurv.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "axfixture.h"
+#include "axial/lscurv.h"
+#include "foundation/axhead.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 
@@ -83,6 +84,45 @@ TEST_F(AxialPile, MovementBeyondTheTableUsesItsLastTipMovement) {
   ASSERT_EQ(solve(2.0 * b2[9]), 0);
   EXPECT_NEAR(ux[14], LSTIPM(1, 19), 1e-12);
   EXPECT_NEAR(px[4], a2[9], 1e-9 * a2[9]);
+}
+
+}  // namespace
+}  // namespace korvatest
+
+namespace korvatest {
+namespace {
+
+TEST_F(AxialPile, HeadForceOfAGeneratedCurvePileComesFromTheSolutionAlongIt) {
+  // The generated curve of the property, as the input echo stores it.
+  for (int j = 1; j <= 9; ++j) {
+    AXGD(1, j) = -b1[10 - j];
+    AXGL(1, j) = -a1[10 - j];
+    AXGD(1, 10 + j) = b2[j];
+    AXGL(1, 10 + j) = a2[j];
+  }
+  NAXGPT(1) = 19;
+  ILSCRV(1) = -1;
+  FACTAX(1) = 2.0;
+  KAXVAR = 1;
+  const double u = 0.5 * (b2[6] + b2[7]);
+  ASSERT_EQ(solve(u), 0);
+  const double along = px[4];
+  double pax = 0.0;
+  int ist = 0;
+  AXHEAD(1, pax, u, ux, px, ist);
+  ASSERT_EQ(ist, 0);
+  EXPECT_DOUBLE_EQ(px[4], 2.0 * pax);
+  EXPECT_NEAR(ux[4], u, 1e-4 * u);
+  // The solution along the pile, not the chord of the curve: past the peak
+  // of the side transfer the head force dips below both table points.
+  EXPECT_DOUBLE_EQ(pax, along);
+  EXPECT_LT(pax, std::min(a2[6], a2[7]));
+  // Without the option the head force is the curve value and the
+  // distributions stay zero.
+  KAXVAR = 0;
+  AXHEAD(1, pax, u, ux, px, ist);
+  EXPECT_EQ(px[4], 0.0);
+  EXPECT_DOUBLE_EQ(pax, 0.5 * (a2[6] + a2[7]));
 }
 
 }  // namespace
