@@ -1,0 +1,207 @@
+// Analysis driver, whole runs of the plane example project (and variants of
+// its input) through the run sequence: reports identical at one and several
+// threads, a skipped case, the flexibility and level points of the
+// stiffness estimation, and refused estimation records and increments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/rundir.h"
+#include "control/stages.h"
+#include "control/status.h"
+#include "control/threads.h"
+
+using korva::testing::RunDir;
+
+namespace {
+
+std::string exampleInput() {
+  return RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+}
+
+// Replaces the first occurrence of what (which must be there).
+void edit(std::string& text, const std::string& what, const std::string& by) {
+  const size_t at = text.find(what);
+  ASSERT_NE(at, std::string::npos) << what;
+  text.replace(at, what.size(), by);
+}
+
+// Runs the input in a fresh directory; returns the status and keeps the
+// reports by extension.
+struct Reports {
+  int status = -1;
+  std::string out, sum, stat, ptab, trc, sums, run, stf1, eqst;
+};
+Reports runInput(const std::string& input, const std::string& tag) {
+  RunDir d(tag);
+  RunDir::write("input.dat", input);
+  RunDir::writeNames(korva::testing::defaultNames());
+  Reports r;
+  korva::RUNMAIN(r.status);
+  r.out = RunDir::read("job.out");
+  r.sum = RunDir::read("job.sum");
+  r.stat = RunDir::read("job.stat");
+  r.ptab = RunDir::read("job.ptab");
+  r.trc = RunDir::read("job.trc");
+  r.sums = RunDir::read("job.sums");
+  r.run = RunDir::read("job.run");
+  r.stf1 = RunDir::read("job.stf1");
+  r.eqst = RunDir::read("job.eqst");
+  return r;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The example's two pile rows replaced by four rows.
+std::string fourRows() {
+  std::string in = exampleInput();
+  const size_t a = in.find("* PILE GROUPS");
+  const size_t b = in.find("* PILE PROPERTIES");
+  std::string rows = in.substr(a, in.find('\n', a) + 1 - a) + "4\n";
+  for (int k = 0; k < 4; ++k) {
+    rows += "2 1 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n";
+    rows += "0.0 " + std::to_string(48.0 * k - 72.0) + " 0.0 0.0\n";
+  }
+  in.replace(a, b - a, rows);
+  return in;
+}
+
+std::string maskDate(std::string s) {
+  const size_t at = s.find("Date:  ");
+  if (at != std::string::npos) s.erase(at, s.find('\n', at) - at);
+  return s;
+}
+
+// Stiffness values of case 1: the count line after its only concentrated load.
+const char* kCase1Tail = "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n";
+
+}  // namespace
+
+TEST(AnalysisDriver, ReportsIdenticalAtOneAndSeveralThreads) {
+  const std::string in = fourRows();
+  korva::setProcessorCount(1);
+  const Reports one = runInput(in, "drv_one");
+  korva::setProcessorCount(8);  // automatic count: 6 threads, 4 by the rows
+  const Reports many = runInput(in, "drv_many");
+  korva::setProcessorCount(0);
+  ASSERT_EQ(one.status, 0) << one.run;
+  ASSERT_EQ(many.status, 0);
+  EXPECT_EQ(count(one.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  EXPECT_NE(one.run.find("Number Processors :  1/"), std::string::npos);
+  EXPECT_NE(many.run.find("Number Processors :  4/"), std::string::npos);
+  EXPECT_EQ(maskDate(one.out), maskDate(many.out));
+  EXPECT_EQ(maskDate(one.sum), maskDate(many.sum));
+  EXPECT_EQ(one.stat, many.stat);
+  EXPECT_EQ(one.ptab, many.ptab);
+  EXPECT_EQ(one.trc, many.trc);
+  EXPECT_EQ(one.sums, many.sums);
+}
+
+TEST(AnalysisDriver, SkippedFirstCaseStillOpensTheCaseResults) {
+  std::string in = exampleInput();
+  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  const Reports r = runInput(in, "drv_skip");
+  ASSERT_EQ(r.status, 0) << r.run;
+  const size_t banner = r.out.find("*****     LOAD CASES RESULTS      *****");
+  const size_t head = r.out.find("     LOAD CASE :     1\n");
+  const size_t note = r.out.find("     NOTE: LOAD CASE WILL NOT BE ANALYZED\n");
+  const size_t table = r.out.find("* TABLE L *");
+  ASSERT_NE(banner, std::string::npos);
+  EXPECT_LT(banner, head);
+  EXPECT_LT(head, note);
+  EXPECT_LT(note, table);
+  EXPECT_NE(r.stat.find("LOAD CASE :     1\n       ANALYSIS TO NOT RUN   \n     9 ANALYSIS NOT "
+                        "PERFORMED\nLOAD CASE :     2\n"),
+            std::string::npos)
+      << r.stat;
+  EXPECT_EQ(r.run.find("ANALYSIS FOR LOAD CASE   1/  2 FINISHED"), std::string::npos);
+  EXPECT_NE(r.run.find("ANALYSIS FOR LOAD CASE   2/  2 FINISHED"), std::string::npos);
+  // The summary scratch file holds records of the analysed case only.
+  EXPECT_EQ(r.sums.find("     LOAD CASE :     1\n"), std::string::npos);
+  EXPECT_NE(r.sums.find("     LOAD CASE :     2\n"), std::string::npos);
+}
+
+TEST(AnalysisDriver, FlexibilityPointsLoadEachDegreeOfFreedomAtEveryLevel) {
+  // Code 5, three levels; case 1 has no moment, so only DOF 1 and 2 run.
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 5 0 0 0 0 0 0\n");
+  edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n3\n0.5\n0.75\n1.0\n");
+  const Reports r = runInput(in, "drv_flex");
+  ASSERT_EQ(r.status, 0) << r.run;
+  for (const char* line : {"      DOF :     1 POINT :     1\n", "      DOF :     1 POINT :     3\n",
+                           "      DOF :     2 POINT :     2\n"})
+    EXPECT_NE(r.stat.find(line), std::string::npos) << line;
+  EXPECT_EQ(r.stat.find("      DOF :     3 POINT"), std::string::npos);
+  // Six flexibility points, the total load of both cases and the combination.
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 9);
+  EXPECT_EQ(count(r.stf1, "\n"), 6);
+  EXPECT_NE(r.out.find("     * PILE CAP FLEXIBILITY ESTIMATION *"), std::string::npos);
+  EXPECT_NE(r.run.find("\n     ANALYSIS DUE TO TOTAL LOAD\n"), std::string::npos);
+  EXPECT_NE(r.trc.find("     ANALYSIS DUE TO TOTAL LOAD\n"), std::string::npos);
+  // One table L per case and combination: the points print no results.
+  EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
+}
+
+TEST(AnalysisDriver, LevelPointsOfTheTotalLoadMethodSolveOnceEach) {
+  // Code 12: three levels, then the twelve values (total-load method,
+  // component 2, six targets, tolerance, trials, axial switch, one flag).
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 12 0 0 0 0 0 0\n");
+  std::string values = "15\n0.5\n1.0\n1.5\n0\n2\n";
+  for (int k = 0; k < 6; ++k) values += "0.1\n";
+  values += "5.0\n3\n0\n0\n";
+  edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n" + values);
+  const Reports r = runInput(in, "drv_levels");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_NE(r.run.find("     STIFFNESS ESTIMATION, POINT :    1/   3 FACTOR :      0.50000\n"),
+            std::string::npos);
+  EXPECT_NE(r.run.find("     STIFFNESS ESTIMATION, POINT :    3/   3 FACTOR :      1.50000\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("       N:    2  FACTOR :    1.0000\n"), std::string::npos);
+  // One trial per level; from level 2 on the history holds the first pair.
+  EXPECT_EQ(count(r.stat, "      STIFFNESS ESTIMATION, ITER :"), 3);
+  EXPECT_NE(r.stat.find("      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n"),
+            std::string::npos);
+  // Each level is accepted at once and ends with the stiffness pass.
+  EXPECT_EQ(count(r.eqst, "* EQV. STIFFNESS MATRIX AT ORIGIN *"), 0);  // rewritten per solution
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 3 + 3);
+  EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
+}
+
+TEST(AnalysisDriver, RefusedRecordsAndIncrementsEndTheRunWithTheirStatus) {
+  struct Row {
+    std::string values;  // stiffness lines of case 1
+    std::string opt;     // LCOPT line of case 1
+    int status;
+    const char* source;
+  };
+  std::string target = "15\n0.5\n1.0\n1.5\n1\n2\n";
+  for (int k = 0; k < 6; ++k) target += "0.1\n";
+  const std::vector<Row> rows = {
+      {"3\n0.5\n1.0\n1.5\n", "1 12 0 0 0 0 0 0", korva::ST_STFRECORD,
+       "levels without the twelve values"},
+      {target + "5.0\n25\n0\n0\n", "1 12 0 0 0 0 0 0", korva::ST_STFTRIALS,
+       "more trials than the history holds"},
+  };
+  for (const Row& row : rows) {
+    std::string in = exampleInput();
+    edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+         "Dead and live load, horizontal push\n" + row.opt + "\n");
+    edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n" + row.values);
+    const Reports r = runInput(in, "drv_refuse");
+    EXPECT_EQ(r.status, row.status) << row.source << "\n" << r.run;
+  }
+  std::string in = exampleInput();
+  edit(in, "1.0E-5 1.0E-5 1.0 0.1\n", "1.0E-5 1.0E-5 0.0 0.1\n");
+  const Reports r = runInput(in, "drv_facinc");
+  EXPECT_EQ(r.status, korva::ST_FACINC);
+  EXPECT_NE(r.run.find("LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"), std::string::npos);
+}
