@@ -20,16 +20,6 @@ namespace {
 
 constexpr int MXITER = 100;  // passes of the segment iteration
 
-// Warning block written whole: a blank line, the title, the message, on the
-// results file and then the runtime file.
-void tipWarning(const char* msg) {
-  for (int iu : {IUOUT, IURUN}) {
-    pileLine(iu, "");
-    pileLine(iu, fX(29) + "**** WARNING ****");
-    pileLine(iu, fX(5) + msg);
-  }
-}
-
 // Bearing factor Nq of a cohesionless tip by friction angle (deg).
 double bearingNq(double phid) {
   if (phid <= 20.0) return 8.0;
@@ -41,6 +31,14 @@ double bearingNq(double phid) {
 }
 
 }  // namespace
+
+void axialWarning(std::string_view msg) {
+  for (int iu : {IUOUT, IURUN}) {
+    pileLine(iu, "");
+    pileLine(iu, fX(29) + "**** WARNING ****");
+    pileLine(iu, fX(5) + std::string(msg));
+  }
+}
 
 void sideCurves(int p, int ip, AxialWork& w, int& ISTAT) {
   const int nsect = NSECT(p);
@@ -166,12 +164,12 @@ void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& IST
   } else if (iptype == 1 && ktip != 5) {
     if (std::fabs(e50) < f32(1.0E-14)) {
       ISTAT = 32;
-      tipWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
+      axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return;
     }
     if (std::fabs(qult) < f32(1.0E-14)) {
       ISTAT = 33;
-      tipWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
+      axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return;
     }
     const double wmax = 8.0 * dtip * e50;

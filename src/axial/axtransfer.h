@@ -6,6 +6,8 @@
 // the caller's stack; nothing is allocated).
 #pragma once
 
+#include <string_view>
+
 #include "axial/tzshape.h"
 #include "model/sizes.h"
 
@@ -13,6 +15,11 @@ namespace korva {
 
 constexpr int MXDEP = 3 * MXSLAY + 2;  // depth points: two above the profile, three per layer
 constexpr int MXAEPT = 2 * MXPSEC;     // points of the AE profile, two per section
+
+// Warning block of the curve builders: a blank line, "**** WARNING ****"
+// after 29 blanks, the message after 5 blanks; on the results file, then on
+// the runtime file, each record whole (also from inside a pile loop).
+void axialWarning(std::string_view msg);
 
 struct AxialWork {
   // Depth points 1..np: X on the layer axis (below the pile head once

@@ -20,16 +20,6 @@ namespace {
 
 constexpr int MXITER = 100;  // passes of the segment iteration (as in the march)
 
-// Warning block of the results and runtime files: a blank line, the title,
-// the message.
-void warnBlock(const std::string& msg) {
-  for (int iu : {IUOUT, IURUN}) {
-    writeLine(iu, "");
-    writeLine(iu, fX(29) + "**** WARNING ****");
-    writeLine(iu, fX(5) + msg);
-  }
-}
-
 std::string eRow(double v) { return fE(v, 15, 7); }
 
 }  // namespace
@@ -42,14 +32,14 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   const double sgn = ITYPE == 1 ? -1.0 : 1.0;
   if (nsect < 1) {
     // No section: the pile has no axial stiffness.
-    warnBlock("THE AXIAL STIFFNESS AE OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
+    axialWarning("THE AXIAL STIFFNESS AE OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
     ISTAT = ST_ZEROAE;
     return;
   }
   if (!(PSECT.DIAT(p, 1) > 0.0)) {
     // The diameter scales the side and tip movements: without one the
     // curves have no meaning.
-    warnBlock("THE DIAMETER OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
+    axialWarning("THE DIAMETER OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
     ISTAT = ST_ZERODIA;
     return;
   }
@@ -102,7 +92,7 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   // Axial stiffness of every segment; a pile without one cannot settle.
   for (int n = 2; n <= ninc + 1; ++n) {
     if (!(aeAt(w, pleng - h / 2.0 - (n - 2) * h) > f32(1.0E-6))) {
-      warnBlock("THE AXIAL STIFFNESS AE OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
+      axialWarning("THE AXIAL STIFFNESS AE OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, LS CURVE");
       ISTAT = ST_ZEROAE;
       return;
     }
@@ -132,8 +122,8 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     B[k] = U[ninc + 1];
   }
   if (unsettled)
-    warnBlock("LS CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
-              std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
+    axialWarning("LS CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
+                 std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
 
   writeLine(IUTZQ, "");
   writeLine(IUTZQ, "");

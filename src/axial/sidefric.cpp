@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axial/axtransfer.h"
 #include "control/fmt.h"
 #include "control/status.h"
 #include "foundation/pilewarn.h"
@@ -20,15 +21,9 @@ bool cohesiveSide(int k) { return k < 4 || k == 10 || k == 11 || k == 13; }
 bool rockSide(int k) { return k == 6 || k == 9; }
 bool sandSide(int k) { return k == 4 || k == 8; }
 
-// Through the pile scope: the side curves of one pile are also rebuilt
-// inside the parallel pile loops.
 void zeroWeightWarning(double X) {
-  for (int iu : {IUOUT, IURUN}) {
-    pileLine(iu, "");
-    pileLine(iu, fX(29) + "**** WARNING ****");
-    pileLine(iu, fX(5) + "THE UNIT WEIGHT IS ZERO WHERE THE SIDE FRICTION IS ESTIMATED, X =" +
-                     fE(X, 12, 4, 1));
-  }
+  axialWarning("THE UNIT WEIGHT IS ZERO WHERE THE SIDE FRICTION IS ESTIMATED, X =" +
+               fE(X, 12, 4, 1));
 }
 
 }  // namespace

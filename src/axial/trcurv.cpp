@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "axial/axtransfer.h"
 #include "axial/sidefric.h"
 #include "axial/tzshape.h"
 #include "control/files.h"
@@ -22,17 +23,9 @@ namespace korva {
 
 namespace {
 
-constexpr int MXDEP = 3 * MXSLAY;  // depth points: three per layer
-constexpr int MXITER = 100;        // passes of the segment iteration
-constexpr double kNoGJ = 1.0E-6;   // torsional rigidity taken as none, force x length^2
-
-void warnBlock(const std::string& msg) {
-  for (int iu : {IUOUT, IURUN}) {
-    writeLine(iu, "");
-    writeLine(iu, fX(29) + "**** WARNING ****");
-    writeLine(iu, fX(5) + msg);
-  }
-}
+constexpr int MXTQDEP = 3 * MXSLAY;  // depth points: three per layer
+constexpr int MXITER = 100;          // passes of the segment iteration
+constexpr double kNoGJ = 1.0E-6;     // torsional rigidity taken as none, force x length^2
 
 // GJ at depth d below the head: linear within the first section whose TO is
 // at or below d; below the last section the last value holds.
@@ -64,7 +57,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   const double R = D / 2.0;
   if (!(R > 0.0)) {
     // Rotations are surface movements over the radius.
-    warnBlock("THE DIAMETER OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, TR CURVE");
+    axialWarning("THE DIAMETER OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, TR CURVE");
     ISTAT = ST_ZERODIA;
     return;
   }
@@ -72,9 +65,9 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   // Depth points on the layer axis: the top, the middle and just above the
   // bottom of every layer (offset in the input's length unit).
   const int np = 3 * NSLAY;
-  double XDEP[MXDEP + 1] = {}, TMAX[MXDEP + 1] = {}, PHID[MXDEP + 1] = {};
-  int KDEP[MXDEP + 1] = {};
-  TzCurve CV[MXDEP + 1];
+  double XDEP[MXTQDEP + 1] = {}, TMAX[MXTQDEP + 1] = {}, PHID[MXTQDEP + 1] = {};
+  int KDEP[MXTQDEP + 1] = {};
+  TzCurve CV[MXTQDEP + 1];
   for (int i = 1; i <= NSLAY; ++i) {
     XDEP[3 * i - 2] = XLTOP(i);
     XDEP[3 * i - 1] = (XLTOP(i) + XLBOT(i)) / 2.0;
@@ -169,12 +162,12 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   if (iptype == 1 && clayTip) {
     if (std::fabs(e50) < f32(1.0E-14)) {
       ISTAT = 34;
-      warnBlock("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
+      axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;
     }
     if (std::fabs(qtip) < f32(1.0E-14)) {
       ISTAT = 35;
-      warnBlock("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
+      axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;
     }
   }
@@ -204,7 +197,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
       A[k] = 0.0;
       B[k] = TH[k];
     }
-    warnBlock("THE TORSIONAL RIGIDITY GJ OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, TR CURVE");
+    axialWarning("THE TORSIONAL RIGIDITY GJ OF PILE PROPERTY" + fI(p, 3) + " IS ZERO, TR CURVE");
     ISTAT = ST_ZEROGJ;
     return;
   }
@@ -235,8 +228,8 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     B[k] = TT[ninc + 1];
   }
   if (unsettled)
-    warnBlock("TR CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
-              std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
+    axialWarning("TR CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
+                 std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
 
   writeLine(IUTZQ, "");
   writeLine(IUTZQ, "");
