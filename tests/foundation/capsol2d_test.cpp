@@ -282,3 +282,29 @@ TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
   EXPECT_EQ(l1, "- ANALYSIS FOR LOAD CASE   1/  1 ( 1/" + fI(NMAXTH, 2) + " proc.)");
   EXPECT_EQ(l2.substr(0, 26), " DOF:  1/  3 STEP:    1 TC");
 }
+
+TEST(PlaneCap, PileBeyondItsPullOutLimitIsWarnedAndTheResultsStillPrinted) {
+  // A short pull-out branch (-0.5 in) on the axial curve: under a large
+  // moment the row at Y = +60 in lifts beyond it and carries no axial force.
+  threeRows();
+  AXGD(1, 1) = -0.5;
+  AXGL(1, 1) = -0.5E6;
+  AXGD(1, 3) = 5.0;
+  AXGL(1, 3) = 5.0E6;
+  CapRun r;
+  ASSERT_EQ(r.solve({0.0, 0.0, 7.0E7}), 0);
+  EXPECT_EQ(KFAIL, 3);
+  EXPECT_EQ(NFPULL, 1);
+  EXPECT_EQ(NFBEAR, 0);
+  const Vec3 u = capDisplacement();
+  EXPECT_LT(u[0] - 60.0 * u[2], -0.5);  // the lifted row's axial movement
+  const std::string out = r.out.text(), run = r.run.text();
+  const size_t w = out.find("     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!\n");
+  const size_t rec = out.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    3");
+  const size_t table = out.find("* TABLE L *");
+  ASSERT_NE(w, std::string::npos) << out;
+  EXPECT_LT(w, rec);
+  EXPECT_LT(rec, table);
+  EXPECT_NE(run.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    3"), std::string::npos);
+  EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+}
