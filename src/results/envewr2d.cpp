@@ -70,10 +70,15 @@ void fillHandOver(PileHandOver& h, int p, int env) {
     }
     h.T = r.ENVTOP1(p, 7);
   }
+  // Node k (1 at the head) at position pnvalPos(k), the same in PNVAL, in
+  // ENVPILE and in the pile work table; the last is NSLOT.
+  const int nodes = h.NSLOT - 3;
   for (int q = 1; q <= NQUANT; ++q)
-    for (int s = 4; s <= h.NSLOT; ++s)
+    for (int k = 1; k <= nodes; ++k) {
+      const int s = pnvalPos(k);
       h.PV[packIndex(s, q)] =
           env <= 0 ? PNVAL(p, s, q) : (env == 1 ? ENVMIN : ENVMAX).ENVPILE(p, s, q);
+    }
 }
 
 // ---- First section: the pile's block on the results data file. -------------

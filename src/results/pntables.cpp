@@ -6,6 +6,7 @@
 #include "control/files.h"
 #include "control/fmt.h"
 #include "control/writers.h"
+#include "model/analysis.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/run.h"
@@ -99,7 +100,7 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const 
     LNBLNK(line, 1, icur);
     LNREAL(line, 12, 4, CVFT(j * HINC), icur);
     for (int q = 1; q <= NQUANT; ++q)
-      if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, j + 4, q), icur);
+      if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, pnvalPos(j + 1), q), icur);
     writeLine(IUOUT, line);
   }
 }
@@ -119,7 +120,7 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC,
     LNBLNK(line, 6, icur);
     LNREAL(line, 16, 8, j * HINC, icur);
     for (int q = 1; q <= NQUANT; ++q)
-      if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, j + 4, q), icur);
+      if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, pnvalPos(j + 1), q), icur);
     writeLine(IUPTAB, line);
   }
 }
@@ -130,12 +131,12 @@ void PNEXTWR(int IPILE, int NSLOT, double HINC, const PileTable& PV) {
   const int n = lastSlot(NSLOT) - 4;
   std::array<double, NQUANT> vmin{}, vmax{}, xmin{}, xmax{};
   if (n >= 0)
-    for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, 4, q);
+    for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, pnvalPos(1), q);
   // Strict comparisons: the shallowest node holding an extreme gives its depth.
   for (int j = 1; j <= n; ++j) {
     const double x = j * HINC;
     for (int q = 1; q <= NQUANT; ++q) {
-      const double v = value(PV, j + 4, q);
+      const double v = value(PV, pnvalPos(j + 1), q);
       if (v < vmin[q - 1]) {
         vmin[q - 1] = v;
         xmin[q - 1] = x;
