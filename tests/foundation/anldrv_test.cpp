@@ -103,6 +103,19 @@ TEST(AnalysisDriver, ReportsIdenticalAtOneAndSeveralThreads) {
   EXPECT_EQ(one.sums, many.sums);
 }
 
+// The plane example: status lines and the cap summary of both cases and the
+// combination against golden files. Checked by hand: the loads printed are
+// the input's (200000, 20000, 0), (150000, -10000, 500000) and the
+// combination 1.2 x case 1 + 1.6 x case 2 = (480000, 8000, 800000); the
+// displacements are those of the last iteration in the runtime log.
+TEST(AnalysisDriver, PlaneExampleStatusLinesAndCapSummaryMatchGoldenFiles) {
+  const Reports r = runInput(exampleInput(), "drv_golden");
+  ASSERT_EQ(r.status, 0) << r.run;
+  const std::string dir = std::string(KORVA_SOURCE_DIR) + "/tests/foundation/golden/";
+  EXPECT_EQ(r.stat, RunDir::read(dir + "plane_stat.txt"));
+  EXPECT_EQ(r.sums, RunDir::read(dir + "plane_sums.txt"));
+}
+
 TEST(AnalysisDriver, SkippedFirstCaseStillOpensTheCaseResults) {
   std::string in = exampleInput();
   edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
