@@ -5,6 +5,7 @@
 #include "foundation/capsol2d.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -26,14 +27,19 @@ using korvatest::PlanePile;
 
 namespace {
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + "capsol2d_" + name; }
+// Scratch names unique to this process: other checkouts may run the same
+// tests at the same time.
+std::string scratch(const std::string& name) {
+  return "capsol2d_" + std::to_string(::getpid()) + "_" + name;
+}
+std::string tmp(const std::string& name) { return ::testing::TempDir() + scratch(name); }
 
 // Report files of one solution, and the case values of a plain load case.
 struct CapRun {
-  ChannelFile out{IUOUT, "capsol2d_out.txt"}, run{IURUN, "capsol2d_run.txt"},
-      stat{IUSTAT, "capsol2d_stat.txt"}, sum{IUSUM, "capsol2d_sum.txt"},
-      ptab{IUPTAB, "capsol2d_ptab.txt"}, sums{IUSUMS, "capsol2d_sums.txt"},
-      trc{IUTRC, "capsol2d_trc.txt"};
+  ChannelFile out{IUOUT, scratch("out.txt")}, run{IURUN, scratch("run.txt")},
+      stat{IUSTAT, scratch("stat.txt")}, sum{IUSUM, scratch("sum.txt")},
+      ptab{IUPTAB, scratch("ptab.txt")}, sums{IUSUMS, scratch("sums.txt")},
+      trc{IUTRC, scratch("trc.txt")};
   double fcap[6] = {}, ucap[6] = {}, fpt[6] = {}, dpt[6] = {}, xyz[3] = {};
   int kode[6] = {1, 1, 1, 1, 1, 1};
   int pyflag = 0;
@@ -259,7 +265,7 @@ TEST(PlaneCap, IncrementAboveOneReportsTheUndisplacedCapAtZeroPercent) {
 TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
   threeRows();
   CapRun r;
-  ChannelFile stf1(IUSTF1, "capsol2d_stf1.txt"), stf2(IUSTF2, "capsol2d_stf2.txt");
+  ChannelFile stf1(IUSTF1, scratch("stf1.txt")), stf2(IUSTF2, scratch("stf2.txt"));
   ESTMODE = 2;
   IDOF = 1;
   NREC = 3;
