@@ -186,3 +186,36 @@ TEST(PlaneEnvelope, EveryCaseValueLiesBetweenMinimumAndMaximum) {
 }
 
 }  // namespace
+
+namespace {
+
+// No pile, SI units, the maximum combination envelope: the heading on the
+// four files, Table L from the store, an emptied scratch file and extreme
+// tables that close on their reset state.
+TEST(PlaneResultWriter, EnvelopeWithoutPilesWritesHeadingCapTableAndEmptyScratch) {
+  korva::testing::RunDir dir("results_nopile");
+  korvatest::setUpTwoPiles();
+  IUNITS = 2;
+  int units = -1;  // the label set of SI units
+  UNITLBL(units);
+  NPILES = 0;
+  ENVMAX.ENVCAPL(2) = 12.5;
+  korva::testing::RunDir::write("job.envs", "rows of an earlier result set\n");
+  ResultFiles files;
+  files.open();
+  ENVEWR2D(2, 2);
+  const auto t = files.close();
+  EXPECT_EQ(t[3], "LOAD COMB. ENV : 2\n      MAXIMUM ENVELOPE\n    1 CALCULATED AND PRINTED\n");
+  EXPECT_EQ(t[2].substr(0, 18), "LOAD COMB. ENV : 2");
+  EXPECT_NE(t[0].find("\n     COMB. NAME     : MAXIMUM ENVELOPE\n"), std::string::npos);
+  EXPECT_NE(t[0].find("             VERT. LOAD,  KN    HORI. LOAD,  KN    MOMENT, M- KN\n"
+                      "                   0.00000           12.5000           0.00000 \n"),
+            std::string::npos);
+  EXPECT_EQ(t[0], t[1].substr(0, t[0].size()));  // the summary repeats the report
+  EXPECT_EQ(korva::testing::RunDir::read("job.envs"), "");
+  EXPECT_NE(t[1].find("         MINIMUM        0.0000       0.0000       0.0000   \n"
+                      "         Pile G.        1            1            1\n"),
+            std::string::npos);
+}
+
+}  // namespace
