@@ -619,11 +619,16 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
         s.tcur += s.dtcur;
         // The last step lands exactly on the full load.
         if (s.tcur > 1.0 && s.tlast < 1.0) s.tcur = 1.0;
+        // An increment below the resolution of the load factor would solve
+        // the same step for ever: the results of TLAST stand.
+        if (!(s.tcur > s.tlast)) break;
       } else {
         s.dtcur *= 0.5;
         s.U = s.UCONV;
         s.endFlag = -1;
-        if (s.dtcur < FACMIN) {
+        // The same holds for a halved increment that no longer moves the
+        // load factor (a FACMIN far below the precision of the factor).
+        if (s.dtcur < FACMIN || !(s.tlast + s.dtcur > s.tlast)) {
           if (KFAIL != 2) noConvergenceWarning();
           break;
         }
