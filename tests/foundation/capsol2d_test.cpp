@@ -16,6 +16,7 @@
 #include "control/fmt.h"
 #include "control/status.h"
 #include "foundation/anldrv.h"
+#include "foundation/capnum.h"
 #include "foundation/fvec2d.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
@@ -313,4 +314,28 @@ TEST(PlaneCap, PileBeyondItsPullOutLimitIsWarnedAndTheResultsStillPrinted) {
   EXPECT_LT(rec, table);
   EXPECT_NE(run.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    3"), std::string::npos);
   EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+}
+
+TEST(PlaneCap, EmbeddedCapPassiveResistanceJoinsTheEquilibrium) {
+  // The ground lies 1 in above the pile heads (the fixture's subgrade), so a
+  // cap 0.5 in thick is embedded and its face resists the horizontal push.
+  threeRows();
+  korvatest::softClayLayer();
+  KCAPOPT = 1;
+  XX = 0.5;
+  ZZ = 60.0;  // cap width, the diameter of the cap's own p-y curve
+  CapRun r;
+  const Vec3 load{6.0E5, 2.0E4, 0.0};
+  ASSERT_EQ(r.solve(load), 0);
+  const Vec3 u = capDisplacement();
+  EXPECT_LT(CAPGRND, -0.5);
+  const CapPassive c = capPassive(CAPGRND, CAPPRES, XX, XHEAD(3), u[1]);
+  Vec3 f;
+  int st = 0;
+  FVEC2D(f, u, st);
+  EXPECT_GT(c.Hs, 10.0);
+  EXPECT_NEAR(f[1] + c.Hs, load[1], 1.0E-4 * load[1]);
+  EXPECT_NEAR(f[2] - c.Ms, load[2], 1.0);
+  EXPECT_TRUE(has(r.out.text(), "     * PASIVE RESISTANCE IN PILE CAP *"));
+  KCAPOPT = 0;
 }
