@@ -225,6 +225,17 @@ TEST(PlotData, PlaneFileMatchesGolden) {
   compareGolden(from(r.plot, "     * GENERATED P-Y CURVES *"), "plot_plane_curves.txt");
 }
 
+// The whole run through the entry point: the analysis driver ends with the
+// same TABLE N, printed curves and plot data file.
+TEST(PlotData, WholePlaneRunEndsWithTheSameCurves) {
+  const PlotRun r = runCurves(deck("plot_plane.dat", 0), true);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.pdat, readFile(goldenPath("plot_plane.pdat")));
+  EXPECT_EQ(from(r.echo, "     * TABLE N *"), readFile(goldenPath("plot_plane_tablen.txt")));
+  EXPECT_EQ(from(r.plot, "     * GENERATED P-Y CURVES *"),
+            readFile(goldenPath("plot_plane_curves.txt")));
+}
+
 // The three-dimensional deck (SI, four piles, the second battered by alpha
 // 30 and beta 80 degrees, the fourth with its ground 3 m below the head, five
 // plot deflections): four blocks per group, six section values, 9-point p-y
