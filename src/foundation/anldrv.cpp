@@ -15,6 +15,7 @@
 #include "control/status.h"
 #include "control/threads.h"
 #include "foundation/capsol2d.h"
+#include "foundation/curveout.h"
 #include "model/envelope.h"
 #include "model/input.h"
 #include "model/reset.h"
@@ -670,9 +671,9 @@ void ANLDRV(int& PYFLAG, int& STATUS) {
     if (!combination(d, ICASE, STATUS)) return;
   if (KENVCB > 0) envelopes(d, 2);
 
-  // The requested p-y curves and the plot data file of the pile groups
-  // follow here, with KPYGEN set back from PYFLAG.
-  KPASS = 0;
+  // The requested p-y curves and the plot data file of the pile groups, with
+  // KPYGEN set back from PYFLAG; their status is the driver's.
+  CURVEOUT(PYFLAG, STATUS);
 }
 
 }  // namespace korva
