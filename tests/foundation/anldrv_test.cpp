@@ -34,9 +34,10 @@ struct Reports {
   int status = -1;
   std::string out, sum, stat, ptab, trc, sums, run, stf1, eqst;
 };
-Reports runInput(const std::string& input, const std::string& tag) {
+Reports runInput(const std::string& input, const std::string& tag, const char* stop = nullptr) {
   RunDir d(tag);
   RunDir::write("input.dat", input);
+  if (stop) RunDir::write("job.stop", stop);
   RunDir::writeNames(korva::testing::defaultNames());
   Reports r;
   korva::RUNMAIN(r.status);
@@ -217,4 +218,15 @@ TEST(AnalysisDriver, RefusedRecordsAndIncrementsEndTheRunWithTheirStatus) {
   const Reports r = runInput(in, "drv_facinc");
   EXPECT_EQ(r.status, korva::ST_FACINC);
   EXPECT_NE(r.run.find("LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"), std::string::npos);
+}
+
+TEST(AnalysisDriver, StopFileWithoutAOneLetsTheRunGoOn) {
+  for (const char* stop : {"2\n", "stop\n", ""}) {
+    const Reports r = runInput(exampleInput(), "drv_stop", stop);
+    EXPECT_EQ(r.status, 0) << "\"" << stop << "\"";
+    EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  }
+  const Reports r = runInput(exampleInput(), "drv_stop1", "1\n");
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.stat, "");
 }
