@@ -178,17 +178,17 @@ void saveLoad(Driver& d, int i) {
   }
 }
 
-void totalLoadHeading(bool runtime) {
-  if (runtime) {
-    writeLine(IURUN, "");
-    writeLine(IURUN, "     ANALYSIS DUE TO TOTAL LOAD");
-    flushChannel(IURUN);
-  }
+void totalLoadHeading() {
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     ANALYSIS DUE TO TOTAL LOAD");
+  flushChannel(IURUN);
 }
 
 // ---- Stiffness estimation -----------------------------------------------------
 
-int truncated(double v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
+// A control value of the estimation record as an integer, truncated; a
+// value beyond the integers (or NaN) counts as 0, which the checks refuse.
+int truncated(double v) { return std::fabs(v) < 2.0E9 ? static_cast<int>(v) : 0; }
 
 // Values after the levels of a code above 10: k = 1 method, 2 controlled
 // component, 3-8 targets, 9 tolerance %, 10 trials, 11 axial loads, 12
@@ -505,7 +505,7 @@ bool loadCase(Driver& d, int i, int& STATUS) {
       }
       KTGT = 0;
       saveLoad(d, i);
-      totalLoadHeading(true);
+      totalLoadHeading();
       writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
       NREC = 1;
       std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
@@ -525,7 +525,7 @@ bool loadCase(Driver& d, int i, int& STATUS) {
     NREC = 1;
     std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
     if (IDOF > 1) {
-      totalLoadHeading(true);
+      totalLoadHeading();
       writeLine(IUTRC, "     ANALYSIS DUE TO TOTAL LOAD");
       flushChannel(IUTRC);
     }
