@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "control/status.h"
 #include "model/input.h"
@@ -167,6 +168,48 @@ TEST(GENPYC, RequestAtBottomAboveUserLayerIsRefusedWithNoPoints) {
             std::string::npos)
       << echo;
   EXPECT_EQ(rep.read(17), "     * GENERATED P-Y CURVES *\n         1\n    1    1    0\n");
+}
+
+// With an embedded cap whose top lies below the ground surface, the first
+// request within the cap thickness gets the cap-level heading and its curve,
+// the second the one-curve message and no points.
+TEST(GENPYC, OneCurveAtPileCapLevel) {
+  twoPiles(1);
+  NLAYER = NSLAY;
+  KPYGEN = 1;
+  KPLPAS = 0;
+  ZZ = 60.0;
+  SOILPT.SPGAM(1) = SOILPT.SPGAM(2) = 0.04;
+  SOILPT.SPC(1) = SOILPT.SPC(2) = 15.0;
+  SOILPT.SPE50(1) = SOILPT.SPE50(2) = 0.005;
+  request(1, 2, 12.0);
+  request(2, 2, 30.0);
+  pyfix::Reports rep;
+  int istat = 0;
+  GENPYC(istat);
+  EXPECT_EQ(istat, 0);
+  const std::string echo = rep.read(32);
+  const std::string capHeading =
+      "\n\n         CURVE NUMBER              =    1\n\n"
+      "         AT PILE CAP LEVEL, DEPTH  =  0.10E+01 FT\n\n"
+      "         NUMBER OF POINTS ON CURVE =   17\n";
+  EXPECT_NE(echo.find(capHeading), std::string::npos) << echo;
+  const std::string second =
+      "\n\n         CURVE NUMBER              =    2\n\n"
+      "         AT PILE CAP LEVEL, DEPTH  =  0.25E+01 FT\n\n"
+      "         CURVE NOT GENERATED SINCE ONLY ONE CURVE \n"
+      "         AT PILE CAP LEVEL CAN BE PRINTED \n";
+  EXPECT_NE(echo.find(second), std::string::npos) << echo;
+  const std::vector<std::string> plot = [&] {
+    std::vector<std::string> v;
+    std::istringstream in(rep.read(17));
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }();
+  // Headers, request 1 with its depth record and 17 points, request 2.
+  ASSERT_EQ(plot.size(), 2u + 1u + 1u + 17u + 1u);
+  EXPECT_EQ(plot[2], "    1    2   17");
+  EXPECT_EQ(plot.back(), "    2    2    0");
 }
 
 TEST(GENPYC, NoRequestsWriteTheHeadersOnly) {
