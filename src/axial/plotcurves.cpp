@@ -1,12 +1,11 @@
 #include "axial/plotcurves.h"
 
 #include <cmath>
-#include <string>
 
+#include "axial/axtransfer.h"
 #include "axial/sidefric.h"
 #include "axial/tzshape.h"
 #include "control/files.h"
-#include "control/fmt.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"
@@ -28,14 +27,6 @@ int stationSoil(double X) {
   for (int L = 1; L <= NSLAY; ++L)
     if (XLBOT(L) > X) return KSOIL(L);
   return KSOIL(1);
-}
-
-void warnBlock(const std::string& msg) {
-  for (int iu : {IUOUT, IURUN}) {
-    writeLine(iu, "");
-    writeLine(iu, fX(29) + "**** WARNING ****");
-    writeLine(iu, fX(5) + msg);
-  }
 }
 
 // Bearing factor Nq of a cohesionless tip by friction angle (deg).
@@ -125,12 +116,12 @@ bool buildTip(int IG, int p, double tipX, int ktip, double phid, TipCurve& c, in
   } else if (iptype == 1 && ktip != 5) {
     if (std::fabs(e50) < f32(1.0E-14)) {
       ISTAT = 32;
-      warnBlock("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
+      axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return false;
     }
     if (std::fabs(qult) < f32(1.0E-14)) {
       ISTAT = 33;
-      warnBlock("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
+      axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return false;
     }
     const double wmax = 8.0 * dtip * e50;

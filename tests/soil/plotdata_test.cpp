@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "axial/plotcurves.h"
 #include "control/files.h"
 #include "control/rundir.h"
 #include "control/stages.h"
@@ -405,6 +406,42 @@ TEST(PlotSprings, OneOrRepeatedPlotDeflectionsGiveFiniteSprings) {
     // The last point of the middle station, which sums two half-springs.
     const std::size_t m = 2 * repeat - 1;
     EXPECT_GT(std::stod(tokens(ln[4 + 2 * m])[2]), 0.0) << text;
+  }
+}
+
+// A soil look-up past the profile ends the axial and torsional blocks after
+// the record of the station being built: no count announces points that do
+// not follow.
+TEST(PlotSprings, FailingLookUpEndsTheBlockAfterTheStationRecord) {
+  for (bool twist : {false, true}) {
+    pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20,
+                 {pyfix::layer(1, 0.0, 300.0, {.gam = 0.04, .c = 15.0, .e50 = 0.005})});
+    NLAYER = NSLAY;
+    IANTYP = 3;
+    IPTYPE(1) = 1;
+    PSECT.AREAB(1, 1) = 100.0;
+    NPLSEG = 4;
+    NLSPT = 19;
+    char tmpl[] = "/tmp/korva_plotfailXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    openChannel(IUPDAT, dir + "/p.txt");
+    openChannel(IUOUT, dir + "/o.txt");
+    openChannel(IURUN, dir + "/r.txt");
+    int istat = 0;
+    if (twist) {
+      TRCURVPG(1, istat);
+    } else {
+      LSCURVPG(1, istat);
+    }
+    for (int iu : {IUPDAT, IUOUT, IURUN}) closeChannel(iu);
+    const std::string text = readFile(dir + "/p.txt");
+    std::system(("rm -rf " + dir).c_str());
+    EXPECT_NE(istat, 0) << twist;
+    const std::vector<std::string> ln = lines(text);
+    // Header; stations 1 to 3 (middles at X = 60, 180, 300) with 19 points
+    // each; the record of station 4, whose middle lies below the profile.
+    ASSERT_EQ(ln.size(), 1u + 3u * 21u + 1u) << text;
+    EXPECT_EQ(ln.back(), "         4  360.0000");
   }
 }
 
