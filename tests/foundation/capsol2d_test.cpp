@@ -339,3 +339,41 @@ TEST(PlaneCap, EmbeddedCapPassiveResistanceJoinsTheEquilibrium) {
   EXPECT_TRUE(has(r.out.text(), "     * PASIVE RESISTANCE IN PILE CAP *"));
   KCAPOPT = 0;
 }
+
+TEST(PlaneCap, TargetTrialIsAcceptedWithinToleranceAndEndsWithTheStiffnessPass) {
+  // Four piles of 1.0E6 lb/in under 6.0E5 lb settle 0.15 in: a target of
+  // 0.15 in is met, one of 0.10 in is missed by 50 %.
+  struct Row {
+    double target;
+    int state, stateAfter;
+    const char* statusLine;
+    bool stiffnessPass;
+  };
+  const Row rows[] = {{0.15, 2, 0, "    1 ANALYSIS COMPLETED\n", true},
+                      {0.10, 2, 2, "    10 ANALYSIS COMPLETED\n", false},
+                      {0.10, 1, 1, "    1 ANALYSIS COMPLETED\n", true},
+                      {0.10, 3, 0, "    1 ANALYSIS COMPLETED\n", true}};
+  for (const Row& row : rows) {
+    threeRows();
+    CapRun r;
+    ChannelFile eqst(IUEQST, scratch("eqst.txt"));
+    KTGT = 1;
+    KTGTST = row.state;
+    KTGTDOF = 1;
+    SETGT = row.target;
+    TGTTOL = 1.0;
+    ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
+    KTGT = 0;
+    EXPECT_EQ(KTGTST, row.stateAfter) << row.state;
+    EXPECT_NEAR(SEVAL, 0.15, 1.0E-9);
+    EXPECT_NEAR(r.ucap[0], 0.15, 1.0E-9);
+    EXPECT_EQ(r.fcap[0], 6.0E5);
+    EXPECT_EQ(r.stat.text(), row.statusLine) << row.state;
+    const std::string e = eqst.text(), run = r.run.text();
+    EXPECT_EQ(has(e, "     * EQV. STIFFNESS MATRIX AT ORIGIN *\n"), row.stiffnessPass);
+    EXPECT_EQ(has(e, "* PILE GROUP *     3\n"), row.stiffnessPass);
+    EXPECT_EQ(has(run, "MAX. ITER. REACHED"), row.state == 1);
+    EXPECT_EQ(KPASS, 0);
+    EXPECT_FALSE(has(r.out.text(), "TABLE L"));  // no print pass
+  }
+}
