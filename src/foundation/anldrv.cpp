@@ -17,6 +17,7 @@
 #include "foundation/capsol2d.h"
 #include "foundation/curveout.h"
 #include "model/envelope.h"
+#include "model/f32.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -64,8 +65,59 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
                           const Tab1<double>& VAL) {}
 [[gnu::weak]] void CAPTSTF(int& STATUS, int KAXIAL, int NLEV, int IPOINT, double FACTOR,
                            const double FCAP[6], const double UCAP[6], double K[36]) {}
-[[gnu::weak]] void TGTNEXT() { TGTFAC = NTGTH == 0 ? 0.0 : 1.0; }
 [[gnu::weak]] void STFREAD() {}
+
+void TGTNEXT() {
+  const int n = std::min(NTGTH, MXTGTH);
+  if (n <= 0) {
+    TGTFAC = 0.0;
+    return;
+  }
+  if (n == 1) {
+    // One pair: the factor scaled to the target, linear through the origin.
+    const double v = TGTHVAL(1);
+    TGTFAC = std::fabs(v) <= f32(1.0E-4) ? 1.0 : SETGT * TGTHFAC(1) / v;
+    return;
+  }
+  // The newest pair into its place by factor; an equal factor stays behind.
+  for (int p = 1; p < n; ++p) {
+    if (TGTHFAC(p) > TGTHFAC(n)) {
+      const double v = TGTHVAL(n), f = TGTHFAC(n);
+      for (int k = n; k > p; --k) {
+        TGTHVAL(k) = TGTHVAL(k - 1);
+        TGTHFAC(k) = TGTHFAC(k - 1);
+      }
+      TGTHVAL(p) = v;
+      TGTHFAC(p) = f;
+      break;
+    }
+  }
+  // Bracket of the target in the order of the factors, or the two pairs at
+  // the nearer end for an extrapolation.
+  int a = 1, b = 2;
+  if (TGTHVAL(1) >= SETGT) {
+    a = 1;
+    b = 2;
+  } else if (SETGT >= TGTHVAL(n)) {
+    a = n - 1;
+    b = n;
+  } else {
+    for (int k = 2; k <= n; ++k)
+      if (TGTHVAL(k) >= SETGT) {
+        a = k - 1;
+        b = k;
+        break;
+      }
+  }
+  const double dv = TGTHVAL(b) - TGTHVAL(a);
+  // Two trials that ended at one value give no slope: the middle of their
+  // factors, in place of a division by zero.
+  if (dv == 0.0) {
+    TGTFAC = 0.5 * (TGTHFAC(a) + TGTHFAC(b));
+    return;
+  }
+  TGTFAC = TGTHFAC(a) + (SETGT - TGTHVAL(a)) * (TGTHFAC(b) - TGTHFAC(a)) / dv;
+}
 
 namespace {
 

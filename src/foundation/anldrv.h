@@ -36,6 +36,14 @@ extern Tab1<double> TGTHVAL;  // (20) controlled value reached by each trial
 extern Tab1<double> TGTHFAC;  // (20) factor of each trial
 extern double TGTV1, TGTF1;   // the first pair recorded in the case's search
 
+// Next trial factor of the target search into TGTFAC, from SETGT and the
+// history NTGTH, TGTHVAL, TGTHFAC: 0 for an empty history; with one pair the
+// factor scaled to the target (1.0 when the value is within 1.0E-4 of 0);
+// with more the history is sorted by factor (the newest pair moved into
+// place) and the factor interpolated, or extrapolated from the nearer end,
+// where the controlled value equals SETGT.
+void TGTNEXT();
+
 // ---- Routines of other subsystems that the driver and the cap solutions call.
 // Until those subsystems land, weak placeholders stand in for them (in
 // anldrv.cpp): the writers and the three-dimensional solution then do
@@ -56,7 +64,6 @@ void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN);
 void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>& VAL);
 void CAPTSTF(int& STATUS, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
              const double UCAP[6], double K[36]);
-void TGTNEXT();
 void STFREAD();
 
 }  // namespace korva
