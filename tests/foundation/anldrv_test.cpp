@@ -230,3 +230,33 @@ TEST(AnalysisDriver, StopFileWithoutAOneLetsTheRunGoOn) {
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.stat, "");
 }
+
+TEST(AnalysisDriver, TargetSearchFindsTheFactorOfEachTargetDeflection) {
+  // Code 12, target method: levels 0.5 and 1.0 of a horizontal target of
+  // 0.02 in (component 2), 5 % tolerance, at most 6 trials per level.
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 12 0 0 0 0 0 0\n");
+  edit(in, kCase1Tail,
+       "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n14\n0.5\n1.0\n1\n2\n0.0\n0.02\n0.0\n0.0\n"
+       "0.0\n0.0\n5.0\n6\n0\n0\n");
+  const Reports r = runInput(in, "drv_target");
+  ASSERT_EQ(r.status, 0) << r.run;
+  // The case's first trial runs unloaded and misses; the second runs at 1.0.
+  EXPECT_NE(r.stat.find("      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n"
+                        "    10 ANALYSIS COMPLETED\n"
+                        "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n"),
+            std::string::npos)
+      << r.stat;
+  // Each level ends with an accepted trial within 5 % of its target.
+  int accepted = 0, trials = 0;
+  for (size_t at = r.run.find("ERROR(%):"); at != std::string::npos;
+       at = r.run.find("ERROR(%):", at + 1)) {
+    ++trials;
+    if (std::stod(r.run.substr(at + 9, 12)) <= 5.0) ++accepted;
+  }
+  EXPECT_EQ(accepted, 2);
+  EXPECT_LE(trials, 12);
+  EXPECT_EQ(count(r.stat, "    10 ANALYSIS COMPLETED\n"), trials - 2);
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 2 + 3);
+}
