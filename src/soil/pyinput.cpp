@@ -120,12 +120,15 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
   const int n = NINC(ip);
   const double hinc = HINC(ip);
   const bool j1 = KJ1 == 1 && IRFLSET(IPILE) >= 1;
-  int c = 2;
   bool short_ = false;
 
   for (int pass = KCAPOPT > 0 ? 1 : 2; pass <= 2; ++pass) {
     const bool capPass = pass == 1;
     const int last = capPass ? 2 : n + 1;
+    // Each pass walks down from the head, so the search for the serving
+    // curves starts afresh: the main pass must not inherit the bracket of
+    // the cap pass's second node.
+    int c = 2;
     for (int k = 1; k <= last; ++k) {
       const int e = k + PYOFF;
       double pj1 = 1.0, yj1 = 1.0;
@@ -167,7 +170,6 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
   if (first < 1) return;
   const int kset = curveSet(IPILE);
   const double hinc = HINC(KPROP);
-  int c = 2;
   bool short_ = false;
   double acc = 0.0;
 
@@ -175,6 +177,7 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
     const bool capPass = pass == 1;
     const bool capAt = capPass && KCAPOPT == 1;
     const int last = capPass ? first : lastNode;
+    int c = 2;  // a fresh search per pass, as in PYINPUT
     for (int k = first; k <= last; ++k) {
       const int e = k + PYOFF;
       const double X = capAt ? f32(0.99) * XHEAD(IPILE) : XNODE(IPILE, k);

@@ -163,6 +163,44 @@ TEST_F(UserPy, CapPassReadsTheCurvesAtTheCapDeflection) {
   EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
 }
 
+TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
+  // A curve at X = 20 lies between the head node (X = 0) and node 2 (X =
+  // 25). The cap pass of cap option 2 reads nodes 1 and 2 at their own X and
+  // stores nothing, so the main pass must give what a run without a cap
+  // gives, node by node.
+  curve(1, 3, 100.0, {{0, 0}, {1, 200}, {2, 300}});
+  curve(1, 2, 20.0, {{0, 0}, {1, 400}, {2, 500}});
+  deflect(1.0);
+  for (int opt : {0, 1, 2}) {
+    KCAPOPT = 0;
+    PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+    const NodeArray esRef = ES, pRef = P;
+    KCAPOPT = opt;
+    ES.fill(-1.0);
+    P.fill(-1.0);
+    PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_DOUBLE_EQ(ES[k + PYOFF], esRef[k + PYOFF]) << "option " << opt << ", node " << k;
+      EXPECT_DOUBLE_EQ(P[k + PYOFF], pRef[k + PYOFF]) << "option " << opt << ", node " << k;
+    }
+  }
+  // The head node lies between curves 1 and 2: secant 100 on curve 1.
+  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 100.0);
+
+  // The same for a code-5 layer holding nodes 1 to 3.
+  for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 25.0;
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 3;
+  KCAPOPT = 0;
+  PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
+  const NodeArray esRef = ES;
+  const double ultRef = ULTACC(1, 1);
+  KCAPOPT = 2;
+  PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
+  for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(ES[k + PYOFF], esRef[k + PYOFF]) << k;
+  EXPECT_DOUBLE_EQ(ULTACC(1, 1), ultRef);
+}
+
 TEST_F(UserPy, LayerModelAccumulatesUltimateResistance) {
   // Code-5 layer L = 1 holding nodes 2 to 4 (X = 25, 50, 75).
   for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 25.0;
