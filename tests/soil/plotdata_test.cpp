@@ -445,5 +445,38 @@ TEST(PlotSprings, FailingLookUpEndsTheBlockAfterTheStationRecord) {
   }
 }
 
+// Ground between the middle of the last segment and half a segment below
+// the tip: every side station lies above the ground, so the tip station has
+// no spring to draw and writes (0, 0) instead of a count without points.
+TEST(PlotSprings, TipStationWithoutSpringWritesNoCount) {
+  for (bool twist : {false, true}) {
+    pyfix::setUp(1, 0.0, 450.0, 24.0, 480.0, 20,
+                 {pyfix::layer(4, 0.0, 900.0, {.gam = 0.04, .phi = 0.6, .k = 90.0})});
+    NLAYER = NSLAY;
+    IANTYP = 3;
+    IPTYPE(1) = 1;
+    PSECT.AREAB(1, 1) = 100.0;
+    NPLSEG = 4;
+    NLSPT = 19;
+    char tmpl[] = "/tmp/korva_plottipXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    openChannel(IUPDAT, dir + "/p.txt");
+    int istat = 0;
+    if (twist) {
+      TRCURVPG(1, istat);
+    } else {
+      LSCURVPG(1, istat);
+    }
+    closeChannel(IUPDAT);
+    const std::string text = readFile(dir + "/p.txt");
+    std::system(("rm -rf " + dir).c_str());
+    EXPECT_EQ(istat, 0);
+    const std::vector<std::string> ln = lines(text);
+    ASSERT_EQ(ln.size(), 11u) << text;
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(ln[2 * j], "         0         0") << text;
+    EXPECT_EQ(ln[9], "         5  480.0000");
+  }
+}
+
 }  // namespace
 }  // namespace korva
