@@ -260,3 +260,25 @@ TEST(AnalysisDriver, TargetSearchFindsTheFactorOfEachTargetDeflection) {
   EXPECT_EQ(count(r.stat, "    10 ANALYSIS COMPLETED\n"), trials - 2);
   EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 2 + 3);
 }
+
+TEST(AnalysisDriver, PrescribedPointValuesReachThePlaneSolutionPacked) {
+  // Case 1 prescribes a vertical displacement of 0.05 in at X = 0, Y = 24 in
+  // and gives a horizontal force of 20000 lbs there (DOF order 1, 2, 6).
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 0 0 0 0 0 0 1\n");
+  edit(in, kCase1Tail,
+       "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n0 1 1 1 1 1\n"
+       "0.05 0.0 0.0 20000.0 0.0 0.0\n0 0 0 0 0 0\n0.0 24.0 0.0\n");
+  edit(in, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.0 0.0 0 1\n");  // the combination is not needed
+  const Reports r = runInput(in, "drv_point");
+  ASSERT_EQ(r.status, 0) << r.run;
+  const size_t at =
+      r.out.find("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const size_t row = r.out.find("VERTICAL,IN*", at);
+  ASSERT_NE(row, std::string::npos);
+  const std::string values = r.out.substr(r.out.find('\n', row) + 1, 28);
+  EXPECT_EQ(values, "                   0.0500000");
+  EXPECT_NE(r.out.find("HORI. LOAD, LBS*   MOMENT,IN-LBS*"), std::string::npos);
+}
