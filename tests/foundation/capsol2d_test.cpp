@@ -377,3 +377,15 @@ TEST(PlaneCap, TargetTrialIsAcceptedWithinToleranceAndEndsWithTheStiffnessPass) 
     EXPECT_FALSE(has(r.out.text(), "TABLE L"));  // no print pass
   }
 }
+
+TEST(PlaneCap, NonNumericLoadEndsWithoutASolution) {
+  threeRows();
+  CapRun r;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ASSERT_EQ(r.solve({nan, 0.0, 0.0}), 0);
+  const std::string stat = r.stat.text();
+  EXPECT_TRUE(stat == "    3 NO CONVERGENCE ON PILE CAP\n" ||
+              stat == "    6 NO CONVERGENCE ON PILES   \n")
+      << stat;
+  EXPECT_FALSE(has(r.out.text(), "TABLE L"));
+}
