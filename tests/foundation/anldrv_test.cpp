@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "control/files.h"
 #include "control/rundir.h"
 #include "control/stages.h"
 #include "control/status.h"
 #include "control/threads.h"
+#include "model/reset.h"
+#include "model/run.h"
 
 using korva::testing::RunDir;
 
@@ -281,4 +284,29 @@ TEST(AnalysisDriver, PrescribedPointValuesReachThePlaneSolutionPacked) {
   const std::string values = r.out.substr(r.out.find('\n', row) + 1, 28);
   EXPECT_EQ(values, "                   0.0500000");
   EXPECT_NE(r.out.find("HORI. LOAD, LBS*   MOMENT,IN-LBS*"), std::string::npos);
+}
+
+TEST(AnalysisDriver, StopRequestAtTheFirstCaseEndsTheDriverWithStatusFour) {
+  // The stop request appears after the input is read, so the driver's own
+  // poll at the start of case 1 finds it.
+  RunDir d("drv_stopcase");
+  RunDir::write("input.dat", exampleInput());
+  RunDir::writeNames(korva::testing::defaultNames());
+  korva::resetRunState();
+  int st = 0;
+  korva::RUNFILES(st);
+  korva::READIN(st);
+  korva::ECHOIN(st);
+  ASSERT_EQ(st, 0);
+  RunDir::write("job.stop", "1\n");
+  int pyflag = 0;
+  korva::ANLDRV(pyflag, st);
+  EXPECT_EQ(st, 4);
+  EXPECT_FALSE(korva::channelOpen(korva::IUSLOG));
+  korva::ENDRUN(st);
+  EXPECT_EQ(RunDir::read("job.prog"), "- ANALYSIS FOR LOAD CASE   1/  2 STARTED\n\n\n");
+  const std::string out = RunDir::read("job.out");
+  EXPECT_NE(out.find("COMPUTATION RESULTS"), std::string::npos);
+  EXPECT_EQ(out.find("LOAD CASES RESULTS"), std::string::npos);
+  EXPECT_NE(out.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
 }
