@@ -62,7 +62,10 @@ bool findCurves(int k, double X, int& c, Serving& s) {
 }
 
 // Value at X between the values v1, v2 of the serving curves at x1 < x2.
+// Two curves given at one X (the first two of a set can bracket a node above
+// them) have no slope between them: the mean of their values serves.
 double acrossCurves(double X, double x1, double v1, double x2, double v2) {
+  if (x2 == x1) return 0.5 * (v1 + v2);
   return v2 - (v2 - v1) * (x2 - X) / (x2 - x1);
 }
 

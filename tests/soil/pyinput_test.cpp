@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,33 @@ TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
   PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
   for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(ES[k + PYOFF], esRef[k + PYOFF]) << k;
   EXPECT_DOUBLE_EQ(ULTACC(1, 1), ultRef);
+}
+
+TEST_F(UserPy, TwoCurvesAtOneDepthGiveTheirMeanNotNaN) {
+  // Curves 1 and 2 both at X = 50 bracket the nodes above them (head at X =
+  // 0): no slope in X between them, so the node takes the mean of their
+  // secant moduli (100 and 200), and ES, P and the cap reaction stay finite.
+  curve(1, 1, 50.0, {{0, 0}, {1, 100}, {2, 150}});
+  curve(1, 2, 50.0, {{0, 0}, {1, 200}, {2, 300}});
+  curve(1, 3, 100.0, {{0, 0}, {1, 300}, {2, 400}});
+  KCAPOPT = 1;
+  XHEAD(1) = CorX(1) = 10.0;
+  CAPDEFL = 1.0;
+  deflect(1.0);
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+  EXPECT_DOUBLE_EQ(CAPRES(1), 150.0);
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_TRUE(std::isfinite(ES[k + PYOFF])) << k;
+    EXPECT_TRUE(std::isfinite(P[k + PYOFF])) << k;
+  }
+
+  for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 10.0;
+  LAYNOD1(1, 1) = 1;
+  LAYNOD2(1, 1) = 5;
+  PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+  EXPECT_TRUE(std::isfinite(ULTACC(1, 1)));
 }
 
 TEST_F(UserPy, LayerModelAccumulatesUltimateResistance) {
