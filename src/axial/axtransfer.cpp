@@ -4,6 +4,7 @@
 #include <string>
 
 #include "axial/sidefric.h"
+#include "control/files.h"
 #include "control/fmt.h"
 #include "foundation/pilewarn.h"
 #include "model/f32.h"
@@ -17,8 +18,6 @@
 namespace korva {
 
 namespace {
-
-constexpr int MXITER = 100;  // passes of the segment iteration
 
 // Bearing factor Nq of a cohesionless tip by friction angle (deg).
 double bearingNq(double phid) {
@@ -94,12 +93,7 @@ void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& IST
   // layer bottom belongs to the layer below), diameter.
   const double tipX = XHEAD(ip) + PLENG(p);
   const double ztip = tipX - GROUND(ip);
-  int ktip = KSOIL(NSLAY);
-  for (int i = 1; i <= NSLAY; ++i)
-    if (XLBOT(i) > tipX) {
-      ktip = KSOIL(i);
-      break;
-    }
+  int ktip = tipSoilCode(tipX);
   const double dtip = nsect >= 1 ? PSECT.DIAT(p, nsect) : 0.0;
   const double atip = ATIP;
 
@@ -225,32 +219,59 @@ double tipLoad(const AxialWork& w, double wt) {
   return lerpPts(wt, w.WTIP[i - 1], w.QTIP[i - 1], w.WTIP[i], w.QTIP[i]);
 }
 
-bool marchUp(const AxialWork& w, int p, double WT, double* Q, double* U) {
-  const int ninc = NINC(p);
-  const double pleng = PLENG(p);
-  const double h = pleng / ninc;
-  const double perim = f32(3.1416) * w.dhead;
+bool segmentMarch(const double* XDEP, const TzCurve* CV, int NP, int NINC, double PLENG,
+                  const double* STIFF, double CF, double CH, double SCALE, double* Q, double* U) {
+  const double h = PLENG / NINC;
   const double tol = f32(1.0E-4);
   bool all = true;
-  Q[1] = tipLoad(w, WT);
-  U[1] = WT;
-  for (int n = 2; n <= ninc + 1; ++n) {
-    const double d = pleng - h / 2.0 - (n - 2) * h;
-    const double ae = aeAt(w, d);
+  for (int n = 2; n <= NINC + 1; ++n) {
+    const double d = PLENG - h / 2.0 - (n - 2) * h;
+    const double k = STIFF[n];
     double umid = U[n - 1];
     bool settled = false;
-    for (int pass = 1; pass <= MXITER && !settled; ++pass) {
-      const double t = sideTransfer(w.XDEP, w.CV, w.np, d, umid);
-      const double F = t * perim * h;
+    for (int pass = 1; pass <= MXSEGIT && !settled; ++pass) {
+      const double t = sideTransfer(XDEP, CV, NP, d, umid * SCALE);
+      const double F = t * CF * CH;
       Q[n] = Q[n - 1] + F;
-      U[n] = U[n - 1] + (Q[n - 1] + F / 2.0) * h / ae;
-      const double unew = U[n - 1] + (h / 4.0) * (Q[n - 1] + (Q[n - 1] + Q[n]) / 2.0) / ae;
+      U[n] = U[n - 1] + (Q[n - 1] + F / 2.0) * h / k;
+      const double unew = U[n - 1] + (h / 4.0) * (Q[n - 1] + (Q[n - 1] + Q[n]) / 2.0) / k;
       settled = std::fabs(unew - umid) <= tol;
       umid = unew;
     }
     if (!settled) all = false;
   }
   return all;
+}
+
+bool marchUp(const AxialWork& w, int p, double WT, double* Q, double* U) {
+  const int ninc = NINC(p);
+  const double pleng = PLENG(p);
+  const double h = pleng / ninc;
+  double ae[MXINC + 2];
+  for (int n = 2; n <= ninc + 1; ++n) ae[n] = aeAt(w, pleng - h / 2.0 - (n - 2) * h);
+  Q[1] = tipLoad(w, WT);
+  U[1] = WT;
+  return segmentMarch(w.XDEP, w.CV, w.np, ninc, pleng, ae, f32(3.1416) * w.dhead, h, 1.0, Q, U);
+}
+
+int tipSoilCode(double tipX) {
+  for (int i = 1; i <= NSLAY; ++i)
+    if (XLBOT(i) > tipX) return KSOIL(i);
+  return NSLAY >= 1 ? KSOIL(NSLAY) : 0;
+}
+
+void listSideCurves(const double* XDEP, const TzCurve* CV, int NP, double R) {
+  for (int j = 1; j <= NP; ++j) {
+    writeLine(IUTZQ, fX(8) + fI(j, 5) + fI(NTZPT, 11) + fE(XDEP[j], 16, 4));
+    for (int i = 1; i <= NTZPT; ++i)
+      writeLine(IUTZQ, fX(40) + fE(CV[j].t[i] * R, 17, 4) + fE(CV[j].z[i] / R, 16, 4));
+  }
+}
+
+void unsettledWarning(std::string_view what, int p) {
+  axialWarning(std::string(what) + " OF PILE PROPERTY" + fI(p, 3) +
+               ": SEGMENT ITERATION NOT SETTLED IN " + std::to_string(MXSEGIT) +
+               " PASSES, LAST PASS KEPT");
 }
 
 }  // namespace korva

@@ -60,10 +60,41 @@ double aeAt(const AxialWork& w, double d);
 // extended beyond its end.
 double tipLoad(const AxialWork& w, double wt);
 
-// March from the tip (node 1, load Q[1] = tip load, movement U[1] = WT) up
-// to the head (node NINC + 1) of property p: each segment's side transfer at
-// its settled mid movement. Returns false when a segment did not settle in
-// the bounded number of passes (its last pass is kept).
+// Passes of the segment iteration of a march before its last pass is kept.
+constexpr int MXSEGIT = 100;
+
+// March from the tip (node 1: Q[1], U[1] as given) up to the head (node
+// NINC + 1) of a pile of length PLENG in NINC segments, the segment below
+// node n at mid depth d = PLENG - h/2 - (n - 2) h below the head. The side
+// transfer t of a segment is read from the curves CV[1..NP] at the depth
+// points XDEP (below the head) at the surface movement SCALE x its mid
+// movement, and carried as the force t x CF x CH; STIFF[n] is the rigidity
+// of segment n. The axial march moves by length with AE (CF the perimeter,
+// CH the segment length, SCALE 1); the torsional one turns by rotation with
+// GJ (SCALE the radius, CF the surface times lever arm of a segment, CH 1).
+// Each segment iterates on its mid movement until two passes agree within
+// 1.0E-4. Returns false when a segment did not settle in MXSEGIT passes
+// (its last pass is kept).
+bool segmentMarch(const double* XDEP, const TzCurve* CV, int NP, int NINC, double PLENG,
+                  const double* STIFF, double CF, double CH, double SCALE, double* Q, double* U);
+
+// The axial march of property p from the tip movement WT (tip load from the
+// q-w curve) with the AE profile of W.
 bool marchUp(const AxialWork& w, int p, double WT, double* Q, double* U);
+
+// Soil code of the layer that holds the tip at tipX: the first layer whose
+// bottom lies below it (a tip at a layer bottom belongs to the layer below),
+// else the last layer.
+int tipSoilCode(double tipX);
+
+// Rows of a side-curve listing on the load-transfer curve file: per depth
+// point its number, the point count and X, then per curve point the
+// transfer and the movement, read at a pile surface of radius R (t x R and
+// z / R; R = 1 lists the t-z curves as they stand).
+void listSideCurves(const double* XDEP, const TzCurve* CV, int NP, double R);
+
+// Warning that the segment iteration of a curve of property p did not
+// settle; WHAT names the curve ("LS CURVE", "TR CURVE").
+void unsettledWarning(std::string_view what, int p);
 
 }  // namespace korva

@@ -18,8 +18,6 @@ namespace korva {
 
 namespace {
 
-constexpr int MXITER = 100;  // passes of the segment iteration (as in the march)
-
 std::string eRow(double v) { return fE(v, 15, 7); }
 
 }  // namespace
@@ -58,11 +56,7 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
                          fX(9) + "Z Value");
     writeLine(IUTZQ,
               fX(32) + "(" + ulen + ")" + fX(11) + "(" + ustr + ")" + fX(10) + "(" + ulen + ")");
-    for (int j = 1; j <= w.np; ++j) {
-      writeLine(IUTZQ, fX(8) + fI(j, 5) + fI(NTZPT, 11) + fE(w.XDEP[j], 16, 4));
-      for (int i = 1; i <= NTZPT; ++i)
-        writeLine(IUTZQ, fX(40) + fE(w.CV[j].t[i], 17, 4) + fE(w.CV[j].z[i], 16, 4));
-    }
+    listSideCurves(w.XDEP, w.CV, w.np, 1.0);
   }
 
   // The pull-out branch has practically no end bearing.
@@ -121,9 +115,7 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     A[k] = Q[ninc + 1];
     B[k] = U[ninc + 1];
   }
-  if (unsettled)
-    axialWarning("LS CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
-                 std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
+  if (unsettled) unsettledWarning("LS CURVE", p);
 
   writeLine(IUTZQ, "");
   writeLine(IUTZQ, "");

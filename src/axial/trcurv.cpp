@@ -24,7 +24,6 @@ namespace korva {
 namespace {
 
 constexpr int MXTQDEP = 3 * MXSLAY;  // depth points: three per layer
-constexpr int MXITER = 100;          // passes of the segment iteration
 constexpr double kNoGJ = 1.0E-6;     // torsional rigidity taken as none, force x length^2
 
 // GJ at depth d below the head: linear within the first section whose TO is
@@ -100,11 +99,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
                          fX(9) + "q Value");
     writeLine(IUTZQ,
               fX(32) + "(" + ulen + ")" + fX(10) + "(" + ufor + "/" + ulen + ")" + fX(9) + "(RAD)");
-    for (int j = 1; j <= np; ++j) {
-      writeLine(IUTZQ, fX(8) + fI(j, 5) + fI(NTZPT, 11) + fE(XDEP[j], 16, 4));
-      for (int i = 1; i <= NTZPT; ++i)
-        writeLine(IUTZQ, fX(40) + eRow(CV[j].t[i] * R, 17) + eRow(CV[j].z[i] / R, 16));
-    }
+    listSideCurves(XDEP, CV, np, R);
   }
   flushChannel(IURUN);
 
@@ -130,12 +125,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   // data cannot carry the pile.
   const double tipX = XHEAD(IG) + pleng;
   const double ztip = tipX - GROUND(IG);
-  int ktip = KSOIL(NSLAY);
-  for (int i = 1; i <= NSLAY; ++i)
-    if (XLBOT(i) > tipX) {
-      ktip = KSOIL(i);
-      break;
-    }
+  const int ktip = tipSoilCode(tipX);
   const double atip = ITYPE == 1 ? f32(1.0E-4) : (nsect >= 1 ? PSECT.AREAB(p, nsect) : 0.0);
   double e50 = SOILE50(tipX);
   const double ctip = SOILC(tipX, ISTAT);
@@ -202,34 +192,17 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     return;
   }
 
+  // The tip offers no torque.
   double T[MXINC + 2] = {}, TT[MXINC + 2] = {};
   bool unsettled = false;
-  const double tol = f32(1.0E-4);
   for (int k = 1; k <= NLSPTS; ++k) {
     T[1] = 0.0;
     TT[1] = TH[k];
-    for (int n = 2; n <= ninc + 1; ++n) {
-      const double d = pleng - h / 2.0 - (n - 2) * h;
-      const double gj = GJSEG[n];
-      double thmid = TT[n - 1];
-      bool settled = false;
-      for (int pass = 1; pass <= MXITER && !settled; ++pass) {
-        const double t = sideTransfer(XDEP, CV, np, d, thmid * R);
-        const double dT = t * W;
-        T[n] = T[n - 1] + dT;
-        TT[n] = TT[n - 1] + (T[n - 1] + dT / 2.0) * h / gj;
-        const double thnew = TT[n - 1] + (h / 4.0) * (T[n - 1] + (T[n - 1] + T[n]) / 2.0) / gj;
-        settled = std::fabs(thnew - thmid) <= tol;
-        thmid = thnew;
-      }
-      if (!settled) unsettled = true;
-    }
+    if (!segmentMarch(XDEP, CV, np, ninc, pleng, GJSEG, W, 1.0, R, T, TT)) unsettled = true;
     A[k] = T[ninc + 1];
     B[k] = TT[ninc + 1];
   }
-  if (unsettled)
-    axialWarning("TR CURVE OF PILE PROPERTY" + fI(p, 3) + ": SEGMENT ITERATION NOT SETTLED IN " +
-                 std::to_string(MXITER) + " PASSES, LAST PASS KEPT");
+  if (unsettled) unsettledWarning("TR CURVE", p);
 
   writeLine(IUTZQ, "");
   writeLine(IUTZQ, "");
