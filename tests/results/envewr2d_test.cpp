@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "results_fixture.h"
 
@@ -216,6 +218,146 @@ TEST(PlaneResultWriter, EnvelopeWithoutPilesWritesHeadingCapTableAndEmptyScratch
   EXPECT_NE(t[1].find("         MINIMUM        0.0000       0.0000       0.0000   \n"
                       "         Pile G.        1            1            1\n"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+// Stored results of one pile whose pile-axes stress column (PTOP 20,
+// ENVTOP2 7) differs from the structural one, so that a row taking the wrong
+// copy shows; the minimum store holds other values than PTOP.
+void storeOnePile() {
+  korvatest::setUpTwoPiles();
+  NPILES = 1;
+  HINC(1) = 20.0;
+  const double top[26] = {-987.61, 0.0, 1.5E-3, 1.0E5, -2.0E4, 3.0E6,  4.5E4, 0,     0,      0,
+                          0,       0,   0,      0.25,  -0.5,   2.0E-3, 7.0E3, 8.0E2, -9.0E5, 99.0};
+  for (int c = 1; c <= 26; ++c) PTOP(1, c) = top[c - 1];
+  for (int c = 1; c <= 7; ++c) {
+    ENVMIN.ENVTOP1(1, c) = -c;
+    ENVMIN.ENVTOP2(1, c) = -10.0 * c;
+  }
+}
+
+// The four plane pile-top rows of the scratch file (5X,I6,6X, then E11.4
+// values two columns apart), the stress at the end of rows 2 and 4 taken
+// from the structural set, of the current results and of the minimum store.
+TEST(PlaneResultWriter, ScratchPileTopRowsHoldTheirValuesInTheirColumns) {
+  korva::testing::RunDir dir("results_scratch");
+  storeOnePile();
+  ResultFiles files;
+  files.open();
+  KPRTNOD = 0;
+  ENVEWR2D(0, 0);
+  std::vector<std::string> envs = linesOf(korva::testing::RunDir::read("job.envs"));
+  ASSERT_EQ(envs.size(), 8u);
+  const std::string pile = "          1      ";
+  // -987.61 as -0.9876E+03 in its 11 columns, 0 as 0.0000E+00 after a blank.
+  EXPECT_EQ(envs[0], pile + "-0.9876E+03   0.0000E+00   0.1500E-02");
+  EXPECT_EQ(envs[1], pile + " 0.1000E+06  -0.2000E+05   0.3000E+07   0.4500E+05");
+  EXPECT_EQ(envs[2], pile + " 0.2500E+00  -0.5000E+00   0.2000E-02");
+  EXPECT_EQ(envs[3], pile + " 0.7000E+04   0.8000E+03  -0.9000E+06   0.4500E+05");
+  ENVEWR2D(1, 1);
+  files.close();
+  envs = linesOf(korva::testing::RunDir::read("job.envs"));
+  ASSERT_EQ(envs.size(), 8u);
+  EXPECT_EQ(envs[0], pile + "-0.1000E+01  -0.2000E+01  -0.3000E+01");
+  EXPECT_EQ(envs[1], pile + "-0.4000E+01  -0.5000E+01  -0.6000E+01  -0.7000E+01");
+  EXPECT_EQ(envs[2], pile + "-0.1000E+02  -0.2000E+02  -0.3000E+02");
+  EXPECT_EQ(envs[3], pile + "-0.4000E+02  -0.5000E+02  -0.6000E+02  -0.7000E+01");
+}
+
+// Pile-top and along-pile tables of the output results file by result set
+// and print level, with the node step of each: the combination envelopes
+// need level 2 for the table along the pile.
+TEST(PlaneResultWriter, PrintLevelsOfEachResultSetChooseTheReportTables) {
+  korva::testing::RunDir dir("results_levels");
+  struct Row {
+    int kind, level;
+    bool tops, along;
+    const char* source;
+  } rows[] = {
+      {0, 0, false, false, "case, level 0"},
+      {0, 1, true, true, "case, level 1"},
+      {1, 0, false, false, "load-case envelope, level 0"},
+      {1, 1, true, true, "load-case envelope, level 1"},
+      {2, 0, false, false, "combination envelope, level 0"},
+      {2, 1, true, false, "combination envelope, level 1: pile tops alone"},
+      {2, 2, true, true, "combination envelope, level 2"},
+      {3, 2, false, false, "no such result set"},
+  };
+  for (const Row& r : rows) {
+    storeOnePile();
+    ICASE = 1;
+    ICOMB = r.kind == 2 ? 1 : 0;
+    KPRTNOD = IPLENVC = IPLENVM = r.level;
+    // Node steps 4, 5 and 10 of the twenty increments: 6, 5 or 3 rows.
+    KPRTSTP = 4;
+    IPNENVC = 5;
+    IPNENVM = 10;
+    ResultFiles files;
+    files.open();
+    ENVEWR2D(r.kind, r.kind == 0 ? 0 : 2);
+    const auto t = files.close();
+    EXPECT_EQ(count(t[0], "* PILE TOP DISPLACEMENTS AND REACTIONS *"), r.tops ? 1 : 0) << r.source;
+    EXPECT_EQ(count(t[0], "* EFFECTS FOR LATERALLY LOADED PILE *"), r.along ? 1 : 0) << r.source;
+    if (r.along) {
+      const std::vector<std::string> out = linesOf(t[0]);
+      const auto heading = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+        return l.rfind("   **********", 0) == 0;
+      });
+      ASSERT_NE(heading, out.end()) << r.source;
+      const long nodes = out.end() - heading - 1;
+      EXPECT_EQ(nodes, r.kind == 0 ? 6 : r.kind == 1 ? 5 : 3) << r.source;
+    }
+    // Every pile keeps its data block and its eight scratch records.
+    EXPECT_EQ(count(t[2], "* PILE GROUP *"), 1) << r.source;
+    EXPECT_EQ(count(korva::testing::RunDir::read("job.envs"), "\n"), 8) << r.source;
+  }
+  ICASE = ICOMB = 0;
+}
+
+// With axial variation, a pile on a user load-settlement curve (number above
+// 0) drops the axial columns from its own table while a pile on a generated
+// curve keeps them; the extreme tables of the call keep them as soon as one
+// pile has a generated curve.
+TEST(PlaneResultWriter, AxialColumnsFollowEachPileAndTheCurveSignOfTheCall) {
+  korva::testing::RunDir dir("results_sign");
+  for (int second : {-1, 4}) {
+    korvatest::setUpTwoPiles();
+    for (int p = 1; p <= 2; ++p)
+      for (int s = 4; s <= 24; ++s)
+        for (int q = 1; q <= NQUANT; ++q) PNVAL(p, s, q) = q;
+    HINC(1) = 20.0;
+    KAXVAR = 1;
+    ILSCRV(1) = 3;
+    ILSCRV(2) = second;
+    ICASE = 1;
+    KPRTNOD = 1;
+    KPRTSTP = 20;
+    ResultFiles files;
+    files.open();
+    ENVEWR2D(0, 0);
+    const auto t = files.close();
+    // The plane axial-force heading "   AXIAL  " over "   FORCE  ", in each
+    // pile's along-pile heading and in the two along-pile extreme tables.
+    const std::string axial = "    AXIAL   ";
+    const std::size_t pile2 = t[0].find("* PILE GROUP *     2");
+    ASSERT_NE(pile2, std::string::npos);
+    EXPECT_EQ(t[0].substr(0, pile2).find(axial), std::string::npos);
+    EXPECT_EQ(count(t[0].substr(pile2), axial), second <= 0 ? 1 : 0) << second;
+    EXPECT_EQ(count(t[1], axial), second <= 0 ? 2 : 0) << second;
+  }
+  KAXVAR = 0;
 }
 
 }  // namespace
