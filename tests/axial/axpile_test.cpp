@@ -13,6 +13,7 @@
 #include "foundation/axhead.h"
 #include "model/analysis.h"
 #include "model/curves.h"
+#include "model/f32.h"
 
 namespace korvatest {
 namespace {
@@ -123,6 +124,77 @@ TEST_F(AxialPile, HeadForceOfAGeneratedCurvePileComesFromTheSolutionAlongIt) {
   AXHEAD(1, pax, u, ux, px, ist);
   EXPECT_EQ(px[4], 0.0);
   EXPECT_DOUBLE_EQ(pax, 0.5 * (a2[6] + a2[7]));
+}
+
+}  // namespace
+}  // namespace korvatest
+
+namespace korvatest {
+namespace {
+
+using PileCurves = AxialFixture;
+
+// The pile's own tip curve: rows name the rule of the method they check.
+TEST_F(PileCurves, TipCurveByTipClassAndSense) {
+  struct Case {
+    const char* rule;
+    int iptype, code;
+    double c, e50, phi, gam, uax;
+    double wtip9, wtip10, qult;
+  };
+  const double area = 0.7853981633974483;  // 1 in pile
+  const Case cases[] = {
+      // Driven pile, clay tip: w_max = 8 D E50 = 0.08, Q_ult = 9 c A.
+      {"driven clay tip", 1, 1, 10.0, 0.01, 0.0, 0.05, 0.1, 0.08, 0.8, 9.0 * 10.0 * area},
+      // Drilled shaft in sand below 0.5236 rad: Q_ult = 0.1 whatever the area.
+      {"drilled sand, 0.5 rad", 2, 4, 0.0, 0.0, 0.5, 0.05, 0.1, f32(0.07), f32(0.1), f32(0.1)},
+      {"drilled sand, 0.5 rad, pull-out", 2, 4, 0.0, 0.0, 0.5, 0.05, -0.1, f32(0.07), f32(0.1),
+       f32(0.1)},
+  };
+  for (const Case& cs : cases) {
+    soil({Layer{.code = cs.code,
+                .top = 0.0,
+                .bot = 200.0,
+                .gam = cs.gam,
+                .c = cs.c,
+                .phi = cs.phi,
+                .e50 = cs.e50}});
+    pile(1, cs.iptype, 100.0, 10, 1.0, area, 1.0e6);
+    row(1, 1);
+    AxialWork w;
+    int ist = 0;
+    TZSIDE(1, 1, cs.uax, ist, w);
+    QWTIP(1, 1, cs.uax, ist, w);
+    ASSERT_EQ(ist, 0) << cs.rule;
+    EXPECT_NEAR(w.WTIP[9], cs.wtip9, 1e-12) << cs.rule;
+    EXPECT_NEAR(w.WTIP[10], cs.wtip10, 1e-12) << cs.rule;
+    const double qref = cs.iptype == 1 ? w.QTIP[10] : w.QTIP[10] / f32(1.46);
+    EXPECT_NEAR(qref, cs.qult, 1e-9 * cs.qult) << cs.rule;
+    if (cs.iptype == 1) EXPECT_NEAR(w.QTIP[5], cs.qult * std::sqrt(0.5), 1e-9 * cs.qult);
+  }
+}
+
+TEST_F(PileCurves, DepthPointsAreMeasuredFromThePileHead) {
+  // Two piles of one property, heads at X = 0 and X = 10: after the tip
+  // curve the depth points of each are its X coordinates less its head X.
+  soil({Layer{.code = 12, .top = 5.0, .bot = 200.0, .fs = 10.0, .qt = 100.0}});
+  pile(1, 1, 100.0, 10, 12.0, 113.0, 1.0e6);
+  row(1, 1);
+  row(2, 1);
+  XHEAD(2) = CorX(2) = 10.0;
+  AxialWork w1, w2;
+  int ist = 0;
+  TZSIDE(1, 1, 0.1, ist, w1);
+  QWTIP(1, 1, 0.1, ist, w1);
+  TZSIDE(2, 1, 0.1, ist, w2);
+  QWTIP(2, 1, 0.1, ist, w2);
+  ASSERT_EQ(ist, 0);
+  const double x[] = {0.0, 5.0, 5.0 + f32(0.1), (5.0 + f32(0.1) + 200.0) / 2.0, 199.0};
+  ASSERT_EQ(w1.np, 5);
+  for (int j = 1; j <= 5; ++j) {
+    EXPECT_DOUBLE_EQ(w1.XDEP[j], x[j - 1]) << j;
+    EXPECT_DOUBLE_EQ(w2.XDEP[j], x[j - 1] - 10.0) << j;
+  }
 }
 
 }  // namespace
