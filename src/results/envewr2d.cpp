@@ -276,6 +276,15 @@ void envelopeCap(int env) {
   dataCapRow(disp);
 }
 
+void scratchWarning() {
+  for (int iu : {IUSUM, IURUN}) {
+    writeLine(iu, "");
+    writeLine(iu, "     ** WARNING **  ENVELOPE SCRATCH FILE CANNOT BE WRITTEN");
+    writeLine(iu, fX(20) + "NO EXTREME-VALUE TABLES FOR THIS RESULT SET");
+    writeLine(iu, "");
+  }
+}
+
 }  // namespace
 
 void ENVEWR2D(int KIND, int ENV) {
@@ -296,8 +305,7 @@ void ENVEWR2D(int KIND, int ENV) {
   writeLine(IUPTAB, "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
 
   // The rows of this result set replace whatever the scratch file held.
-  openChannel(IUENVS, FNENVS.view());
-  emptyChannel(IUENVS);
+  const bool scratch = openChannel(IUENVS, FNENVS.view()) && emptyChannel(IUENVS);
   PileHandOver& h = handOver();
   for (int p = 1; p <= npiles; ++p) {
     fillHandOver(h, p, ENV);
@@ -317,6 +325,13 @@ void ENVEWR2D(int KIND, int ENV) {
   }
   closeChannel(IUENVS);
 
+  // A scratch file that could not be emptied may still hold the rows of an
+  // earlier result set (a read-only file): its extremes would be printed as
+  // those of this one.
+  if (!scratch) {
+    scratchWarning();
+    return;
+  }
   PrintFlags f;
   PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);
   EXTWR2D(npiles, f);

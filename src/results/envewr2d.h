@@ -13,7 +13,9 @@ namespace korva {
 // Table L itself. Every pile's block goes to the results data file and its
 // eight records to the envelope scratch file whatever the print levels; the
 // pile tables of the output results file follow KPRTNOD (current solution)
-// and the envelope print levels.
+// and the envelope print levels. When the envelope scratch file cannot be
+// written, a warning on the output summary and runtime files takes the place
+// of the extreme-value tables.
 void ENVEWR2D(int KIND, int ENV);
 
 }  // namespace korva

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -358,6 +359,33 @@ TEST(PlaneResultWriter, AxialColumnsFollowEachPileAndTheCurveSignOfTheCall) {
     EXPECT_EQ(count(t[1], axial), second <= 0 ? 2 : 0) << second;
   }
   KAXVAR = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch file that cannot be written (here a directory under its name)
+// keeps whatever it held; the writer says so once on the summary and
+// runtime files and prints no extreme tables from it, while the report and
+// data files get their pile tables as usual.
+TEST(PlaneResultWriter, UnwritableScratchFileGivesAWarningInsteadOfExtremeTables) {
+  korva::testing::RunDir dir("results_noscratch");
+  storeOnePile();
+  std::filesystem::create_directory("job.envs");
+  ResultFiles files;
+  files.open();
+  KPRTNOD = 1;
+  KPRTSTP = 5;
+  ENVEWR2D(0, 0);
+  const auto t = files.close();
+  const std::string warn =
+      "\n     ** WARNING **  ENVELOPE SCRATCH FILE CANNOT BE WRITTEN\n"
+      "                    NO EXTREME-VALUE TABLES FOR THIS RESULT SET\n\n";
+  EXPECT_EQ(t[1], warn);
+  EXPECT_EQ(t[4], warn);
+  EXPECT_EQ(count(t[0], "* PILE TOP DISPLACEMENTS AND REACTIONS *"), 1);
+  EXPECT_EQ(count(t[2], "* PILE GROUP *"), 1);
 }
 
 }  // namespace
