@@ -133,31 +133,29 @@ void topTables(const PileHandOver& h) {
   const std::string bm = "BM," + F3 + txt(UDASH.view()) + L2;
   const std::string stress =
       "STRESS," + F3 + txt(USLASH.view()) + L2 + txt(UPOW.view()) + txt(UTWO.view());
-  const std::string dashes = fX(7) + std::string(39, '-');
   writeLine(iu, "");
   writeLine(iu, "");
   writeLine(iu, fX(7) + "* PILE GROUP *" + fI(h.I, 6));
   writeLine(iu, "");
   writeLine(iu, "");
   writeLine(iu, fX(8) + "* PILE TOP DISPLACEMENTS AND REACTIONS *");
-  writeLine(iu, "");
-  writeLine(iu, "");
-  writeLine(iu, fX(7) + "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  writeLine(iu, dashes);
-  writeLine(iu, "");
-  writeLine(iu, fX(8) + "DISP.X," + L2 + fX(3) + "DISP.Y," + L2 + fX(5) + "SLOPE" + fX(5) +
-                    "FOR.X," + F3 + fX(3) + "FOR.Y," + F3 + fX(3) + bm + fX(3) + stress);
-  writeLine(iu, "");
-  topValues(h.A, h.B, h.T);
-  writeLine(iu, "");
-  writeLine(iu, "");
-  writeLine(iu, fX(7) + "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  writeLine(iu, dashes);
-  writeLine(iu, "");
-  writeLine(iu, fX(8) + "DISP.x," + L2 + fX(3) + "DISP.y," + L2 + fX(5) + "SLOPE" + fX(5) +
-                    "AXIAL," + F3 + fX(4) + "LAT," + F3 + fX(4) + bm + fX(3) + stress);
-  writeLine(iu, "");
-  topValues(h.C, h.D, h.T);
+  // Each coordinate system: its title, one label line and one value line
+  // with the stress at its end.
+  const auto axes = [&](std::string_view title, const std::string& labels, const double* u,
+                        const double* f) {
+    axesTitle(iu, title);
+    writeLine(iu, fX(8) + labels + bm + fX(3) + stress);
+    writeLine(iu, "");
+    topValues(u, f, h.T);
+  };
+  axes("THE GLOBAL STRUCTURAL COORDINATE SYSTEM",
+       "DISP.X," + L2 + fX(3) + "DISP.Y," + L2 + fX(5) + "SLOPE" + fX(5) + "FOR.X," + F3 + fX(3) +
+           "FOR.Y," + F3 + fX(3),
+       h.A, h.B);
+  axes("THE PILE COORDINATE SYSTEM (LOCAL AXES)",
+       "DISP.x," + L2 + fX(3) + "DISP.y," + L2 + fX(5) + "SLOPE" + fX(5) + "AXIAL," + F3 + fX(4) +
+           "LAT," + F3 + fX(4),
+       h.C, h.D);
 }
 
 void reportBlock(const PileHandOver& h) {

@@ -295,21 +295,20 @@ void EXTTAB2D(int ISET, int ITAB, int NPILES, const PrintFlags& IPFLAG) {
     topClosing(nval, E);
 }
 
+void axesTitle(int iu, std::string_view title) {
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, fX(7) + std::string(title));
+  writeLine(iu, fX(7) + std::string(39, '-'));
+  writeLine(iu, "");
+}
+
 void EXTWR2D(int NPILES, const PrintFlags& IPFLAG) {
   const int iu = IUSUM;
-  const std::string dashes = fX(7) + std::string(39, '-');
-  writeLine(iu, "");
-  writeLine(iu, "");
-  writeLine(iu, fX(7) + "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  writeLine(iu, dashes);
-  writeLine(iu, "");
+  axesTitle(iu, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
   EXTTAB2D(1, 1, NPILES, IPFLAG);
   EXTTAB2D(1, 2, NPILES, IPFLAG);
-  writeLine(iu, "");
-  writeLine(iu, "");
-  writeLine(iu, fX(7) + "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  writeLine(iu, dashes);
-  writeLine(iu, "");
+  axesTitle(iu, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
   EXTTAB2D(2, 1, NPILES, IPFLAG);
   EXTTAB2D(2, 2, NPILES, IPFLAG);
   writeLine(iu, "");

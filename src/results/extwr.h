@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "model/sizes.h"
 #include "results/pntables.h"
@@ -29,6 +30,11 @@ void EXTWR2D(int NPILES, const PrintFlags& IPFLAG);
 // One plane table: ISET 1 structural axes, 2 pile axes (ITAB 1
 // displacements, 2 reactions), 3 along the piles (ITAB 1 minima, 2 maxima).
 void EXTTAB2D(int ISET, int ITAB, int NPILES, const PrintFlags& IPFLAG);
+
+// Title block of a coordinate system on channel iu, the same on the output
+// results file and over the extreme tables: two empty lines, the title and
+// 39 dashes under it, one empty line.
+void axesTitle(int iu, std::string_view title);
 
 // Field readers of the scratch records: columns c1 .. c1 + w - 1 (from 1) of
 // line, blank padded past its end. A real field holds one number in fixed or
