@@ -111,6 +111,9 @@ double movement(const NodeArray& SMY, const NodeArray& SMZ, int e) {
   return NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
 }
 
+// Deflection at which the curves are read: its size (the curves hold for
+// either sense; a cap deflection along -Y reads them as one along +Y), never
+// below 1.0E-14.
 double lifted(double y) { return y < EPS14 ? EPS14 : y; }
 
 }  // namespace
@@ -146,7 +149,7 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
         continue;
       }
       const double m = movement(SMY, SMZ, e);
-      const double y = lifted(capAt ? CAPDEFL : std::fabs(Y[e] - m));
+      const double y = lifted(std::fabs(capAt ? CAPDEFL : Y[e] - m));
       Serving s;
       if (!findCurves(kset, X, c, s) && !short_) {
         // Below the last curve: reported once, the last curve serves on.
@@ -196,7 +199,7 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
         ULTACC(L, IPILE) = 0.0;
       }
       const double m = movement(SMY, SMZ, e);
-      const double y = lifted(capAt ? CAPDEFL : std::fabs(Y[e] - m));
+      const double y = lifted(std::fabs(capAt ? CAPDEFL : Y[e] - m));
       Serving s;
       const bool reached = kset != 0 && findCurves(kset, X, c, s);
       if (!reached && !short_) {

@@ -162,6 +162,12 @@ TEST_F(UserPy, CapPassReadsTheCurvesAtTheCapDeflection) {
   EXPECT_NEAR(CAPRES(1), 300.0 - 150.0 * (100.0 - X) / 100.0, 1e-9);
   // The main pass still serves the nodes from the head at X = 50.
   EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+  // A cap moving the other way reads the curves at the size of its
+  // deflection, as the nodes do.
+  const double capres = CAPRES(1);
+  CAPDEFL = -2.0;
+  PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
+  EXPECT_DOUBLE_EQ(CAPRES(1), capres);
 }
 
 TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
