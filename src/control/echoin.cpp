@@ -35,7 +35,7 @@ void refuse(int& ISTAT, int code, const char* fmt, int a = 0, int b = 0, int c =
 // pile property p, 0 a curve to be generated.
 bool curveDefined(int n, bool userTable, int nUser) {
   if (n > 0) return userTable && n <= nUser;
-  if (n < 0) return -n <= NPPROP;
+  if (n < 0) return n >= -NPPROP;  // compared without negating n, which may be INT_MIN
   return true;
 }
 

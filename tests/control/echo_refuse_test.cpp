@@ -67,6 +67,10 @@ TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
       {"generated curve of a property beyond the table",
        changed(plane, "2 2 2 0 0 0", "2 2 2 0 -3 0"), ST_ECLSCRV,
        "PILE GROUP 2: L-S CURVE -3 IS NOT DEFINED (USER CURVES 1 TO 0, PROPERTIES 1 TO 2)"},
+      {"generated curve number at the integer bound",
+       changed(plane, "2 2 2 0 0 0", "2 2 2 0 -2147483648 0"), ST_ECLSCRV,
+       "PILE GROUP 2: L-S CURVE -2147483648 IS NOT DEFINED (USER CURVES 1 TO 0, PROPERTIES 1 TO "
+       "2)"},
       {"torque-rotation curve without TABLE I",
        changed(space, "1 3 1 0 0 0 0 0", "1 3 1 0 0 4 0 0"), ST_ECTRCRV,
        "PILE GROUP 1: T-R CURVE 4 IS NOT DEFINED (USER CURVES 1 TO 0, PROPERTIES 1 TO 1)"},
