@@ -125,11 +125,26 @@ void checkCombinations(int& ISTAT) {
     }
 }
 
-void checkDistributedLoads(int& ISTAT) {
+// The codes of a load case that choose between two readings of its data: the
+// echo and the analysis read any other value differently (the echo a pile-axes
+// load where the profiles take global axes, specified values that the reader
+// never read), so only 0 and 1 are taken.
+void checkLoadCases(int& ISTAT) {
   const bool plane = IANTYP == 2;
   const int npiles = plane ? NPG2D : NPG;
-  for (int i = 1; i <= NLCASE; ++i)
+  for (int i = 1; i <= NLCASE; ++i) {
+    if (LCSPEC(i) != 0 && LCSPEC(i) != 1)
+      return refuse(ISTAT, ST_ECSPEC,
+                    "LOAD CASE %d: SPECIFIED CAP VALUES CODE %d, EXPECTED 0 (NONE) OR 1 "
+                    "(DISPLACEMENTS OR LOADS AT A POINT)",
+                    i, LCSPEC(i));
     for (int r = 1; r <= NDLOAD(i); ++r) {
+      const int axis = LCDIST(i, r, 2);
+      if (axis != 0 && axis != 1)
+        return refuse(ISTAT, ST_ECAXIS,
+                      "LOAD CASE %d, DISTRIBUTED LOAD %d: AXIS CODE %d, EXPECTED 0 (PILE AXES) "
+                      "OR 1 (GLOBAL AXES)",
+                      i, r, axis);
       const int ini = LCDIST(i, r, 3), iend = LCDIST(i, r, 4), inc = LCDIST(i, r, 5);
       const int setY = LCDIST(i, r, 6), setZ = LCDIST(i, r, 7);
       if (ini > npiles || iend > npiles || inc < 0)
@@ -142,13 +157,14 @@ void checkDistributedLoads(int& ISTAT) {
                       "LOAD CASE %d, DISTRIBUTED LOAD %d: LOAD SET %d IS NOT DEFINED (1 TO %d)", i,
                       r, setY > NDLSET ? setY : setZ, NDLSET);
     }
+  }
 }
 
 }  // namespace
 
 void ECHOCHK(int& ISTAT) {
   checkCombinations(ISTAT);
-  if (ISTAT == 0) checkDistributedLoads(ISTAT);
+  if (ISTAT == 0) checkLoadCases(ISTAT);
   if (ISTAT == 0) checkProperties(ISTAT);
   if (ISTAT == 0) checkPileRows(ISTAT);
   if (ISTAT == 0) PYPRTCHK(ISTAT);

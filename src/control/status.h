@@ -36,6 +36,8 @@ constexpr int ST_ECPLENG = 160;   // pile property with a length that is not pos
 constexpr int ST_ECDIAM = 161;    // pile on a cross section whose diameter is not positive
 constexpr int ST_ECNOSECT = 162;  // pile on a pile property without sections
 constexpr int ST_ECMPSET = 163;   // pile section refers to an undefined moment-curvature set
+constexpr int ST_ECAXIS = 164;    // distributed load with an axis code other than 0 or 1
+constexpr int ST_ECSPEC = 165;    // load case with a specified-values code other than 0 or 1
 
 // Load-settlement and torque-rotation curves.
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
