@@ -163,8 +163,6 @@ const StatusText kStatus[] = {
     {ST_PILENODES,
      {"    * ERROR IN ANALYSIS *", "    PILE PROPERTY WITHOUT A VALID NUMBER OF INCREMENTS"}},
     {ST_PILEEI, {"    * ERROR IN ANALYSIS *", "    PILE BENDING STIFFNESS IS ZERO OR NEGATIVE"}},
-    {ST_PILETHREADS,
-     {"    * ERROR IN ANALYSIS *", "    PILE LOOP WITH MORE THREADS THAN PROCESSORS"}},
     // result tables and envelopes (230-239)
 };
 

@@ -62,8 +62,7 @@ constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
-constexpr int ST_PILEEI = 222;
-constexpr int ST_PILETHREADS = 223;  // zero, negative or invalid bending stiffness at a pile node
+constexpr int ST_PILEEI = 222;  // zero, negative or invalid bending stiffness at a pile node
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors

@@ -1,7 +1,5 @@
 #include "lateral/llpsol2d.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -25,9 +23,9 @@ namespace korva {
 namespace {
 
 // Work arrays of one pile's solution, in the position layout (node k at
-// position k + 3; positions 1, 2 and n + 7 stay 0). One slot per thread of
-// the pile loops on the heap: the loops never run more threads than there
-// are processors, no two workers share a slot, and nothing is allocated.
+// position k + 3; positions 1, 2 and n + 7 stay 0). They live on the stack
+// of the call (about 45 kB), so every worker of a pile loop has its own,
+// whatever the team size, and nothing is allocated.
 struct Llp2dWork {
   NodeArray y, yold, R, Es, P, W, W0, a, b, c;  // solution
   NodeArray trial, ES, SMY, SMZ, FSM, p;        // exchanged with the p-y routines
@@ -36,8 +34,6 @@ struct Llp2dWork {
   PileBlock block;
 };
 
-const int kWorkSlots = std::max(omp_get_num_procs(), 1);
-Tab1<Llp2dWork> WORK({kWorkSlots});
 Tab1<int> NSOLVE({MXPSLOT});  // solves of the last call, per pile
 
 void resetWork() { NSOLVE.fill(0); }
@@ -67,17 +63,6 @@ void badStiffness(int ipile, int& status) {
                      " IS ZERO OR NEGATIVE AT A NODE.");
   }
   status = ST_PILEEI;
-}
-
-// A team larger than the processors, which the thread-count rule never
-// chooses, would share work slots: refused.
-void tooManyThreads(int& status) {
-  for (int iu : {IUOUT, IURUN}) {
-    pileLine(iu, "");
-    pileLine(iu, "     **** FATAL ERROR ****");
-    pileLine(iu, "     THE PILE LOOP RUNS MORE THREADS THAN THERE ARE PROCESSORS.");
-  }
-  status = ST_PILETHREADS;
 }
 
 // Stresses and demand/capacity ratios of the nodes of a closed solution.
@@ -196,12 +181,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     STATUS = ST_PILENODES;
     return;
   }
-  const int slot = omp_get_thread_num() + 1;
-  if (slot > kWorkSlots) {
-    tooManyThreads(STATUS);
-    return;
-  }
-  Llp2dWork& w = WORK(slot);
+  Llp2dWork w;  // only the positions a step reads are set before it
   const int n = NINC(ip);
   const double h = PLENG(ip) / static_cast<double>(n);  // HINC(ip)
   const int N = n + 1;

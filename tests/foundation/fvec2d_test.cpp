@@ -120,15 +120,15 @@ TEST(PlaneForceSum, PropertyWithoutIncrementsIsRefused) {
   }
 }
 
-// Seven battered piles in soft clay, every evaluation closed or not.
-void groupOfSeven() {
+// Battered piles in soft clay, every evaluation closed or not.
+void batteredGroup(int npiles) {
   PlanePile g;
-  g.npiles = 7;
+  g.npiles = npiles;
   g.ninc = 60;
   korvatest::setUpPlanePiles(g);
   axialSpring();
   korvatest::softClayLayer();
-  for (int p = 1; p <= 7; ++p) {
+  for (int p = 1; p <= npiles; ++p) {
     YHEAD(p) = 36.0 * (p - 4);
     XHEAD(p) = p % 2 == 0 ? 12.0 : 0.0;
     BATTER(p) = 0.05 * (p - 4);
@@ -145,8 +145,8 @@ struct Snapshot {
   std::string out;
 };
 
-Snapshot runAt(int threads, int maxit) {
-  groupOfSeven();
+Snapshot runAt(int threads, int maxit, int npiles = 7) {
+  batteredGroup(npiles);
   NTHREQ = threads;
   MAXITLLP = maxit;
   KPASS = 1;
@@ -156,7 +156,7 @@ Snapshot runAt(int threads, int maxit) {
   FVEC2D(s.F, {0.08, 0.6, -0.001}, s.status);
   s.kfail = KFAIL;
   s.out = out.text();
-  for (int p = 1; p <= 7; ++p) {
+  for (int p = 1; p <= npiles; ++p) {
     for (int c = 1; c <= NPTOP; ++c) s.ptop.push_back(PTOP(p, c));
     for (int q = 1; q <= NQUANT; ++q)
       for (int k = 4; k <= 64; ++k) s.pnval.push_back(PNVAL(p, k, q));
@@ -168,7 +168,7 @@ TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
   setProcessorCount(8);  // four threads also on a machine with fewer processors
   for (int maxit : {100, 3}) {
     const Snapshot a = runAt(1, maxit), b = runAt(4, maxit);
-    EXPECT_EQ(NTHUSE(1), std::min(4, omp_get_num_procs()));
+    EXPECT_EQ(NTHUSE(1), 4);
     EXPECT_EQ(std::memcmp(a.F.data(), b.F.data(), sizeof a.F), 0) << "limit " << maxit;
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.kfail, b.kfail);
@@ -191,6 +191,21 @@ TEST(PlaneForceSum, IdenticalResultsAtOneAndFourThreads) {
     }
   }
   setProcessorCount(0);
+}
+
+TEST(PlaneForceSum, TeamLargerThanProcessorsGivesSameResults) {
+  // Two threads more than the machine has processors, one pile per thread:
+  // every worker solves its pile with its own work arrays.
+  const int team = omp_get_num_procs() + 2;
+  setProcessorCount(team);
+  const Snapshot a = runAt(1, 100, team), b = runAt(team, 100, team);
+  setProcessorCount(0);
+  EXPECT_EQ(NTHUSE(1), team);
+  EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(std::memcmp(a.F.data(), b.F.data(), sizeof a.F), 0);
+  EXPECT_EQ(a.ptop, b.ptop);
+  EXPECT_EQ(a.pnval, b.pnval);
+  EXPECT_EQ(b.out, "");
 }
 
 }  // namespace

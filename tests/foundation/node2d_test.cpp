@@ -64,8 +64,9 @@ TEST(PlaneNodes, LayerMapAtLayerBoundaries) {
       EXPECT_EQ(LAYNOD1(1, k), c.first[k - 1]) << c.source << " layer " << k;
       EXPECT_EQ(LAYNOD2(1, k), c.last[k - 1]) << c.source << " layer " << k;
     }
-    if (static_cast<int>(c.first.size()) > NSLAY && c.first[NSLAY] != 0)
+    if (static_cast<int>(c.first.size()) > NSLAY && c.first[NSLAY] != 0) {
       EXPECT_EQ(LAYNOD1(1, NSLAY + 1), c.first[NSLAY]) << c.source;
+    }
     EXPECT_EQ(XLTOP(NSLAY + 1), c.bottom) << c.source;
     EXPECT_EQ(HINC(1), h);
   }
