@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -123,12 +124,14 @@ inline HeadForce solveLateral(int ip, double y0, double r0, double pax = 0.0) {
   return r;
 }
 
-// A scratch file on a channel, and its text once closed.
+// A scratch file on a channel, and its text once closed. The name carries
+// the process id, so test programs of several builds running at once never
+// write into each other's files.
 struct ChannelFile {
   int iu;
   std::string path;
   ChannelFile(int channel, const std::string& name) : iu(channel) {
-    path = ::testing::TempDir() + name;
+    path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     std::remove(path.c_str());
     korva::openChannel(iu, path);
   }
