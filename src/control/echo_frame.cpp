@@ -432,6 +432,17 @@ void combination(int k) {
   loadingAndControl(true);
 }
 
+// The print level of the envelopes over the load cases or the combinations;
+// it stays in IPRINT and IPRNOD after the echo.
+void envelopeOptions(const char* title, int level, int step) {
+  echoBlank(2);
+  echoLine(title);
+  echoBlank();
+  IPRINT = level;
+  IPRNOD = step;
+  printLevel(false);
+}
+
 void distributedLoadSets() {
   echoBlank(3);
   echoLine("     ** SETS OF DISTRIBUTED LOAD **");
@@ -481,14 +492,7 @@ void ECHOLOAD() {
     echoLine("     NUMBER OF LOAD CASES :" + fI(NLCASE, 5));
   }
   for (int i = 1; i <= NLCASE; ++i) loadCase(i);
-  if (KENVLC > 0) {
-    echoBlank(2);
-    echoLine("     ** LOAD CASES ENVELOPES **");
-    echoBlank();
-    IPRINT = IPLENVC;
-    IPRNOD = IPNENVC;
-    printLevel(false);
-  }
+  if (KENVLC > 0) envelopeOptions("     ** LOAD CASES ENVELOPES **", IPLENVC, IPNENVC);
   if (NCOMB > 0) {
     echoBlank(3);
     echoLine("     ** LOAD COMBINATIONS **");
@@ -496,14 +500,7 @@ void ECHOLOAD() {
     echoLine("     NUMBER OF LOAD COMB. :" + fI(NCOMB, 5));
     for (int k = 1; k <= NCOMB; ++k) combination(k);
   }
-  if (KENVCB > 0) {
-    echoBlank(2);
-    echoLine("     ** LOAD COMBINATION ENVELOPES **");
-    echoBlank();
-    IPRINT = IPLENVM;
-    IPRNOD = IPNENVM;
-    printLevel(false);
-  }
+  if (KENVCB > 0) envelopeOptions("     ** LOAD COMBINATION ENVELOPES **", IPLENVM, IPNENVM);
   if (NDLSET > 0) distributedLoadSets();
 }
 

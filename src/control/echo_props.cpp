@@ -164,63 +164,54 @@ void crossSections() {
   }
 }
 
+// The rows of one cross section in the properties table: the top values, and
+// for a section with a positive taper flag a second row of bottom values. The
+// plane form is wider, has one blank more after the TOP and BOT tags, and
+// leaves out Iy and GJ (a plane pile bends about one axis and is not twisted).
+void propertyRows(int x, bool plane) {
+  const int w = plane ? 14 : 12, d = plane ? 5 : 4;
+  const std::string tagEnd = plane ? fX(1) : "";
+  for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
+    const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
+    const Tab2<double>& pro = row == 1 ? XSPROT : XSPROB;
+    if (row == 1) {
+      WRBLNK(IU, plane ? 5 : 2);
+      WRINT(IU, 5, x);
+      WRBLNK(IU, 1);
+      echoOpen(XSTAPER(x) == 0 ? fX(plane ? 5 : 4) : fX(1) + "TOP" + tagEnd);
+    } else {
+      WRBLNK(IU, plane ? 11 : 8);
+      echoOpen(fX(1) + "BOT" + tagEnd);
+    }
+    WRREAL(IU, w, d, CVMM(geo(x, 1)));
+    WRREAL(IU, w, d, CVMM2(pro(x, 2)));
+    WRREAL(IU, w, d, CVMM4(pro(x, 3)));
+    if (!plane) {
+      WRREAL(IU, w, d, CVMM4(pro(x, 4)));
+      WRBLNK(IU, 1);
+      WRREAL(IU, w, d, pro(x, 6));
+    }
+    WRREAL(IU, w, d, pro(x, 7));
+    WRREAL(IU, w, d, pro(x, 8));
+    WREOL(IU);
+  }
+}
+
 void propertiesTable() {
+  const bool plane = IANTYP == 2;
   echoBlank();
   echoLine(fX(5) + "* PILE CROSS SECTIONS PROPERTIES *");
   echoBlank();
-  if (IANTYP != 2) {
+  if (!plane)
     echoLine(fX(2) + "  SECT" + fX(9) + "DIAM," + dimLabel() + fX(3) + "AREA," + areaLabel() +
              fX(2) + " Iz," + inertiaLabel() + fX(3) + " Iy," + inertiaLabel() + fX(2) + " GJ," +
              stiffnessLabel() + fX(2) + " Mn," + momentLabel() + fX(3) + " Vn," +
              unitCell(UFOR3.view(), 3));
-    for (int x = 1; x <= NXSECT; ++x)
-      for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
-        const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
-        const Tab2<double>& pro = row == 1 ? XSPROT : XSPROB;
-        if (row == 1) {
-          WRBLNK(IU, 2);
-          WRINT(IU, 5, x);
-          WRBLNK(IU, 1);
-          echoOpen(XSTAPER(x) == 0 ? fX(4) : fX(1) + "TOP");
-        } else {
-          WRBLNK(IU, 8);
-          echoOpen(fX(1) + "BOT");
-        }
-        WRREAL(IU, 12, 4, CVMM(geo(x, 1)));
-        WRREAL(IU, 12, 4, CVMM2(pro(x, 2)));
-        WRREAL(IU, 12, 4, CVMM4(pro(x, 3)));
-        WRREAL(IU, 12, 4, CVMM4(pro(x, 4)));
-        WRBLNK(IU, 1);
-        WRREAL(IU, 12, 4, pro(x, 6));
-        WRREAL(IU, 12, 4, pro(x, 7));
-        WRREAL(IU, 12, 4, pro(x, 8));
-        WREOL(IU);
-      }
-  } else {
+  else
     echoLine(fX(5) + "  SECT" + fX(11) + "DIAM," + dimLabel() + fX(5) + "AREA," + areaLabel() +
              fX(4) + "  I," + inertiaLabel() + fX(4) + " Mn," + momentLabel() + fX(5) + " Vn," +
              unitCell(UFOR3.view(), 3));
-    for (int x = 1; x <= NXSECT; ++x)
-      for (int row = 1; row <= (XSTAPER(x) > 0 ? 2 : 1); ++row) {
-        const Tab2<double>& geo = row == 1 ? XSGEOT : XSGEOB;
-        const Tab2<double>& pro = row == 1 ? XSPROT : XSPROB;
-        if (row == 1) {
-          WRBLNK(IU, 5);
-          WRINT(IU, 5, x);
-          WRBLNK(IU, 1);
-          echoOpen(XSTAPER(x) == 0 ? fX(5) : fX(1) + "TOP" + fX(1));
-        } else {
-          WRBLNK(IU, 11);
-          echoOpen(fX(1) + "BOT" + fX(1));
-        }
-        WRREAL(IU, 14, 5, CVMM(geo(x, 1)));
-        WRREAL(IU, 14, 5, CVMM2(pro(x, 2)));
-        WRREAL(IU, 14, 5, CVMM4(pro(x, 3)));
-        WRREAL(IU, 14, 5, pro(x, 7));
-        WRREAL(IU, 14, 5, pro(x, 8));
-        WREOL(IU);
-      }
-  }
+  for (int x = 1; x <= NXSECT; ++x) propertyRows(x, plane);
 }
 
 // A moment of inertia the input leaves out (below 1.0E-10) is taken as that of
@@ -231,30 +222,38 @@ double inertia(double given, double dia) {
   return f32(0.0491) * (d2 * d2);
 }
 
+// The fields of PSECT that hold the values at one end of a section.
+struct SectionEnd {
+  Tab2<double>&DIA, &AREA, &GJ, &MN, &VN, &IZ, &IY, &EIZ, &EIY;
+};
+
+// One end of section s of property p from cross section x: the top end from
+// XSGEOT and XSPROT, the bottom end from XSGEOB and XSPROB.
+void fillEnd(int p, int s, int x, const Tab2<double>& geo, const Tab2<double>& pro,
+             const SectionEnd& f) {
+  const double e = PSECT.E(p, s);
+  f.DIA(p, s) = geo(x, 1);
+  f.AREA(p, s) = pro(x, 2);
+  f.GJ(p, s) = pro(x, 6);
+  f.MN(p, s) = pro(x, 7);
+  f.VN(p, s) = pro(x, 8);
+  f.IZ(p, s) = inertia(pro(x, 3), f.DIA(p, s));
+  f.IY(p, s) = inertia(pro(x, 4), f.DIA(p, s));
+  f.EIZ(p, s) = e * f.IZ(p, s);
+  f.EIY(p, s) = e * f.IY(p, s);
+}
+
 void sectionTable() {
+  const SectionEnd top{PSECT.DIAT, PSECT.AREAT, PSECT.GJT,  PSECT.MNT, PSECT.VNT,
+                       PSECT.IZT,  PSECT.IYT,   PSECT.EIZT, PSECT.EIYT};
+  const SectionEnd bottom{PSECT.DIAB, PSECT.AREAB, PSECT.GJB,  PSECT.MNB, PSECT.VNB,
+                          PSECT.IZB,  PSECT.IYB,   PSECT.EIZB, PSECT.EIYB};
   for (int p = 1; p <= NPPROP; ++p)
     for (int s = 1; s <= NSECT(p); ++s) {
       const int x = PSECT.IXSEC(p, s);
-      const double e = PSECT.E(p, s);
       PSECT.ITAPER(p, s) = XSTAPER(x);
-      PSECT.DIAT(p, s) = XSGEOT(x, 1);
-      PSECT.AREAT(p, s) = XSPROT(x, 2);
-      PSECT.GJT(p, s) = XSPROT(x, 6);
-      PSECT.MNT(p, s) = XSPROT(x, 7);
-      PSECT.VNT(p, s) = XSPROT(x, 8);
-      PSECT.IZT(p, s) = inertia(XSPROT(x, 3), PSECT.DIAT(p, s));
-      PSECT.IYT(p, s) = inertia(XSPROT(x, 4), PSECT.DIAT(p, s));
-      PSECT.EIZT(p, s) = e * PSECT.IZT(p, s);
-      PSECT.EIYT(p, s) = e * PSECT.IYT(p, s);
-      PSECT.DIAB(p, s) = XSGEOB(x, 1);
-      PSECT.AREAB(p, s) = XSPROB(x, 2);
-      PSECT.GJB(p, s) = XSPROB(x, 6);
-      PSECT.MNB(p, s) = XSPROB(x, 7);
-      PSECT.VNB(p, s) = XSPROB(x, 8);
-      PSECT.IZB(p, s) = inertia(XSPROB(x, 3), PSECT.DIAB(p, s));
-      PSECT.IYB(p, s) = inertia(XSPROB(x, 4), PSECT.DIAB(p, s));
-      PSECT.EIZB(p, s) = e * PSECT.IZB(p, s);
-      PSECT.EIYB(p, s) = e * PSECT.IYB(p, s);
+      fillEnd(p, s, x, XSGEOT, XSPROT, top);
+      fillEnd(p, s, x, XSGEOB, XSPROB, bottom);
     }
 }
 
