@@ -49,6 +49,31 @@ TEST(PlaneForceSum, VerticalPileAtOriginTakesCapDisplacementUnchanged) {
   EXPECT_EQ(F[2], PTOP(1, 19));
 }
 
+TEST(PlaneForceSum, BatteredPileReportsCapAxesAsTheCapMoves) {
+  // A pile at the origin battered by 0.2 rad: the cap movement turned into
+  // pile axes and the print pass turning it back give the cap movement, and
+  // its cap-axis head forces are the force sum at the origin.
+  korvatest::setUpPlanePiles(PlanePile{});
+  axialSpring();
+  const double beta = 0.2, c = std::cos(beta), s = std::sin(beta);
+  BATTER(1) = beta;
+  KPASS = 1;
+  NENVCAS = 1;
+  const Vec3 u{0.05, 0.3, 0.0};
+  Vec3 F;
+  int st = 0;
+  FVEC2D(F, u, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_DOUBLE_EQ(PTOP(1, 14), c * u[0] + s * u[1]);
+  EXPECT_DOUBLE_EQ(PTOP(1, 15), -s * u[0] + c * u[1]);
+  EXPECT_NEAR(PTOP(1, 1), u[0], 1.0E-15);
+  EXPECT_NEAR(PTOP(1, 2), u[1], 1.0E-15);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PTOP(1, 4 + i), F[i]) << i;
+  // The axial and lateral head forces turned by the batter.
+  EXPECT_DOUBLE_EQ(F[0], c * PTOP(1, 17) - s * PTOP(1, 18));
+  EXPECT_DOUBLE_EQ(F[1], s * PTOP(1, 17) + c * PTOP(1, 18));
+}
+
 TEST(PlaneForceSum, RotationMovesHeadsAndForcesReachOriginAsMoments) {
   PlanePile g;
   korvatest::setUpPlanePiles(g);

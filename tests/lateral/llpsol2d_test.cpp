@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lateral/pile2d_fixture.h"
+#include "model/curves.h"
 #include "model/envelope.h"
 
 using namespace korva;
@@ -47,16 +48,22 @@ TEST(PlaneLateralPile, LongPileMatchesBeamOnElasticFoundationAtSecondOrder) {
       // Within the difference of the scheme: 1 % at lambda h = 0.126.
       if (g.ninc == 100) {
         EXPECT_NEAR(r.v, c.v, 0.01 * c.v);
-        if (connect == 2) EXPECT_NEAR(r.m, c.m, 0.01 * c.m);
+        if (connect == 2) {
+          EXPECT_NEAR(r.m, c.m, 0.01 * c.m);
+        }
       }
-      if (connect == 1) EXPECT_NEAR(r.m, 0.0, 1.0E-6 * c.v * g.length);
+      if (connect == 1) {
+        EXPECT_NEAR(r.m, 0.0, 1.0E-6 * c.v * g.length);
+      }
     }
     // Second-order scheme: the error falls about fourfold as h halves
     // (closer to 4 on the finer pair).
     for (int i = 0; i < 2; ++i) {
       const double tol = i == 0 ? 0.6 : 0.2;
       EXPECT_NEAR(errV[i] / errV[i + 1], 4.0, tol) << "connection " << connect;
-      if (connect == 2) EXPECT_NEAR(errM[i] / errM[i + 1], 4.0, tol);
+      if (connect == 2) {
+        EXPECT_NEAR(errM[i] / errM[i + 1], 4.0, tol);
+      }
     }
   }
 }
@@ -143,6 +150,72 @@ TEST(PlaneLateralPile, ZeroHeadMovementGivesZeroForcesOnSecondSolve) {
   EXPECT_EQ(r.v, 0.0);
   EXPECT_EQ(r.m, 0.0);
   EXPECT_EQ(llpSolves(1), 2);
+}
+
+TEST(PlaneLateralPile, ChangeOfExactlyTheToleranceDoesNotClose) {
+  // Without head movement every solve gives zero deflections, a change of
+  // exactly 0 between solves: it closes under any positive tolerance and
+  // never under a tolerance of 0, the test being strictly "less than".
+  struct Case {
+    double tol;
+    int solves, kfail;
+  };
+  for (const Case c : {Case{1.0E-30, 2, 0}, Case{0.0, 5, 1}}) {
+    korvatest::setUpPlanePiles(PlanePile{});
+    TOLPIL = c.tol;
+    MAXITLLP = 5;
+    const HeadForce r = korvatest::solveLateral(1, 0.0, 0.0);
+    EXPECT_EQ(r.status, 0) << c.tol;
+    EXPECT_EQ(llpSolves(1), c.solves) << c.tol;
+    EXPECT_EQ(KFAIL, c.kfail) << c.tol;
+  }
+}
+
+TEST(PlaneLateralPile, LinearUserCurvesMatchTheSubgradeOfTheSameModulus) {
+  // A user curve set of one linear curve p = 1000 y serving the whole pile
+  // is the elastic subgrade of the fixture. The user-curve branch starts
+  // from the moduli (k - 1) h, so its second solve differs from the first
+  // and the third closes; the closed answer is the subgrade's.
+  korvatest::setUpPlanePiles(PlanePile{});
+  const HeadForce subgrade = korvatest::solveLateral(1, 0.5, 0.0);
+  ASSERT_EQ(llpSolves(1), 2);
+  KPYIN = 1;
+  IPYSET(1) = 1;
+  NPYCRV(1) = 1;
+  NPYPT(1, 1) = 2;
+  PYY(1, 1, 1) = 0.0;  // X of the curve
+  PYY(1, 1, 2) = 0.0;
+  PYY(1, 1, 3) = 10.0;
+  PYP(1, 1, 2) = 0.0;
+  PYP(1, 1, 3) = 1.0E4;
+  const HeadForce user = korvatest::solveLateral(1, 0.5, 0.0);
+  ASSERT_EQ(user.status, 0);
+  EXPECT_EQ(llpSolves(1), 3);
+  EXPECT_EQ(KFAIL, 0);
+  EXPECT_NEAR(user.v, subgrade.v, 1.0E-9 * subgrade.v);
+  EXPECT_NEAR(user.m, subgrade.m, 1.0E-9 * subgrade.m);
+}
+
+TEST(PlaneLateralPile, SoilModelFailureEndsTheCallWithItsStatus) {
+  // Sand without a friction angle: the p-y evaluation refuses it (30), and
+  // the lateral solution returns at once with its outputs unwritten.
+  korvatest::setUpPlanePiles(PlanePile{});
+  KSOIL(1) = 4;
+  KPASS = 1;
+  NENVCAS = 1;
+  PTOP(1, 15) = -7.0;
+  HeadForce r;
+  r.v = r.m = 123.0;
+  setNodeIncrements();
+  NODE2D(1, r.status);
+  NodeArray ux{}, px{};
+  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  LLPSOL2D(1, 0.5, 0.0, 0.0, r.v, r.m, r.status, {0.0, 0.5, 0.0}, T, ux, px);
+  EXPECT_EQ(r.status, 30);
+  EXPECT_EQ(r.v, 123.0);
+  EXPECT_EQ(r.m, 123.0);
+  EXPECT_EQ(PTOP(1, 15), -7.0);  // nothing stored
+  EXPECT_EQ(KFAIL, 0);
 }
 
 TEST(PlaneLateralPile, HeadConditionsOfTheConnectionCodes) {
