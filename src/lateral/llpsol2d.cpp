@@ -191,8 +191,9 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
                        &w.ES, &w.SMY, &w.SMZ, &w.FSM, &w.p})
     std::fill(a->begin(), a->begin() + n + 8, 0.0);
 
-  // Soil movement and distributed load along the pile (SMY, W0) come with
-  // their node routines; until then both stay 0.
+  // PLACEHOLDER: soil movement (SMSETUP, SMNODY when NJ2PT > 0) and the
+  // distributed load (DLNODY when NDLPT(IPILE) is not 0) on the nodes are
+  // not built yet; until they are, SMY, W0 and W stay 0.
   const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
 
   // Starting moduli: user curves take the node's distance from the head;
@@ -297,6 +298,9 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     }
     for (int p = tip; p >= 1; --p) w.y[p] = w.a[p] + w.b[p] * w.y[p + 1] + w.c[p] * w.y[p + 2];
     NSOLVE(IPILE) = it;
+    // PLACEHOLDER: with moment-curvature sets (KMPHI = 1) NLEIY updates R at
+    // positions 4 .. n + 4 from these deflections and PAX; not built yet, so
+    // the bending stiffness stays elastic.
 
     // Closure: every node moved less than TOLPIL since the previous solve;
     // the first solve never closes.
