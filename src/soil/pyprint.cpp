@@ -48,6 +48,11 @@ void refusal(int r, int pg, double X, const char* lead, const std::string& reaso
 const char* const kLead2 = "CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ";
 const char* const kLead5 = "CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ";
 
+// Bottom of the soil profile. A deck without soil layers has an empty
+// profile whose bottom is its top: every request below that top is refused as
+// below the soil.
+double soilBottom() { return NSLAY >= 1 ? XLBOT(NSLAY) : XLTOP(1); }
+
 void requestLine(int r, int pg, int npt) { writeLine(IUPLOT, fI(r, 5) + fI(pg, 5) + fI(npt, 5)); }
 
 // Names the refused item on the runtime file and the output echo file.
@@ -173,9 +178,9 @@ void GENPYC(int& ISTAT) {
         if (X <= XLTOP(1)) {
           refusal(r, pg, X, kLead2,
                   "IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, " + depthCell(XLTOP(1)));
-        } else if (X >= XLBOT(NSLAY)) {
+        } else if (X >= soilBottom()) {
           refusal(r, pg, X, kLead5,
-                  "IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, " + depthCell(XLBOT(NSLAY)));
+                  "IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, " + depthCell(soilBottom()));
         } else if (userLayer) {
           refusal(r, pg, X, kLead5,
                   "IS WITHIN LAYER " + fI(L, 3) + ", WHICH IS SET AS USER DEFINED P-Y CURVES");

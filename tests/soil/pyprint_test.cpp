@@ -212,6 +212,25 @@ TEST(GENPYC, OneCurveAtPileCapLevel) {
   EXPECT_EQ(plot.back(), "    2    2    0");
 }
 
+// A deck without soil layers: a request that the pile checks pass is refused
+// as below the empty profile, whose bottom is its top, and announces no points.
+TEST(GENPYC, NoSoilLayersRefuseEveryRequestBelowTheProfileTop) {
+  pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, {});
+  NLAYER = 0;
+  KPYGEN = 1;
+  KPLPAS = 0;
+  request(1, 1, 120.0);
+  pyfix::Reports rep;
+  int istat = 0;
+  GENPYC(istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_NE(
+      rep.read(32).find("         CURVE NOT GENERATED SINCE REQUIRED DEPTH,       0.10E+02 FT,\n"
+                        "         IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM,   0.00E+00 FT\n"),
+      std::string::npos);
+  EXPECT_EQ(rep.read(17), "     * GENERATED P-Y CURVES *\n         1\n    1    1    0\n");
+}
+
 TEST(GENPYC, NoRequestsWriteTheHeadersOnly) {
   familyProfile();
   NPYPRT = 0;
