@@ -223,8 +223,8 @@ void LSCURVPG(int IG, int& ISTAT) {
     PlotSpring own;
     double phid = 0.0;
     // Half the side area of the segment.
-    if (!sideSpring(IG, p, Xe, dhead, 1.0, f32(3.1415927) * De * step / 2.0, own, phid, ISTAT))
-      return;
+    PLDZ = f32(3.1415927) * De * step / 2.0;
+    if (!sideSpring(IG, p, Xe, dhead, 1.0, PLDZ, own, phid, ISTAT)) return;
     if (i == NPLSEG) {
       if (!buildTip(IG, p, Xi + step, stationSoil(Xe), phid, tip, ISTAT)) return;
       haveTip = true;
@@ -240,6 +240,7 @@ void TRCURVPG(int IG, int& ISTAT) {
   const double step = PLENG(p) / NPLSEG;
   const double dshape = PSECT.DIAT(p, 1);
   const double groundTol = f32(1.0E-6);
+  NPLREC = NLSPT;
   plotInts({IG, NPLSEG + 1, 3});
   KPLCUR = 0;
   PlotSpring held;

@@ -26,6 +26,8 @@ int KPLPRV = 0;
 double PYLAST = 0.0;
 Tab1<double> PLOTY({MXPYPTS});
 Tab1<double> PLOTP({MXPYPTS});
+double PLDZ = 0.0;
+int NPLREC = 0;
 
 namespace {
 
@@ -50,6 +52,8 @@ void resetPyState() {
   PYLAST = 0.0;
   PLOTY.fill(0.0);
   PLOTP.fill(0.0);
+  PLDZ = 0.0;
+  NPLREC = 0;
 }
 
 const ResetHook hook(&resetPyState);

@@ -45,5 +45,7 @@ extern int KPLPRV;          // previous station's KPLCUR (load-settlement block 
 extern double PYLAST;       // depth below the ground surface of the curve, length
 extern Tab1<double> PLOTY;  // (25) deflections of the curve's points, length
 extern Tab1<double> PLOTP;  // (25) reactions of the curve's points, force/length
+extern double PLDZ;  // scratch of the spring writers: segment length (p-y), side factor (axial)
+extern int NPLREC;   // point count of the last axial or torsional curve written (19)
 
 }  // namespace korva

@@ -200,6 +200,7 @@ void PYCURVPG(int IG, int& ISTAT) {
       // A node below every layer is in none: no model is called and the
       // half-spring stays 0.
       pyOneNode(IG, xj + dz / 2.0);
+      PLDZ = dz;
       PYEVAL(p, ISTAT, IG, IG, Y, ES, SMY, SMZ, FSM, P);
       for (int i = 1; i <= n; ++i) {
         below.a[i] = PLOTY(i);

@@ -397,6 +397,7 @@ TEST(PlotSprings, OneOrRepeatedPlotDeflectionsGiveFiniteSprings) {
     const std::string text = readFile(dir + "/p.txt");
     std::system(("rm -rf " + dir).c_str());
     EXPECT_EQ(istat, 0);
+    EXPECT_EQ(PLDZ, 240.0);  // the segment length of the curves just built
     EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
     EXPECT_EQ(text.find("Inf"), std::string::npos) << text;
     const std::vector<std::string> ln = lines(text);
@@ -471,6 +472,7 @@ TEST(PlotSprings, TipStationWithoutSpringWritesNoCount) {
     const std::string text = readFile(dir + "/p.txt");
     std::system(("rm -rf " + dir).c_str());
     EXPECT_EQ(istat, 0);
+    if (twist) EXPECT_EQ(NPLREC, 19);
     const std::vector<std::string> ln = lines(text);
     ASSERT_EQ(ln.size(), 11u) << text;
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(ln[2 * j], "         0         0") << text;
