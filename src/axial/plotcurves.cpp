@@ -54,10 +54,12 @@ double tipLoad(const TipCurve& c, double z) {
 }
 
 // The tip of the load-settlement curve of a pile property, for the tip at
-// tipX in soil code ktip of the station above it. Unlike the property's curve
-// the plot spring takes the bottom diameter of the last section for a clay
-// tip and the friction angle of the last station (phid, deg) for the
-// exponent of a sand tip. False when a look-up or a tip check set ISTAT.
+// tipX in soil code ktip of the station above it. The plot spring differs
+// from the property's curve (tipCurve) on purpose in four places: the soil
+// code of the last station's middle rather than that of the tip, the plain
+// default E50, the bottom rather than the top diameter of the last section
+// for a clay tip, and the friction angle of the last station (phid, deg) for
+// the exponent of a sand tip. False when a look-up or a tip check set ISTAT.
 bool buildTip(int IG, int p, double tipX, int ktip, double phid, TipCurve& c, int& ISTAT) {
   const int iptype = IPTYPE(p);
   const int nsect = NSECT(p);

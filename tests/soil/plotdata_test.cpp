@@ -410,6 +410,33 @@ TEST(PlotSprings, OneOrRepeatedPlotDeflectionsGiveFiniteSprings) {
   }
 }
 
+// The axial block (with twist the torsional block) of the one pile set up
+// by the caller, as a driven pile in four plot segments, as text; the
+// warnings of the tip checks go to scratch results and runtime files.
+std::string springBlock(bool twist, int& istat) {
+  NLAYER = NSLAY;
+  IANTYP = 3;
+  IPTYPE(1) = 1;
+  PSECT.AREAB(1, 1) = 100.0;
+  NPLSEG = 4;
+  NLSPT = 19;
+  char tmpl[] = "/tmp/korva_plotblkXXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  openChannel(IUPDAT, dir + "/p.txt");
+  openChannel(IUOUT, dir + "/o.txt");
+  openChannel(IURUN, dir + "/r.txt");
+  istat = 0;
+  if (twist) {
+    TRCURVPG(1, istat);
+  } else {
+    LSCURVPG(1, istat);
+  }
+  for (int iu : {IUPDAT, IUOUT, IURUN}) closeChannel(iu);
+  const std::string text = readFile(dir + "/p.txt");
+  std::system(("rm -rf " + dir).c_str());
+  return text;
+}
+
 // A soil look-up past the profile ends the axial and torsional blocks after
 // the record of the station being built: no count announces points that do
 // not follow.
@@ -417,26 +444,8 @@ TEST(PlotSprings, FailingLookUpEndsTheBlockAfterTheStationRecord) {
   for (bool twist : {false, true}) {
     pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20,
                  {pyfix::layer(1, 0.0, 300.0, {.gam = 0.04, .c = 15.0, .e50 = 0.005})});
-    NLAYER = NSLAY;
-    IANTYP = 3;
-    IPTYPE(1) = 1;
-    PSECT.AREAB(1, 1) = 100.0;
-    NPLSEG = 4;
-    NLSPT = 19;
-    char tmpl[] = "/tmp/korva_plotfailXXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    openChannel(IUPDAT, dir + "/p.txt");
-    openChannel(IUOUT, dir + "/o.txt");
-    openChannel(IURUN, dir + "/r.txt");
     int istat = 0;
-    if (twist) {
-      TRCURVPG(1, istat);
-    } else {
-      LSCURVPG(1, istat);
-    }
-    for (int iu : {IUPDAT, IUOUT, IURUN}) closeChannel(iu);
-    const std::string text = readFile(dir + "/p.txt");
-    std::system(("rm -rf " + dir).c_str());
+    const std::string text = springBlock(twist, istat);
     EXPECT_NE(istat, 0) << twist;
     const std::vector<std::string> ln = lines(text);
     // Header; stations 1 to 3 (middles at X = 60, 180, 300) with 19 points
@@ -453,24 +462,8 @@ TEST(PlotSprings, TipStationWithoutSpringWritesNoCount) {
   for (bool twist : {false, true}) {
     pyfix::setUp(1, 0.0, 450.0, 24.0, 480.0, 20,
                  {pyfix::layer(4, 0.0, 900.0, {.gam = 0.04, .phi = 0.6, .k = 90.0})});
-    NLAYER = NSLAY;
-    IANTYP = 3;
-    IPTYPE(1) = 1;
-    PSECT.AREAB(1, 1) = 100.0;
-    NPLSEG = 4;
-    NLSPT = 19;
-    char tmpl[] = "/tmp/korva_plottipXXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    openChannel(IUPDAT, dir + "/p.txt");
     int istat = 0;
-    if (twist) {
-      TRCURVPG(1, istat);
-    } else {
-      LSCURVPG(1, istat);
-    }
-    closeChannel(IUPDAT);
-    const std::string text = readFile(dir + "/p.txt");
-    std::system(("rm -rf " + dir).c_str());
+    const std::string text = springBlock(twist, istat);
     EXPECT_EQ(istat, 0);
     if (twist) EXPECT_EQ(NPLREC, 19);
     const std::vector<std::string> ln = lines(text);
