@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "control/status.h"
 #include "control/threads.h"
@@ -124,7 +126,7 @@ TEST(PlaneForceSum, FatalPileLeavesStatusAndLaterPilesStillRun) {
   axialSpring();
   XHEAD(2) = 4500.0;  // its tip lies below the deepest layer (5000)
   XNODE(3, 101) = -1.0;
-  korvatest::ChannelFile out(IUOUT, "fvec2d_out.txt");
+  korvatest::ChannelFile out(IUOUT, "fvec2d_out_" + std::to_string(::getpid()) + ".txt");
   Vec3 F;
   int st = 0;
   FVEC2D(F, {0.0, 0.1, 0.0}, st);
