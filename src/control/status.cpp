@@ -157,6 +157,8 @@ const StatusText kStatus[] = {
     {ST_STFTRIALS,
      {"    * ERROR IN ANALYSIS *",
       "    NUMBER OF TRIALS FOR THE TARGET DEFLECTION IS NOT 1 TO 19"}},
+    {ST_NOCAP3D,
+     {"    * ERROR IN ANALYSIS *", "    THE THREE-DIMENSIONAL CAP SOLUTION IS NOT AVAILABLE YET"}},
     // plane pile response (220-229)
     {ST_NOSOILLAY,
      {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},

@@ -45,12 +45,16 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
 
 // ---- Placeholders of routines that other subsystems provide --------------------
 // Weak definitions: the subsystem's own definition replaces each of them at
-// link time. They write nothing and leave the status word alone; FLXCURV
-// closes the imposed-load work file as the driver expects of it.
+// link time. They write nothing and leave the status word alone, except
+// CAPSOL: a three-dimensional case must not end as a success without any
+// cap results, so until the solution is built the run ends with its own
+// status. FLXCURV closes the imposed-load work file as the driver expects.
 [[gnu::weak]] void ENVEWR(int KIND, int ENV) {}
 [[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6],
                           double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
-                          int KODE[6]) {}
+                          int KODE[6]) {
+  STATUS = ST_NOCAP3D;
+}
 [[gnu::weak]] void STFHEAD(int IFLAG) {}
 [[gnu::weak]] void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6],
                           int& ISKIP) {

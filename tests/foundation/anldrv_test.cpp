@@ -310,3 +310,16 @@ TEST(AnalysisDriver, StopRequestAtTheFirstCaseEndsTheDriverWithStatusFour) {
   EXPECT_EQ(out.find("LOAD CASES RESULTS"), std::string::npos);
   EXPECT_NE(out.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
 }
+
+TEST(AnalysisDriver, ThreeDimensionalCaseEndsWithItsOwnStatusUntilTheSolutionIsBuilt) {
+  const Reports r = runInput(
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat"), "drv_space");
+  EXPECT_EQ(r.status, korva::ST_NOCAP3D);
+  EXPECT_NE(r.run.find("THE THREE-DIMENSIONAL CAP SOLUTION IS NOT AVAILABLE YET"),
+            std::string::npos)
+      << r.run;
+  EXPECT_EQ(r.stat.find("ANALYSIS COMPLETED"), std::string::npos);
+  EXPECT_EQ(r.run.find("FINISHED"), std::string::npos);
+  // The stiffness iteration listing is closed on the way out.
+  EXPECT_FALSE(korva::channelOpen(korva::IUSLOG));
+}
