@@ -330,6 +330,61 @@ TEST(PlotData, NoPileSegmentIsRefusedBeforeAnythingIsWritten) {
             std::string::npos);
 }
 
+// The curve output after the analysis, run on one pile with no print
+// request: which of TABLE N and the plot data file it writes, and the flags it
+// leaves. From the driver's tail: KPYGEN ends 0 unless it held neither 0 nor 1
+// and no plot data file was written; KPLPAS is 0 after the printing and 1
+// after a plot data file; KPASS ends 0; a deck without piles gets the file
+// header alone.
+TEST(CurveOutput, TablesWrittenAndFlagsLeft) {
+  struct Case {
+    int pyflag, kplot, npiles;
+    bool tableN;
+    const char* pdatHead;  // first record of the plot data file, "" for none
+    int kpygen, kplpas;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 0, 1, false, "", 0, 7, "nothing asked: KPLPAS untouched"},
+      {1, 0, 1, true, "", 0, 0, "printing only"},
+      {2, 0, 1, true, "", 2, 0, "print flag neither 0 nor 1 and no plot file: kept"},
+      {0, 1, 1, false, "         1         2         1", 0, 1, "plot file without printing"},
+      {2, 1, 1, true, "         1         2         1", 0, 1, "print flag 2 with a plot file"},
+      {2, 1, 0, true, "         0         2         1", 0, 1, "plot file of a deck without piles"},
+  };
+  for (const Case& c : cases) {
+    pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20,
+                 {pyfix::layer(1, 0.0, 600.0, {.gam = 0.04, .c = 15.0, .e50 = 0.005})});
+    NLAYER = NSLAY;
+    IANTYP = 2;
+    IPTYPE(1) = 1;
+    PSECT.AREAB(1, 1) = 100.0;
+    NPILES = c.npiles;
+    NPYPRT = 0;
+    KPLOT = c.kplot;
+    NPLSEG = 2;
+    NLSPT = 19;
+    KPLPAS = 7;
+    KPASS = 1;
+    pyfix::Reports rep;
+    openChannel(IUPDAT, rep.dir + "/p.txt");
+    int istat = 0;
+    CURVEOUT(c.pyflag, istat);
+    closeChannel(IUPDAT);
+    EXPECT_EQ(istat, 0) << c.why;
+    EXPECT_EQ(KPYGEN, c.kpygen) << c.why;
+    EXPECT_EQ(KPLPAS, c.kplpas) << c.why;
+    EXPECT_EQ(KPASS, 0) << c.why;
+    EXPECT_EQ(rep.read(IUECHO).find("     * TABLE N *   PRINTED P-Y CURVES\n") != std::string::npos,
+              c.tableN)
+        << c.why;
+    const std::vector<std::string> pdat = lines(readFile(rep.dir + "/p.txt"));
+    EXPECT_EQ(pdat.empty() ? std::string() : pdat[0], c.pdatHead) << c.why;
+    // A pile group gets its geometry, p-y and load-settlement blocks.
+    EXPECT_EQ(pdat.size() > 1, c.kplot == 1 && c.npiles > 0) << c.why;
+  }
+}
+
 // ---- Spring sums ----------------------------------------------------------------
 
 PlotSpring spring(std::initializer_list<std::pair<double, double>> pts) {
