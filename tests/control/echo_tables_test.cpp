@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "control/echo_fixture.h"
 #include "control/readin_fixture.h"
@@ -233,4 +234,66 @@ TEST(EchoTables, WithoutCombinationsTheLastCaseStays) {
   EXPECT_EQ(NSTLEV, 13);
   EXPECT_EQ(ZZ, 5.0);
   EXPECT_EQ(BETA(3), 80.0 * kPi / 180.0);
+}
+
+TEST(EchoTables, PileCapOptionsByCapCodeEmbedmentAndSoilModel) {
+  // Each branch of TABLE B against its lines: what stands between the
+  // unit-system line of the frame and the TABLE C heading.
+  struct Row {
+    const char* source;
+    const char* kcapopt;
+    const char* cap;
+    std::vector<std::string> present, absent;
+  };
+  const std::string units = "     UNITS SYSTEM  = ENGL\n";
+  const Row rows[] = {
+      {"no cap option and no dimension: no TABLE B, TABLE C three lines after the units",
+       "0",
+       "0.0 0.0 0.0\n",
+       {units + "\n\n\n     * TABLE C *  LOAD AND CONTROL PARAMETERS\n"},
+       {"TABLE B"}},
+      {"dimensions without embedment",
+       "0",
+       "0.0 0.0 12.0\n",
+       {"     THICKNESS,XX ( FT ) =    1.000    \n\n"
+        "     * PILE CAP DIMENSIONS ARE NOT CONSIDERED\n"
+        "       FOR THE PILE GROUP ANALYSIS \n\n"},
+       {"EMBEDDED"}},
+      {"embedded cap without options: no option lines",
+       "1",
+       "0.0 0.0 0.0\n",
+       {"     * PILE CAP IS EMBEDDED AND PASSIVE EARTH\n"
+        "       RESISTANCE IN FRONT OF PILE CAP WILL BE CONSIDERED\n\n\n\n\n"
+        "     * TABLE C *"},
+       {"- USING", "- USE"}},
+      {"equivalent lateral load, soil model of the soil data",
+       "2",
+       "120.0 60.0 36.0\n0 0 5 500.0 2000.0 0.5\n",
+       {"CONSIDERED\n\n     - USING EQUIVALENT LATERAL LOAD\n"
+        "     - USE SOIL MODEL FROM SOIL DATA\n\n\n\n"},
+       {"INCREMENTS", "K50"}},
+      {"lateral spring, FHD model from the soil parameters",
+       "2",
+       "120.0 60.0 36.0\n1 1 7 500.0 2000.0 0.5\n",
+       {"     - USING EQUIVALENT LATERAL SPRING\n       INCREMENTS =     7\n"
+        "     - USE FHD MODEL BASED ON SOIL PARAMETERS\n\n\n\n"},
+       {"K50"}},
+  };
+  for (const Row& row : rows) {
+    korvatest::Deck d;
+    d.control = std::string("1 2 ") + row.kcapopt + " 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    d.cap = row.cap;
+    d.soil = kSoil;
+    const auto r = korvatest::runToEcho(d.text());
+    ASSERT_EQ(r.status, 0) << row.source << "\n" << r.runtime;
+    // From the units line to the end of the TABLE C heading.
+    const std::string heading = "* TABLE C *  LOAD AND CONTROL PARAMETERS\n";
+    const auto from = r.echo.find(units), to = r.echo.find(heading);
+    ASSERT_NE(to, std::string::npos) << row.source;
+    const std::string after = r.echo.substr(from, to + heading.size() - from);
+    for (const std::string& s : row.present)
+      EXPECT_NE(after.find(s), std::string::npos) << row.source << "\n" << after.substr(0, 900);
+    for (const std::string& s : row.absent)
+      EXPECT_EQ(after.find(s), std::string::npos) << row.source << ": " << s;
+  }
 }
