@@ -561,6 +561,9 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
   NFPULL = 0;
   NFTORS = 0;
   KWRNAX = 0;
+  // The outcome is decided by the failure code of this solution alone, never
+  // by one left from an earlier case.
+  KFAIL = 0;
 
   Cap2D s;
   s.kind = KIND;
@@ -586,57 +589,53 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
     STATUS = ST_FACINC;
     return;
   }
-  if (FACINC <= 1.0 && !(FACMIN > 0.0)) {
+  if (!(FACMIN > 0.0)) {
     STATUS = ST_FACMIN;
     return;
   }
 
-  s.dtcur = s.tcur = FACINC;
+  // An increment factor above 1 applies the whole load in a single step,
+  // halved like any other step when it fails.
+  s.dtcur = s.tcur = FACINC > 1.0 ? 1.0 : FACINC;
   s.h = IUNITS == 2 ? f32(2.54E-7) : f32(1.0E-5);
-  if (FACINC > 1.0) {
-    SMFAC = 1.0;
+  while (s.tcur <= 1.0) {
+    ++s.nstep;
+    SMFAC = s.tcur;
+    runtimeLine("     STEP " + fI(s.nstep, 5) + ", TCUR " + fF(s.tcur, 10, 4) + ", DTCUR " +
+                fF(s.dtcur, 10, 4));
+    flushChannel(IURUN);
+    s.UD = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 6; ++k) s.udv[k] = 0.0;
+    KPYMODE = 0;
     s.iter = 0;
-    s.endFlag = 0;
-  } else {
-    while (s.tcur <= 1.0) {
-      ++s.nstep;
-      SMFAC = s.tcur;
-      runtimeLine("     STEP " + fI(s.nstep, 5) + ", TCUR " + fF(s.tcur, 10, 4) + ", DTCUR " +
-                  fF(s.dtcur, 10, 4));
-      flushChannel(IURUN);
-      s.UD = {0.0, 0.0, 0.0};
-      for (int k = 0; k < 6; ++k) s.udv[k] = 0.0;
-      KPYMODE = 0;
-      s.iter = 0;
 
-      const Attempt a = newtonAttempt(s, STATUS);
-      if (a == Attempt::Stop) return;
-      if (a == Attempt::Converged) {
-        s.tlast = s.tcur;
-        for (int k = 0; k < 3; ++k) s.UCONV[k] += s.UD[k];
-        s.U = s.UCONV;
-        s.endFlag = 1;
-        s.tcur += s.dtcur;
-        // The last step lands exactly on the full load.
-        if (s.tcur > 1.0 && s.tlast < 1.0) s.tcur = 1.0;
-        // An increment below the resolution of the load factor would solve
-        // the same step for ever: the results of TLAST stand.
-        if (!(s.tcur > s.tlast)) break;
-      } else {
-        s.dtcur *= 0.5;
-        s.U = s.UCONV;
-        s.endFlag = -1;
-        // The same holds for a halved increment that no longer moves the
-        // load factor (a FACMIN far below the precision of the factor).
-        if (s.dtcur < FACMIN || !(s.tlast + s.dtcur > s.tlast)) {
-          if (KFAIL != 2) noConvergenceWarning();
-          break;
-        }
-        // Retry from the last converged state with the halved increment;
-        // the retried step keeps its number.
-        s.tcur -= s.dtcur;
-        --s.nstep;
+    const Attempt a = newtonAttempt(s, STATUS);
+    if (a == Attempt::Stop) return;
+    if (a == Attempt::Converged) {
+      s.tlast = s.tcur;
+      for (int k = 0; k < 3; ++k) s.UCONV[k] += s.UD[k];
+      s.U = s.UCONV;
+      s.endFlag = 1;
+      s.tcur += s.dtcur;
+      // The last step lands exactly on the full load.
+      if (s.tcur > 1.0 && s.tlast < 1.0) s.tcur = 1.0;
+      // An increment below the resolution of the load factor would solve
+      // the same step for ever: the results of TLAST stand.
+      if (!(s.tcur > s.tlast)) break;
+    } else {
+      s.dtcur *= 0.5;
+      s.U = s.UCONV;
+      s.endFlag = -1;
+      // The same holds for a halved increment that no longer moves the
+      // load factor (a FACMIN far below the precision of the factor).
+      if (s.dtcur < FACMIN || !(s.tlast + s.dtcur > s.tlast)) {
+        if (KFAIL != 2) noConvergenceWarning();
+        break;
       }
+      // Retry from the last converged state with the halved increment;
+      // the retried step keeps its number.
+      s.tcur -= s.dtcur;
+      --s.nstep;
     }
   }
   ending(s, STATUS, FCAP, UCAP);

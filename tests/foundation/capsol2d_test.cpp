@@ -239,6 +239,7 @@ TEST(PlaneCap, LoadIncrementFactorsThatCannotAdvanceAreRefused) {
       {nan, 0.1, ST_FACINC, "NaN increment"},
       {0.5, 0.0, ST_FACMIN, "halving without end"},
       {0.5, -1.0, ST_FACMIN, "negative minimum"},
+      {1.5, 0.0, ST_FACMIN, "one step to the full load still halves on failure"},
   };
   for (const Row& row : rows) {
     threeRows();
@@ -250,17 +251,59 @@ TEST(PlaneCap, LoadIncrementFactorsThatCannotAdvanceAreRefused) {
   }
 }
 
-TEST(PlaneCap, IncrementAboveOneReportsTheUndisplacedCapAtZeroPercent) {
-  threeRows();
+TEST(PlaneCap, IncrementAboveOneAppliesTheWholeLoadInOneStepWhateverFailureCodeWasLeft) {
+  // Four piles of 1.0E6 lb/in under 6.0E5 lb settle 0.15 in. A failure code
+  // left by an earlier solution (non-closure, singular tangent, axial
+  // warnings) decides nothing in this one.
+  struct Row {
+    double facinc;
+    int leftover;
+    const char* source;
+  };
+  const Row rows[] = {{1.5, 0, "above 1: one step to the full load"},
+                      {1.5, 1, "above 1 after a pile non-closure"},
+                      {1.5, 2, "above 1 after a singular tangent"},
+                      {1.0, 2, "plain step after a singular tangent"},
+                      {1.0, 3, "plain step after axial warnings"}};
+  for (const Row& row : rows) {
+    threeRows();
+    CapRun r;
+    FACINC = row.facinc;
+    KFAIL = row.leftover;
+    ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0) << row.source;
+    EXPECT_EQ(KFAIL, 0) << row.source;
+    EXPECT_NEAR(capDisplacement()[0], 0.15, 1.0E-9) << row.source;
+    EXPECT_EQ(ENVMAX.ENVCAPL(1), 6.0E5) << row.source;
+    EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n") << row.source;
+    const std::string run = r.run.text();
+    EXPECT_TRUE(has(run, "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n")) << row.source;
+    EXPECT_FALSE(has(run, "STEP     2")) << row.source;
+    EXPECT_FALSE(has(r.out.text(), "RESULTS ARE FOR")) << row.source;
+  }
+}
+
+TEST(PlaneCap, IncrementAboveOneIsHalvedLikeAnyStepWhenTheTangentIsSingular) {
+  // One pinned pile at the origin resists no cap rotation: the single step
+  // to the full load is halved below FACMIN and the solution reports the
+  // singular tangent, not a solution at 0 %.
+  PlanePile g;
+  g.ninc = 40;
+  g.connect = 1;
+  korvatest::setUpPlanePiles(g);
+  NAXGPT(1) = 2;
+  AXGD(1, 1) = -2.0;
+  AXGD(1, 2) = 2.0;
+  AXGL(1, 1) = -2.0E6;
+  AXGL(1, 2) = 2.0E6;
   CapRun r;
-  FACINC = 1.5;
-  FACMIN = 0.0;  // not used when no step runs
-  ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
-  EXPECT_EQ(capDisplacement()[0], 0.0);
-  EXPECT_EQ(ENVMAX.ENVCAPL(1), 0.0);
-  EXPECT_EQ(r.stat.text(), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
-  EXPECT_TRUE(
-      has(r.out.text(), std::string(22, ' ') + "RESULTS ARE FOR     0.00% OF THE TOTAL LOAD\n"));
+  FACINC = 2.0;
+  EXPECT_EQ(r.solve({1.0E5, 1.0E3, 0.0}), 0);
+  EXPECT_EQ(KFAIL, 2);
+  EXPECT_EQ(r.stat.text(), "    7 SINGULAR STIFFNESS MATRIX \n");
+  const std::string run = r.run.text();
+  EXPECT_TRUE(has(run, "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"));
+  EXPECT_TRUE(has(run, "     STEP     1, TCUR     0.1250, DTCUR     0.1250\n"));
+  EXPECT_FALSE(has(r.out.text(), "TABLE L"));
 }
 
 TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
