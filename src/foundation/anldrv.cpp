@@ -23,6 +23,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "results/envewr2d.h"
+#include "soil/pyeval.h"
 
 namespace korva {
 
@@ -146,6 +147,9 @@ struct Driver {
   int KOPENIL = 0;
   int lcopt3 = 0, lcopt4 = 0;  // options of the final stiffness tables
   int kstmeth = 0, kstfax = 0, nlevst = 0;
+  // Set once a failed open of the file has been reported: the stiffness
+  // output file is opened for every solution, the warning is given once.
+  bool listingWarned = false, stiffnessWarned = false;
 };
 
 void blank(int iu, int n) {
@@ -159,6 +163,24 @@ void pack(const Driver& d, double v[6]) {
 }
 
 void copy6(double to[6], const double from[6]) { std::copy(from, from + 6, to); }
+
+// Opens one of the driver's own files. Neither the stiffness iteration
+// listing nor the stiffness output file is needed to reach the cap results,
+// so a failed open is a warning on the runtime file, given once per run, and
+// the analysis goes on without the file.
+void openOwnFile(int iu, const Text<256>& name, const char* role, bool& warned) {
+  if (openChannel(iu, name.view()) || warned) return;
+  warned = true;
+  writeLine(IURUN, "");
+  writeLine(IURUN, std::string("     ** WARNING **  ") + role + " CANNOT BE OPENED: \"" +
+                       std::string(name.trimmed()) + "\"");
+  writeLine(IURUN, "                    THE ANALYSIS GOES ON WITHOUT IT");
+  flushChannel(IURUN);
+}
+
+void openStiffnessOutput(Driver& d) {
+  openOwnFile(IUEQST, FNEQST, "STIFFNESS OUTPUT FILE", d.stiffnessWarned);
+}
 
 void progressMessage(const char* what, int j, int n, const char* state) {
   writeProgress({std::string(what) + fI(j, 3) + "/" + fI(n, 3) + state, "", ""});
@@ -190,7 +212,7 @@ void stepTiming() {
 bool solve(Driver& d, int kind, int& STATUS) {
   if (kind == 0) {
     if (LCSPEC(ICASE) == 1) std::copy(d.DPTS, d.DPTS + d.ndof, d.DPT);
-    openChannel(IUEQST, FNEQST.view());
+    openStiffnessOutput(d);
     writeLine(IUEQST, "LOAD CASE : " + fI(ICASE, 5));
   }
   STATUS = 0;
@@ -441,7 +463,7 @@ bool levelPoint(Driver& d, int L, int& STATUS) {
     writeLine(IUPTAB, "       -1   N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
     return true;
   }
-  openChannel(IUEQST, FNEQST.view());
+  openStiffnessOutput(d);
   STFREAD();
   closeChannel(IUEQST);
   writeLine(IUPDMP, "     POINT=" + fI(L, 5));
@@ -541,6 +563,8 @@ bool loadCase(Driver& d, int i, int& STATUS) {
   writeLine(IUTRC, "LOAD CASE : " + fI(i, 5));
 
   setCaseVariables(d, i);
+  // The cycle count the p-y models read, fixed before any pile loop.
+  PYNCYCLE();
   NESTPT = 1;
   if (KFSTIF > 0 && !estimationSetUp(d, i, STATUS)) {
     closeChannel(IUSLOG);
@@ -656,6 +680,7 @@ bool combination(Driver& d, int j, int& STATUS) {
   writeLine(IUSUMS, "     LOAD COMB : " + fI(j, 5));
 
   setCombVariables(j);
+  PYNCYCLE();
   EQLCOMB(ICOMB, d.FCASE);
   DISTCOMB(ICOMB);
   copy6(d.FSAVE, d.FCASE);
@@ -714,7 +739,7 @@ void ANLDRV(int& PYFLAG, int& STATUS) {
   writeLine(IUSTAT, "COMPUTATION RESULTS");
   writeLine(IUSTAT, title);
   NENVCAS = 0;
-  openChannel(IUSLOG, FNSLOG.view());
+  openOwnFile(IUSLOG, FNSLOG, "STIFFNESS ITERATION LISTING", d.listingWarned);
 
   const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
   for (ICASE = 1; ICASE <= nlcase; ++ICASE)

@@ -15,6 +15,7 @@
 #include "control/threads.h"
 #include "model/reset.h"
 #include "model/run.h"
+#include "model/working.h"
 
 using korva::testing::RunDir;
 
@@ -37,11 +38,12 @@ struct Reports {
   int status = -1;
   std::string out, sum, stat, ptab, trc, sums, run, stf1, eqst;
 };
-Reports runInput(const std::string& input, const std::string& tag, const char* stop = nullptr) {
+Reports runInput(const std::string& input, const std::string& tag, const char* stop = nullptr,
+                 const std::vector<std::string>& names = korva::testing::defaultNames()) {
   RunDir d(tag);
   RunDir::write("input.dat", input);
   if (stop) RunDir::write("job.stop", stop);
-  RunDir::writeNames(korva::testing::defaultNames());
+  RunDir::writeNames(names);
   Reports r;
   korva::RUNMAIN(r.status);
   r.out = RunDir::read("job.out");
@@ -322,4 +324,43 @@ TEST(AnalysisDriver, ThreeDimensionalCaseEndsWithItsOwnStatusUntilTheSolutionIsB
   EXPECT_EQ(r.run.find("FINISHED"), std::string::npos);
   // The stiffness iteration listing is closed on the way out.
   EXPECT_FALSE(korva::channelOpen(korva::IUSLOG));
+}
+
+TEST(AnalysisDriver, UnopenableStiffnessFilesAreWarnedOnceAndTheRunGoesOn) {
+  // The stiffness output file and the stiffness iteration listing named in a
+  // directory that does not exist: every solution still runs.
+  std::vector<std::string> names = korva::testing::defaultNames();
+  for (std::string& n : names)
+    if (n == "job.eqst" || n == "job.slog") n = "no_such_dir/" + n;
+  const Reports r = runInput(exampleInput(), "drv_noeqst", nullptr, names);
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
+  EXPECT_EQ(count(r.run,
+                  "     ** WARNING **  STIFFNESS OUTPUT FILE CANNOT BE OPENED: "
+                  "\"no_such_dir/job.eqst\"\n"),
+            1)
+      << r.run;
+  EXPECT_EQ(count(r.run,
+                  "     ** WARNING **  STIFFNESS ITERATION LISTING CANNOT BE OPENED: "
+                  "\"no_such_dir/job.slog\"\n"),
+            1);
+  EXPECT_NE(r.run.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos);
+}
+
+TEST(AnalysisDriver, CycleCountOfTheStiffClaysIsFixedForEachCaseAndCombination) {
+  // Stiff clay without free water on top and every case and the combination
+  // under static loading with 100 cycles: the p-y models read one cycle.
+  std::string in = exampleInput();
+  edit(in, "1 1\n0.0 180.0\n", "1 3\n0.0 180.0\n");
+  const Reports r = runInput(in, "drv_ncycle");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(korva::KSTATIC, 1);
+  EXPECT_EQ(korva::NCYCLE, 1.0);
+  // Cyclic loading keeps the count of the input.
+  std::string cyclic = in;
+  for (int k = 0; k < 3; ++k) edit(cyclic, "0 0 0 1 100 100 100\n", "0 0 0 2 100 100 100\n");
+  const Reports c = runInput(cyclic, "drv_ncycle2");
+  ASSERT_EQ(c.status, 0) << c.run;
+  EXPECT_EQ(korva::NCYCLE, 100.0);
 }
