@@ -306,10 +306,16 @@ void expectBlocks(const std::string& text, int npiles, bool twist, int pyPoints)
         EXPECT_EQ(std::stod(pts[9][2]), 0.0);
         const bool tip = j == nseg + 1;
         for (int k = 1; k <= 9; ++k) {
-          if (!tip || type == 3) EXPECT_EQ(std::stod(pts[k - 1][2]), -std::stod(pts[19 - k][2]));
-          if (tip && !prev.empty()) EXPECT_EQ(pts[k - 1], prev[k - 1]);
+          if (!tip || type == 3) {
+            EXPECT_EQ(std::stod(pts[k - 1][2]), -std::stod(pts[19 - k][2]));
+          }
+          if (tip && !prev.empty()) {
+            EXPECT_EQ(pts[k - 1], prev[k - 1]);
+          }
         }
-        if (tip && type == 3 && !prev.empty()) EXPECT_EQ(pts, prev);
+        if (tip && type == 3 && !prev.empty()) {
+          EXPECT_EQ(pts, prev);
+        }
         prev = pts;
       }
     }
@@ -520,7 +526,9 @@ TEST(PlotSprings, TipStationWithoutSpringWritesNoCount) {
     int istat = 0;
     const std::string text = springBlock(twist, istat);
     EXPECT_EQ(istat, 0);
-    if (twist) EXPECT_EQ(NPLREC, 19);
+    if (twist) {
+      EXPECT_EQ(NPLREC, 19);
+    }
     const std::vector<std::string> ln = lines(text);
     ASSERT_EQ(ln.size(), 11u) << text;
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(ln[2 * j], "         0         0") << text;
