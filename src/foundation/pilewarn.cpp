@@ -37,6 +37,15 @@ void resetPileScopes() {
 
 const ResetHook hook(&resetPileScopes);
 
+// A lateral non-closure (1) or a singular tangent (2) fails the cap
+// iteration's attempt; an axial code (3, 4) reported by a later pile, or
+// later by the same pile, must not hide it.
+void keepFail(int& into, int code) {
+  if (code == 0) return;
+  if ((into == 1 || into == 2) && (code == 3 || code == 4)) return;
+  into = code;
+}
+
 }  // namespace
 
 void openPileScope(int ipile) { currentPile = (ipile >= 1 && ipile <= MXPSLOT) ? ipile : 0; }
@@ -53,10 +62,10 @@ void pileLine(int iu, std::string_view text) {
 
 void pileFail(int code) {
   if (currentPile == 0) {
-    KFAIL = code;
+    keepFail(KFAIL, code);
     return;
   }
-  SCOPE(currentPile).fail = code;
+  keepFail(SCOPE(currentPile).fail, code);
 }
 
 void mergePileScopes(int n1, int n2) {
@@ -64,7 +73,7 @@ void mergePileScopes(int n1, int n2) {
     PileScope& s = SCOPE(p);
     for (const auto& [iu, text] : s.lines) writeLine(iu, text);
     s.lines.clear();
-    if (s.fail != 0) KFAIL = s.fail;
+    keepFail(KFAIL, s.fail);
     s.fail = 0;
   }
 }

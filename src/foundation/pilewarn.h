@@ -28,7 +28,10 @@ void pileFail(int code);
 
 // After a pile loop over the piles n1..n2: their kept lines, file by file in
 // the order written and pile by pile in pile order; KFAIL takes the code of
-// the last pile in pile order that reported one. The slots are emptied.
+// the last pile in pile order that reported one, except that an axial code
+// (3, 4) never replaces a lateral non-closure or singular tangent (1, 2)
+// already there. The same rule holds within one pile and without a scope.
+// The slots are emptied.
 void mergePileScopes(int n1, int n2);
 
 // Kinds of the pile warning record.
