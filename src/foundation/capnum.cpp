@@ -15,6 +15,15 @@ void MATINV(double* A, int N, int LDA, int& IERR) {
     return;
   }
   auto a = [&](int i, int j) -> double& { return A[(i - 1) + static_cast<long>(j - 1) * LDA]; };
+  // A NaN or an infinity in the matrix (a pile force that is not a number
+  // reaching the tangent) has no usable inverse: the elimination would
+  // spread it over the result, or pivot on it, without a zero pivot.
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i)
+      if (!std::isfinite(a(i, j))) {
+        IERR = 1;
+        return;
+      }
   int ipiv[MXMATINV + 1] = {};
   int indxr[MXMATINV + 1] = {};
   int indxc[MXMATINV + 1] = {};

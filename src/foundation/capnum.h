@@ -19,9 +19,10 @@ constexpr int MXMATINV = 50;
 
 // Replaces the N x N matrix A (leading dimension LDA) by its inverse, by
 // Gauss-Jordan elimination with full pivoting. IERR = 1 when a pivot is
-// exactly zero, a column would be pivoted twice, no pivot can be chosen (a
-// NaN in A) or N exceeds MXMATINV; A is then partly reduced and must not be
-// used. N <= 0 leaves A unchanged with IERR = 0.
+// exactly zero, a column would be pivoted twice, the N x N block holds a
+// NaN or an infinity (A is then unchanged) or N exceeds MXMATINV; A is
+// otherwise partly reduced and must not be used. N <= 0 leaves A unchanged
+// with IERR = 0.
 void MATINV(double* A, int N, int LDA, int& IERR);
 
 // Determinant of a 3 x 3 matrix by expansion along the first row.

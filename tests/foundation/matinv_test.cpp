@@ -93,6 +93,31 @@ TEST(MatInv, SingularEmptyAndLeadingBlockCases) {
   EXPECT_EQ(ierr, 1);
 }
 
+TEST(MatInv, MatrixHoldingANonNumberAnywhereIsSingular) {
+  // A well-conditioned 6 x 6 (the mixed system's order) with one NaN or
+  // infinity at each position in turn, the last column of a pivot row
+  // included: never an inverse with IERR = 0.
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()};
+  for (double b : bad)
+    for (int p = 1; p <= 36; ++p) {
+      double A[36];
+      for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i)
+          at(A, 6, i, j) = i == j ? 10.0 + i : std::sin(1.3 * i + 0.7 * j);
+      A[p - 1] = b;
+      int ierr = 0;
+      MATINV(A, 6, 6, ierr);
+      EXPECT_EQ(ierr, 1) << b << " at " << p;
+    }
+  // Beyond the leading block a NaN is not part of the matrix.
+  double lead[6] = {2.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0.0, 4.0, 0.0};
+  int ierr = -1;
+  MATINV(lead, 2, 3, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(lead[0], 0.5);
+}
+
 TEST(CapNumerics, AdjugateInverseAndSingularLimit) {
   Mat3 K{{{4.0, 1.0, 0.5}, {1.0, 3.0, -0.2}, {0.5, -0.2, 2.0}}};
   const Mat3 B = K;
