@@ -165,6 +165,7 @@ const StatusText kStatus[] = {
     {ST_PILENODES,
      {"    * ERROR IN ANALYSIS *", "    PILE PROPERTY WITHOUT A VALID NUMBER OF INCREMENTS"}},
     {ST_PILEEI, {"    * ERROR IN ANALYSIS *", "    PILE BENDING STIFFNESS IS ZERO OR NEGATIVE"}},
+    {ST_PILEAREA, {"    * ERROR IN ANALYSIS *", "    PILE SECTION AREA IS ZERO OR NEGATIVE"}},
     // result tables and envelopes (230-239)
 };
 

@@ -63,7 +63,8 @@ constexpr int ST_NOCAP3D = 215;    // three-dimensional cap solution not availab
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined
 constexpr int ST_PILENODES = 221;  // pile property without a valid increment count
-constexpr int ST_PILEEI = 222;  // zero, negative or invalid bending stiffness at a pile node
+constexpr int ST_PILEEI = 222;     // zero, negative or invalid bending stiffness at a pile node
+constexpr int ST_PILEAREA = 223;   // zero, negative or invalid section area at a stored pass
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors

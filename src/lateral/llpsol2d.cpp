@@ -54,15 +54,17 @@ void noClosureWarning(int ipile) {
   }
 }
 
-void badStiffness(int ipile, int& status) {
+// A section value the solution divides by (what: "BENDING STIFFNESS" or
+// "SECTION AREA") that is zero, negative or not a number at a node.
+void badSection(int ipile, const char* what, int code, int& status) {
   for (int iu : {IUOUT, IURUN}) {
     pileLine(iu, "");
     pileLine(iu, "");
     pileLine(iu, "     **** FATAL ERROR ****");
-    pileLine(iu, "     THE BENDING STIFFNESS OF PILE GROUP" + fI(ipile, 5) +
+    pileLine(iu, std::string("     THE ") + what + " OF PILE GROUP" + fI(ipile, 5) +
                      " IS ZERO OR NEGATIVE AT A NODE.");
   }
-  status = ST_PILEEI;
+  status = code;
 }
 
 // Stresses and demand/capacity ratios of the nodes of a closed solution.
@@ -224,11 +226,21 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   for (int k = 1; k <= N; ++k) {
     const double r = SECEIZ(IPILE, ip, XNODE(IPILE, k));
     if (!(r > 0.0) || !std::isfinite(r)) {
-      badStiffness(IPILE, STATUS);
+      badSection(IPILE, "BENDING STIFFNESS", ST_PILEEI, STATUS);
       return;
     }
     w.R[k + 3] = r;
   }
+  // The stored passes divide the axial force by the section area: a section
+  // without area would print no number as the node stress.
+  if (KPASS != 0)
+    for (int k = 1; k <= N; ++k) {
+      const double area = SECAREA(IPILE, ip, XNODE(IPILE, k));
+      if (!(area > 0.0) || !std::isfinite(area)) {
+        badSection(IPILE, "SECTION AREA", ST_PILEAREA, STATUS);
+        return;
+      }
+    }
   w.R[3] = w.R[4];
   w.R[tip + 1] = w.R[tip + 2] = w.R[tip];
 

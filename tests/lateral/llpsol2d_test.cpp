@@ -330,6 +330,31 @@ TEST(PlaneLateralPile, ZeroBendingStiffnessIsFatal) {
   EXPECT_EQ(r.status, 222);
 }
 
+TEST(PlaneLateralPile, SectionWithoutAreaIsRefusedWhereStressesAreStored) {
+  // The iteration does not need the area; the print and stiffness passes
+  // divide the axial force by it, which would store no number (0 / 0 here).
+  for (const int pass : {0, 1, 2}) {
+    korvatest::setUpPlanePiles(PlanePile{});
+    PSECT.AREAT(1, 1) = PSECT.AREAB(1, 1) = 0.0;
+    KPASS = pass;
+    NENVCAS = 1;
+    korvatest::ChannelFile out(IUOUT, "llp2d_area.txt");
+    const HeadForce r = korvatest::solveLateral(1, 0.5, 0.0);
+    const std::string text = out.text();
+    if (pass == 0) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(r.status, 223) << pass;
+      EXPECT_EQ(text,
+                "\n\n     **** FATAL ERROR ****\n"
+                "     THE SECTION AREA OF PILE GROUP    1 IS ZERO OR NEGATIVE AT A NODE.\n")
+          << pass;
+      EXPECT_EQ(PTOP(1, 7), 0.0);
+    }
+  }
+}
+
 TEST(PlaneLateralResults, PrintPassStoresPileTopAndAlongPileValues) {
   PlanePile g;
   g.ninc = 40;
