@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "control/banner.h"
@@ -431,4 +434,78 @@ TEST(PlaneCap, NonNumericLoadEndsWithoutASolution) {
               stat == "    6 NO CONVERGENCE ON PILES   \n")
       << stat;
   EXPECT_FALSE(has(r.out.text(), "TABLE L"));
+}
+
+TEST(PlaneCap, FirstIterationOfAStepNeverConvergesEvenWithoutIncrement) {
+  // No load: the first increment is zero, yet the step converges in the
+  // second iteration.
+  threeRows();
+  CapRun r;
+  ASSERT_EQ(r.solve({0.0, 0.0, 0.0}), 0);
+  const std::string run = r.run.text();
+  EXPECT_TRUE(has(run, "     ITERATION    2\n")) << run;
+  EXPECT_FALSE(has(run, "     ITERATION    3\n"));
+  EXPECT_TRUE(has(run, "          NUMBER OF GLOBAL ITERATIONS =    2\n"));
+  EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+}
+
+TEST(PlaneCap, LoadFactorGrowsByAdditionAndTheLastStepLandsOnTheFullLoad) {
+  // Ten additions of 0.1 give 0.9999999999999999: the tenth step runs just
+  // below the full load (printed 1.0000) and an eleventh lands on 1.0.
+  threeRows();
+  CapRun r;
+  FACINC = 0.1;
+  FACMIN = 0.01;
+  ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
+  const std::string run = r.run.text();
+  EXPECT_TRUE(has(run, "     STEP    10, TCUR     1.0000, DTCUR     0.1000\n")) << run;
+  EXPECT_TRUE(has(run, "     STEP    11, TCUR     1.0000, DTCUR     0.1000\n"));
+  EXPECT_FALSE(has(run, "STEP    12"));
+  EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+  EXPECT_NEAR(capDisplacement()[0], 0.15, 1.0E-9);
+}
+
+TEST(PlaneCap, TangentIsSymmetrisedInTheFirstIterationOnly) {
+  // Battered rows under a moment: from the second iteration on the
+  // differenced tangent is clearly unsymmetric. The trace holds each
+  // iteration's tangent before symmetrisation (SS), the increment (DDV) and
+  // the residual (DFV); the increment solves the symmetrised tangent in
+  // iteration 1 and the tangent as differenced afterwards.
+  threeRows(0.1);
+  CapRun r;
+  ASSERT_EQ(r.solve({4.0E5, 3.0E4, 1.0E6}), 0);
+  std::istringstream trace(r.trc.text());
+  std::string line;
+  double K[3][3] = {}, dU[3] = {}, R[3] = {};
+  int iter = 0, checked = 0;
+  while (std::getline(trace, line)) {
+    std::istringstream f(line);
+    std::string label;
+    f >> label;
+    if (label == "SS") {
+      int i = 0;
+      f >> i;
+      f >> K[i - 1][0] >> K[i - 1][1] >> K[i - 1][2];
+    } else if (label == "DDV") {
+      f >> dU[0] >> dU[1] >> dU[2];
+    } else if (label == "DFV") {
+      f >> R[0] >> R[1] >> R[2];
+      ++iter;
+      if (iter > 2) break;
+      // Row 3 carries the largest asymmetry, K(3,2) against K(2,3).
+      double raw = 0.0, sym = 0.0, scale = 0.0;
+      for (int j = 0; j < 3; ++j) {
+        raw += K[2][j] * dU[j];
+        sym += 0.5 * (K[2][j] + K[j][2]) * dU[j];
+        scale = std::max(scale, std::fabs(K[2][j] * dU[j]));
+      }
+      const double used = iter == 1 ? sym : raw, other = iter == 1 ? raw : sym;
+      EXPECT_NEAR(used, R[2], 1.0E-7 * scale) << iter;
+      if (iter == 2) EXPECT_GT(std::fabs(other - R[2]), 1.0E-3 * std::fabs(R[2]));
+      ++checked;
+    } else if (!label.empty() && std::isdigit(static_cast<unsigned char>(label[0]))) {
+      iter = std::stoi(label) - 1;
+    }
+  }
+  EXPECT_EQ(checked, 2);
 }
