@@ -25,7 +25,9 @@ using Vec3 = std::array<double, 3>;
 // force, FACTAX applied. Out: VHEAD lateral head shear, force; MHEAD head
 // moment -E I y'' at the head, force x length; both untouched when the call
 // fails. STATUS: status word; a code on entry or from the p-y evaluation
-// ends the call (ST_PILENODES for a property without 1..100 increments).
+// ends the call (ST_PILENODES for a property without 1..100 increments,
+// ST_PILEEI for a node without bending stiffness, ST_PILEAREA in the stored
+// passes for a node without section area).
 // UHEAD head displacements in pile axes (axial, lateral, rotation) and T are
 // read by the print pass; UXNOD, PXNOD axial movement and force at the node
 // positions (position 4 the head), read only. No closure within MAXITLLP

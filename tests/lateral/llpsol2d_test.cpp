@@ -204,13 +204,10 @@ TEST(PlaneLateralPile, SoilModelFailureEndsTheCallWithItsStatus) {
   KPASS = 1;
   NENVCAS = 1;
   PTOP(1, 15) = -7.0;
-  HeadForce r;
-  r.v = r.m = 123.0;
-  setNodeIncrements();
-  NODE2D(1, r.status);
-  NodeArray ux{}, px{};
-  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  LLPSOL2D(1, 0.5, 0.0, 0.0, r.v, r.m, r.status, {0.0, 0.5, 0.0}, T, ux, px);
+  korvatest::LateralCall c;
+  c.y0 = 0.5;
+  c.before = 123.0;
+  const HeadForce r = korvatest::solveLateral(1, c);
   EXPECT_EQ(r.status, 30);
   EXPECT_EQ(r.v, 123.0);
   EXPECT_EQ(r.m, 123.0);
@@ -292,13 +289,10 @@ TEST(PlaneLateralPile, IterationLimitReportsNoClosure) {
   korvatest::setUpPlanePiles(PlanePile{});
   MAXITLLP = 1;
   korvatest::ChannelFile out(IUOUT, "llp2d_out.txt");
-  HeadForce r;
-  r.v = r.m = 123.0;
-  setNodeIncrements();
-  NODE2D(1, r.status);
-  NodeArray ux{}, px{};
-  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  LLPSOL2D(1, 0.5, 0.0, 0.0, r.v, r.m, r.status, {0.0, 0.5, 0.0}, T, ux, px);
+  korvatest::LateralCall c;
+  c.y0 = 0.5;
+  c.before = 123.0;
+  const HeadForce r = korvatest::solveLateral(1, c);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(KFAIL, 1);
   EXPECT_EQ(r.v, 123.0);  // outputs untouched
@@ -362,14 +356,13 @@ TEST(PlaneLateralResults, PrintPassStoresPileTopAndAlongPileValues) {
   KPASS = 1;
   NENVCAS = 1;
   const double pax = 5.0E4;
-  setNodeIncrements();
-  int st = 0;
-  NODE2D(1, st);
-  NodeArray ux{}, px{};
-  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  double v = 0.0, m = 0.0;
-  LLPSOL2D(1, 0.4, 0.0, pax, v, m, st, {0.01, 0.4, 0.0}, T, ux, px);
-  ASSERT_EQ(st, 0);
+  korvatest::LateralCall call;
+  call.y0 = 0.4;
+  call.pax = pax;
+  call.u = 0.01;
+  HeadForce r = korvatest::solveLateral(1, call);
+  ASSERT_EQ(r.status, 0);
+  double v = r.v, m = r.m;
   // Vertical pile: cap-axis displacements are the axial and lateral ones.
   EXPECT_EQ(PTOP(1, 1), 0.01);
   EXPECT_EQ(PTOP(1, 2), 0.4);
@@ -401,7 +394,8 @@ TEST(PlaneLateralResults, PrintPassStoresPileTopAndAlongPileValues) {
   BENDRF = 0.9;
   SHEARRF = 0.75;
   NENVCAS = 2;
-  LLPSOL2D(1, 0.4, 0.0, pax, v, m, st, {0.01, 0.4, 0.0}, T, ux, px);
+  r = korvatest::solveLateral(1, call);
+  m = r.m;
   EXPECT_DOUBLE_EQ(PNVAL(1, 4, 24), std::fabs(m) / g.mn / 0.9);
   EXPECT_DOUBLE_EQ(PNVAL(1, 6, 25), std::fabs(PNVAL(1, 6, 12)) / g.vn / 0.75);
 }
@@ -413,23 +407,22 @@ TEST(PlaneLateralResults, AxialVariationFollowsDistributionOfGeneratedCurvesOnly
   KPASS = 1;
   NENVCAS = 1;
   KAXVAR = 1;
-  setNodeIncrements();
-  int st = 0;
-  NODE2D(1, st);
-  NodeArray ux{}, px{};
+  korvatest::LateralCall call;
+  call.y0 = 0.4;
+  call.pax = 1.0E5;
+  call.u = 0.1;
+  NodeArray &ux = call.ux, &px = call.px;
   for (int p = 4; p <= 14; ++p) {
     ux[p] = 0.1 - 0.005 * (p - 4);
     px[p] = 1.0E5 - 5.0E3 * (p - 4);
   }
-  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  double v = 0.0, m = 0.0;
   struct Case {
     int curve;
     bool follows;
   } cases[] = {{-1, true}, {3, false}};
   for (const Case& c : cases) {
     ILSCRV(1) = c.curve;
-    LLPSOL2D(1, 0.4, 0.0, 1.0E5, v, m, st, {0.1, 0.4, 0.0}, T, ux, px);
+    ASSERT_EQ(korvatest::solveLateral(1, call).status, 0);
     for (int p = 4; p <= 14; ++p) {
       EXPECT_EQ(PNVAL(1, p, 18), c.follows ? px[p] : 1.0E5) << c.curve;
       EXPECT_EQ(PNVAL(1, p, 1), c.follows ? ux[p] : 0.0) << c.curve;
@@ -504,19 +497,17 @@ TEST(PlaneLateralResults, StiffnessPassStoresSecantStiffnesses) {
   g.ninc = 20;
   korvatest::setUpPlanePiles(g);
   KPASS = 2;
-  setNodeIncrements();
-  int st = 0;
-  NODE2D(1, st);
-  NodeArray ux{}, px{};
-  const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  double v = 0.0, m = 0.0;
-  LLPSOL2D(1, 0.4, 0.0, 7.0E4, v, m, st, {0.0, 0.4, 0.0}, T, ux, px);
+  korvatest::LateralCall call;
+  call.y0 = 0.4;
+  call.pax = 7.0E4;
+  ASSERT_EQ(korvatest::solveLateral(1, call).status, 0);
   EXPECT_EQ(PTEQ(1, 1), 7.0E4);
   EXPECT_EQ(PTEQ(1, 2), 0.0);  // no axial head movement: no axial stiffness
   EXPECT_EQ(PTEQ(1, 3), 50.0);
   EXPECT_EQ(PTEQ(1, 8 + 20), 1000.0);
   EXPECT_DOUBLE_EQ(PTEQ(1, 115), 1000.0);  // linear spring: the secant modulus is k
-  LLPSOL2D(1, 0.4, 0.0, 7.0E4, v, m, st, {0.02, 0.4, 0.0}, T, ux, px);
+  call.u = 0.02;
+  korvatest::solveLateral(1, call);
   EXPECT_DOUBLE_EQ(PTEQ(1, 2), 7.0E4 / 0.02);
 }
 

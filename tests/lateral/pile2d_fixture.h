@@ -107,21 +107,35 @@ inline void softClayLayer() {
 }
 
 // Node set-up and lateral solution of pile ip alone, as the force sum would
-// make them for a head deflection y0 and slope r0.
+// make them for a head deflection y0 and slope r0 of a vertical pile.
 struct HeadForce {
   double v = 0.0, m = 0.0;
   int status = 0;
 };
-inline HeadForce solveLateral(int ip, double y0, double r0, double pax = 0.0) {
+struct LateralCall {
+  double y0 = 0.0, r0 = 0.0;    // head deflection and slope
+  double pax = 0.0;             // axial head force
+  double u = 0.0;               // axial head displacement UHEAD(1)
+  korva::NodeArray ux{}, px{};  // axial movement and force along the pile
+  double before = 0.0;          // VHEAD and MHEAD as the caller hands them in
+};
+inline HeadForce solveLateral(int ip, const LateralCall& c) {
   using namespace korva;
   HeadForce r;
+  r.v = r.m = c.before;
   setNodeIncrements();
   NODE2D(ip, r.status);
-  NodeArray ux{}, px{};
   const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  const Vec3 uh{0.0, y0, r0};
-  LLPSOL2D(ip, y0, r0, pax, r.v, r.m, r.status, uh, T, ux, px);
+  const Vec3 uh{c.u, c.y0, c.r0};
+  LLPSOL2D(ip, c.y0, c.r0, c.pax, r.v, r.m, r.status, uh, T, c.ux, c.px);
   return r;
+}
+inline HeadForce solveLateral(int ip, double y0, double r0, double pax = 0.0) {
+  LateralCall c;
+  c.y0 = y0;
+  c.r0 = r0;
+  c.pax = pax;
+  return solveLateral(ip, c);
 }
 
 // A scratch file on a channel, and its text once closed. The name carries
