@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace korva {
@@ -65,6 +66,10 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   // overwrite each other's records.
   for (int k = 1; k < MXCHAN; ++k)
     if (k != iu && channels()[k].mode != Mode::Closed && channels()[k].path == name) return false;
+  // A directory opens for reading on this platform but takes no record: a
+  // report named so would be lost without a word.
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return false;
   // Keep an existing file untouched (a read-only one serves for reading);
   // create a missing one.
   std::FILE* probe = std::fopen(name.c_str(), "rb");

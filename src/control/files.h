@@ -14,8 +14,9 @@ namespace korva {
 constexpr int MXCHAN = 100;  // channels 1..99
 
 // Opens channel iu on path (trailing blanks removed). Returns false when the
-// file can neither be opened nor created, when the name is blank, or when the
-// file is open on another channel; the channel then stays closed.
+// file can neither be opened nor created, when the name is blank or names a
+// directory, or when the file is open on another channel; the channel then
+// stays closed.
 bool openChannel(int iu, std::string_view path, bool unformatted = false);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.

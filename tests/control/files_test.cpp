@@ -31,6 +31,9 @@ TEST(Files, RefusesWhatCannotBeOpened) {
   RunDir d("filesrefuse");
   EXPECT_FALSE(openChannel(41, "   "));
   EXPECT_FALSE(openChannel(41, "no/such/dir/x"));
+  std::filesystem::create_directory("adir");
+  EXPECT_FALSE(openChannel(41, "adir"));  // opens for reading, but takes no record
+  EXPECT_FALSE(channelOpen(41));
   EXPECT_FALSE(openChannel(0, "x"));
   EXPECT_FALSE(openChannel(MXCHAN, "x"));
   ASSERT_TRUE(openChannel(41, "one.txt"));

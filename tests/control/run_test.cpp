@@ -174,6 +174,17 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
         << run;
     EXPECT_NE(run.find("     Execution Time    :"), std::string::npos);
   }
+  {
+    // A directory in place of the results file: refused, not written into the void.
+    RunDir d("openfail3");
+    d.writeNames(defaultNames());
+    std::filesystem::create_directory("job.out");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(entry()(3), 103);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("output results file (line 7 of Names.dat): \"job.out\""), std::string::npos)
+        << err;
+  }
 }
 
 TEST(Entry, WindowsLineEndsInNamesFileAreIgnored) {
