@@ -10,6 +10,7 @@
 #include "control/banner.h"
 #include "control/files.h"
 #include "control/readin_io.h"
+#include "control/runfiles.h"
 #include "control/stages.h"
 #include "control/status.h"
 #include "model/f32.h"
@@ -529,12 +530,8 @@ bool readTitles(InputSource& in) {
 
 // The plot data file is opened in every run, formatted or unformatted as the
 // control line says, and left open for its writers and for ENDRUN.
-bool openPlotData(InputSource& in) {
-  if (openChannel(28, FNPDAT.view(), KPLBIN != 0)) return true;
-  in.status = ST_OPENFAIL;
-  writeLine(kRuntime, " *** THE PLOT DATA FILE CANNOT BE OPENED: " + std::string(FNPDAT.trimmed()));
-  return false;
-}
+// A file that cannot be opened is named by ENDRUN as RUNFILES' files are.
+bool openPlotData(InputSource& in) { return openRunFile(IUPDAT, FNPDAT, in.status, KPLBIN != 0); }
 
 bool readAll(InputSource& in) {
   if (!readTitles(in)) return false;

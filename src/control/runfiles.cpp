@@ -75,10 +75,6 @@ bool openFailed(const Text<256>& name, int& ISTAT) {
   return false;
 }
 
-bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
-  return openChannel(iu, name.view()) || openFailed(name, ISTAT);
-}
-
 bool readNames(int& ISTAT) {
   // "Names.dat" is only read: a missing one is reported, not created.
   std::FILE* probe = std::fopen("Names.dat", "rb");
@@ -162,6 +158,10 @@ void writeProgress(std::initializer_list<std::string_view> records) {
   if (!openChannel(IUPROG, FNPROG.view())) return;
   for (std::string_view r : records) writeLine(IUPROG, r);
   closeChannel(IUPROG);
+}
+
+bool openRunFile(int iu, const Text<256>& name, int& ISTAT, bool unformatted) {
+  return openChannel(iu, name.view(), unformatted) || openFailed(name, ISTAT);
 }
 
 const std::string& runFilesDetail() { return gDetail; }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/table.h"
+
 namespace korva {
 
 // One poll of the stop-request file: opens channel 22 on FNSTOP (creating an
@@ -21,6 +23,11 @@ void writeProgress(std::initializer_list<std::string_view> records);
 // blank, comma, slash or the line end, "r*v" a repeated value. False when the
 // first value is null or not an integer.
 bool firstListInteger(std::string_view text, long long& value);
+
+// Opens channel iu on a file named in "Names.dat", formatted or unformatted.
+// When it cannot be opened: ISTAT = 103 and a line naming the file and its
+// line of "Names.dat" is kept for ENDRUN; returns false.
+bool openRunFile(int iu, const Text<256>& name, int& ISTAT, bool unformatted = false);
 
 // A line that names what failed when RUNFILES returns one of its own codes
 // (the file and its line of "Names.dat"); ENDRUN prints it after the status

@@ -175,6 +175,21 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
     EXPECT_NE(run.find("     Execution Time    :"), std::string::npos);
   }
   {
+    // The plot data file, opened by the reader after the control line, is
+    // named the same way.
+    RunDir d("openfail4");
+    auto names = defaultNames();
+    names[19] = "no/such/dir/job.pdat";  // line 24: plot data file
+    d.writeNames(names);
+    d.write("input.dat", "T1\nT2\nCONTROL\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    EXPECT_EQ(entry()(3), 103);
+    const std::string run = d.read("job.run");
+    EXPECT_NE(run.find("     * ERROR IN ANALYSIS *\n     A REPORT OR WORK FILE CANNOT BE OPENED\n"
+                       "     plot data file (line 24 of Names.dat): \"no/such/dir/job.pdat\"\n"),
+              std::string::npos)
+        << run;
+  }
+  {
     // A directory in place of the results file: refused, not written into the void.
     RunDir d("openfail3");
     d.writeNames(defaultNames());
