@@ -59,7 +59,9 @@ bool readHeader(InputSource& in, int section) {
 bool readControl(InputSource& in) {
   if (!readHeader(in, 1)) return false;
   int unused = 0;
-  int iantyp = IANTYP;
+  // A null value leaves the analysis type of a fresh process, 0, which no
+  // analysis has (the per-run reset holds 2 only for routines driven alone).
+  int iantyp = 0;
   if (!readList(in,
                 {fInt(IUNITS), fInt(iantyp), fInt(KCAPOPT), fInt(KPLATE), fInt(KPYIN), fInt(KTABH),
                  fInt(KTABI), fInt(KRFMODE), fInt(KMPHI), fInt(KAXFAC), fInt(KPYGEN), fInt(unused),

@@ -43,6 +43,7 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
       {"IANTYP 4", withControl("1 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP,
        "SECTION 1, CONTROL, LINE 4: IANTYP = 4, EXPECTED 2 (PLANE) OR 3"},
       {"IANTYP 1", withControl("1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 1"},
+      {"IANTYP null", withControl("1,,0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 0"},
       {"real in control line", withControl("1 2 0 0 0 0 0 1.5 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
        "LINE 4: INTEGER EXPECTED AS VALUE 8 OF THE 16 INTEGERS OF THE CONTROL LINE, FOUND \"1.5\""},
       {"short control line", withControl("1 2 0 0\n"), ST_INVALUE,
