@@ -171,175 +171,54 @@ Tab1<double> PLTDEFL({25});
 int NPLDF2 = 0;
 Tab1<double> PLTDEF2({25});
 
+namespace {
+
+// The fresh-process value of each kind of entry: zero, or blanks for a text.
+void clear(int& v) { v = 0; }
+void clear(double& v) { v = 0.0; }
+template <int N>
+void clear(Text<N>& t) {
+  t = Text<N>();
+}
+template <class T, int R>
+void clear(Table<T, R>& t) {
+  t.fill(T{});
+}
+template <class... E>
+void clearAll(E&... e) {
+  (clear(e), ...);
+}
+
+}  // namespace
+
 // Fresh-process state: every count, switch and value zero, every text blank.
-// The unit system and analysis type start as English and plane.
+// The unit system and analysis type start as English and plane, so that the
+// routines driven alone (tests, benchmarks) see a meaningful pair; READIN
+// always reads both.
 void resetInputTables() {
-  CEND = Text<4>();
-  TITLE1 = Text<80>();
-  TITLE2 = Text<80>();
+  clearAll(CEND, TITLE1, TITLE2);
+  clearAll(KCAPOPT, KPLATE, KPYIN, KTABH, KTABI, KRFMODE, KMPHI, KAXFAC, KPYGEN, KJ1, KJ2, KPLOT,
+           KPLBIN, RFDIRY, RFDIRZ, NLSPT, EPS5, EPS6, EPS14);
   IUNITS = 1;
   IANTYP = 2;
-  KCAPOPT = 0;
-  KPLATE = 0;
-  KPYIN = 0;
-  KTABH = 0;
-  KTABI = 0;
-  KRFMODE = 0;
-  KMPHI = 0;
-  KAXFAC = 0;
-  KPYGEN = 0;
-  KJ1 = 0;
-  KJ2 = 0;
-  KPLOT = 0;
-  KPLBIN = 0;
-  RFDIRY = 0.0;
-  RFDIRZ = 0.0;
-  NLSPT = 0;
-  EPS5 = 0.0;
-  EPS6 = 0.0;
-  EPS14 = 0.0;
-  YY = 0.0;
-  ZZ = 0.0;
-  XX = 0.0;
-  KCAPEMB = 0;
-  KCAPSOIL = 0;
-  NCAPINC = 0;
-  K50 = 0.0;
-  FULT = 0.0;
-  YMAX = 0.0;
-  PLXC = 0.0;
-  PLYC = 0.0;
-  NPLX = 0;
-  NPLY = 0;
-  PLE = 0.0;
-  PLNU = 0.0;
-  NLCASE = 0;
-  KENVLC = 0;
-  IPLENVC = 0;
-  IPNENVC = 0;
-  IPENVC.fill(0);
-  LCCTRL.fill(0);
-  LCRCTL.fill(0);
-  LCNAME.fill(Text<80>());
-  LCOPT.fill(0);
-  LCSPEC.fill(0);
-  LCIPRT.fill(0);
-  LCIPRN.fill(0);
-  LCSCALE.fill(0);
-  LCKALT.fill(0);
-  LCTDEF.fill(0);
-  LCTROT.fill(0);
-  LCKAXV.fill(0);
-  LCSKIP.fill(0);
-  LCPRINT.fill(0);
-  NCONC.fill(0);
-  LCCONC.fill(0);
-  NDLOAD.fill(0);
-  LCDIST.fill(0);
-  LCDFAC.fill(0);
-  NLCSTF.fill(0);
-  LCSTIF.fill(0);
-  LCDOFK.fill(0);
-  LCDOFV.fill(0);
-  LCDOFX.fill(0);
-  NCOMB = 0;
-  KENVCB = 0;
-  IPLENVM = 0;
-  IPNENVM = 0;
-  IPENVM.fill(0);
-  CBCTRL.fill(0);
-  CBRCTL.fill(0);
-  CBNAME.fill(Text<80>());
-  CBRF.fill(0);
-  CBOPT.fill(0);
-  CBTDEF.fill(0);
-  CBTROT.fill(0);
-  CBKAXV.fill(0);
-  CBSKIP.fill(0);
-  CBPRINT.fill(0);
-  NCBMEM.fill(0);
-  CBMEMB.fill(0);
-  CBFACT.fill(0);
-  NDLSET = 0;
-  NDLSPT.fill(0);
-  DLSDEP.fill(0);
-  DLSLOAD.fill(0);
-  NPG = 0;
-  PGINT.fill(0);
-  PGREAL.fill(0);
-  PGGEOM.fill(0);
-  NPG2D = 0;
-  PGINT2D.fill(0);
-  PGREAL2D.fill(0);
-  PGGEOM2D.fill(0);
-  NPPROP = 0;
-  PPNSEC.fill(0);
-  PPNINC.fill(0);
-  PPLEN.fill(0);
-  PPTYPE.fill(0);
-  PPFROM.fill(0);
-  PPTO.fill(0);
-  PPXSEC.fill(0);
-  PPE.fill(0);
-  PPNLEY.fill(0);
-  PPNLEZ.fill(0);
-  NXSECT = 0;
-  XSTYPE.fill(0);
-  XSNAME.fill(Text<80>());
-  XSGEOT.fill(0);
-  XSPROT.fill(0);
-  XSTAPER.fill(0);
-  XSGEOB.fill(0);
-  XSPROB.fill(0);
-  NLAYER = 0;
-  SLTYPE.fill(0);
-  SLXTOP.fill(0);
-  SLXBOT.fill(0);
-  SLNROW.fill(0);
-  SLNVAL.fill(0);
-  SLVAL.fill(0);
-  NPYPRT = 0;
-  PRGROUP.fill(0);
-  PRDEPTH.fill(0);
-  PRNDEF.fill(0);
-  PRDEFL.fill(0);
-  NPYGIN = 0;
-  PYGNCV.fill(0);
-  PYGDEP.fill(0);
-  PYGNPT.fill(0);
-  PYGP.fill(0);
-  PYGY.fill(0);
-  NAXHIN = 0;
-  AXHNPT.fill(0);
-  AXHLOAD.fill(0);
-  AXHDISP.fill(0);
-  NTQIIN = 0;
-  TQINPT.fill(0);
-  TQITORQ.fill(0);
-  TQIROT.fill(0);
-  NMPJIN = 0;
-  MPJNCV.fill(0);
-  MPJAXL.fill(0);
-  MPJNPT.fill(0);
-  MPJMOM.fill(0);
-  MPJCURV.fill(0);
-  NJ1SET = 0;
-  J1SET.fill(0);
-  NJ1PT.fill(0);
-  J1DEP.fill(0);
-  J1PFAC.fill(0);
-  J1YFAC.fill(0);
-  NJ2PT = 0;
-  J2DEP.fill(0);
-  J2MOVY.fill(0);
-  J2MOVZ.fill(0);
-  NPLSEG = 0;
-  KPYDEF = 0;
-  KPLDF2 = 0;
-  NPYDEF = 0;
-  PLTDEFL.fill(0);
-  NPLDF2 = 0;
-  PLTDEF2.fill(0);
+  clearAll(YY, ZZ, XX, KCAPEMB, KCAPSOIL, NCAPINC, K50, FULT, YMAX, PLXC, PLYC, NPLX, NPLY, PLE,
+           PLNU);
+  clearAll(NLCASE, KENVLC, IPLENVC, IPNENVC, IPENVC, LCCTRL, LCRCTL, LCNAME, LCOPT, LCSPEC, LCIPRT,
+           LCIPRN, LCSCALE, LCKALT, LCTDEF, LCTROT, LCKAXV, LCSKIP, LCPRINT, NCONC, LCCONC, NDLOAD,
+           LCDIST, LCDFAC, NLCSTF, LCSTIF, LCDOFK, LCDOFV, LCDOFX);
+  clearAll(NCOMB, KENVCB, IPLENVM, IPNENVM, IPENVM, CBCTRL, CBRCTL, CBNAME, CBRF, CBOPT, CBTDEF,
+           CBTROT, CBKAXV, CBSKIP, CBPRINT, NCBMEM, CBMEMB, CBFACT);
+  clearAll(NDLSET, NDLSPT, DLSDEP, DLSLOAD);
+  clearAll(NPG, PGINT, PGREAL, PGGEOM, NPG2D, PGINT2D, PGREAL2D, PGGEOM2D);
+  clearAll(NPPROP, PPNSEC, PPNINC, PPLEN, PPTYPE, PPFROM, PPTO, PPXSEC, PPE, PPNLEY, PPNLEZ);
+  clearAll(NXSECT, XSTYPE, XSNAME, XSGEOT, XSPROT, XSTAPER, XSGEOB, XSPROB);
+  clearAll(NLAYER, SLTYPE, SLXTOP, SLXBOT, SLNROW, SLNVAL, SLVAL);
+  clearAll(NPYPRT, PRGROUP, PRDEPTH, PRNDEF, PRDEFL);
+  clearAll(NPYGIN, PYGNCV, PYGDEP, PYGNPT, PYGP, PYGY);
+  clearAll(NAXHIN, AXHNPT, AXHLOAD, AXHDISP, NTQIIN, TQINPT, TQITORQ, TQIROT);
+  clearAll(NMPJIN, MPJNCV, MPJAXL, MPJNPT, MPJMOM, MPJCURV);
+  clearAll(NJ1SET, J1SET, NJ1PT, J1DEP, J1PFAC, J1YFAC, NJ2PT, J2DEP, J2MOVY, J2MOVZ);
+  clearAll(NPLSEG, KPYDEF, KPLDF2, NPYDEF, PLTDEFL, NPLDF2, PLTDEF2);
 }
 namespace {
 const ResetHook hook(&resetInputTables);
