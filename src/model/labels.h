@@ -40,7 +40,7 @@ extern Tab1<Text<10>> PNHEAD3;  // (NQUANT)
 // output results file ("     x    ", blank, "    FT    ", "**********") ...
 extern Tab1<Text<10>> PNHEADX;  // (4)
 // ... and four 6-character cells for the output summary file (" PILE ",
-// blank, " x(FT)", "******").
+// blank, " x(IN)" with the length label, "******").
 extern Tab1<Text<6>> PNHEADXS;  // (4)
 
 }  // namespace korva
