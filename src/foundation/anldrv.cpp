@@ -706,6 +706,37 @@ bool combination(Driver& d, int j, int& STATUS) {
   return !stopRequested(d, STATUS, false);
 }
 
+// ---- Increment factors ------------------------------------------------------------
+
+// A load-increment factor of 0 or less never advances the load, a minimum
+// factor of 0 or less never ends the halving of a step that keeps failing:
+// either would repeat one solution for ever. Refused before the first case
+// is analysed, naming the case or combination on the runtime file.
+bool factorsValid(const char* what, int n, double facinc, double facmin, int& STATUS) {
+  const char* refused = nullptr;
+  if (!(facinc > 0.0)) {
+    refused = "FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR NEGATIVE";
+    STATUS = ST_FACINC;
+  } else if (!(facmin > 0.0)) {
+    refused = "MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR NEGATIVE";
+    STATUS = ST_FACMIN;
+  }
+  if (!refused) return true;
+  writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
+  flushChannel(IURUN);
+  return false;
+}
+
+bool incrementFactorsValid(int nlcase, int ncomb, int& STATUS) {
+  for (int i = 1; i <= nlcase; ++i)
+    if (LCSKIP(i) != 1 && !factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), STATUS))
+      return false;
+  for (int j = 1; j <= ncomb; ++j)
+    if (CBSKIP(j) != 1 && !factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), STATUS))
+      return false;
+  return true;
+}
+
 void envelopes(const Driver& d, int kind) {
   if (d.plane) {
     ENVEWR2D(kind, 1);
@@ -722,6 +753,9 @@ void ANLDRV(int& PYFLAG, int& STATUS) {
   Driver d;
   d.plane = IANTYP == 2;
   d.ndof = d.plane ? 3 : 6;
+  const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
+  const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
+  if (!incrementFactorsValid(nlcase, ncomb, STATUS)) return;
 
   blank(IURUN, 3);
   writeLine(IURUN, "     COMPUTATION IS PROCEEDING......");
@@ -741,13 +775,11 @@ void ANLDRV(int& PYFLAG, int& STATUS) {
   NENVCAS = 0;
   openOwnFile(IUSLOG, FNSLOG, "STIFFNESS ITERATION LISTING", d.listingWarned);
 
-  const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
   for (ICASE = 1; ICASE <= nlcase; ++ICASE)
     if (!loadCase(d, ICASE, STATUS)) return;
   closeChannel(IUSLOG);
 
   if (KENVLC > 0) envelopes(d, 1);
-  const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
   for (ICASE = 1; ICASE <= ncomb; ++ICASE)
     if (!combination(d, ICASE, STATUS)) return;
   if (KENVCB > 0) envelopes(d, 2);

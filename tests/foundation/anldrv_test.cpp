@@ -195,7 +195,7 @@ TEST(AnalysisDriver, LevelPointsOfTheTotalLoadMethodSolveOnceEach) {
   EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
 }
 
-TEST(AnalysisDriver, RefusedRecordsAndIncrementsEndTheRunWithTheirStatus) {
+TEST(AnalysisDriver, RefusedRecordsEndTheRunWithTheirStatus) {
   struct Row {
     std::string values;  // stiffness lines of case 1
     std::string opt;     // LCOPT line of case 1
@@ -218,11 +218,47 @@ TEST(AnalysisDriver, RefusedRecordsAndIncrementsEndTheRunWithTheirStatus) {
     const Reports r = runInput(in, "drv_refuse");
     EXPECT_EQ(r.status, row.status) << row.source << "\n" << r.run;
   }
-  std::string in = exampleInput();
-  edit(in, "1.0E-5 1.0E-5 1.0 0.1\n", "1.0E-5 1.0E-5 0.0 0.1\n");
-  const Reports r = runInput(in, "drv_facinc");
-  EXPECT_EQ(r.status, korva::ST_FACINC);
-  EXPECT_NE(r.run.find("LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"), std::string::npos);
+}
+
+TEST(AnalysisDriver, IncrementFactorsNotPositiveAreRefusedBeforeAnyCaseRuns) {
+  // The control lines of case 1, case 2 and the combination, in input order.
+  struct Row {
+    int line;             // 0, 1, 2: which control line is changed
+    std::string factors;  // FACINC FACMIN
+    bool skipCase1;       // case 1 not analysed
+    int status;
+    std::string named;
+  };
+  const std::vector<Row> rows = {
+      {0, "0.0 0.1", false, korva::ST_FACINC,
+       " *** INPUT DATA ERROR: LOAD CASE     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR "
+       "NEGATIVE\n"},
+      {1, "0.5 0.0", false, korva::ST_FACMIN,
+       " *** INPUT DATA ERROR: LOAD CASE     2: MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR "
+       "NEGATIVE\n"},
+      {2, "-0.5 0.1", false, korva::ST_FACINC,
+       " *** INPUT DATA ERROR: LOAD COMB.     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR "
+       "NEGATIVE\n"},
+      {1, "1.5 -1.0", false, korva::ST_FACMIN, "LOAD CASE     2: MINIMUM FACTOR"},
+      {0, "0.0 0.0", true, 0, ""},  // a case that is not analysed uses neither
+  };
+  for (const Row& row : rows) {
+    std::string in = exampleInput();
+    size_t at = 0;
+    for (int k = 0; k <= row.line; ++k) at = in.find("1.0E-5 1.0E-5 1.0 0.1\n", at + (k > 0));
+    ASSERT_NE(at, std::string::npos);
+    in.replace(at, 22, "1.0E-5 1.0E-5 " + row.factors + "\n");
+    if (row.skipCase1) edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+    const Reports r = runInput(in, "drv_facinc");
+    EXPECT_EQ(r.status, row.status) << row.factors << "\n" << r.run;
+    if (row.status == 0) continue;
+    EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
+    // ENDRUN's message for the code follows on the runtime file.
+    EXPECT_NE(r.run.find(korva::statusLines(row.status).back()), std::string::npos);
+    // Nothing was analysed: no case heading, no status line of a solution.
+    EXPECT_EQ(r.out.find("LOAD CASES RESULTS"), std::string::npos);
+    EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos);
+  }
 }
 
 TEST(AnalysisDriver, StopFileWithoutAOneLetsTheRunGoOn) {
