@@ -58,7 +58,9 @@ int count(const std::string& text, const std::string& what) {
 TEST(PlaneResultWriter, TwoCasesAndLoadCaseEnvelopesMatchGoldenFiles) {
   korva::testing::RunDir dir("results_golden");
   const auto t = twoCasesAndEnvelopes(1);
-  if (std::getenv("KORVA_WRITE_GOLDEN")) {
+  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R results rewrites the golden files;
+  // check the difference before committing it.
+  if (std::getenv("KORVA_UPDATE_GOLDEN")) {
     const char* ext[] = {"out", "sum", "ptab", "stat"};
     for (int k = 0; k < 4; ++k)
       std::ofstream(std::string(KORVA_SOURCE_DIR) + "/tests/results/golden/plane_cases." + ext[k],

@@ -56,7 +56,9 @@ std::string golden(const std::string& name) {
 TEST(PlaneRun, ReportsCarryEveryCaseAndTheEnvelopesAsTheGoldenFiles) {
   const auto t = runProject(1);
   for (int k = 0; k < 4; ++k) {
-    if (std::getenv("KORVA_WRITE_GOLDEN"))
+    // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R results rewrites the golden files;
+    // check the difference before committing it.
+    if (std::getenv("KORVA_UPDATE_GOLDEN"))
       std::ofstream((kProject / "golden" / kReports[k]).string(), std::ios::binary) << t[k];
     EXPECT_EQ(t[k], golden(kReports[k])) << kReports[k];
   }

@@ -53,7 +53,9 @@ std::string goldenPath(const std::string& name) {
 }
 
 void compareGolden(const std::string& got, const std::string& name) {
-  if (std::getenv("KORVA_REGEN_GOLDEN")) std::ofstream(goldenPath(name), std::ios::binary) << got;
+  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R soil rewrites the golden files;
+  // check the difference before committing it.
+  if (std::getenv("KORVA_UPDATE_GOLDEN")) std::ofstream(goldenPath(name), std::ios::binary) << got;
   const std::string want = readFile(goldenPath(name));
   ASSERT_FALSE(want.empty()) << name;
   EXPECT_EQ(got, want) << name;

@@ -40,7 +40,9 @@ std::string printedCurves(int iu) {
 
 void compareGolden(const std::string& got, const std::string& name) {
   const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/soil/golden/" + name;
-  if (std::getenv("KORVA_REGEN_GOLDEN")) std::ofstream(path, std::ios::binary) << got;
+  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R soil rewrites the golden files;
+  // check the difference before committing it.
+  if (std::getenv("KORVA_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << got;
   std::ifstream f(path, std::ios::binary);
   ASSERT_TRUE(f) << path;
   std::stringstream ss;
