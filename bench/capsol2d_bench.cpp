@@ -7,6 +7,7 @@
 // iteration opens wait on the file system, which the wall clock of a busy
 // machine shows many times over.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -91,11 +92,12 @@ void softClayGroup() {
   MAXITF = 50;
   NESTPT = IDOF = 1;
   NENVCAS = 1;
-  const std::string tmp = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-  FNWARN.set(tmp + "/capsol2d_bench.warn");
-  FNENVS.set(tmp + "/capsol2d_bench.envs");
-  FNPROG.set(tmp + "/capsol2d_bench.prog");
-  FNSTOP.set(tmp + "/capsol2d_bench.stop");
+  const std::string tmp = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                          "/capsol2d_bench_" + std::to_string(::getpid());
+  FNWARN.set(tmp + ".warn");
+  FNENVS.set(tmp + ".envs");
+  FNPROG.set(tmp + ".prog");
+  FNSTOP.set(tmp + ".stop");
 }
 
 int solveOnce() {
@@ -113,8 +115,8 @@ double solutionTime = 0.0, forceSumTime = 0.0;
 void BM_CAPSOL2D(benchmark::State& state) {
   softClayGroup();
   // Count the iterations once from the run log.
-  const std::string log =
-      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/capsol2d_bench.run";
+  const std::string log = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                          "/capsol2d_bench_" + std::to_string(::getpid()) + ".run";
   openChannel(IURUN, log);
   solveOnce();
   closeChannel(IURUN);

@@ -5,6 +5,7 @@
 // goal on an idle machine: two threads below the time of one; on a loaded
 // machine the waiting thread of the pair competes for a processor).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -57,7 +58,8 @@ void storedCase(const std::filesystem::path& dir) {
 }
 
 void BM_ENVEWR2D(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "korva_envewr2d_bench";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("korva_envewr2d_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   storedCase(dir);
   setProcessorCount(4);

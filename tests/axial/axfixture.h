@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +48,9 @@ struct AxialFixture : ::testing::Test {
     UDEP2.set("FT");
     UDEP3.set(" FT");
     dir = std::filesystem::temp_directory_path() /
-          ("korva_axial_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("korva_axial_" + std::to_string(::getpid()) + "_" +
+           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     for (int iu : {IUOUT, IURUN, IUTZQ, IUTZPL, IUECHO, IUPLOT})
       openChannel(iu, (dir / ("ch" + std::to_string(iu) + ".txt")).string());

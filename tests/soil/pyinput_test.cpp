@@ -4,6 +4,7 @@
 #include "soil/pyinput.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +32,7 @@ struct UserPy : ::testing::Test {
   void SetUp() override {
     resetRunState();
     out = std::filesystem::temp_directory_path() /
-          ("korva_pyinput_" +
+          ("korva_pyinput_" + std::to_string(::getpid()) + "_" +
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     openChannel(IUOUT, out.string() + ".out");
     openChannel(IUECHO, out.string() + ".echo");
