@@ -5,12 +5,11 @@
 // heap allocations made inside the timed loop (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "axial/axpile.h"
 #include "axial/lscurv.h"
+#include "bench_support.h"
 #include "model/curves.h"
 #include "model/input.h"
 #include "model/reset.h"
@@ -19,21 +18,8 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using namespace korva;
+using bench::allocations;
 
 // Soft clay 0 to 240 in over sand to 1200 in; a 16 in pipe pile 600 in long.
 void setUpModel() {

@@ -4,30 +4,16 @@
 // heap allocations made inside the timed loop ("allocs", goal: 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
+#include "bench_support.h"
 #include "soil/pyfixture.h"
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using namespace korva;
+using bench::allocations;
 
 void setUpModel(int code) {
   const double phi = 35.0 * 3.141592653589793 / 180.0;

@@ -4,10 +4,9 @@
 // which the cap solution estimates again in every iteration of mode 1.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench_support.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/soil.h"
@@ -18,21 +17,8 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using namespace korva;
+using bench::allocations;
 
 // Ten layers of 120 in with linear properties; one pile of ten sections.
 void setUpProfile() {
