@@ -100,8 +100,6 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     pyNodeStart(ly, nd, k, false);
     ULTACC(L, IPILE) = 0.0;
     const double x = nd.X;
-    const bool j1 = nd.j1;
-    const double pj1 = nd.pj1, yj1 = nd.yj1;
     if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
     const bool writes = !vuggy || KPYGEN == 0;
     if (writes) ES[e] = 0.0;
@@ -135,7 +133,6 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     const double es0 = vuggy ? 2000.0 * vc.su : ksub * d;
     const double step = vuggy ? vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);
     pySoilMovement(nd, SMY, SMZ);
-    const double smov = nd.smov;
 
     double yemit = 0.0;
     for (int i = 1; i <= npt; ++i) {
@@ -144,22 +141,11 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
       const double p = vuggy ? vuggyP(vc, y) : elasticSubgradeP(ksub, d, c, y);
       if (writes) {
         const bool initial = vuggy ? y < EPS14 : y == 0.0;
-        if (initial)
-          ES[e] = es0 / YFAC(m);
-        else
-          ES[e] = p * PFAC(m) / y / YFAC(m);
-        if (j1) ES[e] = ES[e] * pj1 / yj1;
-        if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
-        P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
-        if (j1) P[e] = P[e] * pj1;
+        pyStoreWith(ly, nd, initial, y, p, es0 / YFAC(m), Y, ES, FSM, P);
       }
       if (KPYMODE == 0) break;
-      yemit = y * YFAC(m);
-      double pemit = p * PFAC(m);
-      if (j1) {
-        yemit = yemit * yj1;
-        pemit = pemit * pj1;
-      }
+      double pemit;
+      pyMultiplied(ly, nd, y, p, yemit, pemit);
       if (KPLPAS != 0) {
         PLOTY(i) = yemit;
         PLOTP(i) = pemit;

@@ -156,6 +156,8 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
     for (int i = 1; i <= npt; ++i) {
       const double y = pyDeflection(nd, i, Y, i <= 17 ? weakRockLadder(i) * w.yrm : 0.0);
       const double p = weakRockP(w, y);
+      // Stored here rather than by pyStoreWith: past the initial line the
+      // secant is guarded against y = 0, which pyStoreWith never meets.
       if (y < w.ya) {
         ES[e] = w.kir;
       } else {
@@ -167,12 +169,8 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
       P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
       if (j1) P[e] = P[e] * pj1;
       if (KPYMODE == 0) break;
-      double yemit = y * YFAC(m);
-      double pemit = p * PFAC(m);
-      if (j1) {
-        yemit = yemit * yj1;
-        pemit = pemit * pj1;
-      }
+      double yemit, pemit;
+      pyMultiplied(ly, nd, y, p, yemit, pemit);
       if (KPLPAS != 0) {
         PLOTY(i) = yemit;
         PLOTP(i) = pemit;

@@ -224,8 +224,13 @@ double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder) 
 
 void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
              const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  pyStoreWith(ly, nd, y < EPS14, y, p, es0, Y, ES, FSM, P);
+}
+
+void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p, double es0,
+                 const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
   const int e = nd.k + PYOFF;
-  if (y < EPS14) {
+  if (initial) {
     ES[e] = es0;
   } else {
     ES[e] = p * PFAC(ly.m) / y / YFAC(ly.m);

@@ -122,6 +122,10 @@ double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder);
 // ES (es0 below EPS14, without multipliers), CAPRES, FSM and signed P.
 void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
              const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+// As pyStore with the model's own test for the initial branch: es0 is stored
+// where initial holds (the subgrade models test the deflection their own way).
+void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p, double es0,
+                 const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // Emitted point of a generated curve: multiplied (y', p') stored for the plot
 // data file or printed; returns y'. The cap pass emits the raw values.
 double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p);
