@@ -304,14 +304,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
         const double p = apiSandP(cv, y);
         pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
         if (KPYMODE == 0) break;
-        if (KPLPAS != 0) {
-          PLOTY(i) = y;
-          PLOTP(i) = p;
-        } else {
-          double ye, pe;
-          pyMultiplied(ly, nd, y, p, ye, pe);
-          pyPrintPoint(ye, pe, true);
-        }
+        pyEmit(ly, nd, i, y, p, true);
       }
     }
   }

@@ -230,15 +230,8 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         const double p = y < EPS14 ? y * es0 : siltP(sc, y);
         pyStore(ly, nd, y, p, es0, Y, ES, FSM, P);
         if (KPYMODE == 0) break;
-        if (KPLPAS != 0) {
-          // The plot data file takes the curve without multipliers.
-          PLOTY(i) = y;
-          PLOTP(i) = p;
-        } else {
-          double ye, pe;
-          pyMultiplied(ly, nd, y, p, ye, pe);
-          pyPrintPoint(ye, pe, true);
-        }
+        // The plot data file takes the curve without multipliers.
+        pyEmit(ly, nd, i, y, p, true);
       }
     }
   }

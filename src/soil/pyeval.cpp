@@ -257,14 +257,14 @@ void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, doubl
   }
 }
 
-double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p) {
+double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p, bool rawPlot) {
   double ye, pe;
   pyMultiplied(ly, nd, y, p, ye, pe);
   if (KPLPAS != 0) {
-    PLOTY(i) = ye;
-    PLOTP(i) = pe;
+    PLOTY(i) = rawPlot ? y : ye;
+    PLOTP(i) = rawPlot ? p : pe;
   } else {
-    pyPrintPoint(ye, pe);
+    pyPrintPoint(ye, pe, rawPlot);
   }
   return ye;
 }

@@ -128,7 +128,9 @@ void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, do
                  const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // Emitted point of a generated curve: multiplied (y', p') stored for the plot
 // data file or printed; returns y'. The cap pass emits the raw values.
-double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p);
+// rawPlot: the API sand and silt models hand the plot data file the curve
+// without multipliers and print their plot-output records two blanks apart.
+double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p, bool rawPlot = false);
 // Multiplied deflection and reaction of a point (as pyEmit computes them).
 void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, double& ye, double& pe);
 // Printed-curve pieces: the row of one point (unit 32) with its plot-output
