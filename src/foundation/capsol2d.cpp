@@ -284,25 +284,24 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
 
 // ---- Ending ---------------------------------------------------------------------
 
+// The warning of piles whose axial displacement ran past one end of their
+// load-settlement curve: mode names the failure, beyond says which end
+// ("LARGER", "MAXIMUM" or "SMALLER", "MINIMUM").
+void axialFailWarning(const std::string& mode, const std::string& beyond,
+                      const std::string& bound) {
+  const std::string head = "     ** WARNING **  SOME PILES, MAY FAIL IN " + mode + "!";
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, head);
+  writeLine(IUOUT, fX(5) + fX(15) + "AXIAL DISPLACEMENT ESTIMATED IS " + beyond + " THAN");
+  writeLine(IUOUT, fX(5) + fX(15) + bound + " DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
+  runtimeLine("");
+  runtimeLine(head);
+  KFAIL = 3;
+}
+
 void axialWarnings() {
-  if (NFBEAR > 0) {
-    writeLine(IUOUT, "");
-    writeLine(IUOUT, "     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
-    writeLine(IUOUT, fX(5) + fX(15) + "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN");
-    writeLine(IUOUT, fX(5) + fX(15) + "MAXIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
-    runtimeLine("");
-    runtimeLine("     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
-    KFAIL = 3;
-  }
-  if (NFPULL > 0) {
-    writeLine(IUOUT, "");
-    writeLine(IUOUT, "     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!");
-    writeLine(IUOUT, fX(5) + fX(15) + "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN");
-    writeLine(IUOUT, fX(5) + fX(15) + "MINIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
-    runtimeLine("");
-    runtimeLine("     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!");
-    KFAIL = 3;
-  }
+  if (NFBEAR > 0) axialFailWarning("BEARING", "LARGER", "MAXIMUM");
+  if (NFPULL > 0) axialFailWarning("PULL OUT", "SMALLER", "MINIMUM");
 }
 
 // The three lines of every counted pile warning, in file order, from the
