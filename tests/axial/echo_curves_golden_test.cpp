@@ -19,41 +19,17 @@
 #include "model/curves.h"
 #include "model/reset.h"
 #include "model/working.h"
+#include "support/golden.h"
 
 namespace {
 
+using korva::testing::compareGolden;
 using korva::testing::defaultNames;
+using korva::testing::fileText;
 using korva::testing::RunDir;
-
-std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::string masked(const std::string& text) {
   return std::regex_replace(text, std::regex("Date:  [^\n]*"), "Date:  <masked>");
-}
-
-void checkGolden(const std::string& text, const std::string& name) {
-  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/axial/golden/" + name;
-  const char* update = std::getenv("KORVA_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  const std::string golden = fileText(path);
-  ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
-  std::istringstream a(text), b(golden);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool ga = static_cast<bool>(std::getline(a, la));
-    const bool gb = static_cast<bool>(std::getline(b, lb));
-    if (!ga && !gb) break;
-    ASSERT_EQ(ga, gb) << name << ": the files differ in length at line " << line;
-    ASSERT_EQ(la, lb) << name << ", line " << line;
-  }
 }
 
 // The echo from the first curve-table heading up to the reduction-factor
@@ -97,10 +73,10 @@ Reports runDeck(const std::string& deck, const std::string& tag) {
 TEST(EchoCurvesGolden, SpaceDeckWithEveryCurveTable) {
   const Reports r = runDeck("curves_space.dat", "space");
   ASSERT_EQ(r.status, 0) << r.run;
-  checkGolden(curveTables(r.echo), "curves_space.echo");
-  checkGolden(masked(r.plot), "curves_space.plot");
-  checkGolden(masked(r.tzq), "curves_space.tzq");
-  checkGolden(masked(r.tzpl), "curves_space.tzpl");
+  compareGolden(curveTables(r.echo), "axial", "curves_space.echo");
+  compareGolden(masked(r.plot), "axial", "curves_space.plot");
+  compareGolden(masked(r.tzq), "axial", "curves_space.tzq");
+  compareGolden(masked(r.tzpl), "axial", "curves_space.tzpl");
   // Piles without user curves point at their property's generated curves;
   // the pile with user curves keeps them.
   EXPECT_EQ(korva::ILSCRV(1), -1);
@@ -114,8 +90,8 @@ TEST(EchoCurvesGolden, SpaceDeckWithEveryCurveTable) {
 TEST(EchoCurvesGolden, PlaneDeckWithoutUserCurves) {
   const Reports r = runDeck("curves_plane.dat", "plane");
   ASSERT_EQ(r.status, 0) << r.run;
-  checkGolden(curveTables(r.echo), "curves_plane.echo");
-  checkGolden(masked(r.plot), "curves_plane.plot");
+  compareGolden(curveTables(r.echo), "axial", "curves_plane.echo");
+  compareGolden(masked(r.plot), "axial", "curves_plane.plot");
   // No torque table in a plane analysis: the curve numbers stay as read.
   EXPECT_EQ(r.echo.find("TABLE I"), std::string::npos);
   EXPECT_EQ(korva::ITRCRV(1), 0);

@@ -8,20 +8,15 @@
 #include <sstream>
 
 #include "control/rundir.h"
+#include "support/golden.h"
 
 extern "C" int IKORVA(int code);
 
 namespace {
 
 using korva::testing::defaultNames;
+using korva::testing::fileText;
 using korva::testing::RunDir;
-
-std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The report without the lines that carry dates, clock times or counts of
 // processors.

@@ -32,6 +32,7 @@
 #include "model/working.h"
 #include "soil/pyeval.h"
 #include "soil/pyfixture.h"
+#include "support/golden.h"
 
 extern "C" int IKORVA(int code);
 
@@ -50,15 +51,6 @@ std::string readFile(const std::string& path) {
 
 std::string goldenPath(const std::string& name) {
   return std::string(KORVA_SOURCE_DIR) + "/tests/soil/golden/" + name;
-}
-
-void compareGolden(const std::string& got, const std::string& name) {
-  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R soil rewrites the golden files;
-  // check the difference before committing it.
-  if (std::getenv("KORVA_UPDATE_GOLDEN")) std::ofstream(goldenPath(name), std::ios::binary) << got;
-  const std::string want = readFile(goldenPath(name));
-  ASSERT_FALSE(want.empty()) << name;
-  EXPECT_EQ(got, want) << name;
 }
 
 // The deck with the last field of its control line (KPLBIN) and, when given,
@@ -223,9 +215,10 @@ void expectSameRecords(const std::string& text, const std::string& bytes) {
 TEST(PlotData, PlaneFileMatchesGolden) {
   const PlotRun r = runCurves(deck("plot_plane.dat", 0));
   EXPECT_EQ(r.status, 0);
-  compareGolden(r.pdat, "plot_plane.pdat");
-  compareGolden(from(r.echo, "     * TABLE N *"), "plot_plane_tablen.txt");
-  compareGolden(from(r.plot, "     * GENERATED P-Y CURVES *"), "plot_plane_curves.txt");
+  testing::compareGolden(r.pdat, "soil", "plot_plane.pdat");
+  testing::compareGolden(from(r.echo, "     * TABLE N *"), "soil", "plot_plane_tablen.txt");
+  testing::compareGolden(from(r.plot, "     * GENERATED P-Y CURVES *"), "soil",
+                         "plot_plane_curves.txt");
 }
 
 // The whole run through the entry point: the analysis driver ends with the
@@ -246,7 +239,7 @@ TEST(PlotData, WholePlaneRunEndsWithTheSameCurves) {
 TEST(PlotData, SpaceFileMatchesGolden) {
   const PlotRun r = runCurves(deck("plot_space.dat", 0));
   EXPECT_EQ(r.status, 0);
-  compareGolden(r.pdat, "plot_space.pdat");
+  testing::compareGolden(r.pdat, "soil", "plot_space.pdat");
 }
 
 TEST(PlotData, UnformattedRecordsHoldTheFormattedValues) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "soil/pyfixture.h"
+#include "support/golden.h"
 
 namespace korva {
 namespace {
@@ -38,21 +39,9 @@ std::string printedCurves(int iu) {
   return all;
 }
 
-void compareGolden(const std::string& got, const std::string& name) {
-  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/soil/golden/" + name;
-  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R soil rewrites the golden files;
-  // check the difference before committing it.
-  if (std::getenv("KORVA_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << got;
-  std::ifstream f(path, std::ios::binary);
-  ASSERT_TRUE(f) << path;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  EXPECT_EQ(got, ss.str()) << name;
-}
-
 TEST(PyCurves, PrintedCurvesMatchGolden) {
-  compareGolden(printedCurves(32), "pycurves_echo.txt");
-  compareGolden(printedCurves(17), "pycurves_plot.txt");
+  testing::compareGolden(printedCurves(32), "soil", "pycurves_echo.txt");
+  testing::compareGolden(printedCurves(17), "soil", "pycurves_plot.txt");
 }
 
 }  // namespace

@@ -17,21 +17,10 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pyfixture.h"
+#include "support/golden.h"
 
 namespace korva {
 namespace {
-
-void compareGolden(const std::string& got, const std::string& name) {
-  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/soil/golden/" + name;
-  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R soil rewrites the golden files;
-  // check the difference before committing it.
-  if (std::getenv("KORVA_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << got;
-  std::ifstream f(path, std::ios::binary);
-  ASSERT_TRUE(f) << path;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  EXPECT_EQ(got, ss.str()) << name;
-}
 
 void request(int r, int pg, double X, std::initializer_list<double> defl = {}) {
   NPYPRT = std::max(NPYPRT, r);
@@ -152,8 +141,8 @@ TEST(GENPYC, CurvesAndRefusalsMatchGolden) {
   EXPECT_EQ(istat, 0);
   EXPECT_EQ(KPYMODE, 1);
   EXPECT_EQ(IPYPRT, 12);
-  compareGolden(rep.read(32), "genpyc_echo.txt");
-  compareGolden(rep.read(17), "genpyc_plot.txt");
+  testing::compareGolden(rep.read(32), "soil", "genpyc_echo.txt");
+  testing::compareGolden(rep.read(17), "soil", "genpyc_plot.txt");
 }
 
 // A request at the bottom of a layer whose node lies in the user layer below
