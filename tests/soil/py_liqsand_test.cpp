@@ -95,10 +95,6 @@ void liqPile(double d, bool split = false) {
     pyfix::setUp(2, 0.0, 0.0, d, 10.0, 10, {Layer{11, 0.0, 20.0, s, s}});
 }
 
-void callLiq(Nodes& n, int L, int& istat) {
-  PYLIQSND(1, L, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
-}
-
 TEST(LiquefiedSand, NodesOfAPileInTheAnalysis) {
   // Node 5 at X = 4 m: sigma = 40 kPa, s = 5, so C = 1.47322, B = 3.34229,
   // A = 0.00508031: p(10 mm) = 5.00413 kN/m, limited to 15 beyond ~21 mm.
@@ -107,7 +103,7 @@ TEST(LiquefiedSand, NodesOfAPileInTheAnalysis) {
   n.y(5) = 0.010;
   n.y(6) = -0.060;
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_NEAR(n.p(5), -5.004132, 1e-5);
   EXPECT_NEAR(n.es(5), 500.4132, 1e-3);
@@ -122,7 +118,7 @@ TEST(LiquefiedSand, ZeroDeflectionTakesTheLadderModulusAndNoReaction) {
   Nodes n;
   n.P.fill(-99.0);
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   EXPECT_NEAR(n.es(5), 0.2598305 / 1.3427816e-3, 1e-2);
   EXPECT_EQ(n.p(5), 0.0);
   EXPECT_GT(n.es(6), 0.0);
@@ -139,7 +135,7 @@ TEST(LiquefiedSand, DeflectionEqualToTheSoilMovementIsAZeroDeflection) {
   n.y(6) = 0.030;
   n.SMY[6 + PYOFF] = 0.020;  // 10 mm relative, deflection ahead of the soil
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_TRUE(std::isfinite(n.es(5)));
   EXPECT_NEAR(n.es(5), 193.5017, 1e-2);
@@ -155,7 +151,7 @@ TEST(LiquefiedSand, YMultiplierStretchesTheDeflectionAxis) {
   Nodes n;
   n.y(5) = 0.020;  // evaluated at 10 mm
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   EXPECT_NEAR(n.p(5), -5.004132, 1e-5);
   EXPECT_NEAR(n.es(5) * 0.020, -n.p(5), 1e-12);
 }
@@ -166,7 +162,7 @@ TEST(LiquefiedSand, StressIsMeasuredFromTheTopOfTheNodesLayer) {
   Nodes n;
   n.y(5) = 0.030;
   int istat = 0;
-  callLiq(n, 2, istat);
+  n.run(PYLIQSND, 2, istat);
   EXPECT_NEAR(n.p(5), -1.758337, 1e-5);
 }
 
@@ -175,7 +171,7 @@ TEST(LiquefiedSand, PileWithoutDiameterIsRefused) {
   Nodes n;
   n.y(5) = 0.010;
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   EXPECT_EQ(istat, ST_LIQSNDDIA);
   EXPECT_FALSE(statusLines(ST_LIQSNDDIA).empty());
   for (int k = 1; k <= 11; ++k) EXPECT_TRUE(std::isfinite(n.es(k))) << k;
@@ -192,7 +188,7 @@ TEST(LiquefiedSand, PrintedDefaultCurve) {
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   const std::string echo = rep.read(32);
   const std::string plot = rep.read(17);
   // Heading in SI labels (depth 4 m, diameter in mm, pu 1593 kN/m at s = 5),
@@ -251,7 +247,7 @@ TEST(LiquefiedSand, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
   Nodes n;
   n.y(1) = 0.010;
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_DOUBLE_EQ(CAPRES(1), liqSandP(liqSandCurve(2, 20.0, 3.0), 0.010));
   EXPECT_DOUBLE_EQ(n.p(1), -0.5 * liqSandP(liqSandCurve(2, 20.0, 1.0), 0.010));
@@ -270,7 +266,7 @@ TEST(LiquefiedSand, PlotPassStoresTheCurveAndPrintsNothing) {
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  callLiq(n, 1, istat);
+  n.run(PYLIQSND, 1, istat);
   EXPECT_EQ(rep.read(32), "");
   EXPECT_EQ(rep.read(17), "");
   EXPECT_EQ(KPYTYP, 11);

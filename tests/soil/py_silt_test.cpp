@@ -120,24 +120,15 @@ Side siltSide(double phiDeg, double k) {
   return s;
 }
 
-// English: D = 24 in, head at the ground surface, nodes every 24 in.
-void siltPile(std::initializer_list<Layer> layers) {
-  pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
-}
-
-void callSilt(Nodes& n, int L, int& istat) {
-  PYSILT(1, L, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
-}
-
 TEST(Silt, WorkedExampleOnAPile) {
   // Node 3 lies at Zeq = 48 in = 2 D, where the static A is 1.48: the curve of
   // the worked example above.
-  siltPile({Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+  pyfix::pile24({Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
   Nodes n;
   n.y(3) = 0.3;
   n.y(4) = 0.0;
   int istat = 0;
-  callSilt(n, 1, istat);
+  n.run(PYSILT, 1, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_NEAR(n.p(3), -777.4486, 1e-3);
   EXPECT_NEAR(n.es(3), 777.4486 / 0.3, 1e-2);
@@ -149,22 +140,22 @@ TEST(Silt, WorkedExampleOnAPile) {
 TEST(Silt, MissingSubgradeModulusTakesTheSiltDefault) {
   // c = 2 psi and static loading: 250 lb/in^3 from the clay table, plus 20 for
   // phi = 25 deg and a unit weight not above 0.045 lb/in^3.
-  siltPile({Layer{7, 0.0, 1000.0, siltSide(25, 0), siltSide(25, 0)}});
+  pyfix::pile24({Layer{7, 0.0, 1000.0, siltSide(25, 0), siltSide(25, 0)}});
   Nodes n;
   int istat = 0;
-  callSilt(n, 1, istat);
+  n.run(PYSILT, 1, istat);
   EXPECT_EQ(n.es(3), 270.0 * 48.0);
 }
 
 TEST(Silt, EquivalentDepthOfASecondLayerOfTheSameSilt) {
   // The same silt below X = 100: its top lies at an equivalent depth close to
   // its real depth, since the resistance above it is that of the same soil.
-  siltPile({Layer{7, 0.0, 100.0, siltSide(30, 100), siltSide(30, 100)},
-            Layer{7, 100.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+  pyfix::pile24({Layer{7, 0.0, 100.0, siltSide(30, 100), siltSide(30, 100)},
+                 Layer{7, 100.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
   Nodes n;
   int istat = 0;
-  callSilt(n, 1, istat);
-  callSilt(n, 2, istat);
+  n.run(PYSILT, 1, istat);
+  n.run(PYSILT, 2, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_NEAR(ZEQ0(2, 1), 100.0, 5.0);
 }
@@ -181,8 +172,8 @@ TEST(Silt, LoneFirstNodeOfALowerLayerAddsNothingToTheIntegral) {
     ModelFn fn;
   } rows[] = {{7, PYSILT}, {8, PYAPISND}, {4, PYSAND}};
   for (const auto& r : rows) {
-    siltPile({Layer{r.code, 0.0, 100.0, s, s}, Layer{r.code, 100.0, 130.0, s, s},
-              Layer{r.code, 130.0, 1000.0, s, s}});
+    pyfix::pile24({Layer{r.code, 0.0, 100.0, s, s}, Layer{r.code, 100.0, 130.0, s, s},
+                   Layer{r.code, 130.0, 1000.0, s, s}});
     ASSERT_EQ(LAYNOD1(1, 2), 6);
     ASSERT_EQ(LAYNOD2(1, 2), 6);
     Nodes n;
@@ -207,14 +198,14 @@ TEST(Silt, ZeroFrictionAngleStopsTheRun) {
   };
   for (const Row& r : rows) {
     if (r.secondLayer)
-      siltPile({Layer{7, 0.0, 100.0, siltSide(30, 100), siltSide(30, 100)},
-                Layer{7, 100.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
+      pyfix::pile24({Layer{7, 0.0, 100.0, siltSide(30, 100), siltSide(30, 100)},
+                     Layer{7, 100.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
     else
-      siltPile({Layer{7, 0.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
+      pyfix::pile24({Layer{7, 0.0, 1000.0, siltSide(0, 100), siltSide(0, 100)}});
     pyfix::Reports rep;
     Nodes n;
     int istat = 0;
-    callSilt(n, r.secondLayer ? 2 : 1, istat);
+    n.run(PYSILT, r.secondLayer ? 2 : 1, istat);
     EXPECT_EQ(istat, r.status) << r.why;
     EXPECT_NE(rep.read(32).find(r.text), std::string::npos) << r.why;
     EXPECT_NE(rep.read(10).find(r.text), std::string::npos) << r.why;
@@ -222,7 +213,7 @@ TEST(Silt, ZeroFrictionAngleStopsTheRun) {
 }
 
 TEST(Silt, PrintedCurveHeadingAndPoints) {
-  siltPile({Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
+  pyfix::pile24({Layer{7, 0.0, 1000.0, siltSide(30, 100), siltSide(30, 100)}});
   XNODE(1, 1) = 48.0;
   XNODE(1, 2) = 72.0;
   LAYNOD1(1, 1) = 1;
@@ -235,7 +226,7 @@ TEST(Silt, PrintedCurveHeadingAndPoints) {
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  callSilt(n, 1, istat);
+  n.run(PYSILT, 1, istat);
   // Depth 4 ft, phi 30 deg, 69.12 lb/ft^3, A = 1.48 and B = 1.05 at z/D = 2,
   // pc and pphi of the worked example; the point y = 0.3 of its curve.
   EXPECT_EQ(rep.read(32),
@@ -270,7 +261,7 @@ TEST(Silt, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
     PFAC(1) = pfac;
     n.y(1) = 0.3;
     int istat = 0;
-    callSilt(n, 1, istat);
+    n.run(PYSILT, 1, istat);
     return istat;
   };
   Nodes cap, pile;

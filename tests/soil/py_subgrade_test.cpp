@@ -100,7 +100,7 @@ TEST(ElasticSubgrade, NodesOfAPileInTheAnalysis) {
   n.y(4) = 7.0;
   n.y(5) = 0.0;
   int istat = 0;
-  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYELAST, 1, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_EQ(n.es(1), 0.0);
   EXPECT_EQ(n.p(1), -99.0);
@@ -124,7 +124,7 @@ TEST(ElasticSubgrade, GroupMultipliersAndSoilMovement) {
   n.SMY[3 + PYOFF] = 0.6;
   n.SMZ[3 + PYOFF] = 0.8;  // movement 1.0: relative deflection 2
   int istat = 0;
-  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYELAST, 1, istat);
   EXPECT_DOUBLE_EQ(n.p(3), -2000.0 * 0.8);
   EXPECT_DOUBLE_EQ(n.es(3), 2000.0 * 0.8 / 2.0 / 1.2);
   EXPECT_DOUBLE_EQ(n.fsm(3), n.es(3) * 1.0);
@@ -154,7 +154,7 @@ TEST(ElasticSubgrade, PrintedCurveCarriesTheMultipliers) {
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYELAST, 1, istat);
   const std::string echo = rep.read(32);
   // Heading with the depth in feet, then y' = 1.2 y and p' = 0.8 p.
   EXPECT_EQ(echo,
@@ -179,7 +179,7 @@ TEST(ElasticSubgrade, PlotPassStoresTheCurveAndPrintsNothing) {
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  PYELAST(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYELAST, 1, istat);
   EXPECT_EQ(rep.read(32), "");
   EXPECT_EQ(rep.read(17), "");
   EXPECT_EQ(KPYTYP, 6);
@@ -202,7 +202,7 @@ TEST(VuggyLimestone, NodesOfAPileInTheAnalysis) {
   n.y(3) = 0.0;
   n.y(4) = -1.0;
   int istat = 0;
-  PYVUGGY(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYVUGGY, 1, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_NEAR(n.p(2), -5060.0, 1e-3);
   EXPECT_NEAR(n.es(2), 506000.0, 0.1);
@@ -218,7 +218,7 @@ TEST(VuggyLimestone, ZeroStrengthGivesNoSpring) {
   Nodes n;
   n.y(2) = 0.01;
   int istat = 0;
-  PYVUGGY(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYVUGGY, 1, istat);
   ASSERT_EQ(istat, 0);
   for (int k = 2; k <= 11; ++k) {
     EXPECT_EQ(n.es(k), 0.0) << k;
@@ -236,7 +236,7 @@ TEST(VuggyLimestone, DefaultLadderEndsOneStepBeyondYb) {
   Nodes n;
   n.ES.fill(-1.0);
   int istat = 0;
-  PYVUGGY(1, 1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
+  n.run(PYVUGGY, 1, istat);
   EXPECT_NEAR(PLOTY(16), 0.0288, 1e-8);
   EXPECT_NEAR(PLOTY(17), 16 * 0.0288 / 15, 1e-8);
   EXPECT_NEAR(PLOTP(17), 6000.0, 1e-9);

@@ -89,27 +89,18 @@ Side rock(double qu, double rqd) {
   return s;
 }
 
-// English: D = 24 in, head at the ground surface, nodes every 24 in.
-void rockPile(std::initializer_list<Layer> layers) {
-  pyfix::setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
-}
-
-void callRock(Nodes& n, int L, int& istat) {
-  PYWROCK(1, L, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
-}
-
 TEST(WeakRock, WorkedExampleOnAPile) {
   // Node 2 lies one diameter into the rock: the curve of the worked example
   // (pur = 38400, Kir = 2.3333E6, yA = 0.0072557); in layer 1 savg is half
   // the average strength from the surface, 500.
-  rockPile({Layer{9, 0.0, 1000.0, rock(1000, 50), rock(1000, 50)}});
+  pyfix::pile24({Layer{9, 0.0, 1000.0, rock(1000, 50), rock(1000, 50)}});
   PFAC(1) = 0.5;
   Nodes n;
   n.y(2) = 0.005;
   n.y(3) = 1.0;
   n.y(4) = 0.012;
   int istat = 0;
-  callRock(n, 1, istat);
+  n.run(PYWROCK, 1, istat);
   ASSERT_EQ(istat, 0);
   // On the initial line the modulus is Kir itself, without multipliers.
   EXPECT_NEAR(n.es(2), 10000 * (100 + 400.0 / 3.0), 1e-3);
@@ -125,24 +116,24 @@ TEST(WeakRock, LowerLayerAveragesItsStrengthFromItsFirstNode) {
   // Layer 2 from X = 50, qu from 1000 at its top to 3000 at X = 1000, RQD 0:
   // nodes 4 (X = 72) and 5 (X = 96) give savg = (523.158 + 548.421) / 2 and,
   // 46 in into the rock, pur = 2 savg (24 + 1.4 x 46) = 94727.58.
-  rockPile({Layer{9, 0.0, 50.0, rock(1000, 0), rock(1000, 0)},
-            Layer{9, 50.0, 1000.0, rock(1000, 0), rock(3000, 0)}});
+  pyfix::pile24({Layer{9, 0.0, 50.0, rock(1000, 0), rock(1000, 0)},
+                 Layer{9, 50.0, 1000.0, rock(1000, 0), rock(3000, 0)}});
   Nodes n;
   n.y(5) = 10.0;
   int istat = 0;
-  callRock(n, 2, istat);
+  n.run(PYWROCK, 2, istat);
   ASSERT_EQ(istat, 0);
   EXPECT_NEAR(n.p(5), -94727.58, 1e-2);
 }
 
 TEST(WeakRock, ZeroStrengthStopsTheRunAtAnyNode) {
   // The layer's first node (X = 72) has no strength: refused like any other.
-  rockPile({Layer{9, 0.0, 50.0, rock(1000, 0), rock(1000, 0)},
-            Layer{9, 50.0, 1000.0, rock(0, 0), rock(0, 0)}});
+  pyfix::pile24({Layer{9, 0.0, 50.0, rock(1000, 0), rock(1000, 0)},
+                 Layer{9, 50.0, 1000.0, rock(0, 0), rock(0, 0)}});
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  callRock(n, 2, istat);
+  n.run(PYWROCK, 2, istat);
   EXPECT_EQ(istat, 21);
   const char* text = "THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ";
   EXPECT_NE(rep.read(32).find(text), std::string::npos);
@@ -151,7 +142,7 @@ TEST(WeakRock, ZeroStrengthStopsTheRunAtAnyNode) {
 }
 
 TEST(WeakRock, PrintedDefaultCurve) {
-  rockPile({Layer{9, 0.0, 1000.0, rock(1000, 50), rock(1000, 50)}});
+  pyfix::pile24({Layer{9, 0.0, 1000.0, rock(1000, 50), rock(1000, 50)}});
   XNODE(1, 1) = 24.0;
   XNODE(1, 2) = 48.0;
   LAYNOD1(1, 1) = 1;
@@ -161,7 +152,7 @@ TEST(WeakRock, PrintedDefaultCurve) {
   pyfix::Reports rep;
   Nodes n;
   int istat = 0;
-  callRock(n, 1, istat);
+  n.run(PYWROCK, 1, istat);
   const std::string echo = rep.read(32);
   const std::string plot = rep.read(17);
   // Heading, then 17 points from 0.0005 yrm to 12 yrm = 0.144 in, where the

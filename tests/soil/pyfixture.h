@@ -103,6 +103,12 @@ inline void setUp(int iunits, double xhead, double ground, double d, double len,
   layNodes(1, xhead, len, ninc);
 }
 
+// English: D = 24 in, head at the ground surface, nodes every 24 in down to
+// X = 480 in.
+inline void pile24(std::initializer_list<Layer> layers) {
+  setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
+}
+
 // Node arrays of a solver: node k at element k + PYOFF.
 struct Nodes {
   NodeArray Y{}, ES{}, SMY{}, SMZ{}, FSM{}, P{};
@@ -114,6 +120,8 @@ struct Nodes {
   void deflect(double y) {
     for (int k = 1; k <= NINC(1) + 1; ++k) this->y(k) = y;
   }
+  // One model routine for layer L of pile 1, as PYEVAL calls it.
+  void run(PyModel model, int L, int& istat) { model(1, L, istat, 1, 1, Y, ES, SMY, SMZ, FSM, P); }
   // PYEVAL for pile 1; returns the status.
   int eval(int ip = 1) {
     int istat = 0;
