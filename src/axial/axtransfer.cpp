@@ -86,20 +86,15 @@ void sideCurves(int p, int ip, AxialWork& w, int& ISTAT) {
   }
 }
 
-void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& ISTAT) {
-  const int nsect = NSECT(p);
+bool tipQW(int p, int ip, double tipX, int ktip, double dhead, double dtip, double atip,
+           double phiExp, bool PROPCURVE, double (&W)[NTZPT + 1], double (&Q)[NTZPT + 1],
+           int& ISTAT) {
   const int iptype = IPTYPE(p);
-  // Tip: X, overburden, soil code of the layer that holds it (a tip at a
-  // layer bottom belongs to the layer below), diameter.
-  const double tipX = XHEAD(ip) + PLENG(p);
   const double ztip = tipX - GROUND(ip);
-  int ktip = tipSoilCode(tipX);
-  const double dtip = nsect >= 1 ? PSECT.DIAT(p, nsect) : 0.0;
-  const double atip = ATIP;
 
   double e50 = SOILE50(tipX);
   const double ctip = SOILC(tipX, ISTAT);
-  if (ISTAT != 0) return;
+  if (ISTAT != 0) return false;
   if (e50 <= 0.0) {
     if (PROPCURVE)
       DEFE50T(ctip, e50, ktip, IUNITS);
@@ -107,9 +102,9 @@ void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& IST
       DEFE50(ctip, e50, ktip, IUNITS);
   }
   double qult = SOILQT(tipX, ISTAT) * atip;
-  if (ISTAT != 0) return;
+  if (ISTAT != 0) return false;
   const double phitip = SOILPHI(tipX, ISTAT);
-  if (ISTAT != 0) return;
+  if (ISTAT != 0) return false;
   if (ctip > f32(0.1) && phitip < f32(1.0E-4)) ktip = 3;
   const bool clayTip = ktip < 4 || ktip == 10 || ktip == 13;
   if (clayTip) {
@@ -118,7 +113,7 @@ void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& IST
     const double phideg = f32(57.296) * phitip;
     const double nq = bearingNq(phideg);
     const double gtip = SOILGAVG(tipX, ISTAT);
-    if (ISTAT != 0) return;
+    if (ISTAT != 0) return false;
     if (qult < f32(1.0E-10)) {
       if (iptype == 1) {
         qult = nq * gtip * ztip * atip;
@@ -134,64 +129,73 @@ void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& IST
     }
     if (ktip == 5 || ktip == 6 || ktip == 9 || ktip == 11) {
       qult = SOILQT(tipX, ISTAT) * atip;
-      if (ISTAT != 0) return;
+      if (ISTAT != 0) return false;
       if (qult < f32(1.0E-10)) qult = 9.0 * ctip * atip;
     }
   }
 
   // q-w curve (w, q), point 1 the origin.
-  for (int i = 1; i <= NTZPT; ++i) w.WTIP[i] = w.QTIP[i] = 0.0;
+  for (int i = 1; i <= NTZPT; ++i) W[i] = Q[i] = 0.0;
   const bool sandTip =
       ktip == 4 || ktip == 7 || ktip == 8 || ktip == 9 || ktip == 11 || ktip == 12 || ktip > 13;
   static const double dShaftW[NTZPT] = {0.0,  0.005, 0.01, 0.015, 0.025,
                                         0.03, 0.04,  0.05, 0.07,  0.1};
-  const double dhead = w.dhead;
   if (iptype == 1 && sandTip) {
     static const double wi[NTZPT] = {0.0, 0.0001, 0.005, 0.01, 0.05, 0.1, 0.2, 0.4, 0.8, 5.0};
     const double wref = f32(0.05) * dhead;
-    const double phiLast = w.PHID[w.np];
-    const double e = phiLast <= 31.0 ? 0.5 : (phiLast <= 38.0 ? f32(0.333) : 0.25);
+    const double e = phiExp <= 31.0 ? 0.5 : (phiExp <= 38.0 ? f32(0.333) : 0.25);
     for (int i = 2; i <= NTZPT; ++i) {
-      w.WTIP[i] = IUNITS == 2 ? f32(wi[i - 1]) * f32(0.0254) : f32(wi[i - 1]);
-      w.QTIP[i] = qult * std::pow(w.WTIP[i] / wref, e);
+      W[i] = IUNITS == 2 ? f32(wi[i - 1]) * f32(0.0254) : f32(wi[i - 1]);
+      Q[i] = qult * std::pow(W[i] / wref, e);
     }
   } else if (iptype == 1 && ktip != 5) {
     if (std::fabs(e50) < f32(1.0E-14)) {
       ISTAT = 32;
       axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
-      return;
+      return false;
     }
     if (std::fabs(qult) < f32(1.0E-14)) {
       ISTAT = 33;
       axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
-      return;
+      return false;
     }
     const double wmax = 8.0 * dtip * e50;
     for (int i = 2; i <= 9; ++i) {
-      w.WTIP[i] = (i - 1) / 8.0 * wmax;
-      w.QTIP[i] = qult * std::sqrt(w.WTIP[i] / wmax);
+      W[i] = (i - 1) / 8.0 * wmax;
+      Q[i] = qult * std::sqrt(W[i] / wmax);
     }
-    w.WTIP[10] = 10.0 * wmax;
-    w.QTIP[10] = qult;
+    W[10] = 10.0 * wmax;
+    Q[10] = qult;
   } else if (iptype == 1) {
     static const double wi[NTZPT] = {0.0, 0.002, 0.013, 0.042, 0.073, 0.1, 0.12, 0.15, 0.18, 0.2};
     static const double qi[NTZPT] = {0.0, 0.25, 0.5, 0.75, 0.9, 1.0, 1.0, 1.0, 1.0, 1.0};
     for (int i = 2; i <= NTZPT; ++i) {
-      w.WTIP[i] = f32(wi[i - 1]) * dhead;
-      w.QTIP[i] = f32(qi[i - 1]) * qult;
+      W[i] = f32(wi[i - 1]) * dhead;
+      Q[i] = f32(qi[i - 1]) * qult;
     }
   } else if (iptype == 2) {
     static const double qs[NTZPT] = {0.0,  0.175, 0.345, 0.485, 0.65,
                                      0.73, 0.88,  1.015, 1.195, 1.46};
     static const double qc[NTZPT] = {0.0, 0.395, 0.56, 0.7, 0.865, 0.9, 0.95, 0.97, 0.98, 0.99};
     for (int i = 2; i <= NTZPT; ++i) {
-      w.WTIP[i] = f32(dShaftW[i - 1]) * dhead;
-      w.QTIP[i] = f32(sandTip ? qs[i - 1] : qc[i - 1]) * qult;
+      W[i] = f32(dShaftW[i - 1]) * dhead;
+      Q[i] = f32(sandTip ? qs[i - 1] : qc[i - 1]) * qult;
     }
   } else {
     // A pile type the method does not know: no end bearing.
-    for (int i = 2; i <= NTZPT; ++i) w.WTIP[i] = f32(dShaftW[i - 1]) * dhead;
+    for (int i = 2; i <= NTZPT; ++i) W[i] = f32(dShaftW[i - 1]) * dhead;
   }
+  return true;
+}
+
+void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& ISTAT) {
+  const int nsect = NSECT(p);
+  // Tip: X, soil code of the layer that holds it (a tip at a layer bottom
+  // belongs to the layer below), diameter.
+  const double tipX = XHEAD(ip) + PLENG(p);
+  const int ktip = tipSoilCode(tipX);
+  const double dtip = nsect >= 1 ? PSECT.DIAT(p, nsect) : 0.0;
+  tipQW(p, ip, tipX, ktip, w.dhead, dtip, ATIP, w.PHID[w.np], PROPCURVE, w.WTIP, w.QTIP, ISTAT);
 }
 
 void toHeadDepths(int ip, AxialWork& w) {

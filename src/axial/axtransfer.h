@@ -48,6 +48,16 @@ void sideCurves(int p, int ip, AxialWork& w, int& ISTAT);
 // pile in the analysis, PROPCURVE false). A driven pile on a clay tip
 // without E50 or strength sets 32 or 33 after its warning ("LS CURVE").
 void tipCurve(int p, int ip, double ATIP, bool PROPCURVE, AxialWork& w, int& ISTAT);
+// The tip's end bearing and q-w curve (W movement, Q load, point 1 the
+// origin) behind tipCurve and the plot spring of the tip, for the tip at
+// tipX of pile ip in soil code ktip, with head and tip diameters dhead and
+// dtip, tip area atip and the friction angle phiExp (deg) that sets the
+// exponent of a sand tip. The two callers take these inputs from different
+// places on purpose (see buildTip). False when a look-up or a tip check set
+// ISTAT.
+bool tipQW(int p, int ip, double tipX, int ktip, double dhead, double dtip, double atip,
+           double phiExp, bool PROPCURVE, double (&W)[NTZPT + 1], double (&Q)[NTZPT + 1],
+           int& ISTAT);
 
 // From here on the depth points are measured down the pile from its head.
 void toHeadDepths(int ip, AxialWork& w);

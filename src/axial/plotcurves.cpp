@@ -29,16 +29,6 @@ int stationSoil(double X) {
   return KSOIL(1);
 }
 
-// Bearing factor Nq of a cohesionless tip by friction angle (deg).
-double bearingNq(double phid) {
-  if (phid <= 20.0) return 8.0;
-  if (phid <= 25.0) return 8.0 + (phid - 20.0) * 4.0 / 5.0;
-  if (phid <= 30.0) return 12.0 + (phid - 25.0) * 8.0 / 5.0;
-  if (phid <= 35.0) return 20.0 + (phid - 30.0) * 20.0 / 5.0;
-  if (phid <= 40.0) return 40.0 + (phid - 35.0) * 10.0 / 5.0;
-  return 50.0;
-}
-
 // q-w curve of the tip in compression: movement w (length), tip load q (force).
 struct TipCurve {
   double w[NTZPT + 1] = {};
@@ -55,104 +45,16 @@ double tipLoad(const TipCurve& c, double z) {
 
 // The tip of the load-settlement curve of a pile property, for the tip at
 // tipX in soil code ktip of the station above it. The plot spring differs
-// from the property's curve (tipCurve) on purpose in four places: the soil
-// code of the last station's middle rather than that of the tip, the plain
-// default E50, the bottom rather than the top diameter of the last section
-// for a clay tip, and the friction angle of the last station (phid, deg) for
-// the exponent of a sand tip. False when a look-up or a tip check set ISTAT.
+// from the property's curve (tipCurve) on purpose in four places, all of
+// them inputs it hands tipQW: the soil code of the last station's middle
+// rather than that of the tip, the plain default E50, the bottom rather than
+// the top diameter of the last section for a clay tip, and the friction
+// angle of the last station (phid, deg) for the exponent of a sand tip.
+// False when a look-up or a tip check set ISTAT.
 bool buildTip(int IG, int p, double tipX, int ktip, double phid, TipCurve& c, int& ISTAT) {
-  const int iptype = IPTYPE(p);
   const int nsect = NSECT(p);
-  const double dhead = PSECT.DIAT(p, 1);
-  const double dtip = PSECT.DIAB(p, nsect);
-  const double atip = PSECT.AREAB(p, nsect);
-  const double ztip = tipX - GROUND(IG);
-
-  double e50 = SOILE50(tipX);
-  const double ctip = SOILC(tipX, ISTAT);
-  if (ISTAT != 0) return false;
-  if (e50 <= 0.0) DEFE50(ctip, e50, ktip, IUNITS);
-  double qult = SOILQT(tipX, ISTAT) * atip;
-  if (ISTAT != 0) return false;
-  const double phitip = SOILPHI(tipX, ISTAT);
-  if (ISTAT != 0) return false;
-  if (ctip > f32(0.1) && phitip < f32(1.0E-4)) ktip = 3;
-  if (ktip < 4 || ktip == 10 || ktip == 13) {
-    if (qult < f32(1.0E-10)) qult = 9.0 * ctip * atip;
-  } else {
-    const double nq = bearingNq(f32(57.296) * phitip);
-    const double gtip = SOILGAVG(tipX, ISTAT);
-    if (ISTAT != 0) return false;
-    if (qult < f32(1.0E-10)) {
-      if (iptype == 1) {
-        qult = nq * gtip * ztip * atip;
-      } else if (phitip < f32(0.5236)) {
-        qult = f32(0.1);
-      } else if (phitip < f32(0.628)) {
-        if (IUNITS == 1) qult = atip * f32(222.2);
-        if (IUNITS == 2) qult = atip * 1530.0;
-      } else {
-        if (IUNITS == 1) qult = atip * f32(555.56);
-        if (IUNITS == 2) qult = atip * 3830.0;
-      }
-    }
-    if (ktip == 5 || ktip == 6 || ktip == 9 || ktip == 11) {
-      qult = SOILQT(tipX, ISTAT) * atip;
-      if (ISTAT != 0) return false;
-      if (qult < f32(1.0E-10)) qult = 9.0 * ctip * atip;
-    }
-  }
-
-  const bool sandTip =
-      ktip == 4 || ktip == 7 || ktip == 8 || ktip == 9 || ktip == 11 || ktip == 12 || ktip > 13;
-  static const double dShaftW[NTZPT] = {0.0,  0.005, 0.01, 0.015, 0.025,
-                                        0.03, 0.04,  0.05, 0.07,  0.1};
-  if (iptype == 1 && sandTip) {
-    static const double w[NTZPT] = {0.0, 0.0001, 0.005, 0.01, 0.05, 0.1, 0.2, 0.4, 0.8, 5.0};
-    const double wref = f32(0.05) * dhead;
-    const double e = phid <= 31.0 ? 0.5 : (phid <= 38.0 ? f32(0.333) : 0.25);
-    for (int i = 2; i <= NTZPT; ++i) {
-      c.w[i] = IUNITS == 2 ? f32(w[i - 1]) * f32(0.0254) : f32(w[i - 1]);
-      c.q[i] = qult * std::pow(c.w[i] / wref, e);
-    }
-  } else if (iptype == 1 && ktip != 5) {
-    if (std::fabs(e50) < f32(1.0E-14)) {
-      ISTAT = 32;
-      axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
-      return false;
-    }
-    if (std::fabs(qult) < f32(1.0E-14)) {
-      ISTAT = 33;
-      axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
-      return false;
-    }
-    const double wmax = 8.0 * dtip * e50;
-    for (int i = 2; i <= 9; ++i) {
-      c.w[i] = (i - 1) / 8.0 * wmax;
-      c.q[i] = qult * std::sqrt(c.w[i] / wmax);
-    }
-    c.w[10] = 10.0 * wmax;
-    c.q[10] = qult;
-  } else if (iptype == 1) {
-    static const double w[NTZPT] = {0.0, 0.002, 0.013, 0.042, 0.073, 0.1, 0.12, 0.15, 0.18, 0.2};
-    static const double q[NTZPT] = {0.0, 0.25, 0.5, 0.75, 0.9, 1.0, 1.0, 1.0, 1.0, 1.0};
-    for (int i = 2; i <= NTZPT; ++i) {
-      c.w[i] = f32(w[i - 1]) * dhead;
-      c.q[i] = f32(q[i - 1]) * qult;
-    }
-  } else if (iptype == 2) {
-    static const double qs[NTZPT] = {0.0,  0.175, 0.345, 0.485, 0.65,
-                                     0.73, 0.88,  1.015, 1.195, 1.46};
-    static const double qc[NTZPT] = {0.0, 0.395, 0.56, 0.7, 0.865, 0.9, 0.95, 0.97, 0.98, 0.99};
-    for (int i = 2; i <= NTZPT; ++i) {
-      c.w[i] = f32(dShaftW[i - 1]) * dhead;
-      c.q[i] = f32(sandTip ? qs[i - 1] : qc[i - 1]) * qult;
-    }
-  } else {
-    // A pile type the method does not know: no end bearing.
-    for (int i = 2; i <= NTZPT; ++i) c.w[i] = f32(dShaftW[i - 1]) * dhead;
-  }
-  return true;
+  return tipQW(p, IG, tipX, ktip, PSECT.DIAT(p, 1), PSECT.DIAB(p, nsect), PSECT.AREAB(p, nsect),
+               phid, false, c.w, c.q, ISTAT);
 }
 
 // Side transfer of the station at X, the middle of the segment below it:
