@@ -400,6 +400,19 @@ void passiveTable(const Cap2D& s) {
   }
 }
 
+// The piles solved at the cap's state with the envelope scratch file open;
+// the result tables then follow the case's print levels. False when a pile
+// solution set STATUS.
+bool pileRecordPass(Cap2D& s, int& STATUS) {
+  openChannel(IUENVS, FNENVS.view());
+  FVEC2D(s.F, s.U, STATUS);
+  closeChannel(IUENVS);
+  if (STATUS != 0) return false;
+  KPRTNOD = IPRINT;
+  KPRTSTP = IPRNOD;
+  return true;
+}
+
 // Final pass over the piles at the last converged state: Table L, the cap
 // envelopes, the pile results stored by the pile solutions, the case tables.
 void printPass(Cap2D& s, int& STATUS) {
@@ -460,12 +473,7 @@ void printPass(Cap2D& s, int& STATUS) {
       writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
     }
   }
-  openChannel(IUENVS, FNENVS.view());
-  FVEC2D(s.F, s.U, STATUS);
-  closeChannel(IUENVS);
-  if (STATUS != 0) return;
-  KPRTNOD = IPRINT;
-  KPRTSTP = IPRNOD;
+  if (!pileRecordPass(s, STATUS)) return;
   ENVEWR2D(0, 0);
   ++NENVCAS;
 }
@@ -475,12 +483,7 @@ void printPass(Cap2D& s, int& STATUS) {
 void stiffnessPass(Cap2D& s, int& STATUS) {
   capStiffnessMatrix(s.KRAW);
   KPASS = 2;
-  openChannel(IUENVS, FNENVS.view());
-  FVEC2D(s.F, s.U, STATUS);
-  closeChannel(IUENVS);
-  if (STATUS != 0) return;
-  KPRTNOD = IPRINT;
-  KPRTSTP = IPRNOD;
+  if (!pileRecordPass(s, STATUS)) return;
   EQSTF2D();
   ENVEWR2D(0, 0);
   KPASS = 0;
