@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "support/scratch.h"
 
 namespace korvatest {
 
@@ -47,11 +47,13 @@ struct AxialFixture : ::testing::Test {
     UDASH.set("-");
     UDEP2.set("FT");
     UDEP3.set(" FT");
-    dir = std::filesystem::temp_directory_path() /
-          ("korva_axial_" + std::to_string(::getpid()) + "_" +
-           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    // Tests that call SetUp and TearDown again for each row of a table keep
+    // the directory made at the first call.
+    if (dir.empty())
+      dir = korva::testing::makeScratchDir(
+          std::string("axial_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    else
+      std::filesystem::create_directories(dir);
     for (int iu : {IUOUT, IURUN, IUTZQ, IUTZPL, IUECHO, IUPLOT})
       openChannel(iu, (dir / ("ch" + std::to_string(iu) + ".txt")).string());
   }

@@ -33,6 +33,7 @@
 #include "soil/pyeval.h"
 #include "soil/pyfixture.h"
 #include "support/golden.h"
+#include "support/scratch.h"
 
 extern "C" int IKORVA(int code);
 
@@ -444,14 +445,13 @@ TEST(PlotSprings, OneOrRepeatedPlotDeflectionsGiveFiniteSprings) {
     for (int k = 1; k <= repeat; ++k) PLTDEFL(k) = 0.5;
     KPYGEN = 1;
     KPLPAS = 1;
-    char tmpl[] = "/tmp/korva_plotsprXXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const testing::ScratchDir scratch("plotspr");
+    const std::string& dir = scratch.path;
     openChannel(IUPDAT, dir + "/p.txt");
     int istat = 0;
     PYCURVPG(1, istat);
     closeChannel(IUPDAT);
     const std::string text = readFile(dir + "/p.txt");
-    std::system(("rm -rf " + dir).c_str());
     EXPECT_EQ(istat, 0);
     EXPECT_EQ(PLDZ, 240.0);  // the segment length of the curves just built
     EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
@@ -476,8 +476,8 @@ std::string springBlock(bool twist, int& istat) {
   PSECT.AREAB(1, 1) = 100.0;
   NPLSEG = 4;
   NLSPT = 19;
-  char tmpl[] = "/tmp/korva_plotblkXXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const testing::ScratchDir scratch("plotblk");
+  const std::string& dir = scratch.path;
   openChannel(IUPDAT, dir + "/p.txt");
   openChannel(IUOUT, dir + "/o.txt");
   openChannel(IURUN, dir + "/r.txt");
@@ -488,9 +488,7 @@ std::string springBlock(bool twist, int& istat) {
     LSCURVPG(1, istat);
   }
   for (int iu : {IUPDAT, IUOUT, IURUN}) closeChannel(iu);
-  const std::string text = readFile(dir + "/p.txt");
-  std::system(("rm -rf " + dir).c_str());
-  return text;
+  return readFile(dir + "/p.txt");
 }
 
 // A soil look-up past the profile ends the axial and torsional blocks after

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +12,7 @@
 #include "model/reset.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "support/scratch.h"
 
 namespace korva::testing_profile {
 
@@ -72,12 +72,9 @@ inline void onePile(double xhead, double dia, double len) {
 
 // Collects what the look-ups write on the results (16) and runtime (10) files.
 struct CapturedFiles {
+  testing::ScratchDir scratch;
   std::string dir;
-  explicit CapturedFiles(const std::string& tag) {
-    // One name per process: several test programs may run at once.
-    dir = ::testing::TempDir() + "korva_" + tag + "_" + std::to_string(::getpid());
-    std::remove((dir + "_16.txt").c_str());
-    std::remove((dir + "_10.txt").c_str());
+  explicit CapturedFiles(const std::string& tag) : scratch(tag), dir(scratch.path + "/u") {
     openChannel(16, dir + "_16.txt");
     openChannel(10, dir + "_10.txt");
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
+#include "support/scratch.h"
 
 namespace korva::pyfix {
 
@@ -135,8 +137,7 @@ struct Nodes {
 struct Reports {
   std::string dir;
   Reports() {
-    char tmpl[] = "/tmp/korva_pyclayXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = testing::makeScratchDir("pyclay");
     for (int iu : {32, 17, 16, 10}) openChannel(iu, name(iu));
   }
   std::string name(int iu) const { return dir + "/u" + std::to_string(iu) + ".txt"; }
@@ -149,7 +150,7 @@ struct Reports {
   }
   ~Reports() {
     for (int iu : {32, 17, 16, 10}) closeChannel(iu);
-    std::system(("rm -rf " + dir).c_str());
+    std::filesystem::remove_all(dir);
   }
 };
 
