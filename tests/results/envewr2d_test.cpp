@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "results_fixture.h"
+#include "support/golden.h"
 
 using namespace korva;
 using korvatest::ResultFiles;
@@ -38,13 +39,6 @@ std::vector<std::string> twoCasesAndEnvelopes(int nthreads) {
   return files.close();
 }
 
-std::string golden(const std::string& name) {
-  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/tests/results/golden/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
@@ -58,19 +52,10 @@ int count(const std::string& text, const std::string& what) {
 TEST(PlaneResultWriter, TwoCasesAndLoadCaseEnvelopesMatchGoldenFiles) {
   korva::testing::RunDir dir("results_golden");
   const auto t = twoCasesAndEnvelopes(1);
-  // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R results rewrites the golden files;
-  // check the difference before committing it.
-  if (std::getenv("KORVA_UPDATE_GOLDEN")) {
-    const char* ext[] = {"out", "sum", "ptab", "stat"};
-    for (int k = 0; k < 4; ++k)
-      std::ofstream(std::string(KORVA_SOURCE_DIR) + "/tests/results/golden/plane_cases." + ext[k],
-                    std::ios::binary)
-          << t[k];
-  }
-  EXPECT_EQ(t[0], golden("plane_cases.out"));
-  EXPECT_EQ(t[1], golden("plane_cases.sum"));
-  EXPECT_EQ(t[2], golden("plane_cases.ptab"));
-  EXPECT_EQ(t[3], golden("plane_cases.stat"));
+  korva::testing::compareGolden(t[0], "results", "plane_cases.out");
+  korva::testing::compareGolden(t[1], "results", "plane_cases.sum");
+  korva::testing::compareGolden(t[2], "results", "plane_cases.ptab");
+  korva::testing::compareGolden(t[3], "results", "plane_cases.stat");
   EXPECT_EQ(t[4], "");  // no warning on the runtime file
 }
 

@@ -14,6 +14,7 @@
 
 #include "control/rundir.h"
 #include "control/threads.h"
+#include "support/golden.h"
 
 extern "C" int IKORVA(int code);
 
@@ -46,22 +47,10 @@ std::vector<std::string> runProject(int nproc) {
   return v;
 }
 
-std::string golden(const std::string& name) {
-  std::ifstream in((kProject / "golden" / name).string(), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(PlaneRun, ReportsCarryEveryCaseAndTheEnvelopesAsTheGoldenFiles) {
   const auto t = runProject(1);
-  for (int k = 0; k < 4; ++k) {
-    // KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R results rewrites the golden files;
-    // check the difference before committing it.
-    if (std::getenv("KORVA_UPDATE_GOLDEN"))
-      std::ofstream((kProject / "golden" / kReports[k]).string(), std::ios::binary) << t[k];
-    EXPECT_EQ(t[k], golden(kReports[k])) << kReports[k];
-  }
+  for (int k = 0; k < 4; ++k)
+    korva::testing::compareGolden(t[k], (kProject / "golden" / kReports[k]).string());
 }
 
 TEST(PlaneRun, OneAndFourThreadsWriteTheSameReports) {
