@@ -73,26 +73,22 @@ void apiSandHeading(double Z, double D, double phi, double gamma, double a, doub
       32, fX(37) + s(ULEN2.view()) + fX(16) + s(UFOR3.view()) + s(USLASH.view()) + s(ULEN2.view()));
 }
 
-// Wedge coefficients shared with the equivalent depth: alpha, beta, Ka, T.
-struct Wedge {
-  double alpha, beta, ka, t;
-};
-Wedge wedge(double phi) {
+}  // namespace
+
+Wedge wedge(double phi, double pi) {
   Wedge w;
   w.alpha = phi / 2.0;
-  w.beta = PI / 4.0 + phi / 2.0;
-  const double ta = std::tan(PI / 4.0 - phi / 2.0);
+  w.beta = pi / 4.0 + phi / 2.0;
+  const double ta = std::tan(pi / 4.0 - phi / 2.0);
   w.ka = ta * ta;
   const double tb = std::tan(w.beta);
   w.t = tb * tb;
   return w;
 }
 
-}  // namespace
-
 void sandResistance(double d, double gamma, double phi, double z, double zeq, double& pst,
                     double& psd) {
-  const Wedge w = wedge(phi);
+  const Wedge w = wedge(phi, PI);
   const double tphi = std::tan(phi), sb = std::sin(w.beta), tb = std::tan(w.beta);
   const double ta = std::tan(w.alpha), ca = std::cos(w.alpha);
   const double tbp = std::tan(w.beta - phi);
@@ -144,7 +140,7 @@ double sandLadder(int i, double ye, const SandCurve& cv, double d) {
 ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z, double zeq,
                           int kstatic) {
   ApiSandCurve cv;
-  const Wedge w = wedge(phi);
+  const Wedge w = wedge(phi, PI);
   const double tb = std::tan(w.beta), ta = std::tan(w.alpha), tphi = std::tan(phi);
   const double k0 = kK0;
   const double c1 =
@@ -192,7 +188,7 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         pyNoFrictionAngle(ISTAT);
         return;
       }
-      const Wedge w = wedge(phi);
+      const Wedge w = wedge(phi, PI);
       if (!pyGround(ly, nd, 4, ES)) continue;
       const int rule = pyCapRule(ly, nd);
       if (rule == 2) break;
@@ -255,7 +251,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
         pyNoFrictionAngle(ISTAT);
         return;
       }
-      const Wedge w = wedge(phi);
+      const Wedge w = wedge(phi, PI);
       if (!pyGround(ly, nd, 8, ES)) continue;
       const int rule = pyCapRule(ly, nd);
       if (rule == 2) break;

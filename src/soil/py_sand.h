@@ -28,6 +28,15 @@ struct SandCurve {
   bool none = true;                  // no resistance at any deflection
 };
 
+// Wedge coefficients of a cohesionless wedge with friction angle phi (rad),
+// shared with the equivalent depth: alpha, beta, Ka, T = tan^2(beta). pi
+// differs by model: the sand models take the program-wide PI (single
+// precision as read until TABLE D), the silt model the exact value.
+struct Wedge {
+  double alpha, beta, ka, t;
+};
+Wedge wedge(double phi, double pi);
+
 // Wedge and flow-around resistances of sand at depth zeq (wedge) and z
 // (flow-around) for diameter d, unit weight gamma and friction angle phi.
 void sandResistance(double d, double gamma, double phi, double z, double zeq, double& pst,

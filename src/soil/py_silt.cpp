@@ -31,12 +31,9 @@ SiltCurve siltCurve(double d, double gamma, double c, double phi, double k, doub
   s.d = d;
   s.zeq = zeq;
   s.kz = k * zeq;
-  const double pi = PI_D;
-  const double alpha = phi / 2.0;
-  const double beta = pi / 4.0 + phi / 2.0;
+  const Wedge w = wedge(phi, PI_D);
+  const double alpha = w.alpha, beta = w.beta, ka = w.ka;
   const double k0 = f32(0.4);
-  const double tka = std::tan(pi / 4.0 - phi / 2.0);
-  const double ka = tka * tka;
   const double tb = std::tan(beta);
   const double tphi = std::tan(phi);
   const double ta = std::tan(alpha);
@@ -177,16 +174,12 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         return;
       }
 
-      const double alpha = phi / 2.0;
-      const double beta = PI_D / 4.0 + phi / 2.0;
+      const Wedge w = wedge(phi, PI_D);
       const double k0c = f32(0.4);
-      const double tka = std::tan(PI_D / 4.0 - phi / 2.0);
-      const double ka = tka * tka;
-      const double tb = std::tan(beta);
 
       if (pyNeedEqDepth(ly, nd)) {
         const double zn = nd.Z < 1.0E-7 ? x - XLTOP(1) : nd.Z;
-        EQDEPTH(IPILE, L, KPROP, d, c, 0.0, gamma, phi, alpha, beta, k0c, ka, tb * tb, zn, 0.0,
+        EQDEPTH(IPILE, L, KPROP, d, c, 0.0, gamma, phi, w.alpha, w.beta, k0c, w.ka, w.t, zn, 0.0,
                 SAND_ZD);
       }
       double zeq = pyZeq(ly, nd, false);
