@@ -8,13 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "bench_support.h"
+#include "pyeval_support.h"
 #include "soil/pyfixture.h"
 
 namespace {
 
 using namespace korva;
-using bench::allocations;
 
 void setUpModel(int code) {
   const double phi = 30.0 * 3.141592653589793 / 180.0;
@@ -30,22 +29,8 @@ void setUpModel(int code) {
 }
 
 void BM_PYEVAL_ROCK(benchmark::State& state) {
-  const int code = static_cast<int>(state.range(0));
-  setUpModel(code);
-  pyfix::Nodes n;
-  for (int k = 1; k <= 101; ++k) n.y(k) = 2.0 * std::exp(-0.05 * (k - 1));
-  n.eval();  // equivalent depths computed once, as in the first iteration
-  const long before = allocations.load();
-  for (auto _ : state) {
-    int istat = 0;
-    PYEVAL(1, istat, 1, 1, n.Y, n.ES, n.SMY, n.SMZ, n.FSM, n.P);
-    benchmark::DoNotOptimize(n.P.data());
-    benchmark::DoNotOptimize(istat);
-  }
-  state.counters["allocs"] = static_cast<double>(allocations.load() - before);
-  state.counters["per_node"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 101,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  setUpModel(static_cast<int>(state.range(0)));
+  bench::timePyeval(state);
 }
 
 BENCHMARK(BM_PYEVAL_ROCK)->ArgName("code")->Arg(6)->Arg(7)->Arg(9)->Arg(11)->Arg(12);
