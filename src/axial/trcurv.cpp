@@ -204,6 +204,7 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   }
   if (unsettled) unsettledWarning("TR CURVE", p);
 
+  // Not the LS curve's table: moments and rotations in their own columns, no tip moment.
   writeLine(IUTZQ, "");
   writeLine(IUTZQ, "");
   writeLine(IUTZQ, "");

@@ -177,6 +177,7 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
           P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
         if (j1) P[e] = P[e] * pj1;
         if (KPYMODE == 0) break;
+        // Own emit: this model's cap-pass points carry the multipliers, which pyMultiplied drops.
         double yemit = y * YFAC(m);
         double pemit = p * PFAC(m);
         if (j1) {
