@@ -27,6 +27,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "softclay_support.h"
 
 namespace {
 
@@ -70,20 +71,7 @@ void softClayGroup() {
     YHEAD(p) = 48.0 * p - 168.0;
     BATTER(p) = 0.05 * (p - 3.5);
   }
-  NSLAY = 1;
-  KSOIL(1) = 1;
-  XLTOP(1) = 0.0;
-  XLBOT(1) = 5000.0;
-  SOILPT.SPX(1) = SOILPT.SPXG(1) = 0.0;
-  SOILPT.SPX(2) = SOILPT.SPXG(2) = 5000.0;
-  SOILPT.SPGAM(1) = SOILPT.SPGAM(2) = 0.02;
-  SOILPT.SPC(1) = 3.0;
-  SOILPT.SPC(2) = 10.0;
-  SOILPT.SPE50(1) = SOILPT.SPE50(2) = 0.02;
-  NSOILPT = NGAMPT = 2;
-  TOLPIL = 1.0E-5;
-  MAXITLLP = 100;
-  BENDRF = SHEARRF = 1.0;
+  bench::softClayLayer(5000.0);
   NTHREQ = 1;
   ICASE = NLCASE = 1;
   TOLCAP = 1.0E-5;

@@ -22,6 +22,7 @@
 #include "model/reset.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "softclay_support.h"
 #include "soil/pyeval.h"
 
 namespace {
@@ -53,20 +54,7 @@ void softClayPile() {
   CONNECTY(1) = 2;
   NOPILE(1) = FACTAX(1) = PFAC(1) = YFAC(1) = 1.0;
   ILSCRV(1) = -1;
-  NSLAY = 1;
-  KSOIL(1) = 1;
-  XLTOP(1) = 0.0;
-  XLBOT(1) = 2000.0;
-  SOILPT.SPX(1) = SOILPT.SPXG(1) = 0.0;
-  SOILPT.SPX(2) = SOILPT.SPXG(2) = 2000.0;
-  SOILPT.SPGAM(1) = SOILPT.SPGAM(2) = 0.02;
-  SOILPT.SPC(1) = 3.0;
-  SOILPT.SPC(2) = 10.0;
-  SOILPT.SPE50(1) = SOILPT.SPE50(2) = 0.02;
-  NSOILPT = NGAMPT = 2;
-  TOLPIL = 1.0E-5;
-  MAXITLLP = 100;
-  BENDRF = SHEARRF = 1.0;
+  bench::softClayLayer(2000.0);
   KPASS = 0;
   setNodeIncrements();
   int st = 0;
