@@ -84,13 +84,7 @@ void threeRows(double batter = 0.0) {
   g.npiles = 3;
   g.ninc = 40;
   korvatest::setUpPlanePiles(g);
-  NAXGPT(1) = 3;
-  AXGD(1, 1) = -2.0;
-  AXGD(1, 2) = 0.0;
-  AXGD(1, 3) = 2.0;
-  AXGL(1, 1) = -2.0E6;
-  AXGL(1, 2) = 0.0;
-  AXGL(1, 3) = 2.0E6;
+  korvatest::linearAxialSpring();
   for (int p = 1; p <= 3; ++p) {
     YHEAD(p) = 60.0 * (p - 2);
     BATTER(p) = batter * (p - 2);

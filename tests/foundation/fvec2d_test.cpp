@@ -22,20 +22,9 @@ using korvatest::PlanePile;
 
 namespace {
 
-// A linear axial curve of 1.0E6 lb/in on property 1 from -2 to 2 in.
-void axialSpring() {
-  NAXGPT(1) = 3;
-  AXGD(1, 1) = -2.0;
-  AXGD(1, 2) = 0.0;
-  AXGD(1, 3) = 2.0;
-  AXGL(1, 1) = -2.0E6;
-  AXGL(1, 2) = 0.0;
-  AXGL(1, 3) = 2.0E6;
-}
-
 TEST(PlaneForceSum, VerticalPileAtOriginTakesCapDisplacementUnchanged) {
   korvatest::setUpPlanePiles(PlanePile{});
-  axialSpring();
+  korvatest::linearAxialSpring();
   KPASS = 1;
   NENVCAS = 1;
   Vec3 F;
@@ -56,7 +45,7 @@ TEST(PlaneForceSum, BatteredPileReportsCapAxesAsTheCapMoves) {
   // pile axes and the print pass turning it back give the cap movement, and
   // its cap-axis head forces are the force sum at the origin.
   korvatest::setUpPlanePiles(PlanePile{});
-  axialSpring();
+  korvatest::linearAxialSpring();
   const double beta = 0.2, c = std::cos(beta), s = std::sin(beta);
   BATTER(1) = beta;
   KPASS = 1;
@@ -79,7 +68,7 @@ TEST(PlaneForceSum, BatteredPileReportsCapAxesAsTheCapMoves) {
 TEST(PlaneForceSum, RotationMovesHeadsAndForcesReachOriginAsMoments) {
   PlanePile g;
   korvatest::setUpPlanePiles(g);
-  axialSpring();
+  korvatest::linearAxialSpring();
   XHEAD(1) = 24.0;
   YHEAD(1) = -60.0;
   for (int k = 1; k <= 2; ++k) XLBOT(k) = 6000.0;
@@ -100,7 +89,7 @@ TEST(PlaneForceSum, RotationMovesHeadsAndForcesReachOriginAsMoments) {
 
 TEST(PlaneForceSum, PileRowCountAndAxialFactorScaleTheForces) {
   korvatest::setUpPlanePiles(PlanePile{});
-  axialSpring();
+  korvatest::linearAxialSpring();
   Vec3 one;
   int st = 0;
   const Vec3 u{0.05, 0.2, 0.0};
@@ -123,7 +112,7 @@ TEST(PlaneForceSum, FatalPileLeavesStatusAndLaterPilesStillRun) {
   PlanePile g;
   g.npiles = 3;
   korvatest::setUpPlanePiles(g);
-  axialSpring();
+  korvatest::linearAxialSpring();
   XHEAD(2) = 4500.0;  // its tip lies below the deepest layer (5000)
   XNODE(3, 101) = -1.0;
   korvatest::ChannelFile out(IUOUT, "fvec2d_out_" + std::to_string(::getpid()) + ".txt");
@@ -137,7 +126,7 @@ TEST(PlaneForceSum, FatalPileLeavesStatusAndLaterPilesStillRun) {
 
 TEST(PlaneForceSum, PropertyWithoutIncrementsIsRefused) {
   korvatest::setUpPlanePiles(PlanePile{});
-  axialSpring();
+  korvatest::linearAxialSpring();
   for (int n : {0, 101}) {
     NINC(1) = n;
     Vec3 F;
@@ -153,7 +142,7 @@ void batteredGroup(int npiles) {
   g.npiles = npiles;
   g.ninc = 60;
   korvatest::setUpPlanePiles(g);
-  axialSpring();
+  korvatest::linearAxialSpring();
   korvatest::softClayLayer();
   for (int p = 1; p <= npiles; ++p) {
     YHEAD(p) = 36.0 * (p - 4);
@@ -266,7 +255,7 @@ TEST(PlaneForceSum, NewtonCapIterationReachesEquilibriumAndPrintPassStoresIt) {
   g.npiles = 3;
   g.ninc = 50;
   korvatest::setUpPlanePiles(g);
-  axialSpring();
+  korvatest::linearAxialSpring();
   korvatest::softClayLayer();
   for (int p = 1; p <= 3; ++p) {
     YHEAD(p) = 60.0 * (p - 2);

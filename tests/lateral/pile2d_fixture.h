@@ -17,6 +17,7 @@
 #include "foundation/node2d.h"
 #include "lateral/llpsol2d.h"
 #include "model/analysis.h"
+#include "model/curves.h"
 #include "model/envelope.h"
 #include "model/input.h"
 #include "model/pystate.h"
@@ -89,6 +90,18 @@ inline void setUpPlanePiles(const PlanePile& g) {
   BENDRF = SHEARRF = 1.0;
   KPASS = 0;
   NTHREQ = 1;
+}
+
+// A linear axial curve of 1.0E6 lb/in on property 1 from -2 to 2 in.
+inline void linearAxialSpring() {
+  using namespace korva;
+  NAXGPT(1) = 3;
+  AXGD(1, 1) = -2.0;
+  AXGD(1, 2) = 0.0;
+  AXGD(1, 3) = 2.0;
+  AXGL(1, 1) = -2.0E6;
+  AXGL(1, 2) = 0.0;
+  AXGL(1, 3) = 2.0E6;
 }
 
 // The layer of setUpPlanePiles as soft clay for the p-y dispatcher: c 3 to

@@ -57,13 +57,7 @@ inline void setUpTwoPiles() {
   g.length = 400.0;
   setUpPlanePiles(g);
   YHEAD(2) = 60.0;
-  NAXGPT(1) = 3;
-  AXGD(1, 1) = -2.0;
-  AXGD(1, 2) = 0.0;
-  AXGD(1, 3) = 2.0;
-  AXGL(1, 1) = -2.0E6;
-  AXGL(1, 2) = 0.0;
-  AXGL(1, 3) = 2.0E6;
+  linearAxialSpring();
   int units = IUNITS, antyp = IANTYP;
   UNITLBL(units);
   PNHEAD(antyp);
