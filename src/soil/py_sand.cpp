@@ -32,7 +32,6 @@ const double SAND_BC[10] = {f32(0.53), f32(0.72), f32(0.83), f32(0.86), f32(0.82
 namespace {
 
 const double kK0 = f32(0.4);
-const double kTol6 = f32(1.0E-6);
 
 std::string s(std::string_view v) { return std::string(v); }
 
@@ -84,6 +83,18 @@ Wedge wedge(double phi, double pi) {
   const double tb = std::tan(w.beta);
   w.t = tb * tb;
   return w;
+}
+
+double wedgeZeq(const PyLayer& ly, const PyNode& nd, double d, double c, double gamma, double phi,
+                const Wedge& w) {
+  if (pyNeedEqDepth(ly, nd)) {
+    const double zn = nd.Z < 1.0E-7 ? nd.X - XLTOP(1) : nd.Z;
+    EQDEPTH(ly.IPILE, ly.L, ly.KPROP, d, c, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, zn,
+            0.0, SAND_ZD);
+  }
+  double zeq = pyZeq(ly, nd, false);
+  if (ly.L > 1 && (XLBOT(1) < -1.0E-8 || XLBOT(2) < -1.0E-8)) zeq = nd.X - XLTOP(1);
+  return zeq;
 }
 
 void sandResistance(double d, double gamma, double phi, double z, double zeq, double& pst,
@@ -257,16 +268,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
       if (rule == 2) break;
       if (rule == 1) continue;
 
-      double zeq = nd.Z;
-      if (L > 1) {
-        if (pyNeedEqDepth(ly, nd)) {
-          const double zn = nd.Z < 1.0E-7 ? nd.X - XLTOP(1) : nd.Z;
-          EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, zn,
-                  0.0, SAND_ZD);
-        }
-        zeq = nd.Z >= kTol6 ? nd.X - XLTOP(L) + ZEQ0(L, IPILE) : 0.0;
-        if (XLBOT(1) < -1.0E-8 || XLBOT(2) < -1.0E-8) zeq = nd.X - XLTOP(1);
-      }
+      const double zeq = wedgeZeq(ly, nd, nd.D, c, gamma, phi, w);
       const ApiSandCurve cv = apiSandCurve(nd.D, gamma, phi, ksub, nd.Z, zeq, KSTATIC);
 
       // Integral of A pu over the layer, carried to the layer bottom.

@@ -36,6 +36,13 @@ struct Wedge {
   double alpha, beta, ka, t;
 };
 Wedge wedge(double phi, double pi);
+// Equivalent depth of a node of the API sand and silt models (diameter d,
+// cohesion c, unit weight gamma, friction angle phi, wedge w): EQDEPTH at the
+// layer's first node where still due, then a layer below a first layer or
+// second layer that ends above the ground takes the depth from the top of
+// layer 1.
+double wedgeZeq(const PyLayer& ly, const PyNode& nd, double d, double c, double gamma, double phi,
+                const Wedge& w);
 
 // Wedge and flow-around resistances of sand at depth zeq (wedge) and z
 // (flow-around) for diameter d, unit weight gamma and friction angle phi.

@@ -174,16 +174,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         return;
       }
 
-      const Wedge w = wedge(phi, PI_D);
-      const double k0c = f32(0.4);
-
-      if (pyNeedEqDepth(ly, nd)) {
-        const double zn = nd.Z < 1.0E-7 ? x - XLTOP(1) : nd.Z;
-        EQDEPTH(IPILE, L, KPROP, d, c, 0.0, gamma, phi, w.alpha, w.beta, k0c, w.ka, w.t, zn, 0.0,
-                SAND_ZD);
-      }
-      double zeq = pyZeq(ly, nd, false);
-      if (L > 1 && (XLBOT(1) < -1.0E-8 || XLBOT(2) < -1.0E-8)) zeq = x - XLTOP(1);
+      const double zeq = wedgeZeq(ly, nd, d, c, gamma, phi, wedge(phi, PI_D));
 
       double ksub = SOILK(x);
       if (ksub <= 0.0) SILTK(gamma, c, phi, ksub, IUNITS, KSTATIC);
