@@ -74,10 +74,9 @@ void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   }
 
   // Assumed tip movements: inches, or metres in SI.
-  static const double wtIn[NLSPTS] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
   double WT[NLSPTS + 1] = {};
   for (int k = 1; k <= NLSPTS; ++k)
-    WT[k] = IUNITS == 2 ? f32(wtIn[k - 1]) * f32(0.0254) : f32(wtIn[k - 1]);
+    WT[k] = IUNITS == 2 ? f32(kBranchMovesIn[k - 1]) * f32(0.0254) : f32(kBranchMovesIn[k - 1]);
   WT[NLSPTS] = std::max(WT[NLSPTS], f32(0.05) * w.dhead);
 
   toHeadDepths(IG, w);

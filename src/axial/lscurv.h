@@ -14,6 +14,11 @@ constexpr int NLSPTS = 9;  // points of one branch of a load-settlement or torqu
 // Points 1..9 of one branch, element 0 unused.
 using BranchPts = std::array<double, NLSPTS + 1>;
 
+// Assumed movements (in) that set the nine points: the tip movements of the
+// load-settlement curve and the surface movements behind the torque curve's
+// tip rotations.
+constexpr double kBranchMovesIn[NLSPTS] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
+
 // Branch ITYPE (1 pull-out, 2 compression) of pile property IPROP, placed in
 // the soil by the head X and ground of pile IG. Out: N = 9, A head load
 // (force), B head movement (length), from the smallest tip movement outward.

@@ -163,10 +163,9 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   }
 
   // Assumed tip rotations: surface movements (in; m in SI) over the radius.
-  static const double sIn[NLSPTS] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
   double TH[NLSPTS + 1] = {};
   for (int k = 1; k <= NLSPTS; ++k) {
-    TH[k] = f32(sIn[k - 1]) / R;
+    TH[k] = f32(kBranchMovesIn[k - 1]) / R;
     if (IUNITS == 2) TH[k] *= f32(0.0254);
   }
 
