@@ -26,6 +26,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
+#include "support/scratch.h"
 
 namespace korvatest {
 
@@ -151,15 +152,14 @@ inline HeadForce solveLateral(int ip, double y0, double r0, double pax = 0.0) {
   return solveLateral(ip, c);
 }
 
-// A scratch file on a channel, and its text once closed. The name carries
-// the process id, so test programs of several builds running at once never
-// write into each other's files.
+// A scratch file on a channel, and its text once closed. The file lies in a
+// scratch directory of its own, removed with it, so test programs of several
+// builds running at once never write into each other's files.
 struct ChannelFile {
   int iu;
+  korva::testing::ScratchDir dir{"channel"};
   std::string path;
-  ChannelFile(int channel, const std::string& name) : iu(channel) {
-    path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
-    std::remove(path.c_str());
+  ChannelFile(int channel, const std::string& name) : iu(channel), path(dir.path + "/" + name) {
     korva::openChannel(iu, path);
   }
   std::string text() {
