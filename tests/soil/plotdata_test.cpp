@@ -43,21 +43,12 @@ namespace {
 using testing::defaultNames;
 using testing::RunDir;
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-std::string goldenPath(const std::string& name) {
-  return std::string(KORVA_SOURCE_DIR) + "/tests/soil/golden/" + name;
-}
+using testing::fileText;
 
 // The deck with the last field of its control line (KPLBIN) and, when given,
 // the segment count of its plot options replaced.
 std::string deck(const std::string& name, int kplbin, int nplseg = -99) {
-  std::string s = readFile(goldenPath(name));
+  std::string s = fileText(testing::goldenPath("soil", name));
   std::size_t p = 0;
   for (int line = 0; line < 3; ++line) p = s.find('\n', p) + 1;
   const std::size_t e = s.find('\n', p);
@@ -227,10 +218,11 @@ TEST(PlotData, PlaneFileMatchesGolden) {
 TEST(PlotData, WholePlaneRunEndsWithTheSameCurves) {
   const PlotRun r = runCurves(deck("plot_plane.dat", 0), true);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.pdat, readFile(goldenPath("plot_plane.pdat")));
-  EXPECT_EQ(from(r.echo, "     * TABLE N *"), readFile(goldenPath("plot_plane_tablen.txt")));
+  EXPECT_EQ(r.pdat, fileText(testing::goldenPath("soil", "plot_plane.pdat")));
+  EXPECT_EQ(from(r.echo, "     * TABLE N *"),
+            fileText(testing::goldenPath("soil", "plot_plane_tablen.txt")));
   EXPECT_EQ(from(r.plot, "     * GENERATED P-Y CURVES *"),
-            readFile(goldenPath("plot_plane_curves.txt")));
+            fileText(testing::goldenPath("soil", "plot_plane_curves.txt")));
 }
 
 // The three-dimensional deck (SI, four piles, the second battered by alpha
@@ -380,7 +372,7 @@ TEST(CurveOutput, TablesWrittenAndFlagsLeft) {
     EXPECT_EQ(rep.read(IUECHO).find("     * TABLE N *   PRINTED P-Y CURVES\n") != std::string::npos,
               c.tableN)
         << c.why;
-    const std::vector<std::string> pdat = lines(readFile(rep.dir + "/p.txt"));
+    const std::vector<std::string> pdat = lines(fileText(rep.dir + "/p.txt"));
     EXPECT_EQ(pdat.empty() ? std::string() : pdat[0], c.pdatHead) << c.why;
     // A pile group gets its geometry, p-y and load-settlement blocks.
     EXPECT_EQ(pdat.size() > 1, c.kplot == 1 && c.npiles > 0) << c.why;
@@ -451,7 +443,7 @@ TEST(PlotSprings, OneOrRepeatedPlotDeflectionsGiveFiniteSprings) {
     int istat = 0;
     PYCURVPG(1, istat);
     closeChannel(IUPDAT);
-    const std::string text = readFile(dir + "/p.txt");
+    const std::string text = fileText(dir + "/p.txt");
     EXPECT_EQ(istat, 0);
     EXPECT_EQ(PLDZ, 240.0);  // the segment length of the curves just built
     EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
@@ -488,7 +480,7 @@ std::string springBlock(bool twist, int& istat) {
     LSCURVPG(1, istat);
   }
   for (int iu : {IUPDAT, IUOUT, IURUN}) closeChannel(iu);
-  return readFile(dir + "/p.txt");
+  return fileText(dir + "/p.txt");
 }
 
 // A soil look-up past the profile ends the axial and torsional blocks after
