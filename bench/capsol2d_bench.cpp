@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "control/files.h"
 #include "foundation/anldrv.h"
 #include "foundation/capsol2d.h"
 #include "foundation/fvec2d.h"
+#include "io/files.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/envelope.h"

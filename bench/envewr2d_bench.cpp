@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "control/banner.h"
-#include "control/files.h"
-#include "control/threads.h"
+#include "io/files.h"
+#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"
+#include "model/labels.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"

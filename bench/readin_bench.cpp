@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "control/files.h"
 #include "control/stages.h"
+#include "io/files.h"
 #include "model/input.h"
 #include "model/run.h"
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/files.h"
 #include "control/stages.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/run.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/pilewarn.h"
+#include "io/pilescope.h"
 #include "model/curves.h"
 #include "model/f32.h"
 #include "model/working.h"

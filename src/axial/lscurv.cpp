@@ -4,9 +4,9 @@
 #include <string>
 
 #include "axial/axtransfer.h"
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/status.h"
 #include "model/curves.h"
 #include "model/f32.h"
 #include "model/input.h"

@@ -5,7 +5,7 @@
 #include "axial/axtransfer.h"
 #include "axial/sidefric.h"
 #include "axial/tzshape.h"
-#include "control/files.h"
+#include "io/files.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "axial/axtransfer.h"
-#include "control/fmt.h"
-#include "control/status.h"
-#include "foundation/pilewarn.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/run.h"

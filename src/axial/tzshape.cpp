@@ -132,11 +132,6 @@ double tzValue(const TzCurve& c, double u) {
   return c.t[NTZPT];
 }
 
-double lerpPts(double x, double x0, double y0, double x1, double y1) {
-  if (x1 == x0) return 0.5 * (y0 + y1);
-  return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
-}
-
 double sideTransfer(const double* XDEP, const TzCurve* CV, int NP, double d, double u) {
   int j = 1;
   while (j < NP && XDEP[j] < d) ++j;

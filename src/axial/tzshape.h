@@ -4,6 +4,8 @@
 // axial curves and, read as rotation z/R and torque t*R, the torsional ones.
 #pragma once
 
+#include "model/interp.h"
+
 namespace korva {
 
 constexpr int NTZPT = 10;  // points of one side curve
@@ -35,10 +37,6 @@ bool TZBUILD(TzCurve& c, int IPTYPE, int KSOIL, double DIAM, double& TMAX, doubl
 // Unit transfer of a curve at movement u: linear between the points around
 // u, the last t held beyond the last point.
 double tzValue(const TzCurve& c, double u);
-
-// Linear interpolation of y at x between (x0, y0) and (x1, y1); two points at
-// one abscissa give the mean of their values.
-double lerpPts(double x, double x0, double y0, double x1, double y1);
 
 // Unit transfer at depth d and movement u from the side curves CV[1..NP] of
 // the depth points XDEP[1..NP] (same measure as d): the curve of the first

@@ -1,7 +1,7 @@
 // Heads of the report files: the banner with the version text of the run, the
 // block of file names and the time and date of the analysis, written by the
-// input reader before it reads the input data file; then, after the control
-// line, the unit labels and the per-node heading rows (model/labels.h).
+// input reader before it reads the input data file. The unit labels and the
+// per-node heading rows that follow the control line are in model/labels.h.
 #pragma once
 
 #include <string>
@@ -16,10 +16,6 @@ void BANNER();
 void FNBLOCK();
 // Time and date block on channels 10, 16, 18 and 32, from the local clock read once.
 void DATESTMP();
-// Unit labels: KSYS > 0 English, < 0 SI, 0 any other unit system.
-void UNITLBL(int& KSYS);
-// Heading rows of the per-node tables: 3 three-dimensional, otherwise plane.
-void PNHEAD(int& IANTYP);
 
 // Helpers of the blocks above, kept apart so that they can be checked alone.
 // The path part of a file name: up to and including the last "\" or "/" (or

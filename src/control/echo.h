@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/files.h"
-#include "control/fmt.h"
+#include "io/files.h"
+#include "io/fmt.h"
 #include "model/labels.h"
 #include "model/run.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "control/echo.h"
-#include "control/writers.h"
+#include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"

@@ -5,9 +5,9 @@
 
 #include "axial/lscurv.h"
 #include "axial/trcurv.h"
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/writers.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/writers.h"
 #include "model/curves.h"
 #include "model/input.h"
 #include "model/labels.h"

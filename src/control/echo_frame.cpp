@@ -9,9 +9,8 @@
 #include <string>
 
 #include "control/echo.h"
-#include "control/loads.h"
-#include "control/threads.h"
-#include "control/writers.h"
+#include "foundation/loads.h"
+#include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"

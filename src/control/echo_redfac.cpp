@@ -11,9 +11,9 @@
 #include <string>
 
 #include "control/echo.h"
-#include "control/loads.h"
-#include "control/status.h"
-#include "control/writers.h"
+#include "foundation/loads.h"
+#include "io/status.h"
+#include "io/writers.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/sizes.h"

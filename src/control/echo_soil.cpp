@@ -11,7 +11,7 @@
 
 #include "axial/estult.h"
 #include "control/echo.h"
-#include "control/writers.h"
+#include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"

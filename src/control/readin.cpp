@@ -8,13 +8,14 @@
 #include <string>
 
 #include "control/banner.h"
-#include "control/files.h"
 #include "control/readin_io.h"
 #include "control/runfiles.h"
 #include "control/stages.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "model/input.h"
+#include "model/labels.h"
 #include "model/run.h"
 #include "model/working.h"
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "control/files.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/status.h"
 
 namespace korva {
 

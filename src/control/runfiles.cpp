@@ -1,15 +1,14 @@
 #include "control/runfiles.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
 #include "control/stages.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/progress.h"
+#include "io/status.h"
 #include "model/reset.h"
 #include "model/run.h"
 
@@ -104,61 +103,6 @@ bool readNames(int& ISTAT) {
 }
 
 }  // namespace
-
-bool firstListInteger(std::string_view text, long long& value) {
-  std::size_t i = 0;
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (i < text.size() && blank(text[i])) ++i;
-  if (i == text.size()) return false;
-  std::size_t j = i;
-  while (j < text.size() && !blank(text[j]) && text[j] != ',' && text[j] != '/') ++j;
-  std::string_view tok = text.substr(i, j - i);
-  // r*v: the value v repeated r times; "r*" alone is r null values.
-  if (const std::size_t star = tok.find('*'); star != std::string_view::npos) {
-    const std::string_view r = tok.substr(0, star);
-    if (r.empty() || r.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    tok = tok.substr(star + 1);
-  }
-  if (tok.empty()) return false;  // a null value leaves the variable as it was
-  std::size_t k = 0;
-  bool neg = false;
-  if (tok[0] == '+' || tok[0] == '-') {
-    neg = tok[0] == '-';
-    k = 1;
-  }
-  if (k == tok.size()) return false;
-  long long v = 0;
-  for (; k < tok.size(); ++k) {
-    if (!std::isdigit(static_cast<unsigned char>(tok[k]))) return false;
-    v = v * 10 + (tok[k] - '0');
-    if (v > 2147483648LL) return false;  // beyond a 32-bit integer
-  }
-  v = neg ? -v : v;
-  if (v > 2147483647LL) return false;
-  value = v;
-  return true;
-}
-
-int pollStopRequest() {
-  long long stop = 0;
-  if (!openChannel(IUSTOP, FNSTOP.view())) return 0;
-  std::string text, line;
-  for (int n = 0; n < 1000 && readLine(IUSTOP, line); ++n) {
-    text += line;
-    text += '\n';
-    if (line.find_first_not_of(" \t") != std::string::npos) break;
-  }
-  closeChannel(IUSTOP);
-  long long v = 0;
-  if (firstListInteger(text, v)) stop = v;
-  return static_cast<int>(stop);
-}
-
-void writeProgress(std::initializer_list<std::string_view> records) {
-  if (!openChannel(IUPROG, FNPROG.view())) return;
-  for (std::string_view r : records) writeLine(IUPROG, r);
-  closeChannel(IUPROG);
-}
 
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT, bool unformatted) {
   return openChannel(iu, name.view(), unformatted) || openFailed(name, ISTAT);

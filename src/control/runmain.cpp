@@ -1,6 +1,7 @@
 #include <omp.h>
 
 #include "control/stages.h"
+#include "foundation/anldrv.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"

@@ -1,5 +1,6 @@
 // The stages of one run, each taking the status word by reference and
-// running only while it is 0 (ENDRUN always runs).
+// running only while it is 0 (ENDRUN always runs). The analysis between
+// ECHOIN and ENDRUN is ANLDRV (foundation/anldrv.h).
 #pragma once
 
 namespace korva {
@@ -8,7 +9,6 @@ void RUNMAIN(int& ISTAT);
 void RUNFILES(int& ISTAT);
 void READIN(int& ISTAT);
 void ECHOIN(int& ISTAT);
-void ANLDRV(int& PYFLAG, int& ISTAT);
 void ENDRUN(int& ISTAT);
 
 }  // namespace korva

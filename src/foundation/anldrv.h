@@ -1,7 +1,5 @@
 // Analysis driver: every load case and combination through the rigid-cap
-// solution, the stiffness-estimation points of a case, the envelopes. The
-// entry ANLDRV(PYFLAG, ISTAT) is declared with the other stages
-// (control/stages.h).
+// solution, the stiffness-estimation points of a case, the envelopes.
 //
 // The estimation state below is set by the driver and read by the cap
 // solutions. Cap vectors have six components (1 vertical along X, positive
@@ -12,6 +10,12 @@
 #include "model/table.h"
 
 namespace korva {
+
+// The analysis stage of a run, after the input echo: every load case and
+// combination, the envelopes and the curve output; PYFLAG is the request to
+// print generated p-y curves, held back while the cases run. Called with
+// ISTAT 0; leaves the status of the analysis in it.
+void ANLDRV(int& PYFLAG, int& ISTAT);
 
 // ---- Stiffness estimation of the current case -----------------------------------
 constexpr int MXTGTH = 20;  // pairs of the target-search history

@@ -1,7 +1,7 @@
 #include "foundation/axhead.h"
 
 #include "axial/axpile.h"
-#include "foundation/pilewarn.h"
+#include "io/pilescope.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/working.h"

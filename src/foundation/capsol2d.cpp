@@ -3,16 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/runfiles.h"
-#include "control/status.h"
-#include "control/threads.h"
-#include "control/writers.h"
 #include "foundation/anldrv.h"
 #include "foundation/capnum.h"
 #include "foundation/capwork.h"
 #include "foundation/fvec2d.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/progress.h"
+#include "io/status.h"
+#include "io/writers.h"
+#include "model/algebra.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/f32.h"

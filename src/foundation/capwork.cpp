@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/writers.h"
 #include "foundation/anldrv.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/f32.h"

@@ -1,8 +1,8 @@
 #include "foundation/curveout.h"
 
 #include "axial/plotcurves.h"
-#include "control/files.h"
-#include "control/fmt.h"
+#include "io/files.h"
+#include "io/fmt.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/run.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "control/threads.h"
 #include "foundation/axhead.h"
 #include "foundation/node2d.h"
-#include "foundation/pilewarn.h"
+#include "io/pilescope.h"
+#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/reset.h"
 #include "model/run.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "control/fmt.h"
-#include "control/status.h"
-#include "foundation/pilewarn.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
+#include "io/status.h"
 #include "model/analysis.h"
 #include "model/input.h"
 #include "model/labels.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "control/fmt.h"
-#include "control/status.h"
-#include "foundation/pilewarn.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
+#include "io/status.h"
 #include "lateral/envnod.h"
 #include "model/analysis.h"
 #include "model/envelope.h"

@@ -29,7 +29,7 @@ constexpr int pnvalPos(int k) { return k + 3; }
 // did not reach the tip, 2 singular cap tangent, 3 axial pile failure
 // warnings, 4 an axial solution along a pile did not converge. Routines that
 // run for one pile inside a parallel pile loop report through pileFail
-// (foundation/pilewarn.h), which the loop merges into KFAIL in pile order.
+// (io/pilescope.h), which the loop merges into KFAIL in pile order.
 extern int KFAIL;
 // Piles reported with apparent failure in bearing, in pull-out and in torsion
 // during the warning pass; incremented from inside the pile loops.

@@ -1,6 +1,7 @@
-// Unit labels of the report headings and the heading rows of the per-node pile
-// tables. UNITLBL and PNHEAD (control/banner.h) fill them once per run after
-// the control line is read; every report writer prints them unchanged.
+// Unit labels of the report headings, the heading rows of the per-node pile
+// tables and the names of the load types. UNITLBL and PNHEAD fill the labels
+// once per run after the control line is read; every report writer prints
+// them unchanged.
 #pragma once
 
 #include "model/sizes.h"
@@ -42,5 +43,13 @@ extern Tab1<Text<10>> PNHEADX;  // (4)
 // ... and four 6-character cells for the output summary file (" PILE ",
 // blank, " x(IN)" with the length label, "******").
 extern Tab1<Text<6>> PNHEADXS;  // (4)
+
+// Unit labels: KSYS > 0 English, < 0 SI, 0 any other unit system.
+void UNITLBL(int& KSYS);
+// Heading rows of the per-node tables: 3 three-dimensional, otherwise plane.
+void PNHEAD(int& IANTYP);
+
+// Name of a load-type code, 32 characters blank padded.
+void LTYPNAME(const int& ICODE, Text<32>& NAME);
 
 }  // namespace korva

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/threads.h"
-#include "control/writers.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/threads.h"
+#include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"

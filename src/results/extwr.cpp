@@ -7,9 +7,9 @@
 #include <limits>
 #include <string_view>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/writers.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/writers.h"
 #include "model/labels.h"
 #include "model/run.h"
 

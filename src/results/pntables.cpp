@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/writers.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/writers.h"
 #include "model/analysis.h"
 #include "model/input.h"
 #include "model/labels.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
+#include "io/files.h"
+#include "io/fmt.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "control/files.h"
-#include "control/fmt.h"
+#include "io/files.h"
+#include "io/fmt.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/reset.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/writers.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "axial/tzshape.h"
-#include "foundation/pilewarn.h"
+#include "io/pilescope.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
 #include "model/input.h"
+#include "model/interp.h"
 #include "model/pystate.h"
 #include "model/run.h"
 #include "model/working.h"

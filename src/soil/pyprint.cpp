@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "control/status.h"
-#include "control/writers.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/status.h"
+#include "io/writers.h"
 #include "model/f32.h"
 #include "model/labels.h"
 #include "model/pystate.h"

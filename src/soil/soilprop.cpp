@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "control/files.h"
-#include "control/fmt.h"
-#include "foundation/pilewarn.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control/files.h"
+#include "io/files.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/reset.h"

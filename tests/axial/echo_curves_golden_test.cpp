@@ -14,12 +14,12 @@
 #include <regex>
 #include <sstream>
 
-#include "control/rundir.h"
 #include "control/stages.h"
 #include "model/curves.h"
 #include "model/reset.h"
 #include "model/working.h"
 #include "support/golden.h"
+#include "support/rundir.h"
 
 namespace {
 

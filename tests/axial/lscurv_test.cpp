@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "axfixture.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/curves.h"
 #include "model/f32.h"
 

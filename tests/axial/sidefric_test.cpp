@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "axfixture.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/f32.h"
 
 namespace korvatest {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "axfixture.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/f32.h"
 
 namespace korvatest {

@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "control/rundir.h"
 #include "support/golden.h"
+#include "support/rundir.h"
 
 extern "C" int IKORVA(int code);
 

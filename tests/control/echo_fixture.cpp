@@ -2,9 +2,9 @@
 
 #include <regex>
 
-#include "control/rundir.h"
 #include "control/stages.h"
 #include "model/reset.h"
+#include "support/rundir.h"
 
 extern "C" int IKORVA(int code);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/echo_fixture.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "model/working.h"
 

@@ -9,7 +9,7 @@
 
 #include "control/echo.h"
 #include "control/echo_fixture.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/reset.h"
 

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "control/banner.h"
-#include "control/files.h"
-#include "control/rundir.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "model/input.h"
+#include "model/labels.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "support/rundir.h"
 
 namespace korva {
 namespace {

@@ -1,13 +1,12 @@
-#include "control/endrun.h"
-
 #include <gtest/gtest.h>
 
-#include "control/files.h"
-#include "control/rundir.h"
 #include "control/stages.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/progress.h"
+#include "io/status.h"
 #include "model/reset.h"
 #include "model/run.h"
+#include "support/rundir.h"
 
 using namespace korva;
 using korva::testing::defaultNames;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control/readin_fixture.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/input.h"
 
 using namespace korva;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "control/readin_fixture.h"
-#include "control/rundir.h"
-#include "control/status.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "support/rundir.h"
 
 using namespace korva;
 using korvatest::fileText;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/files.h"
 #include "control/stages.h"
+#include "io/files.h"
 #include "model/reset.h"
 #include "model/run.h"
 

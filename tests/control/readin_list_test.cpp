@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/files.h"
 #include "control/readin_fixture.h"
 #include "control/readin_io.h"
-#include "control/status.h"
+#include "io/files.h"
+#include "io/status.h"
 
 using namespace korva;
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "control/rundir.h"
+#include "support/rundir.h"
 
 using korva::testing::defaultNames;
 using korva::testing::RunDir;

@@ -2,20 +2,22 @@
 // its input) through the run sequence: reports identical at one and several
 // threads, a skipped case, the flexibility and level points of the
 // stiffness estimation, and refused estimation records and increments.
+#include "foundation/anldrv.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "control/files.h"
-#include "control/rundir.h"
 #include "control/stages.h"
-#include "control/status.h"
-#include "control/threads.h"
+#include "io/files.h"
+#include "io/status.h"
+#include "io/threads.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "support/rundir.h"
 
 using korva::testing::RunDir;
 

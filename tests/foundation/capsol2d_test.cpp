@@ -15,14 +15,14 @@
 #include <sstream>
 #include <string>
 
-#include "control/banner.h"
-#include "control/fmt.h"
-#include "control/status.h"
 #include "foundation/anldrv.h"
 #include "foundation/capnum.h"
 #include "foundation/fvec2d.h"
+#include "io/fmt.h"
+#include "io/status.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
+#include "model/labels.h"
 #include "model/run.h"
 
 using namespace korva;

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "control/status.h"
-#include "control/threads.h"
+#include "io/status.h"
+#include "io/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "control/status.h"
+#include "io/status.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/labels.h"
 

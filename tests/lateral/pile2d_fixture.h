@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "control/files.h"
 #include "foundation/node2d.h"
+#include "io/files.h"
 #include "lateral/llpsol2d.h"
 #include "model/analysis.h"
 #include "model/curves.h"

@@ -12,9 +12,9 @@
 #include <regex>
 #include <sstream>
 
-#include "control/rundir.h"
-#include "control/threads.h"
+#include "io/threads.h"
 #include "support/golden.h"
+#include "support/rundir.h"
 
 extern "C" int IKORVA(int code);
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "control/banner.h"
-#include "control/files.h"
-#include "control/rundir.h"
-#include "control/threads.h"
 #include "foundation/fvec2d.h"
+#include "io/files.h"
+#include "io/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/envelope.h"
 #include "model/input.h"
+#include "model/labels.h"
 #include "model/run.h"
 #include "model/working.h"
 #include "results/envewr2d.h"
+#include "support/rundir.h"
 
 namespace korvatest {
 

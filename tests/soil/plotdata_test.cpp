@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "axial/plotcurves.h"
-#include "control/files.h"
-#include "control/rundir.h"
 #include "control/stages.h"
-#include "control/status.h"
 #include "foundation/curveout.h"
 #include "foundation/node2d.h"
+#include "io/files.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/reset.h"
@@ -33,6 +32,7 @@
 #include "soil/pyeval.h"
 #include "soil/pyfixture.h"
 #include "support/golden.h"
+#include "support/rundir.h"
 #include "support/scratch.h"
 
 extern "C" int IKORVA(int code);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/files.h"
+#include "io/files.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/soil.h"

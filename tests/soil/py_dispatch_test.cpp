@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/status.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "soil/py_softclay.h"
 #include "soil/pyfixture.h"

@@ -70,7 +70,7 @@ TEST(LiquefiedSand, LadderRunsLogarithmicallyFrom1_3428To150mm) {
 
 // ---- The model on a pile ----------------------------------------------------
 
-#include "control/status.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/working.h"

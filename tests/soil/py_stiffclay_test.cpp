@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/status.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "soil/pyfixture.h"
 #include "soil/soilprop.h"

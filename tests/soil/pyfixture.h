@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "control/banner.h"
-#include "control/files.h"
+#include "io/files.h"
 #include "model/input.h"
+#include "model/labels.h"
 #include "model/pystate.h"
 #include "model/reset.h"
 #include "model/soil.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/files.h"
+#include "io/files.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/status.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/soil.h"

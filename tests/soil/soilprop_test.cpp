@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "control/fmt.h"
-#include "foundation/pilewarn.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
 #include "model/f32.h"
 #include "model/pystate.h"
 #include "profile_fixture.h"

@@ -1,4 +1,4 @@
-#include "control/loads.h"
+#include "foundation/loads.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "control/files.h"
+#include "io/files.h"
 
 #include <atomic>
 #include <cstdint>

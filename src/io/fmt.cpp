@@ -1,4 +1,4 @@
-#include "control/fmt.h"
+#include "io/fmt.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "control/files.h"
+#include "io/files.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
-#include "control/rundir.h"
+#include "support/rundir.h"
 
 using namespace korva;
 using korva::testing::RunDir;

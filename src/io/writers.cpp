@@ -1,9 +1,9 @@
-#include "control/writers.h"
+#include "io/writers.h"
 
 #include <cmath>
 
-#include "control/files.h"
-#include "control/fmt.h"
+#include "io/files.h"
+#include "io/fmt.h"
 #include "model/input.h"
 
 namespace korva {

@@ -1,4 +1,4 @@
-#include "control/status.h"
+#include "io/status.h"
 
 #include <initializer_list>
 #include <string>

@@ -2,12 +2,13 @@
 // loads, and the distributed loads along the piles, on tables set up by hand:
 // worked numbers of the load-vector rules, closed forms of uniform loads on
 // battered piles, and the pile ranges of the load records.
+#include "foundation/loads.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "control/loads.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/working.h"

@@ -1,12 +1,12 @@
-#include "foundation/pilewarn.h"
+#include "io/pilescope.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "control/files.h"
-#include "control/fmt.h"
+#include "io/files.h"
+#include "io/fmt.h"
 #include "model/analysis.h"
 #include "model/reset.h"
 #include "model/run.h"

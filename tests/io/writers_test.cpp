@@ -1,4 +1,4 @@
-#include "control/writers.h"
+#include "io/writers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/files.h"
+#include "io/files.h"
 #include "model/input.h"
 
 using namespace korva;

@@ -1,7 +1,7 @@
 // Failure codes of the piles of one loop merged into KFAIL: pile order, the
 // precedence of a lateral non-closure over an axial code, and the same
 // outcome at one and four threads.
-#include "foundation/pilewarn.h"
+#include "io/pilescope.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

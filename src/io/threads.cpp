@@ -1,4 +1,4 @@
-#include "control/threads.h"
+#include "io/threads.h"
 
 #include <omp.h>
 
@@ -45,33 +45,6 @@ void SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const 
   if (n > NUSED1) NUSED1 = n;
   if (n > NUSED2) NUSED2 = n;
   omp_set_num_threads(n);
-}
-
-void LTYPNAME(const int& ICODE, Text<32>& NAME) {
-  static constexpr const char* kNames[12] = {
-      "Dead, DL", "Live, LL",   "Seismic, EQ",   "Impact, IM", "Wind, WN", "Water, WT",
-      "Ice, IC",  "Soils, Hsl", "Roof Live, Lr", "Rain, Rn",   "Snow, Sn", "Temperature, Tm"};
-  NAME.set(ICODE >= 0 && ICODE <= 11 ? kNames[ICODE] : "Special, Sp");
-}
-
-void MMUL6(double* C, const double* A, const double* B, const int& N) {
-  for (int j = 0; j < N; ++j) {
-    double b[6];
-    for (int k = 0; k < 6; ++k) b[k] = B[6 * j + k];
-    for (int i = 0; i < 6; ++i) {
-      double s = 0.0;
-      for (int k = 0; k < 6; ++k) s += A[i + 6 * k] * b[k];
-      C[6 * j + i] = s;
-    }
-  }
-}
-
-void UPDMIN(double& A, const double& B) {
-  if (A > B) A = B;
-}
-
-void UPDMAX(double& A, const double& B) {
-  if (B > A) A = B;
 }
 
 }  // namespace korva

@@ -1,8 +1,5 @@
-// Small shared routines: the thread count of each parallel region, the names
-// of the load types, the 6 x N matrix product and the running extremes.
+// Thread count of each parallel region.
 #pragma once
-
-#include "model/table.h"
 
 namespace korva {
 
@@ -19,16 +16,5 @@ int chooseThreads(int nproc, int nreq, int nwork, int itwo);
 // lets a test check thread-count independence at more threads than the
 // machine has processors.
 void setProcessorCount(int n);
-
-// Name of a load-type code, 32 characters blank padded.
-void LTYPNAME(const int& ICODE, Text<32>& NAME);
-
-// C = A B with A 6 x 6 and B, C 6 x N, column-major. Column j of B is read
-// whole before column j of C is written, so C may be B.
-void MMUL6(double* C, const double* A, const double* B, const int& N);
-
-// Running extremes; a NaN in B leaves A unchanged.
-void UPDMIN(double& A, const double& B);
-void UPDMAX(double& A, const double& B);
 
 }  // namespace korva

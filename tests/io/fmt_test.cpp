@@ -1,7 +1,7 @@
 // Edit descriptors of the reports. Every expected field below was printed by
 // gfortran with the same descriptor and value (checked by hand once; the
 // rounding is to nearest on the exact binary value, ties to even).
-#include "control/fmt.h"
+#include "io/fmt.h"
 
 #include <gtest/gtest.h>
 

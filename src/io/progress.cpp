@@ -1,0 +1,114 @@
+#include "io/progress.h"
+
+#include <cctype>
+#include <initializer_list>
+#include <string>
+
+#include "io/files.h"
+#include "io/fmt.h"
+#include "model/run.h"
+
+namespace korva {
+
+namespace {
+
+constexpr std::string_view kTimeLabel = "     Execution Time    :";
+constexpr std::string_view kProcLabel = "     Number Processors :";
+
+std::string processorLine(int used) {
+  return std::string(kProcLabel) + fI(used, 3) + "/" + fI(NMAXTH, 2);
+}
+
+}  // namespace
+
+bool firstListInteger(std::string_view text, long long& value) {
+  std::size_t i = 0;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (i < text.size() && blank(text[i])) ++i;
+  if (i == text.size()) return false;
+  std::size_t j = i;
+  while (j < text.size() && !blank(text[j]) && text[j] != ',' && text[j] != '/') ++j;
+  std::string_view tok = text.substr(i, j - i);
+  // r*v: the value v repeated r times; "r*" alone is r null values.
+  if (const std::size_t star = tok.find('*'); star != std::string_view::npos) {
+    const std::string_view r = tok.substr(0, star);
+    if (r.empty() || r.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    tok = tok.substr(star + 1);
+  }
+  if (tok.empty()) return false;  // a null value leaves the variable as it was
+  std::size_t k = 0;
+  bool neg = false;
+  if (tok[0] == '+' || tok[0] == '-') {
+    neg = tok[0] == '-';
+    k = 1;
+  }
+  if (k == tok.size()) return false;
+  long long v = 0;
+  for (; k < tok.size(); ++k) {
+    if (!std::isdigit(static_cast<unsigned char>(tok[k]))) return false;
+    v = v * 10 + (tok[k] - '0');
+    if (v > 2147483648LL) return false;  // beyond a 32-bit integer
+  }
+  v = neg ? -v : v;
+  if (v > 2147483647LL) return false;
+  value = v;
+  return true;
+}
+
+int pollStopRequest() {
+  long long stop = 0;
+  if (!openChannel(IUSTOP, FNSTOP.view())) return 0;
+  std::string text, line;
+  for (int n = 0; n < 1000 && readLine(IUSTOP, line); ++n) {
+    text += line;
+    text += '\n';
+    if (line.find_first_not_of(" \t") != std::string::npos) break;
+  }
+  closeChannel(IUSTOP);
+  long long v = 0;
+  if (firstListInteger(text, v)) stop = v;
+  return static_cast<int>(stop);
+}
+
+void writeProgress(std::initializer_list<std::string_view> records) {
+  if (!openChannel(IUPROG, FNPROG.view())) return;
+  for (std::string_view r : records) writeLine(IUPROG, r);
+  closeChannel(IUPROG);
+}
+
+std::string exeTimeLine(double T) {
+  // Whole seconds by truncation; the clamp keeps a broken clock from
+  // overflowing the integer fields.
+  if (!(T >= 0.0)) T = 0.0;
+  if (T > 1.0E12) T = 1.0E12;
+  const long long S = static_cast<long long>(T);
+  const long long MS = static_cast<long long>((T - static_cast<double>(S)) * 1000.0);
+  const long long M = S / 60;
+  const long long H = M / 60;
+  std::string s(kTimeLabel);
+  if (T < 1.0)
+    s += fI(static_cast<long long>(T * 1000.0), 5) + " ms";
+  else if (T < 60.0)
+    s += fI(S, 5) + " sec" + fI(MS, 5) + " ms";
+  else if (T < 3600.0)
+    s += fI(M, 5) + " min" + fI(S % 60, 5) + " sec" + fI(MS, 5) + " ms";
+  else
+    s += fI(H, 8) + " hr" + fI(M % 60, 5) + " min" + fI(S % 60, 5) + " sec" + fI(MS, 5) + " ms";
+  return s;
+}
+
+void EXETIME(int& MODE) {
+  const double T = MODE == 1 ? TTOTAL : TSTEP;
+  writeLine(IURUN, exeTimeLine(T));
+  if (MODE == 0) {
+    writeLine(IURUN, processorLine(NTHUSE(1)));
+    TSER = T - TPAR - TPRINT;
+    writeLine(IURUN, "     Serial processing :" + fE(TSER, 10, 3) + " sec");
+    writeLine(IURUN, "     Paral. processing :" + fE(TPAR, 10, 3) + " sec");
+    writeLine(IURUN, "     Print. processing :" + fE(TPRINT, 10, 3) + " sec");
+  } else {
+    writeLine(IURUN, processorLine(NTHUSE(2)));
+  }
+}
+
+}  // namespace korva

@@ -1,0 +1,35 @@
+// What the front end reads while a run goes on: the stop request it may
+// write, the progress file the engine rewrites with one message at a time,
+// and the execution-time lines of the runtime file.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace korva {
+
+// One poll of the stop-request file: opens its channel on FNSTOP (creating an
+// empty file when none exists), reads one integer list-directed and closes it.
+// Returns the value read; 0 when the file cannot be opened, is empty or does
+// not begin with an integer. The front end asks to stop with the value 1.
+int pollStopRequest();
+// One progress message: opens the progress channel on FNPROG, writes the
+// records given (each one whole line) and closes it; the message replaces the
+// previous one. A file that cannot be opened is passed over.
+void writeProgress(std::initializer_list<std::string_view> records);
+
+// The first integer of a list-directed read of text, as the run-time library
+// takes it: leading blanks and empty lines skipped, the value ended by a
+// blank, comma, slash or the line end, "r*v" a repeated value. False when the
+// first value is null or not an integer.
+bool firstListInteger(std::string_view text, long long& value);
+
+// Execution-time lines on the runtime file. MODE 1: the whole run and the
+// processor line of the run; MODE 0: the last analysis step, the processor
+// line of the step and the serial, parallel and print times (sets TSER).
+void EXETIME(int& MODE);
+// The execution-time line for T seconds.
+std::string exeTimeLine(double T);
+
+}  // namespace korva

@@ -1,0 +1,15 @@
+// Small arithmetic shared by the cap solutions and the envelopes: the 6 x N
+// matrix product and the running extremes.
+#pragma once
+
+namespace korva {
+
+// C = A B with A 6 x 6 and B, C 6 x N, column-major. Column j of B is read
+// whole before column j of C is written, so C may be B.
+void MMUL6(double* C, const double* A, const double* B, const int& N);
+
+// Running extremes; a NaN in B leaves A unchanged.
+void UPDMIN(double& A, const double& B);
+void UPDMAX(double& A, const double& B);
+
+}  // namespace korva

@@ -1,0 +1,43 @@
+#include "io/threads.h"
+
+#include <gtest/gtest.h>
+
+using namespace korva;
+
+TEST(SETNTHR, ThreadCountRule) {
+  struct Case {
+    int nproc, nreq, nwork, itwo, threads;
+  };
+  const Case cases[] = {
+      {8, 0, 500, 0, 6},  // automatic: processors less 2 above 3
+      {3, 0, 500, 0, 2},  // less 1 on 2 or 3 processors
+      {2, 0, 500, 0, 1},  {1, 0, 500, 0, 1}, {8, 16, 500, 0, 8},  // never more than the processors
+      {8, 3, 500, 0, 3},  {8, 0, 4, 0, 4},                        // never more than the piles
+      {8, 0, 500, 1, 2},                                          // a pair of sections
+      {8, -2, 500, 0, 1},  // a negative request still gets one thread
+      {8, 0, 0, 0, 1},     // as does a region without work
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(chooseThreads(c.nproc, c.nreq, c.nwork, c.itwo), c.threads)
+        << c.nproc << " processors, request " << c.nreq << ", work " << c.nwork;
+}
+
+TEST(SETNTHR, CountersKeepTheLargestCount) {
+  int used1 = 1, used2 = 1;
+  const int maxt = 0, itwo = 0;
+  int req = 2, work = 100;
+  SETNTHR(req, maxt, used1, used2, work, itwo);
+  const int first = used1;
+  EXPECT_GE(first, 1);
+  EXPECT_EQ(used2, first);
+  req = 1;
+  SETNTHR(req, maxt, used1, used2, work, itwo);
+  EXPECT_EQ(used1, first);
+  EXPECT_EQ(used2, first);
+  // With 16 processors assumed, a request of 12 gets 12 threads whatever the machine.
+  setProcessorCount(16);
+  req = 12;
+  SETNTHR(req, maxt, used1, used2, work, itwo);
+  EXPECT_EQ(used1, 12);
+  setProcessorCount(0);
+}
