@@ -18,6 +18,7 @@
 #include "foundation/anldrv.h"
 #include "foundation/capsol2d.h"
 #include "foundation/fvec2d.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "model/analysis.h"
 #include "model/curves.h"

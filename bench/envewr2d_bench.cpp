@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/threads.h"
 #include "model/analysis.h"

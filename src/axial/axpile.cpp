@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "io/pilescope.h"
+#include "io/status.h"
 #include "model/curves.h"
 #include "model/f32.h"
 #include "model/working.h"
@@ -92,7 +93,7 @@ void AXPILE(int IPILE, int IPROP, double UAX, int& STATUS, int NLS, NodeArray& U
     if (std::fabs(U) >= tiny && std::fabs(err / U) <= f32(1.0E-4)) return;
     if (updates > 10 && std::fabs(err / U) <= f32(1.0E-3)) return;
     if (++updates > MXUPD) {
-      pileFail(4);
+      pileFail(KF_AXCONV);
       return;
     }
 

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "axial/sidefric.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/pilescope.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/run.h"
@@ -150,12 +152,12 @@ bool tipQW(int p, int ip, double tipX, int ktip, double dhead, double dtip, doub
     }
   } else if (iptype == 1 && ktip != 5) {
     if (std::fabs(e50) < f32(1.0E-14)) {
-      ISTAT = 32;
+      ISTAT = ST_LSE50;
       axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return false;
     }
     if (std::fabs(qult) < f32(1.0E-14)) {
-      ISTAT = 33;
+      ISTAT = ST_LSCOH;
       axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return false;
     }

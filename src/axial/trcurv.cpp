@@ -7,6 +7,7 @@
 #include "axial/axtransfer.h"
 #include "axial/sidefric.h"
 #include "axial/tzshape.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/status.h"
@@ -151,12 +152,12 @@ void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   const bool clayTip = ktip < 4 || ktip == 5 || ktip == 6 || ktip == 10 || ktip == 13;
   if (iptype == 1 && clayTip) {
     if (std::fabs(e50) < f32(1.0E-14)) {
-      ISTAT = 34;
+      ISTAT = ST_TQE50;
       axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;
     }
     if (std::fabs(qtip) < f32(1.0E-14)) {
-      ISTAT = 35;
+      ISTAT = ST_TQCOH;
       axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;
     }

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/labels.h"

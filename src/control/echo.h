@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/labels.h"

@@ -5,6 +5,7 @@
 
 #include "axial/lscurv.h"
 #include "axial/trcurv.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"

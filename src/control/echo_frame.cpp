@@ -10,6 +10,7 @@
 
 #include "control/echo.h"
 #include "foundation/loads.h"
+#include "io/channels.h"
 #include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/echo.h"
+#include "io/channels.h"
 #include "io/writers.h"
 #include "model/input.h"
 #include "model/labels.h"

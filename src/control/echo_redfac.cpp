@@ -12,6 +12,7 @@
 
 #include "control/echo.h"
 #include "foundation/loads.h"
+#include "io/channels.h"
 #include "io/status.h"
 #include "io/writers.h"
 #include "model/input.h"

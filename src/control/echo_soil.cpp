@@ -11,6 +11,7 @@
 
 #include "axial/estult.h"
 #include "control/echo.h"
+#include "io/channels.h"
 #include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"

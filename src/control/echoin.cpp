@@ -7,6 +7,7 @@
 #include "control/echo_redfac.h"
 #include "control/echo_soil.h"
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/status.h"
 #include "model/input.h"
 #include "model/run.h"

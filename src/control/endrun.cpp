@@ -2,6 +2,7 @@
 
 #include "control/runfiles.h"
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
@@ -46,7 +47,7 @@ void ENDRUN(int& ISTAT) {
   int mode = 1;
   EXETIME(mode);
 
-  if (ISTAT == 4) {
+  if (ISTAT == ST_STOP) {
     for (int iu : {IUOUT, IUSUM}) {
       writeLine(iu, ldText("     "));
       writeLine(iu, ldText("     *** ANALYSIS STOPPED BY USER ***"));

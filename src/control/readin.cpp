@@ -11,6 +11,7 @@
 #include "control/readin_io.h"
 #include "control/runfiles.h"
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
 #include "model/f32.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/channels.h"
 #include "model/table.h"
 
 namespace korva {
@@ -15,7 +16,7 @@ namespace korva {
 // The input data file being read, and the first failure met in it. After a
 // failure every later read does nothing and returns false.
 struct InputSource {
-  int iu = 15;          // channel of the input data file
+  int iu = IUINP;       // channel of the input data file
   int section = 0;      // section being read (0 the titles), for messages
   int status = 0;       // first failure: a status code, 0 while all is well
   std::string message;  // its runtime-file line

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
@@ -136,7 +137,7 @@ void RUNFILES(int& ISTAT) {
   }
   gScratchOpened = true;
 
-  if (pollStopRequest() == 1) ISTAT = 4;
+  if (pollStopRequest() == STOPREQ) ISTAT = ST_STOP;
 }
 
 }  // namespace korva

@@ -9,6 +9,7 @@
 #include "foundation/capsol2d.h"
 #include "foundation/curveout.h"
 #include "foundation/loads.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
@@ -184,10 +185,10 @@ void progressMessage(const char* what, int j, int n, const char* state) {
   writeProgress({std::string(what) + fI(j, 3) + "/" + fI(n, 3) + state, "", ""});
 }
 
-// One poll of the stop-request file; a 1 stops the run with status 4.
+// One poll of the stop-request file; a stop request ends the run with ST_STOP.
 bool stopRequested(Driver& d, int& STATUS, bool caseLoop) {
-  if (pollStopRequest() != 1) return false;
-  STATUS = 4;
+  if (pollStopRequest() != STOPREQ) return false;
+  STATUS = ST_STOP;
   if (caseLoop) closeChannel(IUSLOG);
   if (d.KOPENIL == 1) {
     closeChannel(IUSTF2);

@@ -51,7 +51,7 @@ void TGTNEXT();
 // ---- Routines of other subsystems that the driver and the cap solutions call.
 // Until those subsystems land, weak placeholders stand in for them (in
 // anldrv.cpp): the writers then do nothing and leave the status word as it
-// is; the three-dimensional solution ends the run with status 215.
+// is; the three-dimensional solution ends the run with ST_NOCAP3D.
 // Three-dimensional result writer: KIND 0 the current case, 1 the envelope
 // over the load cases, 2 over the combinations; ENV 1 minimum, 2 maximum.
 // (The plane writer ENVEWR2D and the envelope clearings are in

@@ -7,6 +7,7 @@
 #include "foundation/capnum.h"
 #include "foundation/capwork.h"
 #include "foundation/fvec2d.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
@@ -156,8 +157,8 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
     NFPULL = 0;
     KFAIL = 0;
     progress(s);
-    if (pollStopRequest() == 1) {
-      STATUS = 4;
+    if (pollStopRequest() == STOPREQ) {
+      STATUS = ST_STOP;
       return Attempt::Stop;
     }
 
@@ -170,7 +171,7 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
     closeChannel(IUWARN);
     KWRNAX = 0;
     if (STATUS != 0) return Attempt::Stop;
-    if (KFAIL == 1) return failAtOnce(s);
+    if (KFAIL == KF_NOCLOSE) return failAtOnce(s);
 
     for (int i = 0; i < 3; ++i) s.LOADT[i] = s.tcur * s.load[i];
     Mat3 Pj;
@@ -194,7 +195,7 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
       u[j] += step[j];
       FVEC2D(Fp[j], u, STATUS);
     }
-    if (KFAIL == 1) return failAtOnce(s);
+    if (KFAIL == KF_NOCLOSE) return failAtOnce(s);
     Mat3 KT;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) KT[i][j] = (Fp[j][i] - Fm[j][i]) * 0.5 / step[j] - Pj[i][j];
@@ -216,7 +217,7 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
       MATINV(A, 6, 6, ierr);
       if (ierr == 1) {
         singularWarning();
-        KFAIL = 2;
+        KFAIL = KF_SINGULAR;
         return failAtOnce(s);
       }
       MIXRHS(B, s.ruv, R, s.F, s.dpt.data(), s.U, s.xyz, s.kode);
@@ -225,7 +226,7 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
     } else {
       if (!invert3(KT)) {
         singularWarning();
-        KFAIL = 2;
+        KFAIL = KF_SINGULAR;
         return failAtOnce(s);
       }
       MATVEC3(dU, KT, R);
@@ -296,7 +297,7 @@ void axialFailWarning(const std::string& mode, const std::string& beyond,
   writeLine(IUOUT, fX(5) + fX(15) + bound + " DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
   runtimeLine("");
   runtimeLine(head);
-  KFAIL = 3;
+  KFAIL = KF_AXWARN;
 }
 
 void axialWarnings() {
@@ -499,14 +500,14 @@ void targetLine(bool maxIter, double v, double err) {
 
 void ending(Cap2D& s, int& STATUS, double FCAP[], double UCAP[]) {
   axialWarnings();
-  if (KFAIL == 3) {
+  if (KFAIL == KF_AXWARN) {
     copyPileWarnings();
     if (KTGT == 1) KTGTST = -1;
   }
   const bool noStep = s.endFlag == -1 && s.nstep == 1;
-  if (KFAIL == 1 || KFAIL == 2) {
-    statusLine(KFAIL == 1 ? "    6 NO CONVERGENCE ON PILES   "
-                          : "    7 SINGULAR STIFFNESS MATRIX ");
+  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) {
+    statusLine(KFAIL == KF_NOCLOSE ? "    6 NO CONVERGENCE ON PILES   "
+                                   : "    7 SINGULAR STIFFNESS MATRIX ");
     if (noStep && ESTMODE == 2) flexibilityFailure();
     if (KTGT == 1) KTGTST = -1;
     return;
@@ -631,7 +632,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
       // The same holds for a halved increment that no longer moves the
       // load factor (a FACMIN far below the precision of the factor).
       if (s.dtcur < FACMIN || !(s.tlast + s.dtcur > s.tlast)) {
-        if (KFAIL != 2) noConvergenceWarning();
+        if (KFAIL != KF_SINGULAR) noConvergenceWarning();
         break;
       }
       // Retry from the last converged state with the halved increment;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/anldrv.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"

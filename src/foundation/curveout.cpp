@@ -1,6 +1,7 @@
 #include "foundation/curveout.h"
 
 #include "axial/plotcurves.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/input.h"

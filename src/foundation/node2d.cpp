@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "io/channels.h"
 #include "io/fmt.h"
 #include "io/pilescope.h"
 #include "io/status.h"
@@ -43,7 +44,7 @@ void setNodeIncrements() {
   if (NSLAY >= 1 && NSLAY < MXSLAY + 1) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
 }
 
-void NODE2D(int IPILE, int& STATUS) { layOutPileNodes(IPILE, STATUS, 13); }
+void NODE2D(int IPILE, int& STATUS) { layOutPileNodes(IPILE, STATUS, ST_NODE2DDEEP); }
 
 void layOutPileNodes(int IPILE, int& STATUS, int belowCode) {
   const int ip = IPROP(IPILE);

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/status.h"
 #include "model/analysis.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -37,12 +39,13 @@ void resetPileScopes() {
 
 const ResetHook hook(&resetPileScopes);
 
-// A lateral non-closure (1) or a singular tangent (2) fails the cap
-// iteration's attempt; an axial code (3, 4) reported by a later pile, or
-// later by the same pile, must not hide it.
+// A lateral non-closure or a singular tangent fails the cap iteration's
+// attempt; an axial code reported by a later pile, or later by the same pile,
+// must not hide it.
 void keepFail(int& into, int code) {
   if (code == 0) return;
-  if ((into == 1 || into == 2) && (code == 3 || code == 4)) return;
+  if ((into == KF_NOCLOSE || into == KF_SINGULAR) && (code == KF_AXWARN || code == KF_AXCONV))
+    return;
   into = code;
 }
 

@@ -22,16 +22,16 @@ void closePileScope();
 // One record of channel iu (text without its line end; "" an empty record).
 void pileLine(int iu, std::string_view text);
 
-// Soft failure of the pile under analysis (KFAIL code: 1 lateral iteration
-// not closed or user p-y curves too short, 4 axial solution not converged).
+// Soft failure of the pile under analysis (a KFAIL code of io/status.h:
+// KF_NOCLOSE or KF_AXCONV).
 void pileFail(int code);
 
 // After a pile loop over the piles n1..n2: their kept lines, file by file in
 // the order written and pile by pile in pile order; KFAIL takes the code of
 // the last pile in pile order that reported one, except that an axial code
-// (3, 4) never replaces a lateral non-closure or singular tangent (1, 2)
-// already there. The same rule holds within one pile and without a scope.
-// The slots are emptied.
+// (KF_AXWARN, KF_AXCONV) never replaces a lateral non-closure or singular
+// tangent (KF_NOCLOSE, KF_SINGULAR) already there. The same rule holds within one pile and without
+// a scope. The slots are emptied.
 void mergePileScopes(int n1, int n2);
 
 // Kinds of the pile warning record.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/run.h"

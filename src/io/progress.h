@@ -9,10 +9,13 @@
 
 namespace korva {
 
+// The value of the stop-request file with which the front end asks to stop.
+constexpr int STOPREQ = 1;
+
 // One poll of the stop-request file: opens its channel on FNSTOP (creating an
 // empty file when none exists), reads one integer list-directed and closes it.
 // Returns the value read; 0 when the file cannot be opened, is empty or does
-// not begin with an integer. The front end asks to stop with the value 1.
+// not begin with an integer.
 int pollStopRequest();
 // One progress message: opens the progress channel on FNPROG, writes the
 // records given (each one whole line) and closes it; the message replaces the

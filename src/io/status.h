@@ -1,6 +1,7 @@
-// Status codes of a run and the lines ENDRUN writes for them. 0 goes on;
-// 1 to 36 are the analysis codes; codes from 101 up are the engine's own
-// refusals of bad input and failed files, grouped by the stage that sets them.
+// Status codes of a run and the lines ENDRUN writes for them, and the failure
+// codes of the pile analysis. 0 goes on; 1 to 36 are the analysis codes; codes
+// from 101 up are the engine's own refusals of bad input and failed files,
+// grouped by the stage that sets them.
 #pragma once
 
 #include <string>
@@ -8,6 +9,34 @@
 #include <vector>
 
 namespace korva {
+
+// The run goes on / ended without failure, and the stop request of the front end.
+constexpr int ST_OK = 0;    // "ANALYSIS COMPLETED"
+constexpr int ST_STOP = 4;  // "*** ANALYSIS STOPPED BY USER ***"
+
+// Analysis codes (1-36). Codes 1, 2 and 12 are listed with the unknown-code
+// message and set by no stage; they print as every unlisted code does.
+constexpr int ST_NODEDEEP = 3;     // three-dimensional pile node below the deepest layer (NODE)
+constexpr int ST_NODE2DDEEP = 13;  // plane pile node below the deepest layer (NODE2D)
+constexpr int ST_DETZERO = 14;     // determinant of a stiffness matrix is zero
+constexpr int ST_ROCKCOH = 21;     // weak rock whose cohesive strength is zero
+// Soil look-ups at a depth beyond the extent of their input curve.
+constexpr int ST_DEPGAMMA = 22;  // unit weight (SOILGAVG)
+constexpr int ST_DEPCOH = 23;    // cohesion (SOILC)
+constexpr int ST_DEPPHI = 24;    // friction angle (SOILPHI)
+constexpr int ST_DEPSIDE = 25;   // ultimate unit side friction (SOILFS)
+constexpr int ST_DEPTIP =
+    26;  // ultimate unit tip resistance (SOILQT; its message says side resistance)
+constexpr int ST_DEPBPHI = 27;    // friction angle of the load-transfer curves (SOILBPHI)
+constexpr int ST_SILTPHI = 28;    // silt whose friction angle is zero
+constexpr int ST_SILTSLOPE = 29;  // silt with a slope angle greater than its friction angle
+constexpr int ST_SANDPHI = 30;    // sand (API criteria) whose friction angle is zero
+constexpr int ST_SANDSLOPE = 31;  // sand with a slope angle greater than its friction angle
+constexpr int ST_LSE50 = 32;      // load-settlement curve: E50 at the tip is zero
+constexpr int ST_LSCOH = 33;      // load-settlement curve: cohesion at the tip is zero
+constexpr int ST_TQE50 = 34;      // torque-rotation curve: E50 is zero
+constexpr int ST_TQCOH = 35;      // torque-rotation curve: cohesion is zero
+constexpr int ST_AXCONV = 36;     // axial forces along a pile did not converge
 
 // Run-control file and report files.
 constexpr int ST_NONAMES = 101;     // "Names.dat" missing
@@ -74,6 +103,13 @@ constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after 
 
 // p-y models of liquefied sand, silt, weak rock and the subgrade curves (185-189).
 constexpr int ST_LIQSNDDIA = 185;  // liquefied sand at a node with a zero or negative diameter
+
+// Failure codes of the pile analysis (KFAIL, 0 none): soft failures the cap
+// solution weighs, not ends the run on.
+constexpr int KF_NOCLOSE = 1;   // lateral pile iteration not closed, or user p-y curves too short
+constexpr int KF_SINGULAR = 2;  // singular cap tangent
+constexpr int KF_AXWARN = 3;    // axial pile failure warnings
+constexpr int KF_AXCONV = 4;    // axial solution along a pile not converged
 
 // The message lines of a code, each written after the column-1 blank of a
 // list-directed record; a code the table does not list gives the error line

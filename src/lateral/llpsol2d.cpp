@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/fmt.h"
 #include "io/pilescope.h"
 #include "io/status.h"
@@ -326,7 +327,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     if (closed) break;
     if (++it > MAXITLLP) {
       noClosureWarning(IPILE);
-      pileFail(1);
+      pileFail(KF_NOCLOSE);
       return;
     }
 

@@ -31,7 +31,7 @@ using Vec3 = std::array<double, 3>;
 // UHEAD head displacements in pile axes (axial, lateral, rotation) and T are
 // read by the print pass; UXNOD, PXNOD axial movement and force at the node
 // positions (position 4 the head), read only. No closure within MAXITLLP
-// solves: the warning, KFAIL = 1 (through pileFail), return.
+// solves: the warning, KFAIL = KF_NOCLOSE (through pileFail), return.
 // KPASS = 1 stores the pile top, the along-pile values and the envelopes,
 // KPASS = 2 the equivalent stiffnesses.
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,

@@ -25,9 +25,9 @@ constexpr int NPTEQ = 325;  // columns of PTEQ (three-dimensional layout: 4 + 3 
 constexpr int pnvalPos(int k) { return k + 3; }
 
 // ---- Failure code and counters of the pile analysis --------------------------
-// KFAIL: 0 none, 1 a lateral pile iteration did not close or user p-y curves
-// did not reach the tip, 2 singular cap tangent, 3 axial pile failure
-// warnings, 4 an axial solution along a pile did not converge. Routines that
+// KFAIL: 0 none, else one of the failure codes KF_xxx of io/status.h (lateral
+// iteration not closed, singular cap tangent, axial failure warnings, axial
+// solution not converged). Routines that
 // run for one pile inside a parallel pile loop report through pileFail
 // (io/pilescope.h), which the loop merges into KFAIL in pile order.
 extern int KFAIL;

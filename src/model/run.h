@@ -1,5 +1,5 @@
 // Run-wide state of run control: the version text and file names read from
-// "Names.dat", the channel of every file, the run timers and thread counters,
+// "Names.dat" (their channels are in io/channels.h), the run timers and thread counters,
 // and the two run-wide switches set before "Names.dat" is read.
 #pragma once
 
@@ -31,32 +31,6 @@ extern Text<256> FNTZPL;  // line 23: axial distribution file
 extern Text<256> FNPDAT;  // line 24: plot data file
 extern Text<256> FNPDMP;  // line 25: pile stiffness data file
 extern Text<256> FNSUMS;  // line 26: summary scratch file
-
-// ---- File channels: every user of a file opens, writes and closes it under
-// its channel number. ------------------------------------------------------------
-constexpr int IUINP = 15;    // input data file (opened by RUNFILES, read by READIN)
-constexpr int IUECHO = 32;   // output echo file
-constexpr int IUOUT = 16;    // output results file
-constexpr int IUSUM = 18;    // output summary file
-constexpr int IUPLOT = 17;   // plot output file
-constexpr int IURUN = 10;    // runtime file
-constexpr int IUSTAT = 19;   // computation status file
-constexpr int IUPTAB = 14;   // results data file
-constexpr int IUPROG = 21;   // progress file: opened and closed around each message
-constexpr int IUTZQ = 20;    // load-transfer curve file
-constexpr int IUSTF1 = 11;   // imposed-displacement work file
-constexpr int IUSTF2 = 12;   // imposed-load work file
-constexpr int IUENVS = 13;   // envelope scratch file: opened and closed around each use
-constexpr int IUSTOP = 22;   // stop-request file: opened and closed around each poll
-constexpr int IUEQST = 23;   // stiffness output file
-constexpr int IUSLOG = 24;   // stiffness iteration listing
-constexpr int IUWARN = 25;   // warnings scratch file
-constexpr int IUTRC = 26;    // iteration trace file
-constexpr int IUTZPL = 27;   // axial distribution file
-constexpr int IUPDAT = 28;   // plot data file (opened by READIN after the control line)
-constexpr int IUPDMP = 29;   // pile stiffness data file
-constexpr int IUSUMS = 30;   // summary scratch file
-constexpr int IUNAMES = 31;  // run-control file "Names.dat", read and closed at once
 
 // ---- Run timers: wall-clock seconds. ----------------------------------------
 extern double TSTEP;   // start stamp of the run, later the duration of the last step

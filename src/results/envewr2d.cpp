@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/threads.h"

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/f32.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/f32.h"
@@ -144,8 +145,8 @@ void estimate(double SIGN, bool alongY, Tab1<double>& P, Tab1<double>& Y) {
     const std::string line = fX(5) + "** WARNING **  PILE ROWS" + fI(pairRow1, 5) + " AND" +
                              fI(pairRow2, 5) +
                              " HAVE PILES AT ONE HEAD POSITION: NO GROUP REDUCTION BETWEEN THEM";
-    writeLine(16, line);
-    writeLine(10, line);
+    writeLine(IUOUT, line);
+    writeLine(IURUN, line);
   }
 }
 

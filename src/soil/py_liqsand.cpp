@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/status.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"
@@ -41,33 +42,33 @@ constexpr double kMinPhi = 1.0E-10;
 
 void sandHeading(double Z, double D, double phi, double gamma, double a, double b, double pst,
                  double psd) {
-  writeLine(32, "");
-  writeLine(32, fX(11) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(6) + "PHI" + fX(5) + "GAMMA" +
-                    fX(10) + "A" + fX(9) + "B" + fX(15) + "PCT" + fX(7) + "PCD");
-  writeLine(32, fX(17) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(13) + s(UFOR3.view()) +
-                    s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTHREE.view()));
-  writeLine(32, fX(10) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 2) +
-                    fE(phi * 180.0 / PI, 10, 2) + fF(CVPCF(gamma), 10, 2) + fE(a, 10, 2) +
-                    fE(b, 10, 2) + fX(10) + fF(pst, 10, 2) + fF(psd, 10, 2));
-  writeLine(32, "");
-  writeLine(32, fX(38) + "Y" + fX(19) + "P");
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(11) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(6) + "PHI" + fX(5) + "GAMMA" +
+                        fX(10) + "A" + fX(9) + "B" + fX(15) + "PCT" + fX(7) + "PCD");
+  writeLine(IUECHO, fX(17) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(13) + s(UFOR3.view()) +
+                        s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTHREE.view()));
+  writeLine(IUECHO, fX(10) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 2) +
+                        fE(phi * 180.0 / PI, 10, 2) + fF(CVPCF(gamma), 10, 2) + fE(a, 10, 2) +
+                        fE(b, 10, 2) + fX(10) + fF(pst, 10, 2) + fF(psd, 10, 2));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(38) + "Y" + fX(19) + "P");
   writeLine(
       32, fX(38) + s(ULEN2.view()) + fX(15) + s(UFOR3.view()) + s(USLASH.view()) + s(ULEN2.view()));
 }
 
 void apiSandHeading(double Z, double D, double phi, double gamma, double a, double pus,
                     double pud) {
-  writeLine(32, "");
-  writeLine(32, "");
-  writeLine(32, fX(5) + "DEPTH" + fX(6) + "DIAM" + fX(6) + "PHI" + fX(2) + "GAMMA AVG" + fX(8) +
-                    "A" + fX(9) + "B" + fX(5) + "PCT" + fX(7) + "PCD");
-  writeLine(32, fX(7) + s(UDEP2.view()) + fX(8) + s(USML2.view()) + fX(12) + s(UFOR3.view()) +
-                    s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTHREE.view()));
-  writeLine(32, fE(CVFT(Z), 10, 2) + fE(CVMM(D), 10, 2) + fE(phi * 180.0 / PI, 10, 1) +
-                    fF(CVPCF(gamma), 10, 3) + fE(a, 10, 2) + fE(0.0, 10, 2) + fF(pus, 10, 3) +
-                    fF(pud, 10, 3));
-  writeLine(32, "");
-  writeLine(32, fX(37) + "Y" + fX(19) + "P");
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(5) + "DEPTH" + fX(6) + "DIAM" + fX(6) + "PHI" + fX(2) + "GAMMA AVG" + fX(8) +
+                        "A" + fX(9) + "B" + fX(5) + "PCT" + fX(7) + "PCD");
+  writeLine(IUECHO, fX(7) + s(UDEP2.view()) + fX(8) + s(USML2.view()) + fX(12) + s(UFOR3.view()) +
+                        s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTHREE.view()));
+  writeLine(IUECHO, fE(CVFT(Z), 10, 2) + fE(CVMM(D), 10, 2) + fE(phi * 180.0 / PI, 10, 1) +
+                        fF(CVPCF(gamma), 10, 3) + fE(a, 10, 2) + fE(0.0, 10, 2) + fF(pus, 10, 3) +
+                        fF(pud, 10, 3));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(37) + "Y" + fX(19) + "P");
   writeLine(
       32, fX(37) + s(ULEN2.view()) + fX(16) + s(UFOR3.view()) + s(USLASH.view()) + s(ULEN2.view()));
 }

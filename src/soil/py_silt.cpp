@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/status.h"
 #include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
@@ -157,7 +159,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
             "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
         pyMessage(IUECHO, text);
         pyMessage(IURUN, text);
-        ISTAT = 28;
+        ISTAT = ST_SILTPHI;
         return;
       }
       // Horizontal ground: the slope angle's cos^2 is 1, and the ground may
@@ -170,7 +172,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
             "                     friction angle of the silt.   \n";
         pyMessage(IURUN, text);
         pyMessage(IUECHO, text);
-        ISTAT = 29;
+        ISTAT = ST_SILTSLOPE;
         return;
       }
 

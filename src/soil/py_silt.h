@@ -46,8 +46,8 @@ namespace korva {
 
 // The p-y model of soil code 7 for the nodes of layer L of pile IPILE (model
 // call of the p-y dispatcher): an embedded-cap pass when KCAPOPT > 0, then
-// every node of the layer. A friction angle of 0 sets ISTAT = 28 after the
-// layer's first node and 29 at it.
+// every node of the layer. A friction angle of 0 sets ISTAT = ST_SILTPHI after
+// the layer's first node and ST_SILTSLOPE at it.
 void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 

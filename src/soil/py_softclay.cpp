@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"
@@ -29,19 +30,19 @@ const double kTwoThirds = f32(2.0 / 3.0);
 std::string s(std::string_view v) { return std::string(v); }
 
 void softClayHeading(bool userJ, double Z, double D, double c, double gamma, double e50, double j) {
-  writeLine(32, "");
+  writeLine(IUECHO, "");
   std::string h =
       fX(9) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(9) + "C" + fX(9) + "GAMMA" + fX(9) + "E50";
   if (userJ) h += fX(11) + "J";
-  writeLine(32, h);
-  writeLine(32, fX(15) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(7) + s(UFOR3.view()) +
-                    s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTWO.view()) + fX(4) +
-                    s(UFOR3.view()) + s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) +
-                    s(UTHREE.view()));
+  writeLine(IUECHO, h);
+  writeLine(IUECHO, fX(15) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(7) + s(UFOR3.view()) +
+                        s(USLASH.view()) + s(UDEP2.view()) + s(UPOW.view()) + s(UTWO.view()) +
+                        fX(4) + s(UFOR3.view()) + s(USLASH.view()) + s(UDEP2.view()) +
+                        s(UPOW.view()) + s(UTHREE.view()));
   std::string v = fX(8) + fE(CVFT(Z), 10, 2) + fX(6) + fE(CVMM(D), 10, 3) + fX(3) +
                   fF(CVPSF(c), 11, 4) + fX(2) + fF(CVPCF(gamma), 11, 4) + fX(1) + fF(e50, 12, 4);
   if (userJ) v += fF(j, 12, 4);
-  writeLine(32, v);
+  writeLine(IUECHO, v);
 }
 
 void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,

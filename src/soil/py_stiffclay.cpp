@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/status.h"
@@ -48,30 +49,30 @@ std::string weightLabel() {
 
 void stiffWaterHeading(const StiffWaterCurve& cv, double Z, double D, double c, double cavg,
                        double gamma, double e50) {
-  writeLine(32, "");
-  writeLine(32, fX(9) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(8) + "C" + fX(9) + "CAVG" + fX(6) +
-                    "GAMMA" + fX(8) + "E50");
-  writeLine(32, fX(15) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(5) + stressLabel() +
-                    fX(2) + stressLabel() + fX(2) + weightLabel());
-  writeLine(32, fX(9) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 3) + fX(1) +
-                    fF(CVPSF(c), 10, 2) + fX(1) + fF(CVPSF(cavg), 10, 2) + fX(1) +
-                    fF(CVPCF(gamma), 10, 2) + fF(e50, 12, 4));
-  writeLine(32, "");
-  writeLine(32, fX(13) + "AS =" + fE(cv.as, 5, 2) + fX(5) + "AC =" + fE(cv.ac, 5, 2) + fX(5) +
-                    "Y," + s(ULEN2.view()) + fX(13) + "P," + s(UFOR3.view()) + s(USLASH.view()) +
-                    s(ULEN2.view()));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(9) + "DEPTH BELOW GS" + fX(6) + "DIAM" + fX(8) + "C" + fX(9) + "CAVG" +
+                        fX(6) + "GAMMA" + fX(8) + "E50");
+  writeLine(IUECHO, fX(15) + s(UDEP2.view()) + fX(13) + s(USML2.view()) + fX(5) + stressLabel() +
+                        fX(2) + stressLabel() + fX(2) + weightLabel());
+  writeLine(IUECHO, fX(9) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 3) + fX(1) +
+                        fF(CVPSF(c), 10, 2) + fX(1) + fF(CVPSF(cavg), 10, 2) + fX(1) +
+                        fF(CVPCF(gamma), 10, 2) + fF(e50, 12, 4));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(13) + "AS =" + fE(cv.as, 5, 2) + fX(5) + "AC =" + fE(cv.ac, 5, 2) + fX(5) +
+                        "Y," + s(ULEN2.view()) + fX(13) + "P," + s(UFOR3.view()) +
+                        s(USLASH.view()) + s(ULEN2.view()));
 }
 
 void stiffClayHeading(double Z, double D, double c, double ca, double gamma, double e50) {
   pyPlotDepth(Z);
-  writeLine(32, "");
-  writeLine(32, fX(10) + "DEPTH BELOW GS" + fX(5) + "DIAM" + fX(8) + "C" + fX(7) + "CAVG" + fX(6) +
-                    "GAMMA" + fX(7) + "E50");
-  writeLine(32, fX(16) + s(UDEP2.view()) + fX(12) + s(USML2.view()) + fX(5) + stressLabel() +
-                    fX(1) + stressLabel() + fX(1) + weightLabel());
-  writeLine(32, fX(10) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 3) + fF(CVPSF(c), 10, 2) +
-                    fF(CVPSF(ca), 10, 2) + fF(CVPCF(gamma), 10, 2) + fF(e50, 12, 4));
-  writeLine(32, fX(38) + "Y" + fX(19) + "P");
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(10) + "DEPTH BELOW GS" + fX(5) + "DIAM" + fX(8) + "C" + fX(7) + "CAVG" +
+                        fX(6) + "GAMMA" + fX(7) + "E50");
+  writeLine(IUECHO, fX(16) + s(UDEP2.view()) + fX(12) + s(USML2.view()) + fX(5) + stressLabel() +
+                        fX(1) + stressLabel() + fX(1) + weightLabel());
+  writeLine(IUECHO, fX(10) + fE(CVFT(Z), 10, 2) + fX(5) + fE(CVMM(D), 10, 3) + fF(CVPSF(c), 10, 2) +
+                        fF(CVPSF(ca), 10, 2) + fF(CVPCF(gamma), 10, 2) + fF(e50, 12, 4));
+  writeLine(IUECHO, fX(38) + "Y" + fX(19) + "P");
   writeLine(
       32, fX(38) + s(ULEN2.view()) + fX(15) + s(UFOR3.view()) + s(USLASH.view()) + s(ULEN2.view()));
 }

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/status.h"
 #include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
@@ -114,7 +116,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
           "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
       pyMessage(IUECHO, text);
       pyMessage(IURUN, text);
-      ISTAT = 21;
+      ISTAT = ST_ROCKCOH;
       return;
     }
 

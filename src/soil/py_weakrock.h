@@ -33,7 +33,7 @@ namespace korva {
 
 // The p-y model of soil code 9 for the nodes of layer L of pile IPILE (model
 // call of the p-y dispatcher): one pass, no embedded-cap pass and no cap
-// width. A node whose strength is 0 sets ISTAT = 21.
+// width. A node whose strength is 0 sets ISTAT = ST_ROCKCOH.
 void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 

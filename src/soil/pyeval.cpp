@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/pilescope.h"
+#include "io/status.h"
 #include "io/writers.h"
 #include "model/f32.h"
 #include "model/input.h"
@@ -270,28 +272,28 @@ double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p, bo
 }
 
 void pyPrintPoint(double ye, double pe, bool wide17) {
-  WRBLNK(32, 21);
-  WRREAL(32, 20, 5, ye);
-  WRREAL(32, 20, 5, pe);
-  WREOL(32);
+  WRBLNK(IUECHO, 21);
+  WRREAL(IUECHO, 20, 5, ye);
+  WRREAL(IUECHO, 20, 5, pe);
+  WREOL(IUECHO);
   const std::string sep = wide17 ? "  " : " ";
-  writeLine(17, sep + fG(ye, 15, 8, 1) + sep + fG(pe, 15, 8, 1));
+  writeLine(IUPLOT, sep + fG(ye, 15, 8, 1) + sep + fG(pe, 15, 8, 1));
 }
 
 void pyColumnRow() {
-  writeLine(32, "");
-  writeLine(32, fX(37) + "Y," + std::string(ULEN2.view()) + fX(13) + "P," +
-                    std::string(UFOR3.view()) + std::string(USLASH.view()) +
-                    std::string(ULEN2.view()));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(37) + "Y," + std::string(ULEN2.view()) + fX(13) + "P," +
+                        std::string(UFOR3.view()) + std::string(USLASH.view()) +
+                        std::string(ULEN2.view()));
 }
 
-void pyPlotDepth(double Z) { writeLine(17, ldReal(Z)); }
+void pyPlotDepth(double Z) { writeLine(IUPLOT, ldReal(Z)); }
 
 void pyTinyWarning(double es0) {
-  writeLine(32, "");
-  writeLine(32, fX(29) + "**** WARNING ****");
-  writeLine(32, fX(5) + "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM");
-  writeLine(32, fX(5) + "USED A SOIL MODULUS OF " + fF(es0, 12, 4));
+  writeLine(IUECHO, "");
+  writeLine(IUECHO, fX(29) + "**** WARNING ****");
+  writeLine(IUECHO, fX(5) + "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM");
+  writeLine(IUECHO, fX(5) + "USED A SOIL MODULUS OF " + fF(es0, 12, 4));
 }
 
 // Inside the parallel pile loops the lines are kept with the pile and
@@ -317,7 +319,7 @@ void pyNoFrictionAngle(int& ISTAT) {
       "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
   pyMessage(10, text);
   pyMessage(32, text);
-  ISTAT = 30;
+  ISTAT = ST_SANDPHI;
 }
 
 }  // namespace korva

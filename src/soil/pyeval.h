@@ -142,7 +142,7 @@ void pyPlotDepth(double Z);
 void pyTinyWarning(double es0);
 // A message of a model on a report channel, one record per line of text.
 void pyMessage(int iu, std::string_view text);
-// The refusal of a sand layer without friction angle (status 30), on the
+// The refusal of a sand layer without friction angle (ST_SANDPHI), on the
 // runtime file and the output echo file.
 void pyNoFrictionAngle(int& ISTAT);
 

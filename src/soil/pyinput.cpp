@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "io/channels.h"
 #include "io/pilescope.h"
+#include "io/status.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
@@ -157,7 +159,7 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
         pileLine(IUOUT, "");
         pileLine(IUOUT, "");
         pileLine(IUOUT, "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE");
-        pileFail(1);
+        pileFail(KF_NOCLOSE);
       }
       const NodeFit f = fitNode(kset, s, X, y, IPILE, j1 ? pj1 : 1.0, j1 ? yj1 : 1.0);
       ES[e] = f.es;

@@ -23,7 +23,7 @@ using NodeArray = std::array<double, MXNODE + 1>;
 // (force/length per length of deflection), FSM = ES x soil movement, P soil
 // reaction per unit length (negative when the pile moves past the soil).
 // Nodes below the last curve of the set take the last curve; the first of
-// them writes its message and reports the pile as failed (KFAIL = 1).
+// them writes its message and reports the pile as failed (KFAIL = KF_NOCLOSE).
 void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
              const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 

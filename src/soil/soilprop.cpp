@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/pilescope.h"
+#include "io/status.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"
@@ -15,9 +17,6 @@
 namespace korva {
 
 namespace {
-
-constexpr int IUOUT = 16;  // output results file
-constexpr int IURUN = 10;  // runtime file
 
 // Both layers' values meet at an interface below this magnitude as "no value".
 constexpr double TINY_INTERFACE = 1.0E-20;
@@ -192,7 +191,7 @@ double SOILPHI(double X, int& ISTAT) {
   double v = 0.0;
   if (pointRule(SOILPT.SPPHI, X, Interface::Mean, v)) return v;
   writeWarning(valueLine(X, 1, " IS BEYOND THE EXTENT OF"), fX(5) + "THE INPUT PHI CURVE", true);
-  ISTAT = 24;
+  ISTAT = ST_DEPPHI;
   return 0.0;
 }
 
@@ -201,7 +200,7 @@ double SOILC(double X, int& ISTAT) {
   if (pointRule(SOILPT.SPC, X, Interface::Lower, v)) return v;
   writeWarning(valueLine(X, 1, " IS BEYOND THE EXTENT OF"), fX(5) + "THE INPUT STRENGTH CURVE",
                true);
-  ISTAT = 23;
+  ISTAT = ST_DEPCOH;
   return 0.0;
 }
 
@@ -211,7 +210,7 @@ double SOILFS(double X, int& ISTAT) {
   const double last = NSOILPT >= 1 ? SOILPT.SPX(NSOILPT) : 0.0;
   writeWarning(valueLine(X, 2, " IS BEYOND THE EXTENT OF"), fX(5) + "THE INPUT MAX. LOAD TRANSFER",
                true, ldReal(X) + ldInt(NSOILPT) + ldReal(last));
-  ISTAT = 25;
+  ISTAT = ST_DEPSIDE;
   return 0.0;
 }
 
@@ -220,7 +219,7 @@ double SOILQT(double X, int& ISTAT) {
   if (segmentRule(SOILPT.SPQT, X, v)) return v;
   writeWarning(valueLine(X, 2, "IS BEYOND THE EXTENT OF/") + fX(5) + "THE INPUT MAX. LOAD TRANSFER",
                "", true);
-  ISTAT = 26;
+  ISTAT = ST_DEPTIP;
   return 0.0;
 }
 
@@ -230,7 +229,7 @@ double SOILBPHI(double X, int& ISTAT) {
   writeWarning(
       valueLine(X, 2, "IS BEYOND THE EXTENT OF/") + fX(5) + "THE INPUT STRENGTH CURVE, BPHI", "",
       true);
-  ISTAT = 27;
+  ISTAT = ST_DEPBPHI;
   return 0.0;
 }
 
@@ -250,7 +249,7 @@ double SOILGAVG(double X, int& ISTAT) {
   writeWarning(
       valueLine(X, 2, "IS BEYOND THE EXTENT OF/") + fX(5) + "THE INPUT CURVE FOR UNIT WEIGHT", "",
       true);
-  ISTAT = 22;
+  ISTAT = ST_DEPGAMMA;
   return 0.0;
 }
 

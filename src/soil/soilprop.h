@@ -17,12 +17,13 @@ double SOILRQDJ(double X);  // RQD in % (weak rock) or J (soft clay with user J)
 // in SI) for a layer without a modulus.
 double SOILKD(double X);
 
-double SOILPHI(double X, int& ISTAT);   // friction angle, rad; status 24 below the profile
-double SOILC(double X, int& ISTAT);     // strength (lower layer at an interface); status 23
-double SOILFS(double X, int& ISTAT);    // ultimate unit side friction, stress; status 25
-double SOILQT(double X, int& ISTAT);    // ultimate unit tip resistance, stress; status 26
-double SOILBPHI(double X, int& ISTAT);  // friction angle of the side-transfer column, rad; 27
-double SOILGAVG(double X, int& ISTAT);  // mean effective unit weight from the surface; 22
+double SOILPHI(double X, int& ISTAT);  // friction angle, rad; ST_DEPPHI below the profile
+double SOILC(double X, int& ISTAT);    // strength (lower layer at an interface); ST_DEPCOH
+double SOILFS(double X, int& ISTAT);   // ultimate unit side friction, stress; ST_DEPSIDE
+double SOILQT(double X, int& ISTAT);   // ultimate unit tip resistance, stress; ST_DEPTIP
+double SOILBPHI(double X,
+                int& ISTAT);  // friction angle of the side-transfer column, rad; ST_DEPBPHI
+double SOILGAVG(double X, int& ISTAT);  // mean effective unit weight from the surface; ST_DEPGAMMA
 double SOILCAVG(double X, int& ISTAT);  // mean strength from the surface; warns, no status
 
 // z/D factors at z = X - REFGROUND(IPILE), D = SECDIA(IPILE, IPROP, X).

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/labels.h"

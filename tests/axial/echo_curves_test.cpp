@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "axfixture.h"
+#include "io/channels.h"
 #include "io/status.h"
 #include "model/curves.h"
 

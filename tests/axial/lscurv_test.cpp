@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "axfixture.h"
+#include "io/channels.h"
 #include "io/status.h"
 #include "model/curves.h"
 #include "model/f32.h"

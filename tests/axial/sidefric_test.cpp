@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "axfixture.h"
+#include "io/channels.h"
 #include "io/status.h"
 #include "model/f32.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/progress.h"
 #include "io/status.h"
@@ -34,7 +35,7 @@ TEST(EXETIME, LineFormFollowsTheValuePrinted) {
 TEST(EXETIME, StepModePrintsTheSplitOfTheStep) {
   RunDir d("exetime");
   resetRunState();
-  ASSERT_TRUE(openChannel(10, "run"));
+  ASSERT_TRUE(openChannel(IURUN, "run"));
   TSTEP = 0.2;
   TPAR = 0.05;
   TPRINT = 0.025;
@@ -85,13 +86,13 @@ TEST(ENDRUN, CopiesTheSummaryScratchFile) {
   RUNFILES(istat);
   ASSERT_EQ(istat, 0);
   const std::string longLine(150, 'x');
-  writeLine(30, "  CASE 1   ");
-  writeLine(30, "");
-  writeLine(30, longLine);
+  writeLine(IUSUMS, "  CASE 1   ");
+  writeLine(IUSUMS, "");
+  writeLine(IUSUMS, longLine);
   istat = 7;
   ENDRUN(istat);
-  EXPECT_FALSE(channelOpen(10));
-  EXPECT_FALSE(channelOpen(30));
+  EXPECT_FALSE(channelOpen(IURUN));
+  EXPECT_FALSE(channelOpen(IUSUMS));
   const std::string sum = d.read("job.sum");
   EXPECT_EQ(
       sum,

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -35,12 +36,12 @@ ReadResult readInput(const std::string& text, bool reset) {
   }
   if (reset) korva::resetRunState();
   korva::FNPDAT.set((dir / "plot.dat").string());
-  korva::openChannel(15, inp);
-  korva::openChannel(10, run);
+  korva::openChannel(korva::IUINP, inp);
+  korva::openChannel(korva::IURUN, run);
   ReadResult r;
   r.status = 0;
   korva::READIN(r.status);
-  r.plotOpen = korva::channelOpen(28);
+  r.plotOpen = korva::channelOpen(korva::IUPDAT);
   korva::closeAllChannels();
   r.runtime = fileText(run);
   r.plotExists = fs::exists(dir / "plot.dat");

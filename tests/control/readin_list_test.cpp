@@ -9,6 +9,7 @@
 
 #include "control/readin_fixture.h"
 #include "control/readin_io.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
 
@@ -24,7 +25,7 @@ struct FileSource {
     path = std::filesystem::temp_directory_path() /
            ("korva_list_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".dat");
     std::ofstream(path, std::ios::binary) << text;
-    openChannel(15, path.string());
+    openChannel(IUINP, path.string());
     in.section = 3;
   }
   ~FileSource() {

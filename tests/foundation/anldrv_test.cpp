@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
 #include "io/threads.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/channels.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
 

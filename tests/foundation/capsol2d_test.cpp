@@ -18,6 +18,7 @@
 #include "foundation/anldrv.h"
 #include "foundation/capnum.h"
 #include "foundation/fvec2d.h"
+#include "io/channels.h"
 #include "io/fmt.h"
 #include "io/status.h"
 #include "lateral/pile2d_fixture.h"

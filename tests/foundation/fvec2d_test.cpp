@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/channels.h"
 #include "io/status.h"
 #include "io/threads.h"
 #include "lateral/pile2d_fixture.h"

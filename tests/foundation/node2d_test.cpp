@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "io/channels.h"
 #include "io/status.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/labels.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "io/channels.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
 #include "model/envelope.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/channels.h"
 #include "results_fixture.h"
 
 using namespace korva;

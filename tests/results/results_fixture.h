@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/fvec2d.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/threads.h"
 #include "lateral/pile2d_fixture.h"

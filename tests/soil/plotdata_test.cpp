@@ -21,6 +21,7 @@
 #include "control/stages.h"
 #include "foundation/curveout.h"
 #include "foundation/node2d.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
 #include "model/input.h"

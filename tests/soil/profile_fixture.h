@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/reset.h"
@@ -75,8 +76,8 @@ struct CapturedFiles {
   testing::ScratchDir scratch;
   std::string dir;
   explicit CapturedFiles(const std::string& tag) : scratch(tag), dir(scratch.path + "/u") {
-    openChannel(16, dir + "_16.txt");
-    openChannel(10, dir + "_10.txt");
+    openChannel(IUOUT, dir + "_16.txt");
+    openChannel(IURUN, dir + "_10.txt");
   }
   std::string read(int iu) {
     closeChannel(iu);
@@ -87,8 +88,8 @@ struct CapturedFiles {
     return all;
   }
   ~CapturedFiles() {
-    closeChannel(16);
-    closeChannel(10);
+    closeChannel(IUOUT);
+    closeChannel(IURUN);
   }
 };
 

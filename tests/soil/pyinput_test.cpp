@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "io/channels.h"
 #include "io/files.h"
 #include "model/analysis.h"
 #include "model/curves.h"
