@@ -50,7 +50,7 @@ void storedCase(const std::filesystem::path& dir) {
     for (int c = 1; c <= NPTOP; ++c) PTOP(p, c) = std::sin(0.1 * p + c) * 1.0E4;
     for (int k = 1; k <= kInc + 1; ++k)
       for (int q = 1; q <= NQUANT; ++q)
-        PNVAL(p, pnvalPos(k), q) = std::cos(0.01 * p * k + q) * std::pow(10.0, q % 7 - 3);
+        PNVAL(p, k + NODOFF, q) = std::cos(0.01 * p * k + q) * std::pow(10.0, q % 7 - 3);
   }
   const int ch[] = {IUOUT, IUSUM, IUPTAB, IUSTAT, IURUN};
   const char* nm[] = {"out", "sum", "ptab", "stat", "run"};

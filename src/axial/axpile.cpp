@@ -24,9 +24,10 @@ double marchHead(const AxialWork& W, int p, double a, double s, bool store, Node
   const double sgn = s <= 0.0 ? -1.0 : 1.0;
   if (store)
     for (int i = 1; i <= ninc + 1; ++i) {
-      // Node i - 1 above the tip lies at position NINC + 4 - (i - 1).
-      UXNOD[ninc + 5 - i] = sgn * U[i];
-      PXNOD[ninc + 5 - i] = sgn * Q[i];
+      // March point i counts up from the tip: node NINC + 2 - i of the pile.
+      const int pos = ninc + 2 - i + NODOFF;
+      UXNOD[pos] = sgn * U[i];
+      PXNOD[pos] = sgn * Q[i];
     }
   return sgn * U[ninc + 1];
 }

@@ -22,7 +22,7 @@ void TZSIDE(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W);
 void QWTIP(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W);
 
 // Axial movement UXNOD and force PXNOD (compression positive) at the node
-// positions of the lateral solvers (node k at position k + 3, the head at 4)
+// positions of the lateral solvers (node k at position k + NODOFF)
 // for the head movement UAX, starting from the property's stored
 // load-settlement table. NLS, the point count of the pile's curve, is not
 // needed. A search that does not converge in 25 updates keeps its last march

@@ -65,7 +65,7 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   QWTIP(IPILE, p, u, STATUS, w);
   if (STATUS != 0) return;
   AXPILE(IPILE, p, u, STATUS, npt, UXNOD, PXNOD, w);
-  PAX = PXNOD[4];
+  PAX = PXNOD[1 + NODOFF];  // the head node
   for (double& v : PXNOD) v *= FACTAX(IPILE);
 }
 

@@ -76,21 +76,21 @@ void EQSTF2D() {
   for (int P = 1; P <= NPILES; ++P) {
     writeLine(IUEQST, "* PILE GROUP *" + fI(P, 6));
     writeLine(IUEQST, "       * PILE TOP EQUIVALENT STIFFNESSES");
-    WRREAL(IUEQST, 17, 8, PTEQ(P, 1));
-    WRREAL(IUEQST, 17, 8, PTEQ(P, 2));
+    WRREAL(IUEQST, 17, 8, PTEQ(P, PTEQFAX));
+    WRREAL(IUEQST, 17, 8, PTEQ(P, PTEQKAX));
     WREOL(IUEQST);
     writeLine(IUEQST, "       * EQUIVALENT STIFFNESSES ALONG PILE");
     WRBLNK(IUEQST, 6);
-    WRREAL(IUEQST, 16, 8, PTEQ(P, 3));
+    WRREAL(IUEQST, 16, 8, PTEQ(P, PTEQH2D));
     WREOL(IUEQST);
-    // Node slots 4 .. n + 4 (head to tip): depth below the head, secant
+    // Node positions of the head to the tip: depth below the head, secant
     // soil modulus. The table holds at most MXINC increments.
     int n = NINC(IPROP(P));
     if (n > MXINC) n = MXINC;
-    for (int k = 4; k <= n + 4; ++k) {
+    for (int k = 1 + NODOFF; k <= n + 1 + NODOFF; ++k) {
       WRBLNK(IUEQST, 6);
-      WRREAL(IUEQST, 16, 8, PTEQ(P, k + 4));
-      WRREAL(IUEQST, 17, 8, PTEQ(P, k + 111));
+      WRREAL(IUEQST, 16, 8, PTEQ(P, PTEQDEP + k));
+      WRREAL(IUEQST, 17, 8, PTEQ(P, PTEQKY + k));
       WREOL(IUEQST);
     }
   }

@@ -8,10 +8,10 @@
 namespace korva {
 
 void ENVNOD(int IPILE, int NPOS, int IANTYP, double H, const PileBlock& PACK) {
-  const int nodes = std::min(NPOS, MXNODE) - 3;
+  const int nodes = std::min(NPOS, MXNODE) - NODOFF;
   for (int q = 1; q <= NQUANT; ++q)
     for (int k = 1; k <= nodes; ++k) {
-      const int p = pnvalPos(k);
+      const int p = k + NODOFF;
       const double v = PACK[packIndex(p, q)];
       foldEnvelope(ENVMIN.ENVPILE(IPILE, p, q), ENVMAX.ENVPILE(IPILE, p, q), v, NENVCAS);
       PNVAL(IPILE, p, q) = v;

@@ -8,13 +8,15 @@
 
 namespace korva {
 
-// The along-pile values of one pile: PACK(p, q) = element (p - 1) + 107 (q - 1)
-// of the block, node k at position p = k + 3, quantity q = 1..25.
+// The along-pile values of one pile: PACK(p, q) = element (p - 1) + MXNODE (q - 1)
+// of the block, node k at position p = k + NODOFF, quantity q = 1..NQUANT
+// (the PNxxx of model/analysis.h).
 using PileBlock = std::array<double, MXNODE * NQUANT>;
 constexpr int packIndex(int p, int q) { return (p - 1) + MXNODE * (q - 1); }
 
-// Folds positions 4..NPOS (the head to the tip) of PACK into ENVPILE of pile
-// IPILE and stores them as the pile's rows of PNVAL; nothing when NPOS < 4.
+// Folds positions 1 + NODOFF .. NPOS (the head to the tip) of PACK into
+// ENVPILE of pile IPILE and stores them as the pile's rows of PNVAL; nothing
+// when NPOS holds no node.
 // IANTYP and H are not used.
 void ENVNOD(int IPILE, int NPOS, int IANTYP, double H, const PileBlock& PACK);
 

@@ -24,7 +24,8 @@ namespace korva {
 namespace {
 
 // Work arrays of one pile's solution, in the position layout (node k at
-// position k + 3; positions 1, 2 and n + 7 stay 0). They live on the stack
+// position k + NODOFF; the position before the first imaginary node and the
+// one after the last stay 0). They live on the stack
 // of the call (about 45 kB), so every worker of a pile loop has its own,
 // whatever the team size, and nothing is allocated.
 struct Llp2dWork {
@@ -40,6 +41,10 @@ Tab1<int> NSOLVE({MXPSLOT});  // solves of the last call, per pile
 void resetWork() { NSOLVE.fill(0); }
 
 const ResetHook hook(&resetWork);
+
+// Position of the head node; a pile of n increments has its tip at n + kHead,
+// one imaginary node above the head and two below the tip.
+constexpr int kHead = 1 + NODOFF;
 
 // Small numbers of the method (single precision).
 const double kTiny = f32(1.0E-14);
@@ -71,7 +76,7 @@ void badSection(int ipile, const char* what, int code, int& status) {
 // Stresses and demand/capacity ratios of the nodes of a closed solution.
 void nodeStresses(Llp2dWork& w, int ipile, int ip, int n) {
   for (int k = 1; k <= n + 1; ++k) {
-    const int p = k + 3;
+    const int p = k + NODOFF;
     const double x = XNODE(ipile, k);
     const double m = std::fabs(w.M[p]);
     // The section shape code is never filled, so the diameter rule applies.
@@ -85,34 +90,37 @@ void nodeStresses(Llp2dWork& w, int ipile, int ip, int n) {
 }
 
 // Pile top of the print pass: the PTOP row and its envelope fold.
-void ENVHED2D(int ipile, const double top[14]) {
-  for (int c = 1; c <= 7; ++c) {
-    PTOP(ipile, c) = top[c - 1];
-    PTOP(ipile, 13 + c) = top[6 + c];
+// top: the plane set in cap axes, then in pile axes.
+void ENVHED2D(int ipile, const double top[2 * TOP2S]) {
+  for (int c = 1; c <= TOP2S; ++c) {
+    PTOP(ipile, PTOPCAP + c) = top[c - 1];
+    PTOP(ipile, PTOPPILE + c) = top[TOP2S + c - 1];
   }
-  for (int c = 1; c <= 7; ++c) {
-    foldEnvelope(ENVMIN.ENVTOP1(ipile, c), ENVMAX.ENVTOP1(ipile, c), PTOP(ipile, c), NENVCAS);
-    foldEnvelope(ENVMIN.ENVTOP2(ipile, c), ENVMAX.ENVTOP2(ipile, c), PTOP(ipile, 13 + c), NENVCAS);
+  for (int c = 1; c <= TOP2S; ++c) {
+    foldEnvelope(ENVMIN.ENVTOP1(ipile, c), ENVMAX.ENVTOP1(ipile, c), PTOP(ipile, PTOPCAP + c),
+                 NENVCAS);
+    foldEnvelope(ENVMIN.ENVTOP2(ipile, c), ENVMAX.ENVTOP2(ipile, c), PTOP(ipile, PTOPPILE + c),
+                 NENVCAS);
   }
 }
 
 // The along-pile block: quantity columns of the 13 plane values, 0 elsewhere.
 void PACKPN2D(Llp2dWork& w, int n) {
   w.block.fill(0.0);
-  for (int p = 4; p <= n + 4; ++p) {
-    w.block[packIndex(p, 1)] = w.ax[p];
-    w.block[packIndex(p, 2)] = w.y[p];
-    w.block[packIndex(p, 5)] = w.dX[p];
-    w.block[packIndex(p, 6)] = w.dY[p];
-    w.block[packIndex(p, 9)] = -w.M[p];
-    w.block[packIndex(p, 12)] = w.V[p];
-    w.block[packIndex(p, 15)] = w.s[p];
-    w.block[packIndex(p, 18)] = w.fx[p];
-    w.block[packIndex(p, 19)] = w.sig[p];
-    w.block[packIndex(p, 20)] = w.R[p];
-    w.block[packIndex(p, 22)] = w.W0[p];
-    w.block[packIndex(p, 24)] = w.rhoM[p];
-    w.block[packIndex(p, 25)] = w.rhoV[p];
+  for (int p = kHead; p <= n + kHead; ++p) {
+    w.block[packIndex(p, PNDX)] = w.ax[p];
+    w.block[packIndex(p, PNDY)] = w.y[p];
+    w.block[packIndex(p, PNGX)] = w.dX[p];
+    w.block[packIndex(p, PNGY)] = w.dY[p];
+    w.block[packIndex(p, PNMZ)] = -w.M[p];
+    w.block[packIndex(p, PNVY)] = w.V[p];
+    w.block[packIndex(p, PNPY)] = w.s[p];
+    w.block[packIndex(p, PNAXF)] = w.fx[p];
+    w.block[packIndex(p, PNSIG)] = w.sig[p];
+    w.block[packIndex(p, PNEIZ)] = w.R[p];
+    w.block[packIndex(p, PNWY)] = w.W0[p];
+    w.block[packIndex(p, PNDCM)] = w.rhoM[p];
+    w.block[packIndex(p, PNDCV)] = w.rhoV[p];
   }
 }
 
@@ -123,49 +131,50 @@ void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double 
   const double fl[3] = {PAX, VHEAD, MHEAD};
   double fg[3];
   for (int i = 0; i < 3; ++i) fg[i] = T[i][0] * fl[0] + T[i][1] * fl[1] + T[i][2] * fl[2];
-  const double u = UHEAD[0], y4 = w.y[4], s4 = w.S[4];
-  const double top[14] = {u * cb - y4 * sb,
-                          u * sb + y4 * cb,
-                          s4,
-                          fg[0],
-                          fg[1],
-                          MHEAD,
-                          w.sig[4],
-                          u,
-                          y4,
-                          s4,
-                          PAX,
-                          VHEAD,
-                          MHEAD,
-                          w.sig[4]};
+  const double u = UHEAD[0], y4 = w.y[kHead], s4 = w.S[kHead];
+  const double top[2 * TOP2S] = {u * cb - y4 * sb,
+                                 u * sb + y4 * cb,
+                                 s4,
+                                 fg[0],
+                                 fg[1],
+                                 MHEAD,
+                                 w.sig[kHead],
+                                 u,
+                                 y4,
+                                 s4,
+                                 PAX,
+                                 VHEAD,
+                                 MHEAD,
+                                 w.sig[kHead]};
   ENVHED2D(ipile, top);
 
   // Demand/capacity ratios are reported for combinations only.
   if (ICOMB == 0)
-    for (int p = 4; p <= n + 4; ++p) w.rhoM[p] = w.rhoV[p] = 0.0;
+    for (int p = kHead; p <= n + kHead; ++p) w.rhoM[p] = w.rhoV[p] = 0.0;
   // With soil movement the reaction is the p-y reaction itself, not Es y.
   if (NJ2PT > 0)
-    for (int p = 4; p <= n + 4; ++p) w.s[p] = w.p[p];
+    for (int p = kHead; p <= n + kHead; ++p) w.s[p] = w.p[p];
   const bool alongPile = KAXVAR != 0 && ILSCRV(ipile) <= 0;
-  for (int p = 4; p <= n + 4; ++p) {
+  for (int p = kHead; p <= n + kHead; ++p) {
     w.ax[p] = alongPile ? ux[p] : 0.0;
     w.fx[p] = alongPile ? px[p] : PAX;
     w.dX[p] = w.ax[p] * cb - w.y[p] * sb;
     w.dY[p] = w.ax[p] * sb + w.y[p] * cb;
   }
   PACKPN2D(w, n);
-  ENVNOD(ipile, n + 4, IANTYP, HINC(IPROP(ipile)), w.block);
+  ENVNOD(ipile, n + kHead, IANTYP, HINC(IPROP(ipile)), w.block);
 }
 
 void stiffnessPass(const Llp2dWork& w, int ipile, int n, double h, double PAX, const Vec3& UHEAD) {
   const double u = UHEAD[0];
-  PTEQ(ipile, 1) = PAX;
-  PTEQ(ipile, 2) = std::fabs(u) > kTiny ? PAX / u : 0.0;
-  PTEQ(ipile, 3) = h;
+  PTEQ(ipile, PTEQFAX) = PAX;
+  PTEQ(ipile, PTEQKAX) = std::fabs(u) > kTiny ? PAX / u : 0.0;
+  PTEQ(ipile, PTEQH2D) = h;
   for (int j = 0; j <= n; ++j) {
-    PTEQ(ipile, 8 + j) = static_cast<double>(j) * h;
-    const double yj = w.y[j + 4];
-    PTEQ(ipile, 115 + j) = std::fabs(yj) > kTiny ? w.s[j + 4] / yj : 0.0;
+    const int p = j + kHead;
+    PTEQ(ipile, PTEQDEP + p) = static_cast<double>(j) * h;
+    const double yj = w.y[p];
+    PTEQ(ipile, PTEQKY + p) = std::fabs(yj) > kTiny ? w.s[p] / yj : 0.0;
   }
 }
 
@@ -188,11 +197,11 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   const int n = NINC(ip);
   const double h = PLENG(ip) / static_cast<double>(n);  // HINC(ip)
   const int N = n + 1;
-  const int tip = n + 4;
+  const int tip = n + kHead;
   NSOLVE(IPILE) = 0;
   for (NodeArray* a : {&w.y, &w.yold, &w.R, &w.Es, &w.P, &w.W, &w.W0, &w.a, &w.b, &w.c, &w.trial,
                        &w.ES, &w.SMY, &w.SMZ, &w.FSM, &w.p})
-    std::fill(a->begin(), a->begin() + n + 8, 0.0);
+    std::fill(a->begin(), a->begin() + tip + 4, 0.0);  // positions 0 .. tip + 3
 
   // PLACEHOLDER: soil movement (SMSETUP, SMNODY when NJ2PT > 0) and the
   // distributed load (DLNODY when NDLPT(IPILE) is not 0) on the nodes are
@@ -203,24 +212,25 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   // otherwise the p-y curves at a deflection falling linearly from YTOP at
   // the head to 0 at the tip.
   if (userCurves) {
-    for (int k = 1; k <= N; ++k) w.Es[k + 3] = static_cast<double>(k - 1) * h;
+    for (int k = 1; k <= N; ++k) w.Es[k + NODOFF] = static_cast<double>(k - 1) * h;
   } else {
     for (int k = 1; k <= N; ++k)
-      w.trial[k + 3] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
+      w.trial[k + NODOFF] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
     PYEVAL(ip, STATUS, IPILE, IPILE, w.trial, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
     if (STATUS != 0) return;
-    for (int k = 1; k <= N; ++k) w.Es[k + 3] = w.ES[k + 3];
+    for (int k = 1; k <= N; ++k) w.Es[k + NODOFF] = w.ES[k + NODOFF];
   }
 
-  // Axial force at positions 3 .. n + 6; with the axial variation of a pile
+  // Axial force from the imaginary node above the head to the two below the
+  // tip; with the axial variation of a pile
   // on a generated curve, the force along the pile, the imaginary nodes
   // taking the end values.
   if (KAXVAR == 1 && ILSCRV(IPILE) <= 0) {
-    for (int p = 4; p <= tip; ++p) w.P[p] = PXNOD[p];
-    w.P[3] = PXNOD[4];
+    for (int p = kHead; p <= tip; ++p) w.P[p] = PXNOD[p];
+    w.P[kHead - 1] = PXNOD[kHead];
     w.P[tip + 1] = w.P[tip + 2] = PXNOD[tip];
   } else {
-    for (int p = 3; p <= tip + 2; ++p) w.P[p] = PAX;
+    for (int p = kHead - 1; p <= tip + 2; ++p) w.P[p] = PAX;
   }
 
   // Bending stiffness; the imaginary nodes take the nearest end node's.
@@ -230,7 +240,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
       badSection(IPILE, "BENDING STIFFNESS", ST_PILEEI, STATUS);
       return;
     }
-    w.R[k + 3] = r;
+    w.R[k + NODOFF] = r;
   }
   // The stored passes divide the axial force by the section area: a section
   // without area would print no number as the node stress.
@@ -242,32 +252,33 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
         return;
       }
     }
-  w.R[3] = w.R[4];
+  w.R[kHead - 1] = w.R[kHead];
   w.R[tip + 1] = w.R[tip + 2] = w.R[tip];
 
-  // Head rows, fixed for the whole iteration: position 4 the imposed
-  // deflection, position 3 the head condition of the connection code.
+  // Head rows, fixed for the whole iteration: the head position the imposed
+  // deflection, the imaginary node above it the head condition of the
+  // connection code.
   const double h2 = h * h, h4 = h2 * h2;
-  w.a[4] = YTOP;
-  const double r4 = w.R[4];
+  w.a[kHead] = YTOP;
+  const double r4 = w.R[kHead];
   const double spy = SPy(IPILE);
   const int conn = CONNECTY(IPILE);
   if (conn == 2) {  // the head takes the slope of the cap
-    w.a[3] = -2.0 * h * RTOP;
-    w.c[3] = 1.0;
+    w.a[kHead - 1] = -2.0 * h * RTOP;
+    w.c[kHead - 1] = 1.0;
   } else if (conn == 1) {  // free to rotate: zero moment
-    w.a[3] = 2.0 * YTOP;
-    w.c[3] = -1.0;
+    w.a[kHead - 1] = 2.0 * YTOP;
+    w.c[kHead - 1] = -1.0;
   } else {  // rotational spring: head moment = SPy x (slope - cap slope)
     const double den = 2.0 * r4 + h * spy;
-    w.a[3] = (4.0 * r4 * YTOP - 2.0 * h2 * spy * RTOP) / den;
-    w.c[3] = (h * spy - 2.0 * r4) / den;
+    w.a[kHead - 1] = (4.0 * r4 * YTOP - 2.0 * h2 * spy * RTOP) / den;
+    w.c[kHead - 1] = (h * spy - 2.0 * r4) / den;
   }
 
   int it = 1;
   for (;;) {
     // Forward elimination of the five-term rows of nodes 2 .. N.
-    for (int m = 5; m <= tip; ++m) {
+    for (int m = kHead + 1; m <= tip; ++m) {
       const double rm1 = w.R[m - 1], rm = w.R[m], rp1 = w.R[m + 1];
       const double ph2 = w.P[m] * h2;
       const double A = rm1;
@@ -283,7 +294,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
       w.b[m] = (D + G * w.c[m - 1]) * x;
       w.a[m] = (A * w.a[m - 2] + G * w.a[m - 1] - F) * x;
     }
-    for (int p = 4; p <= tip; ++p) w.yold[p] = w.y[p];
+    for (int p = kHead; p <= tip; ++p) w.yold[p] = w.y[p];
 
     // Tip: zero moment and zero shear (E I y''' + P y' = 0) give two
     // equations in the imaginary deflections y(t+1), y(t+2).
@@ -312,14 +323,14 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     for (int p = tip; p >= 1; --p) w.y[p] = w.a[p] + w.b[p] * w.y[p + 1] + w.c[p] * w.y[p + 2];
     NSOLVE(IPILE) = it;
     // PLACEHOLDER: with moment-curvature sets (KMPHI = 1) NLEIY updates R at
-    // positions 4 .. n + 4 from these deflections and PAX; not built yet, so
+    // the real nodes from these deflections and PAX; not built yet, so
     // the bending stiffness stays elastic.
 
     // Closure: every node moved less than TOLPIL since the previous solve;
     // the first solve never closes.
     bool closed = it != 1;
     if (closed)
-      for (int p = 4; p <= tip; ++p)
+      for (int p = kHead; p <= tip; ++p)
         if (!(std::fabs(w.yold[p] - w.y[p]) < TOLPIL)) {
           closed = false;
           break;
@@ -334,35 +345,36 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     // New secant moduli at the deflections just solved.
     if (userCurves) {
       // Nodes the user curves do not reach keep no soil support.
-      std::fill(w.ES.begin(), w.ES.begin() + n + 8, 0.0);
-      std::fill(w.p.begin(), w.p.begin() + n + 8, 0.0);
+      std::fill(w.ES.begin(), w.ES.begin() + tip + 4, 0.0);
+      std::fill(w.p.begin(), w.p.begin() + tip + 4, 0.0);
       PYINPUT(IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
-      for (int p = 4; p <= tip; ++p) w.Es[p] = w.ES[p];
+      for (int p = kHead; p <= tip; ++p) w.Es[p] = w.ES[p];
     } else {
       PYEVAL(ip, STATUS, IPILE, IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
       if (STATUS != 0) return;
-      for (int p = 4; p <= tip; ++p) w.Es[p] = w.ES[p];
+      for (int p = kHead; p <= tip; ++p) w.Es[p] = w.ES[p];
       if (NJ2PT > 0)
-        for (int p = 4; p <= tip; ++p) w.W[p] = w.W0[p] + w.ES[p] * w.SMY[p];
+        for (int p = kHead; p <= tip; ++p) w.W[p] = w.W0[p] + w.ES[p] * w.SMY[p];
     }
   }
 
   // Response of the closing solve.
-  for (int p = 4; p <= tip + 1; ++p) {
+  for (int p = kHead; p <= tip + 1; ++p) {
     w.S[p] = (w.y[p + 1] - w.y[p - 1]) / (2.0 * h);
     w.M[p] = -w.R[p] * (w.y[p - 1] - 2.0 * w.y[p] + w.y[p + 1]) / h2;
   }
-  w.V[4] = w.P[4] * w.S[4] - (w.M[5] - w.M[4]) / h;
-  for (int p = 5; p <= tip; ++p) w.V[p] = w.P[p] * w.S[p] - (w.M[p + 1] - w.M[p - 1]) / (2.0 * h);
-  for (int p = 4; p <= tip; ++p) w.s[p] = w.Es[p] * w.y[p];
+  w.V[kHead] = w.P[kHead] * w.S[kHead] - (w.M[kHead + 1] - w.M[kHead]) / h;
+  for (int p = kHead + 1; p <= tip; ++p)
+    w.V[p] = w.P[p] * w.S[p] - (w.M[p + 1] - w.M[p - 1]) / (2.0 * h);
+  for (int p = kHead; p <= tip; ++p) w.s[p] = w.Es[p] * w.y[p];
 
   // Head shear as the sum of the soil reactions less the loads along the
   // pile; half weights at the two end nodes on the soil reaction only.
-  double sum = 0.5 * w.s[4] - w.W[4];
-  for (int p = 5; p <= tip - 1; ++p) sum += w.s[p] - w.W[p];
+  double sum = 0.5 * w.s[kHead] - w.W[kHead];
+  for (int p = kHead + 1; p <= tip - 1; ++p) sum += w.s[p] - w.W[p];
   sum += 0.5 * w.s[tip] - w.W[tip];
   VHEAD = h * sum;
-  MHEAD = w.M[4];
+  MHEAD = w.M[kHead];
 
   if (KPASS == 0) return;
   nodeStresses(w, IPILE, ip, n);

@@ -6,9 +6,8 @@
 // index fastest. Lengths, forces and stresses in the units of IUNITS.
 //
 // Node numbering of the stored results: PNVAL uses the position layout of the
-// lateral solvers and of the envelope field ENVPILE, node k of a pile (k = 1
-// at the head to NINC + 1 at the tip) at position k + 3, so the head is
-// position 4. Every writer and reader of PNVAL goes through pnvalPos().
+// lateral solvers and of the envelope field ENVPILE, node k of a pile at
+// position k + NODOFF (model/sizes.h).
 #pragma once
 
 #include <atomic>
@@ -18,11 +17,65 @@
 
 namespace korva {
 
-constexpr int NPTOP = 26;   // pile-top values of PTOP
-constexpr int NPTEQ = 325;  // columns of PTEQ (three-dimensional layout: 4 + 3 x 107)
+// ---- Columns of PTOP --------------------------------------------------------------
+// Two sets of 13 pile-top values: value c of the set in cap (global) axes in
+// column PTOPCAP + c, of the set in pile axes in column PTOPPILE + c. The
+// envelopes fold the sets as ENVTOP1 and ENVTOP2 (model/envelope.h).
+constexpr int PTOPCAP = 0;    // columns 1-13
+constexpr int PTOPPILE = 13;  // columns 14-26
+constexpr int NPTOP = 26;     // pile-top values of PTOP
+// Values of a set, three-dimensional analysis. Cap axes: the head
+// displacements UGLOB and reactions FGLOB; pile axes: UHEAD (axial, y, z,
+// twist, rotation about y, about z) and FLOC (PAX, VY, VZ, TAX, -MZ, MY).
+constexpr int TOP3D = 1;   // 1-6 translations along X, Y, Z (length), rotations about X, Y, Z (rad)
+constexpr int TOP3F = 7;   // 7-12 forces along X, Y, Z, moments about X, Y, Z
+constexpr int TOP3S = 13;  // total stress at the head node
+// Values of a set, plane analysis (cap axes X vertical, positive downward, and
+// Y horizontal; pile axes axial and lateral).
+constexpr int TOP2D = 1;  // 1-3 vertical (axial) and horizontal (lateral) displacement, rotation
+constexpr int TOP2F = 4;  // 4-6 vertical (axial PAX) and horizontal (shear VHEAD) force, moment
+constexpr int TOP2S = 7;  // total stress at the head node
 
-// Position in a node array (and the second index of PNVAL) of node k.
-constexpr int pnvalPos(int k) { return k + 3; }
+// ---- Columns of PTEQ --------------------------------------------------------------
+constexpr int PTEQFAX = 1;   // axial head force
+constexpr int PTEQKAX = 2;   // axial secant stiffness, force/length
+constexpr int PTEQH2D = 3;   // plane analysis: increment length h
+constexpr int PTEQKTOR = 3;  // three-dimensional analysis: torsional stiffness
+constexpr int PTEQH3D = 4;   // three-dimensional analysis: increment length h
+// Blocks by node position p (head 1 + NODOFF to tip NINC + 1 + NODOFF):
+constexpr int PTEQDEP = 4;              // column PTEQDEP + p: depth of the node below the head
+constexpr int PTEQKY = 111;             // column PTEQKY + p: secant soil stiffness, y plane
+constexpr int PTEQKZ = 218;             // column PTEQKZ + p: secant soil stiffness, z plane
+constexpr int NPTEQ = PTEQKZ + MXNODE;  // columns of PTEQ (325)
+
+// ---- Quantities of PNVAL and of the pile result blocks (third index) --------------
+// In the column order of the per-node tables; a plane analysis fills the
+// pile's own plane (y) and leaves the z and resultant columns 0.
+constexpr int PNDX = 1;    // displacement along the pile axis (local x), length
+constexpr int PNDY = 2;    // lateral displacement along local y
+constexpr int PNDZ = 3;    // lateral displacement along local z
+constexpr int PNDYZ = 4;   // resultant lateral displacement
+constexpr int PNGX = 5;    // displacement along cap axis X (vertical)
+constexpr int PNGY = 6;    // displacement along cap axis Y
+constexpr int PNGZ = 7;    // displacement along cap axis Z
+constexpr int PNGYZ = 8;   // resultant of the Y and Z displacements
+constexpr int PNMZ = 9;    // bending moment about z (the y plane), +E Iz y''
+constexpr int PNMY = 10;   // bending moment about y (the z plane)
+constexpr int PNMYZ = 11;  // resultant bending moment
+constexpr int PNVY = 12;   // shear force along y
+constexpr int PNVZ = 13;   // shear force along z
+constexpr int PNVYZ = 14;  // resultant shear force
+constexpr int PNPY = 15;   // soil reaction along y, force/length
+constexpr int PNPZ = 16;   // soil reaction along z
+constexpr int PNPYZ = 17;  // resultant soil reaction
+constexpr int PNAXF = 18;  // axial force
+constexpr int PNSIG = 19;  // total stress
+constexpr int PNEIZ = 20;  // flexural rigidity of the y plane, E Iz
+constexpr int PNEIY = 21;  // flexural rigidity of the z plane, E Iy
+constexpr int PNWY = 22;   // distributed load along y, force/length
+constexpr int PNWZ = 23;   // distributed load along z
+constexpr int PNDCM = 24;  // moment demand/capacity ratio
+constexpr int PNDCV = 25;  // shear demand/capacity ratio
 
 // ---- Failure code and counters of the pile analysis --------------------------
 // KFAIL: 0 none, else one of the failure codes KF_xxx of io/status.h (lateral
@@ -44,19 +97,13 @@ extern int KWRNAX;  // 1 while the pile forces are evaluated with the pile warni
 extern Tab1<double> HINC;  // (102)
 
 // ---- Stored results of the current case or combination -------------------------
-// PTOP(pile, c): pile-top values. Plane analysis: 1-7 in cap axes (vertical
-// and horizontal head displacement, head rotation, vertical and horizontal
-// head force on the cap, head moment, head stress), 14-20 in pile axes
-// (axial displacement, lateral deflection, rotation, axial force, lateral
-// shear, moment, head stress). Forces of one pile of the row.
+// PTOP(pile, c): pile-top values, columns above. Forces of one pile of the row.
 extern Tab2<double> PTOP;  // (2001, 26)
-// PNVAL(pile, position, q): the 25 along-pile quantities at node position
-// pnvalPos(k) of node k; positions outside 4 .. NINC + 4 are not written.
+// PNVAL(pile, position, q): the 25 along-pile quantities PNxxx at node
+// position k + NODOFF of node k; positions outside the real nodes are not
+// written.
 extern Tab3<double> PNVAL;  // (2001, 107, 25)
-// PTEQ(pile, c): equivalent stiffnesses of the stiffness pass. Plane layout:
-// 1 axial head force, 2 axial secant stiffness (force/length), 3 increment
-// length, 8 + j depth of node j + 1 below the head, 115 + j secant soil
-// modulus of node j + 1 (force/length per length), j = 0 .. NINC.
+// PTEQ(pile, c): equivalent stiffnesses of the stiffness pass, columns above.
 extern Tab2<double> PTEQ;  // (2001, 325)
 
 }  // namespace korva

@@ -20,4 +20,11 @@ constexpr int MXNODE = 107;    // node slots of one pile
 constexpr int MXINC = 100;     // increments of one pile property
 constexpr int NQUANT = 25;     // result quantities per node
 
+// Node positions of a pile's node arrays (lateral solvers, p-y routines,
+// axial march, result blocks, PNVAL and the envelopes): node k (1 at the
+// head, NINC + 1 at the tip) lies at position k + NODOFF, so the head is at
+// position 1 + NODOFF; the positions around the real nodes hold the
+// imaginary nodes of the difference scheme.
+constexpr int NODOFF = 3;
+
 }  // namespace korva

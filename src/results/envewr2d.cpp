@@ -27,16 +27,16 @@ namespace {
 // pair of sections; both sections only read it.
 struct PileHandOver {
   int I = 0;
-  double A[3] = {};  // structural axes: displacement X, displacement Y, slope
-  double B[3] = {};  // structural axes: force X, force Y, bending moment
-  double T = 0.0;    // head stress, shown with both axis systems
-  double C[3] = {};  // pile axes: displacement x, displacement y, slope
-  double D[3] = {};  // pile axes: axial force, lateral force, bending moment
-  int NSLOT = 3;     // last node slot: NINC + 4
-  int ILS = 0;       // the pile's load-settlement curve number
-  double H = 0.0;    // increment length of the pile's property
+  double A[3] = {};    // structural axes: displacement X, displacement Y, slope
+  double B[3] = {};    // structural axes: force X, force Y, bending moment
+  double T = 0.0;      // head stress, shown with both axis systems
+  double C[3] = {};    // pile axes: displacement x, displacement y, slope
+  double D[3] = {};    // pile axes: axial force, lateral force, bending moment
+  int NSLOT = NODOFF;  // last node slot: NINC + 1 + NODOFF (NODOFF: no node)
+  int ILS = 0;         // the pile's load-settlement curve number
+  double H = 0.0;      // increment length of the pile's property
   int KIND = 0;
-  PileTable PV{};  // along-pile values, slots 4 .. NSLOT
+  PileTable PV{};  // along-pile values, slots 1 + NODOFF .. NSLOT
 };
 
 PileHandOver& handOver() {
@@ -50,33 +50,33 @@ void fillHandOver(PileHandOver& h, int p, int env) {
   h.I = p;
   const int ip = IPROP(p);
   const bool prop = ip >= 1 && ip <= MXPPROP;
-  h.NSLOT = prop ? std::min(NINC(ip) + 4, MXNODE) : 3;
+  h.NSLOT = prop ? std::min(NINC(ip) + 1 + NODOFF, MXNODE) : NODOFF;
   h.H = prop ? HINC(ip) : 0.0;
   h.ILS = ILSCRV(p);
   if (env <= 0) {
     for (int k = 0; k < 3; ++k) {
-      h.A[k] = PTOP(p, 1 + k);
-      h.B[k] = PTOP(p, 4 + k);
-      h.C[k] = PTOP(p, 14 + k);
-      h.D[k] = PTOP(p, 17 + k);
+      h.A[k] = PTOP(p, PTOPCAP + TOP2D + k);
+      h.B[k] = PTOP(p, PTOPCAP + TOP2F + k);
+      h.C[k] = PTOP(p, PTOPPILE + TOP2D + k);
+      h.D[k] = PTOP(p, PTOPPILE + TOP2F + k);
     }
-    h.T = PTOP(p, 7);
+    h.T = PTOP(p, PTOPCAP + TOP2S);
   } else {
     const EnvRecord& r = env == 1 ? ENVMIN : ENVMAX;
     for (int k = 0; k < 3; ++k) {
-      h.A[k] = r.ENVTOP1(p, 1 + k);
-      h.B[k] = r.ENVTOP1(p, 4 + k);
-      h.C[k] = r.ENVTOP2(p, 1 + k);
-      h.D[k] = r.ENVTOP2(p, 4 + k);
+      h.A[k] = r.ENVTOP1(p, TOP2D + k);
+      h.B[k] = r.ENVTOP1(p, TOP2F + k);
+      h.C[k] = r.ENVTOP2(p, TOP2D + k);
+      h.D[k] = r.ENVTOP2(p, TOP2F + k);
     }
-    h.T = r.ENVTOP1(p, 7);
+    h.T = r.ENVTOP1(p, TOP2S);
   }
-  // Node k (1 at the head) at position pnvalPos(k), the same in PNVAL, in
+  // Node k (1 at the head) at position k + NODOFF, the same in PNVAL, in
   // ENVPILE and in the pile work table; the last is NSLOT.
-  const int nodes = h.NSLOT - 3;
+  const int nodes = h.NSLOT - NODOFF;
   for (int q = 1; q <= NQUANT; ++q)
     for (int k = 1; k <= nodes; ++k) {
-      const int s = pnvalPos(k);
+      const int s = k + NODOFF;
       h.PV[packIndex(s, q)] =
           env <= 0 ? PNVAL(p, s, q) : (env == 1 ? ENVMIN : ENVMAX).ENVPILE(p, s, q);
     }

@@ -18,17 +18,18 @@ namespace korva {
 namespace {
 
 // Lateral z and y-z columns: absent from a plane analysis.
-constexpr int kPlaneAbsent[] = {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23};
+constexpr int kPlaneAbsent[] = {PNDZ, PNDYZ, PNGZ, PNGYZ, PNMY,  PNMYZ,
+                                PNVZ, PNVYZ, PNPZ, PNPYZ, PNEIY, PNWZ};
 // Axial columns: shown only with the axial load varying along a pile that
 // follows a generated load-settlement curve.
-constexpr int kAxial[] = {1, 5, 6, 7, 8, 18};
+constexpr int kAxial[] = {PNDX, PNGX, PNGY, PNGZ, PNGYZ, PNAXF};
 
 void dropMissing(PrintFlags& f, int ILS, int KAXV, int ICOMB, int IANTYP) {
   if (IANTYP == 2)
     for (int q : kPlaneAbsent) f[q - 1] = 0;
   if (ILS > 0 || KAXV == 0)
     for (int q : kAxial) f[q - 1] = 0;
-  if (ICOMB == 0) f[23] = f[24] = 0;
+  if (ICOMB == 0) f[PNDCM - 1] = f[PNDCV - 1] = 0;
 }
 
 // Last slot actually read: never beyond the slots a pile can have.
@@ -87,7 +88,7 @@ void PNHEADWR(int MODE, const PrintFlags& IPFLAG) {
 }
 
 void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const PileTable& PV) {
-  const int n = lastSlot(NSLOT) - 4;
+  const int n = lastSlot(NSLOT) - 1 - NODOFF;
   if (n < 0) return;
   const int step = std::min(NSTEP, n);
   std::string line;
@@ -101,7 +102,7 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const 
     LNBLNK(line, 1, icur);
     LNREAL(line, 12, 4, CVFT(j * HINC), icur);
     for (int q = 1; q <= NQUANT; ++q)
-      if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, pnvalPos(j + 1), q), icur);
+      if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, j + 1 + NODOFF, q), icur);
     writeLine(IUOUT, line);
   }
 }
@@ -114,14 +115,14 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC,
   std::string line = fI(NQUANT, 10);
   for (int q = 1; q <= NQUANT; ++q) line += fI(f[q - 1], 5);
   writeLine(IUPTAB, line);
-  const int n = lastSlot(NSLOT) - 4;
+  const int n = lastSlot(NSLOT) - 1 - NODOFF;
   for (int j = 0; j <= n; ++j) {
     line.clear();
     int icur = 0;
     LNBLNK(line, 6, icur);
     LNREAL(line, 16, 8, j * HINC, icur);
     for (int q = 1; q <= NQUANT; ++q)
-      if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, pnvalPos(j + 1), q), icur);
+      if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, j + 1 + NODOFF, q), icur);
     writeLine(IUPTAB, line);
   }
 }
@@ -129,15 +130,15 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC,
 void PNEXTWR(int IPILE, int NSLOT, double HINC, const PileTable& PV) {
   // A pile without node 0 still gets its four records (zeros), so that the
   // extreme-value tables stay in step with the pile blocks.
-  const int n = lastSlot(NSLOT) - 4;
+  const int n = lastSlot(NSLOT) - 1 - NODOFF;
   std::array<double, NQUANT> vmin{}, vmax{}, xmin{}, xmax{};
   if (n >= 0)
-    for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, pnvalPos(1), q);
+    for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, 1 + NODOFF, q);
   // Strict comparisons: the shallowest node holding an extreme gives its depth.
   for (int j = 1; j <= n; ++j) {
     const double x = j * HINC;
     for (int q = 1; q <= NQUANT; ++q) {
-      const double v = value(PV, pnvalPos(j + 1), q);
+      const double v = value(PV, j + 1 + NODOFF, q);
       if (v < vmin[q - 1]) {
         vmin[q - 1] = v;
         xmin[q - 1] = x;

@@ -21,7 +21,7 @@ namespace korva {
 using PrintFlags = std::array<int, NQUANT>;
 
 // The pile work table: the along-pile values of one pile, node j (0 at the
-// head to NINC at the tip) at slot j + 4, element packIndex(slot, q).
+// head to NINC at the tip) at slot j + 1 + NODOFF, element packIndex(slot, q).
 using PileTable = PileBlock;
 
 // Column flags of a report: the print options of the result set (KENV 0: the

@@ -106,7 +106,7 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     if (!pyPassNodes(ly, pass, k0, k1)) continue;
     const bool capPass = pass == 1;
     for (int k = k0; k <= k1; ++k) {
-      const int e = k + PYOFF;
+      const int e = k + NODOFF;
       PyNode nd;
       pyNodeStart(ly, nd, k, capPass);
       if (!pyGround(ly, nd, 11, ES)) continue;

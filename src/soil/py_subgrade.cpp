@@ -96,7 +96,7 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
   const int npt = pyPointCount(17);
   const int m = ly.m;
   for (int k = ly.first; k <= ly.last; ++k) {
-    const int e = k + PYOFF;
+    const int e = k + NODOFF;
     PyNode nd;
     pyNodeStart(ly, nd, k, false);
     ULTACC(L, IPILE) = 0.0;

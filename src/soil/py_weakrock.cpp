@@ -90,7 +90,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
   double acc = ULTACC(L, IPILE);
   double sint = 0.0, sprev = 0.0;
   for (int k = first; k <= last; ++k) {
-    const int e = k + PYOFF;
+    const int e = k + NODOFF;
     PyNode nd;
     pyNodeStart(ly, nd, k, false);
     if (k == first && !printModes) acc = 0.0;

@@ -96,9 +96,9 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
   // nodes that no layer reaches; P is the caller's there.
   if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
   const double ref = REFGROUND(IPILE);
-  const int kmax = std::min(n + 1, MXNODE - PYOFF);
+  const int kmax = std::min(n + 1, MXNODE - NODOFF);
   for (int k = 1; k <= kmax; ++k)
-    if (XNODE(IPILE, k) - XHEAD(IPILE) <= ref) ES[k + PYOFF] = 0.0;
+    if (XNODE(IPILE, k) - XHEAD(IPILE) <= ref) ES[k + NODOFF] = 0.0;
 }
 
 double stiffClayCycles() {
@@ -161,7 +161,7 @@ void pyNodeStart(PyLayer& ly, PyNode& nd, int k, bool capPass) {
 
 bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES) {
   if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(ly.IPILE) = GROUND(ly.IPILE);
-  ES[nd.k + PYOFF] = 0.0;
+  ES[nd.k + NODOFF] = 0.0;
   nd.Z = nd.X - GROUND(ly.IPILE) - XHEAD(ly.IPILE);
   if (KPLPAS == 1) {
     KPYTYP = code;
@@ -205,7 +205,7 @@ void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double ext
 }
 
 void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ) {
-  const int e = nd.k + PYOFF;
+  const int e = nd.k + NODOFF;
   nd.smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
 }
 
@@ -217,7 +217,7 @@ int pyPointCount(int ndefault) {
 
 double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder) {
   if (KPYMODE == 0) {
-    const double y = Y[nd.k + PYOFF];
+    const double y = Y[nd.k + NODOFF];
     return KPYGEN == 0 && NJ2PT > 0 ? std::fabs(y - nd.smov) : std::fabs(y);
   }
   if (KPYOUT < 1) return ladder;
@@ -231,7 +231,7 @@ void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0
 
 void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p, double es0,
                  const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const int e = nd.k + PYOFF;
+  const int e = nd.k + NODOFF;
   if (initial) {
     ES[e] = es0;
   } else {

@@ -6,7 +6,7 @@
 //
 // Node arrays are the lateral solvers' arrays (NodeArray of soil/pyinput.h):
 // node k of the pile (k = 1 at the head to NINC + 1 at the tip) lies in
-// element k + PYOFF, as for PYINPUT, so a solver passes the same arrays to
+// element k + NODOFF (model/sizes.h), as for PYINPUT, so a solver passes the same arrays to
 // either entry. Units: deflection and soil movement in in or m; ES secant
 // modulus in force/length per length (lb/in^2 or kN/m^2); P soil reaction
 // per unit length (lb/in or kN/m), negative where the pile moves past the
@@ -18,9 +18,6 @@
 #include "soil/pyinput.h"
 
 namespace korva {
-
-// Element of node 1 less one in the solvers' node arrays.
-constexpr int PYOFF = 3;
 
 // Soil reaction and secant modulus of every node of pile (slot) IPILE with
 // pile property KPROP. IPF is the pile whose group multipliers PFAC/YFAC

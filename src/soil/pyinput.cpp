@@ -138,7 +138,7 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
     // the cap pass's second node.
     int c = 2;
     for (int k = 1; k <= last; ++k) {
-      const int e = k + PYOFF;
+      const int e = k + NODOFF;
       double pj1 = 1.0, yj1 = 1.0;
       if (j1) {
         int iset = 0;
@@ -187,7 +187,7 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
     const int last = capPass ? first : lastNode;
     int c = 2;  // a fresh search per pass, as in PYINPUT
     for (int k = first; k <= last; ++k) {
-      const int e = k + PYOFF;
+      const int e = k + NODOFF;
       const double X = capAt ? f32(0.99) * XHEAD(IPILE) : XNODE(IPILE, k);
       double pj1 = 1.0, yj1 = 1.0;
       bool j1 = false;

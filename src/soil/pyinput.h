@@ -18,7 +18,7 @@ using NodeArray = std::array<double, MXNODE + 1>;
 
 // Soil response of every node of pile IPILE from its user curve set
 // IPYSET(IPILE). Position layout of the lateral solvers: node k (1 = head,
-// NINC + 1 = tip) at element k + 3. In: Y lateral deflection (length), SMY
+// NINC + 1 = tip) at element k + NODOFF. In: Y lateral deflection (length), SMY
 // and SMZ soil movement along local y and z (length). Out: ES secant modulus
 // (force/length per length of deflection), FSM = ES x soil movement, P soil
 // reaction per unit length (negative when the pile moves past the soil).
@@ -29,7 +29,7 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
 
 // The p-y model of soil code 5 for the nodes LAYNOD1..LAYNOD2 of layer L of
 // pile IPILE (property KPROP, group multipliers of pile IPF), from the curve
-// set of the pile. Node arrays as in PYINPUT (node k at element k + 3).
+// set of the pile. Node arrays as in PYINPUT (node k at element k + NODOFF).
 // Also accumulates ULTACC(L, IPILE), the integral of the last-point
 // reactions over the layer.
 void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,

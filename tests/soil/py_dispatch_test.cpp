@@ -51,8 +51,8 @@ TEST(PyDispatch, NodesAtOrAboveGroundHaveNoSpringAndKeepTheirReaction) {
   Nodes n;
   n.deflect(0.5);
   for (int k = 1; k <= 21; ++k) {
-    n.ES[k + PYOFF] = 99.0;
-    n.P[k + PYOFF] = 7.0;
+    n.ES[k + NODOFF] = 99.0;
+    n.P[k + NODOFF] = 7.0;
   }
   ASSERT_EQ(n.eval(), 0);
   EXPECT_EQ(n.es(1), 0.0);   // X = -2
@@ -69,8 +69,8 @@ TEST(PyDispatch, SoilMovementSetsSignAndMovementTerm) {
   NJ2PT = 1;
   Nodes n, ref;
   for (int k = 1; k <= 21; ++k) {
-    n.SMY[k + PYOFF] = 0.3;
-    n.SMZ[k + PYOFF] = 0.4;  // movement 0.5
+    n.SMY[k + NODOFF] = 0.3;
+    n.SMZ[k + NODOFF] = 0.4;  // movement 0.5
   }
   n.y(4) = 1.5;  // pile passes the soil: y = 1.0
   n.y(5) = 0.2;  // soil passes the pile: y = 0.3
@@ -177,7 +177,7 @@ TEST(PyDispatch, LookupFailureReturnsStatusWithoutFinalZeroing) {
   pyfix::Reports rep;
   Nodes n;
   n.deflect(0.3);
-  n.ES[1 + PYOFF] = 99.0;
+  n.ES[1 + NODOFF] = 99.0;
   EXPECT_EQ(n.eval(), 23);
   EXPECT_EQ(n.es(1), 99.0);  // the head above the ground was not zeroed
   EXPECT_NE(rep.read(10).find("THE INPUT STRENGTH CURVE"), std::string::npos);

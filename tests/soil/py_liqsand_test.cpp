@@ -131,9 +131,9 @@ TEST(LiquefiedSand, DeflectionEqualToTheSoilMovementIsAZeroDeflection) {
   NJ2PT = 1;
   Nodes n;
   n.y(5) = 0.010;
-  n.SMY[5 + PYOFF] = 0.010;
+  n.SMY[5 + NODOFF] = 0.010;
   n.y(6) = 0.030;
-  n.SMY[6 + PYOFF] = 0.020;  // 10 mm relative, deflection ahead of the soil
+  n.SMY[6 + NODOFF] = 0.020;  // 10 mm relative, deflection ahead of the soil
   int istat = 0;
   n.run(PYLIQSND, 1, istat);
   ASSERT_EQ(istat, 0);

@@ -121,8 +121,8 @@ TEST(ElasticSubgrade, GroupMultipliersAndSoilMovement) {
   NJ2PT = 1;
   Nodes n;
   n.y(3) = 3.0;
-  n.SMY[3 + PYOFF] = 0.6;
-  n.SMZ[3 + PYOFF] = 0.8;  // movement 1.0: relative deflection 2
+  n.SMY[3 + NODOFF] = 0.6;
+  n.SMZ[3 + NODOFF] = 0.8;  // movement 1.0: relative deflection 2
   int istat = 0;
   n.run(PYELAST, 1, istat);
   EXPECT_DOUBLE_EQ(n.p(3), -2000.0 * 0.8);

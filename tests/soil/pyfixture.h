@@ -111,13 +111,13 @@ inline void pile24(std::initializer_list<Layer> layers) {
   setUp(1, 0.0, 0.0, 24.0, 480.0, 20, layers);
 }
 
-// Node arrays of a solver: node k at element k + PYOFF.
+// Node arrays of a solver: node k at element k + NODOFF.
 struct Nodes {
   NodeArray Y{}, ES{}, SMY{}, SMZ{}, FSM{}, P{};
-  double& y(int k) { return Y[k + PYOFF]; }
-  double es(int k) const { return ES[k + PYOFF]; }
-  double p(int k) const { return P[k + PYOFF]; }
-  double fsm(int k) const { return FSM[k + PYOFF]; }
+  double& y(int k) { return Y[k + NODOFF]; }
+  double es(int k) const { return ES[k + NODOFF]; }
+  double p(int k) const { return P[k + NODOFF]; }
+  double fsm(int k) const { return FSM[k + NODOFF]; }
   // Every node of pile 1 deflected by y.
   void deflect(double y) {
     for (int k = 1; k <= NINC(1) + 1; ++k) this->y(k) = y;

@@ -81,7 +81,7 @@ struct UserPy : ::testing::Test {
     PFAC(1) = YFAC(1) = 1.0;
   }
   void deflect(double y) {
-    for (int k = 1; k <= NINC(1) + 1; ++k) Y[k + PYOFF] = y;
+    for (int k = 1; k <= NINC(1) + 1; ++k) Y[k + NODOFF] = y;
   }
 };
 
@@ -94,7 +94,7 @@ TEST_F(UserPy, ModulusInterpolatesInXAndReactionComesFromTheLowerCurve) {
   const double rows[][3] = {
       {1, 100, -200}, {2, 125, -200}, {3, 150, -200}, {4, 175, -200}, {5, 200, -200}};
   for (const auto& r : rows) {
-    const int e = static_cast<int>(r[0]) + PYOFF;
+    const int e = static_cast<int>(r[0]) + NODOFF;
     EXPECT_DOUBLE_EQ(ES[e], r[1]) << "node " << r[0];
     EXPECT_DOUBLE_EQ(P[e], r[2]) << "node " << r[0];
   }
@@ -113,11 +113,11 @@ TEST_F(UserPy, ReactionAlongOneCurve) {
   for (const auto& r : rows) {
     deflect(r[0]);
     PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
-    EXPECT_NEAR(ES[1 + PYOFF], r[1], 1e-9) << "y " << r[0];
+    EXPECT_NEAR(ES[1 + NODOFF], r[1], 1e-9) << "y " << r[0];
   }
   deflect(-1.0);
   PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
-  EXPECT_DOUBLE_EQ(P[1 + PYOFF], 200.0);  // pile moved the other way
+  EXPECT_DOUBLE_EQ(P[1 + NODOFF], 200.0);  // pile moved the other way
 }
 
 TEST_F(UserPy, NodesBelowTheLastCurveTakeItAndFailThePileOnce) {
@@ -127,8 +127,8 @@ TEST_F(UserPy, NodesBelowTheLastCurveTakeItAndFailThePileOnce) {
   PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
   EXPECT_EQ(KFAIL, 1);
   for (int k = 6; k <= 7; ++k) {
-    EXPECT_DOUBLE_EQ(ES[k + PYOFF], 200.0) << k;
-    EXPECT_DOUBLE_EQ(P[k + PYOFF], -200.0) << k;
+    EXPECT_DOUBLE_EQ(ES[k + NODOFF], 200.0) << k;
+    EXPECT_DOUBLE_EQ(P[k + NODOFF], -200.0) << k;
   }
   const std::string t = text(".out");
   EXPECT_EQ(t, "\n\n  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n");
@@ -138,19 +138,19 @@ TEST_F(UserPy, SetOfOneCurveServesEveryNode) {
   NPYCRV(1) = 1;
   deflect(1.0);
   PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
-  for (int k = 1; k <= 5; ++k) EXPECT_DOUBLE_EQ(ES[k + PYOFF], 100.0) << k;
+  for (int k = 1; k <= 5; ++k) EXPECT_DOUBLE_EQ(ES[k + NODOFF], 100.0) << k;
   EXPECT_EQ(KFAIL, 0);
 }
 
 TEST_F(UserPy, SoilMovementSetsTheSignAndTheMovementTerm) {
   NJ2PT = 1;
   deflect(0.5);
-  for (int k = 1; k <= 5; ++k) SMY[k + PYOFF] = 1.5;  // soil moves past the pile
+  for (int k = 1; k <= 5; ++k) SMY[k + NODOFF] = 1.5;  // soil moves past the pile
   PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
   // |Y - m| = 1 at node 1: ES = 100, FSM = ES x m, reaction pushes the pile.
-  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 100.0);
-  EXPECT_DOUBLE_EQ(FSM[1 + PYOFF], 150.0);
-  EXPECT_DOUBLE_EQ(P[1 + PYOFF], 200.0);
+  EXPECT_DOUBLE_EQ(ES[1 + NODOFF], 100.0);
+  EXPECT_DOUBLE_EQ(FSM[1 + NODOFF], 150.0);
+  EXPECT_DOUBLE_EQ(P[1 + NODOFF], 200.0);
 }
 
 TEST_F(UserPy, CapPassReadsTheCurvesAtTheCapDeflection) {
@@ -163,7 +163,7 @@ TEST_F(UserPy, CapPassReadsTheCurvesAtTheCapDeflection) {
   const double X = f32(0.99) * 50.0;
   EXPECT_NEAR(CAPRES(1), 300.0 - 150.0 * (100.0 - X) / 100.0, 1e-9);
   // The main pass still serves the nodes from the head at X = 50.
-  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+  EXPECT_DOUBLE_EQ(ES[1 + NODOFF], 150.0);
   // A cap moving the other way reads the curves at the size of its
   // deflection, as the nodes do.
   const double capres = CAPRES(1);
@@ -189,12 +189,12 @@ TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
     P.fill(-1.0);
     PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
     for (int k = 1; k <= 5; ++k) {
-      EXPECT_DOUBLE_EQ(ES[k + PYOFF], esRef[k + PYOFF]) << "option " << opt << ", node " << k;
-      EXPECT_DOUBLE_EQ(P[k + PYOFF], pRef[k + PYOFF]) << "option " << opt << ", node " << k;
+      EXPECT_DOUBLE_EQ(ES[k + NODOFF], esRef[k + NODOFF]) << "option " << opt << ", node " << k;
+      EXPECT_DOUBLE_EQ(P[k + NODOFF], pRef[k + NODOFF]) << "option " << opt << ", node " << k;
     }
   }
   // The head node lies between curves 1 and 2: secant 100 on curve 1.
-  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 100.0);
+  EXPECT_DOUBLE_EQ(ES[1 + NODOFF], 100.0);
 
   // The same for a code-5 layer holding nodes 1 to 3.
   for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 25.0;
@@ -206,7 +206,7 @@ TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
   const double ultRef = ULTACC(1, 1);
   KCAPOPT = 2;
   PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
-  for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(ES[k + PYOFF], esRef[k + PYOFF]) << k;
+  for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(ES[k + NODOFF], esRef[k + NODOFF]) << k;
   EXPECT_DOUBLE_EQ(ULTACC(1, 1), ultRef);
 }
 
@@ -222,18 +222,18 @@ TEST_F(UserPy, TwoCurvesAtOneDepthGiveTheirMeanNotNaN) {
   CAPDEFL = 1.0;
   deflect(1.0);
   PYINPUT(1, Y, ES, SMY, SMZ, FSM, P);
-  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+  EXPECT_DOUBLE_EQ(ES[1 + NODOFF], 150.0);
   EXPECT_DOUBLE_EQ(CAPRES(1), 150.0);
   for (int k = 1; k <= 5; ++k) {
-    EXPECT_TRUE(std::isfinite(ES[k + PYOFF])) << k;
-    EXPECT_TRUE(std::isfinite(P[k + PYOFF])) << k;
+    EXPECT_TRUE(std::isfinite(ES[k + NODOFF])) << k;
+    EXPECT_TRUE(std::isfinite(P[k + NODOFF])) << k;
   }
 
   for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 10.0;
   LAYNOD1(1, 1) = 1;
   LAYNOD2(1, 1) = 5;
   PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
-  EXPECT_DOUBLE_EQ(ES[1 + PYOFF], 150.0);
+  EXPECT_DOUBLE_EQ(ES[1 + NODOFF], 150.0);
   EXPECT_TRUE(std::isfinite(ULTACC(1, 1)));
 }
 
@@ -244,16 +244,16 @@ TEST_F(UserPy, LayerModelAccumulatesUltimateResistance) {
   LAYNOD2(1, 1) = 4;
   deflect(1.0);
   PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
-  EXPECT_DOUBLE_EQ(ES[3 + PYOFF], 150.0);
-  EXPECT_DOUBLE_EQ(P[3 + PYOFF], -200.0);
+  EXPECT_DOUBLE_EQ(ES[3 + NODOFF], 150.0);
+  EXPECT_DOUBLE_EQ(P[3 + NODOFF], -200.0);
   // Last-point reactions 187.5, 225, 262.5 times the increment 25.
   EXPECT_DOUBLE_EQ(ULTACC(1, 1), (187.5 + 225.0 + 262.5) * 25.0);
-  EXPECT_EQ(ES[1 + PYOFF], 0.0);  // node 1 is not in the layer
+  EXPECT_EQ(ES[1 + NODOFF], 0.0);  // node 1 is not in the layer
 
   // Nodes below the last curve: message on the echo file, last curve serves.
   for (int k = 1; k <= 5; ++k) XNODE(1, k) = 60.0 + (k - 1) * 25.0;
   PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
-  EXPECT_DOUBLE_EQ(ES[4 + PYOFF], 200.0);
+  EXPECT_DOUBLE_EQ(ES[4 + NODOFF], 200.0);
   EXPECT_NE(text(".echo").find("     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"),
             std::string::npos);
   EXPECT_EQ(KFAIL, 0);
