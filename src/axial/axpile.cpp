@@ -40,21 +40,21 @@ double lerp(double x, double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-void TZSIDE(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W) {
-  sideCurves(IPROP, IPILE, W, STATUS);
+void TZSIDE(int IPILE, int KPROP, double UAX, int& ISTAT, AxialWork& W) {
+  sideCurves(KPROP, IPILE, W, ISTAT);
 }
 
-void QWTIP(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W) {
+void QWTIP(int IPILE, int KPROP, double UAX, int& ISTAT, AxialWork& W) {
   toHeadDepths(IPILE, W);
-  const int nsect = NSECT(IPROP);
+  const int nsect = NSECT(KPROP);
   // Pull-out: practically no end bearing.
-  const double atip = UAX >= 0.0 ? (nsect >= 1 ? PSECT.AREAB(IPROP, nsect) : 0.0) : f32(1.0E-4);
-  tipCurve(IPROP, IPILE, atip, false, W, STATUS);
+  const double atip = UAX >= 0.0 ? (nsect >= 1 ? PSECT.AREAB(KPROP, nsect) : 0.0) : f32(1.0E-4);
+  tipCurve(KPROP, IPILE, atip, false, W, ISTAT);
 }
 
-void AXPILE(int IPILE, int IPROP, double UAX, int& STATUS, int NLS, NodeArray& UXNOD,
+void AXPILE(int IPILE, int KPROP, double UAX, int& ISTAT, int NLS, NodeArray& UXNOD,
             NodeArray& PXNOD, const AxialWork& W) {
-  const int p = IPROP;
+  const int p = KPROP;
   const int m = NAXPT >= 2 ? NAXPT : NLSCOL;
   const double U = UAX;
 

@@ -10,16 +10,16 @@
 
 namespace korva {
 
-// Side curves and AE profile of pile IPILE (property IPROP) into W. UAX, the
+// Side curves and AE profile of pile IPILE (property KPROP) into W. UAX, the
 // axial head movement, is not used. A look-up past the profile leaves its
-// status in STATUS; W is then not to be used.
-void TZSIDE(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W);
+// status in ISTAT; W is then not to be used.
+void TZSIDE(int IPILE, int KPROP, double UAX, int& ISTAT, AxialWork& W);
 
 // After TZSIDE: depth points measured from the pile head and the tip curve,
 // with the tip area of the pile for UAX >= 0 (settlement) and 1.0E-4 for
 // pull-out. A clay tip of a driven pile without E50 or strength sets 32 or
 // 33 after its warning.
-void QWTIP(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W);
+void QWTIP(int IPILE, int KPROP, double UAX, int& ISTAT, AxialWork& W);
 
 // Axial movement UXNOD and force PXNOD (compression positive) at the node
 // positions of the lateral solvers (node k at position k + NODOFF)
@@ -27,7 +27,7 @@ void QWTIP(int IPILE, int IPROP, double UAX, int& STATUS, AxialWork& W);
 // load-settlement table. NLS, the point count of the pile's curve, is not
 // needed. A search that does not converge in 25 updates keeps its last march
 // and reports the pile with failure code 4.
-void AXPILE(int IPILE, int IPROP, double UAX, int& STATUS, int NLS, NodeArray& UXNOD,
+void AXPILE(int IPILE, int KPROP, double UAX, int& ISTAT, int NLS, NodeArray& UXNOD,
             NodeArray& PXNOD, const AxialWork& W);
 
 }  // namespace korva

@@ -225,13 +225,13 @@ double tipLoad(const AxialWork& w, double wt) {
   return lerpPts(wt, w.WTIP[i - 1], w.QTIP[i - 1], w.WTIP[i], w.QTIP[i]);
 }
 
-bool segmentMarch(const double* XDEP, const TzCurve* CV, int NP, int NINC, double PLENG,
+bool segmentMarch(const double* XDEP, const TzCurve* CV, int NP, int NSEG, double PLEN,
                   const double* STIFF, double CF, double CH, double SCALE, double* Q, double* U) {
-  const double h = PLENG / NINC;
+  const double h = PLEN / NSEG;
   const double tol = f32(1.0E-4);
   bool all = true;
-  for (int n = 2; n <= NINC + 1; ++n) {
-    const double d = PLENG - h / 2.0 - (n - 2) * h;
+  for (int n = 2; n <= NSEG + 1; ++n) {
+    const double d = PLEN - h / 2.0 - (n - 2) * h;
     const double k = STIFF[n];
     double umid = U[n - 1];
     bool settled = false;

@@ -74,8 +74,8 @@ double tipLoad(const AxialWork& w, double wt);
 constexpr int MXSEGIT = 100;
 
 // March from the tip (node 1: Q[1], U[1] as given) up to the head (node
-// NINC + 1) of a pile of length PLENG in NINC segments, the segment below
-// node n at mid depth d = PLENG - h/2 - (n - 2) h below the head. The side
+// NSEG + 1) of a pile of length PLEN in NSEG segments, the segment below
+// node n at mid depth d = PLEN - h/2 - (n - 2) h below the head. The side
 // transfer t of a segment is read from the curves CV[1..NP] at the depth
 // points XDEP (below the head) at the surface movement SCALE x its mid
 // movement, and carried as the force t x CF x CH; STIFF[n] is the rigidity
@@ -85,7 +85,7 @@ constexpr int MXSEGIT = 100;
 // Each segment iterates on its mid movement until two passes agree within
 // 1.0E-4. Returns false when a segment did not settle in MXSEGIT passes
 // (its last pass is kept).
-bool segmentMarch(const double* XDEP, const TzCurve* CV, int NP, int NINC, double PLENG,
+bool segmentMarch(const double* XDEP, const TzCurve* CV, int NP, int NSEG, double PLEN,
                   const double* STIFF, double CF, double CH, double SCALE, double* Q, double* U);
 
 // The axial march of property p from the tip movement WT (tip load from the

@@ -66,7 +66,7 @@ double bearingNq(double phiDeg) {
 }  // namespace
 
 void ESTULT(int ISOIL, double X, int& KFSEST, double& FSDRV, double& FSDRL, int& KQTEST,
-            double& QTDRV, double& QTDRL, int& STATUS) {
+            double& QTDRV, double& QTDRL, int& ISTAT) {
   KFSEST = 0;
   KQTEST = 0;
   FSDRV = FSDRL = QTDRV = QTDRL = 0.0;
@@ -74,18 +74,18 @@ void ESTULT(int ISOIL, double X, int& KFSEST, double& FSDRV, double& FSDRL, int&
   double z = X - XLTOP(1);  // depth below the top of the profile
 
   // ---- Side friction ----
-  const double fin = SOILFS(X, STATUS);
-  if (STATUS != 0) return;
+  const double fin = SOILFS(X, ISTAT);
+  if (ISTAT != 0) return;
   if (fin < f32(1.0E-10)) {
     KFSEST = 1;
-    double gamma = SOILGAVG(X, STATUS);
-    if (STATUS != 0) return;
-    double phi = SOILPHI(X, STATUS);
-    if (STATUS != 0) return;
+    double gamma = SOILGAVG(X, ISTAT);
+    if (ISTAT != 0) return;
+    double phi = SOILPHI(X, ISTAT);
+    if (ISTAT != 0) return;
     // At the very top of the profile the estimates are taken one length unit down.
     if (z < f32(1.0E-10)) z = 1.0;
-    const double c = SOILC(X, STATUS);
-    if (STATUS != 0) return;
+    const double c = SOILC(X, ISTAT);
+    if (ISTAT != 0) return;
 
     // Adhesion factor from the strength ratio c / sigma'v; soft clays take
     // full adhesion. Without unit weight and strength the ratio is undefined
@@ -123,10 +123,10 @@ void ESTULT(int ISOIL, double X, int& KFSEST, double& FSDRV, double& FSDRL, int&
         break;
       case SideRule::Cohesionless:
       case SideRule::Silt: {
-        gamma = SOILGAVG(X, STATUS);
-        if (STATUS != 0) return;
-        phi = SOILPHI(X, STATUS);
-        if (STATUS != 0) return;
+        gamma = SOILGAVG(X, ISTAT);
+        if (ISTAT != 0) return;
+        phi = SOILPHI(X, ISTAT);
+        if (ISTAT != 0) return;
         // beta method of drilled shafts with the depth in feet.
         double zft = f32(1.0E-7);
         if (IUNITS == 1) zft = std::max(f32(1.0E-7), z / 12.0);
@@ -144,12 +144,12 @@ void ESTULT(int ISOIL, double X, int& KFSEST, double& FSDRV, double& FSDRL, int&
   }
 
   // ---- Tip resistance ----
-  const double qin = SOILQT(X, STATUS);
-  if (STATUS != 0 || qin >= f32(1.0E-10)) return;
-  const double c = SOILC(X, STATUS);
-  if (STATUS != 0) return;
-  double phi = SOILPHI(X, STATUS);
-  if (STATUS != 0) return;
+  const double qin = SOILQT(X, ISTAT);
+  if (ISTAT != 0 || qin >= f32(1.0E-10)) return;
+  const double c = SOILC(X, ISTAT);
+  if (ISTAT != 0) return;
+  double phi = SOILPHI(X, ISTAT);
+  if (ISTAT != 0) return;
 
   TipRule rule = tipRule(ISOIL);
   // A point with strength and no friction bears as a clay whatever its code.
@@ -160,12 +160,12 @@ void ESTULT(int ISOIL, double X, int& KFSEST, double& FSDRV, double& FSDRL, int&
       KQTEST = 1;
       break;
     case TipRule::Cohesionless: {
-      phi = SOILPHI(X, STATUS);
-      if (STATUS != 0) return;
+      phi = SOILPHI(X, ISTAT);
+      if (ISTAT != 0) return;
       const double phiDeg = f32(57.296) * phi;
       const double Nq = bearingNq(phiDeg);
-      const double gamma = SOILGAVG(X, STATUS);
-      if (STATUS != 0) return;
+      const double gamma = SOILGAVG(X, ISTAT);
+      if (ISTAT != 0) return;
       QTDRV = Nq * gamma * z;
       if (phi < f32(0.5236))
         QTDRL = f32(0.1);

@@ -23,8 +23,8 @@ std::string eRow(double v) { return fE(v, 15, 7); }
 
 }  // namespace
 
-void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B) {
-  const int p = IPROP;
+void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B) {
+  const int p = KPROP;
   const int nsect = NSECT(p);
   const int ninc = NINC(p);
   const double pleng = PLENG(p);

@@ -19,7 +19,7 @@ using BranchPts = std::array<double, NLSPTS + 1>;
 // tip rotations.
 constexpr double kBranchMovesIn[NLSPTS] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
 
-// Branch ITYPE (1 pull-out, 2 compression) of pile property IPROP, placed in
+// Branch ITYPE (1 pull-out, 2 compression) of pile property KPROP, placed in
 // the soil by the head X and ground of pile IG. Out: N = 9, A head load
 // (force), B head movement (length), from the smallest tip movement outward.
 // Writes the t-z listing (pull-out) or the q-w listing (compression) and the
@@ -27,6 +27,6 @@ constexpr double kBranchMovesIn[NLSPTS] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1
 // distributions on the axial distribution file, and fills the property's
 // columns of LSTOPM and LSTIPM. A failing soil look-up or tip check leaves
 // its status in ISTAT; N, A, B and the stored table are then unchanged.
-void LSCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B);
+void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B);
 
 }  // namespace korva

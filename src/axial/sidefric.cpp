@@ -28,12 +28,11 @@ void zeroWeightWarning(double X) {
 
 }  // namespace
 
-double SIDEFS(int IPTYPE, int KSOIL, double X, double ZOVER, double ZBETA, bool FORCED,
-              int& ISTAT) {
+double SIDEFS(int IPTYP, int ISOIL, double X, double ZOVER, double ZBETA, bool FORCED, int& ISTAT) {
   const double fin = SOILFS(X, ISTAT);
   if (ISTAT != 0 || fin >= f32(1.0E-10)) return fin;
   const double tanShift = f32(0.087);
-  if (IPTYPE == 1) {
+  if (IPTYP == 1) {
     const double gam = SOILGAVG(X, ISTAT);
     if (ISTAT != 0) return fin;
     const double phi = SOILPHI(X, ISTAT);
@@ -41,7 +40,7 @@ double SIDEFS(int IPTYPE, int KSOIL, double X, double ZOVER, double ZBETA, bool 
     const double z = ZOVER < f32(1.0E-10) ? 1.0 : ZOVER;
     const double c = SOILC(X, ISTAT);
     if (ISTAT != 0) return fin;
-    const bool adhesion = cohesiveSide(KSOIL) || KSOIL == 7;
+    const bool adhesion = cohesiveSide(ISOIL) || ISOIL == 7;
     if (adhesion && c > 0.0 && !(gam > 0.0)) {
       // c / z / gamma would make the adhesion factor meaningless.
       if (!FORCED) {
@@ -54,18 +53,18 @@ double SIDEFS(int IPTYPE, int KSOIL, double X, double ZOVER, double ZBETA, bool 
     double alpha = psi <= 1.0 ? 0.5 * std::pow(psi, -0.5) : 0.5 * std::pow(psi, -0.25);
     if (IUNITS == 1 && alpha < 0.5 && c < f32(3.47)) alpha = 1.0;
     if (IUNITS == 2 && alpha < 0.5 && c < 24.0) alpha = 1.0;
-    if (cohesiveSide(KSOIL)) return alpha * c;
-    if (rockSide(KSOIL)) return f32(0.1) * c;
-    if (sandSide(KSOIL)) return f32(0.8) * gam * z * std::tan(phi - tanShift);
-    if (KSOIL == 7) return f32(0.8) * gam * z * std::tan(phi - tanShift) + alpha * c;
+    if (cohesiveSide(ISOIL)) return alpha * c;
+    if (rockSide(ISOIL)) return f32(0.1) * c;
+    if (sandSide(ISOIL)) return f32(0.8) * gam * z * std::tan(phi - tanShift);
+    if (ISOIL == 7) return f32(0.8) * gam * z * std::tan(phi - tanShift) + alpha * c;
     return fin;
   }
-  if (IPTYPE == 2) {
+  if (IPTYP == 2) {
     // The strength look-up has no check of its own: a failure there is caught
     // by the next check of the point.
     const double c = SOILC(X, ISTAT);
     double gam = 0.0;
-    if (sandSide(KSOIL) || KSOIL == 7) {
+    if (sandSide(ISOIL) || ISOIL == 7) {
       gam = SOILGAVG(X, ISTAT);
       if (ISTAT != 0) return fin;
       SOILPHI(X, ISTAT);
@@ -76,10 +75,10 @@ double SIDEFS(int IPTYPE, int KSOIL, double X, double ZOVER, double ZBETA, bool 
     if (IUNITS == 2) zft = std::max(f32(1.0E-7), ZBETA / f32(0.3048));
     const double beta =
         std::max(f32(0.25), std::min(f32(1.2), f32(1.5) - f32(0.135) * std::sqrt(zft)));
-    if (cohesiveSide(KSOIL)) return f32(0.55) * c;
-    if (rockSide(KSOIL)) return f32(0.1) * c;
-    if (sandSide(KSOIL)) return gam * ZOVER * beta;
-    if (KSOIL == 7) return f32(0.55) * c + gam * ZOVER * beta;
+    if (cohesiveSide(ISOIL)) return f32(0.55) * c;
+    if (rockSide(ISOIL)) return f32(0.1) * c;
+    if (sandSide(ISOIL)) return gam * ZOVER * beta;
+    if (ISOIL == 7) return f32(0.55) * c + gam * ZOVER * beta;
     return fin;
   }
   return fin;

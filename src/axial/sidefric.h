@@ -7,7 +7,7 @@
 
 namespace korva {
 
-// IPTYPE 1 driven pile, 2 drilled shaft; KSOIL soil-model code at the point;
+// IPTYP 1 driven pile, 2 drilled shaft; ISOIL soil-model code at the point;
 // X the point on the layer axis. ZOVER: overburden depth of the friction
 // terms (length; a driven pile replaces one below 1.0E-10 by 1.0). ZBETA:
 // depth whose value in feet sets the drilled-shaft factor beta. FORCED: the
@@ -15,6 +15,6 @@ namespace korva {
 // no fault. Returns the unit side friction (stress). A look-up past the
 // profile leaves its status in ISTAT; a clay-type estimate with strength but
 // no unit weight sets ST_TZGAMMA after its warning block.
-double SIDEFS(int IPTYPE, int KSOIL, double X, double ZOVER, double ZBETA, bool FORCED, int& ISTAT);
+double SIDEFS(int IPTYP, int ISOIL, double X, double ZOVER, double ZBETA, bool FORCED, int& ISTAT);
 
 }  // namespace korva

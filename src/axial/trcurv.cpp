@@ -43,8 +43,8 @@ std::string eRow(double v, int w) { return fE(v, w, 4); }
 
 }  // namespace
 
-void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B) {
-  const int p = IPROP;
+void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B) {
+  const int p = KPROP;
   const int nsect = NSECT(p);
   const int ninc = NINC(p);
   const int iptype = IPTYPE(p);

@@ -10,7 +10,7 @@
 namespace korva {
 
 // Branch ITYPE (1 first call, reported with negative sign; 2 second call) of
-// pile property IPROP, placed in the soil by the head X and ground of pile
+// pile property KPROP, placed in the soil by the head X and ground of pile
 // IG. Out: N = 9, A head moment (force x length), B head rotation (rad),
 // both positive; the two calls return the same values. Writes the T-q
 // listing (first call) and the torque-rotation table on the load-transfer
@@ -18,6 +18,6 @@ namespace korva {
 // failing soil look-up or tip check leaves its status in ISTAT with N, A and
 // B not set; a segment without GJ gives a curve of zero moment and
 // ST_ZEROGJ.
-void TRCURV(int IPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B);
+void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B);
 
 }  // namespace korva

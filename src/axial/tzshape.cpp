@@ -93,27 +93,27 @@ void TZDCLAY(TzCurve& c, double DIAM, double TMAX) {
   fillScaled(c, kDrilledZ, DIAM, r, TMAX);
 }
 
-bool TZBUILD(TzCurve& c, int IPTYPE, int KSOIL, double DIAM, double& TMAX, double PHID) {
-  const bool sand = KSOIL == 4 || KSOIL == 7 || KSOIL == 8;
-  if (IPTYPE == 1) {
+bool TZBUILD(TzCurve& c, int IPTYP, int ISOIL, double DIAM, double& TMAX, double PHID) {
+  const bool sand = ISOIL == 4 || ISOIL == 7 || ISOIL == 8;
+  if (IPTYP == 1) {
     if (sand) {
       TZSAND(c, TMAX, PHID);
       return true;
     }
-    if (KSOIL == 5 || KSOIL == 12) {
+    if (ISOIL == 5 || ISOIL == 12) {
       TZNORM(c, DIAM, TMAX);
       return true;
     }
-    if (KSOIL <= 13) {
+    if (ISOIL <= 13) {
       TZCLAY(c, TMAX);
       return true;
     }
-  } else if (IPTYPE == 2) {
-    if (sand || (KSOIL == 5 && PHID > 1.0)) {
+  } else if (IPTYP == 2) {
+    if (sand || (ISOIL == 5 && PHID > 1.0)) {
       TZDSAND(c, DIAM, TMAX);
       return true;
     }
-    if (KSOIL <= 13 && (KSOIL != 5 || PHID < 1.0)) {
+    if (ISOIL <= 13 && (ISOIL != 5 || PHID < 1.0)) {
       TZDCLAY(c, DIAM, TMAX);
       return true;
     }

@@ -28,11 +28,11 @@ void TZNORM(TzCurve& c, double DIAM, double TMAX);
 void TZDSAND(TzCurve& c, double DIAM, double TMAX);
 void TZDCLAY(TzCurve& c, double DIAM, double TMAX);
 
-// The shape for pile type IPTYPE (1 driven, 2 drilled) in soil code KSOIL.
+// The shape for pile type IPTYP (1 driven, 2 drilled) in soil code ISOIL.
 // Where no shape applies (code above 13, a drilled shaft in code 5 with PHID
 // exactly 1.0, another pile type) the curve is all zeros: no transfer.
 // Returns false then.
-bool TZBUILD(TzCurve& c, int IPTYPE, int KSOIL, double DIAM, double& TMAX, double PHID);
+bool TZBUILD(TzCurve& c, int IPTYP, int ISOIL, double DIAM, double& TMAX, double PHID);
 
 // Unit transfer of a curve at movement u: linear between the points around
 // u, the last t held beyond the last point.

@@ -50,10 +50,10 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
 // cap results, so until the solution is built the run ends with its own
 // status. FLXCURV closes the imposed-load work file as the driver expects.
 [[gnu::weak]] void ENVEWR(int KIND, int ENV) {}
-[[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6],
+[[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6],
                           double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
                           int KODE[6]) {
-  STATUS = ST_NOCAP3D;
+  ISTAT = ST_NOCAP3D;
 }
 [[gnu::weak]] void STFHEAD(int IFLAG) {}
 [[gnu::weak]] void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6],
@@ -67,7 +67,7 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
 }
 [[gnu::weak]] void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM,
                           const Tab1<double>& VAL) {}
-[[gnu::weak]] void CAPTSTF(int& STATUS, int KAXIAL, int NLEV, int IPOINT, double FACTOR,
+[[gnu::weak]] void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR,
                            const double FCAP[6], const double UCAP[6], double K[36]) {}
 [[gnu::weak]] void STFREAD() {}
 
@@ -186,9 +186,9 @@ void progressMessage(const char* what, int j, int n, const char* state) {
 }
 
 // One poll of the stop-request file; a stop request ends the run with ST_STOP.
-bool stopRequested(Driver& d, int& STATUS, bool caseLoop) {
+bool stopRequested(Driver& d, int& ISTAT, bool caseLoop) {
   if (pollStopRequest() != STOPREQ) return false;
-  STATUS = ST_STOP;
+  ISTAT = ST_STOP;
   if (caseLoop) closeChannel(IUSLOG);
   if (d.KOPENIL == 1) {
     closeChannel(IUSTF2);
@@ -208,22 +208,22 @@ void stepTiming() {
 
 // One solution of the rigid cap under FCASE. False when it left a status:
 // the driver then ends.
-bool solve(Driver& d, int kind, int& STATUS) {
+bool solve(Driver& d, int kind, int& ISTAT) {
   if (kind == 0) {
     if (LCSPEC(ICASE) == 1) std::copy(d.DPTS, d.DPTS + d.ndof, d.DPT);
     openStiffnessOutput(d);
     writeLine(IUEQST, "LOAD CASE : " + fI(ICASE, 5));
   }
-  STATUS = 0;
+  ISTAT = 0;
   int scratch = 0;
   if (d.plane) {
-    CAPSOL2D(kind, scratch, STATUS, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+    CAPSOL2D(kind, scratch, ISTAT, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
     flushChannel(IURUN);
   } else {
-    CAPSOL(kind, scratch, STATUS, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+    CAPSOL(kind, scratch, ISTAT, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
   }
   if (kind == 0) closeChannel(IUEQST);
-  if (STATUS == 0) return true;
+  if (ISTAT == 0) return true;
   if (d.KOPENIL == 1) {
     closeChannel(IUSTF2);
     d.KOPENIL = 0;
@@ -274,7 +274,7 @@ double levelValue(const Driver& d, int k) { return STFVAL(d.nlevst + k); }
 
 // Set-up of a case's estimation; false with a status for a record the
 // level search cannot run on.
-bool estimationSetUp(Driver& d, int i, int& STATUS) {
+bool estimationSetUp(Driver& d, int i, int& ISTAT) {
   for (int k = 1; k <= MXSTFVAL; ++k) STFVAL(k) = 0.0;
   const int n = std::min(NSTLEV, MXSTFVAL);
   for (int k = 1; k <= n; ++k) STFVAL(k) = LCSTIF(i, k);
@@ -285,7 +285,7 @@ bool estimationSetUp(Driver& d, int i, int& STATUS) {
   }
   // Levels need their record of twelve values after them, inside STFVAL.
   if (NSTLEV <= 12 || NSTLEV > MXSTFVAL) {
-    STATUS = ST_STFRECORD;
+    ISTAT = ST_STFRECORD;
     return false;
   }
   NESTPT = d.nlevst + 1;
@@ -294,13 +294,13 @@ bool estimationSetUp(Driver& d, int i, int& STATUS) {
     const int c = truncated(levelValue(d, 2));
     const bool planeDof = c == 1 || c == 2 || c == 3 || c == 6;
     if (c < 1 || c > 6 || (d.plane && !planeDof)) {
-      STATUS = ST_STFDOF;
+      ISTAT = ST_STFDOF;
       return false;
     }
     // The history holds 20 pairs: the seed of the first level and 19 trials.
     const int trials = truncated(levelValue(d, 10));
     if (trials < 1 || trials > MXTGTH - 1) {
-      STATUS = ST_STFTRIALS;
+      ISTAT = ST_STFTRIALS;
       return false;
     }
   }
@@ -328,7 +328,7 @@ void estimationHeadings(Driver& d, int i) {
 
 // One point of the flexibility estimation: the cap DOF IDOF loaded alone
 // at every level. False when a solution left a status.
-bool flexibilityPoint(Driver& d, int& STATUS) {
+bool flexibilityPoint(Driver& d, int& ISTAT) {
   ESTMODE = 0;
   DISTZERO();
   ESTMODE = 2;
@@ -345,7 +345,7 @@ bool flexibilityPoint(Driver& d, int& STATUS) {
     writeLine(IURUN, "     DOF : " + fI(IDOF, 5) + " POINT : " + fI(k, 5));
     flushChannel(IURUN);
     writeLine(IUSTAT, "      DOF : " + fI(IDOF, 5) + " POINT : " + fI(k, 5));
-    if (!solve(d, 0, STATUS)) return false;
+    if (!solve(d, 0, ISTAT)) return false;
   }
   FLXCURV(ESTMODE, IDOF, NSTLEV, IANTYP, d.ndof, d.KOPENIL);
   return true;
@@ -367,7 +367,7 @@ void trialLoad(Driver& d, int c, double f) {
 }
 
 // Level point L of a code above 10. False when a solution left a status.
-bool levelPoint(Driver& d, int L, int& STATUS) {
+bool levelPoint(Driver& d, int L, int& ISTAT) {
   const double v = STFVAL(L);
   int maxTrials = 1;
   if (L == 1) {
@@ -446,7 +446,7 @@ bool levelPoint(Driver& d, int L, int& STATUS) {
       KTGTST = NREC < maxTrials ? 2 : 1;
     else
       KTGTST = d.kstmeth == 0 ? 3 : 0;
-    if (!solve(d, 0, STATUS)) return false;
+    if (!solve(d, 0, ISTAT)) return false;
     if (KTGTST <= 0) break;
     if (NTGTH >= MXTGTH) break;  // the history is full: no further trial fits
     if (NTGTH == 0) {
@@ -467,7 +467,7 @@ bool levelPoint(Driver& d, int L, int& STATUS) {
   closeChannel(IUEQST);
   writeLine(IUPDMP, "     POINT=" + fI(L, 5));
   double K[36];
-  CAPTSTF(STATUS, d.kstfax, d.nlevst, L, v, d.FCAP, d.UCAP, K);
+  CAPTSTF(ISTAT, d.kstfax, d.nlevst, L, v, d.FCAP, d.UCAP, K);
   return true;
 }
 
@@ -515,10 +515,10 @@ void skipNote(const char* note) {
 }
 
 // Load case i. False when the driver must end (a stop request or a failed
-// solution; STATUS tells which).
-bool loadCase(Driver& d, int i, int& STATUS) {
+// solution; ISTAT tells which).
+bool loadCase(Driver& d, int i, int& ISTAT) {
   progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " STARTED");
-  if (stopRequested(d, STATUS, true)) return false;
+  if (stopRequested(d, ISTAT, true)) return false;
   ICOMB = 0;
   KFSTIF = 0;
   d.lcopt3 = d.lcopt4 = 0;
@@ -565,7 +565,7 @@ bool loadCase(Driver& d, int i, int& STATUS) {
   // The cycle count the p-y models read, fixed before any pile loop.
   PYNCYCLE();
   NESTPT = 1;
-  if (KFSTIF > 0 && !estimationSetUp(d, i, STATUS)) {
+  if (KFSTIF > 0 && !estimationSetUp(d, i, ISTAT)) {
     closeChannel(IUSLOG);
     return false;
   }
@@ -579,7 +579,7 @@ bool loadCase(Driver& d, int i, int& STATUS) {
       ESTMODE = 0;
       caseLoad(d, i, true, true);
       if (IDOF < NESTPT) {
-        if (!levelPoint(d, IDOF, STATUS)) return false;
+        if (!levelPoint(d, IDOF, ISTAT)) return false;
         continue;
       }
       KTGT = 0;
@@ -588,11 +588,11 @@ bool loadCase(Driver& d, int i, int& STATUS) {
       writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
       NREC = 1;
       std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
-      if (!solve(d, 0, STATUS)) return false;
+      if (!solve(d, 0, ISTAT)) return false;
       continue;
     }
     if (IDOF < NESTPT) {
-      if (!flexibilityPoint(d, STATUS)) return false;
+      if (!flexibilityPoint(d, ISTAT)) return false;
       continue;
     }
     // The analysis under the total load.
@@ -609,7 +609,7 @@ bool loadCase(Driver& d, int i, int& STATUS) {
       flushChannel(IUTRC);
     }
     writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
-    if (!solve(d, 0, STATUS)) return false;
+    if (!solve(d, 0, ISTAT)) return false;
   }
 
   progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " FINISHED");
@@ -617,7 +617,7 @@ bool loadCase(Driver& d, int i, int& STATUS) {
   writeLine(IURUN, "");
   flushChannel(IURUN);
   stepTiming();
-  return !stopRequested(d, STATUS, true);
+  return !stopRequested(d, ISTAT, true);
 }
 
 // ---- Load combinations ----------------------------------------------------------
@@ -646,9 +646,9 @@ void setCombVariables(int j) {
   NESTPT = 1;
 }
 
-bool combination(Driver& d, int j, int& STATUS) {
+bool combination(Driver& d, int j, int& ISTAT) {
   progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " STARTED");
-  if (stopRequested(d, STATUS, false)) return false;
+  if (stopRequested(d, ISTAT, false)) return false;
   ICOMB = j;
   KFSTIF = 0;
   d.lcopt3 = d.lcopt4 = 0;
@@ -695,14 +695,14 @@ bool combination(Driver& d, int j, int& STATUS) {
   NREC = 1;
   std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
   writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
-  if (!solve(d, 1, STATUS)) return false;
+  if (!solve(d, 1, ISTAT)) return false;
 
   progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " FINISHED");
   writeLine(IURUN, "     ANALYSIS FOR LOAD COMB. " + fI(j, 3) + "/" + fI(NCOMB, 3) + " FINISHED");
   writeLine(IURUN, "");
   flushChannel(IURUN);
   stepTiming();
-  return !stopRequested(d, STATUS, false);
+  return !stopRequested(d, ISTAT, false);
 }
 
 // ---- Increment factors ------------------------------------------------------------
@@ -711,14 +711,14 @@ bool combination(Driver& d, int j, int& STATUS) {
 // factor of 0 or less never ends the halving of a step that keeps failing:
 // either would repeat one solution for ever. Refused before the first case
 // is analysed, naming the case or combination on the runtime file.
-bool factorsValid(const char* what, int n, double facinc, double facmin, int& STATUS) {
+bool factorsValid(const char* what, int n, double facinc, double facmin, int& ISTAT) {
   const char* refused = nullptr;
   if (!(facinc > 0.0)) {
     refused = "FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR NEGATIVE";
-    STATUS = ST_FACINC;
+    ISTAT = ST_FACINC;
   } else if (!(facmin > 0.0)) {
     refused = "MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR NEGATIVE";
-    STATUS = ST_FACMIN;
+    ISTAT = ST_FACMIN;
   }
   if (!refused) return true;
   writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
@@ -726,12 +726,12 @@ bool factorsValid(const char* what, int n, double facinc, double facmin, int& ST
   return false;
 }
 
-bool incrementFactorsValid(int nlcase, int ncomb, int& STATUS) {
+bool incrementFactorsValid(int nlcase, int ncomb, int& ISTAT) {
   for (int i = 1; i <= nlcase; ++i)
-    if (LCSKIP(i) != 1 && !factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), STATUS))
+    if (LCSKIP(i) != 1 && !factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT))
       return false;
   for (int j = 1; j <= ncomb; ++j)
-    if (CBSKIP(j) != 1 && !factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), STATUS))
+    if (CBSKIP(j) != 1 && !factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), ISTAT))
       return false;
   return true;
 }
@@ -748,13 +748,13 @@ void envelopes(const Driver& d, int kind) {
 
 }  // namespace
 
-void ANLDRV(int& PYFLAG, int& STATUS) {
+void ANLDRV(int& PYFLAG, int& ISTAT) {
   Driver d;
   d.plane = IANTYP == 2;
   d.ndof = d.plane ? 3 : 6;
   const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
   const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
-  if (!incrementFactorsValid(nlcase, ncomb, STATUS)) return;
+  if (!incrementFactorsValid(nlcase, ncomb, ISTAT)) return;
 
   blank(IURUN, 3);
   writeLine(IURUN, "     COMPUTATION IS PROCEEDING......");
@@ -775,17 +775,17 @@ void ANLDRV(int& PYFLAG, int& STATUS) {
   openOwnFile(IUSLOG, FNSLOG, "STIFFNESS ITERATION LISTING", d.listingWarned);
 
   for (ICASE = 1; ICASE <= nlcase; ++ICASE)
-    if (!loadCase(d, ICASE, STATUS)) return;
+    if (!loadCase(d, ICASE, ISTAT)) return;
   closeChannel(IUSLOG);
 
   if (KENVLC > 0) envelopes(d, 1);
   for (ICASE = 1; ICASE <= ncomb; ++ICASE)
-    if (!combination(d, ICASE, STATUS)) return;
+    if (!combination(d, ICASE, ISTAT)) return;
   if (KENVCB > 0) envelopes(d, 2);
 
   // The requested p-y curves and the plot data file of the pile groups, with
   // KPYGEN set back from PYFLAG; their status is the driver's.
-  CURVEOUT(PYFLAG, STATUS);
+  CURVEOUT(PYFLAG, ISTAT);
 }
 
 }  // namespace korva

@@ -59,14 +59,14 @@ void TGTNEXT();
 void ENVEWR(int KIND, int ENV);
 // Three-dimensional rigid-cap solution, arguments as CAPSOL2D's with six
 // components.
-void CAPSOL(int KIND, int& PYFLAG, int& STATUS, double FCAP[6], double UCAP[6], double LOAD[6],
+void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],
             double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
 // Foundation stiffness estimation reports.
 void STFHEAD(int IFLAG);
 void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6], int& ISKIP);
 void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN);
 void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>& VAL);
-void CAPTSTF(int& STATUS, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
+void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
              const double UCAP[6], double K[36]);
 void STFREAD();
 

@@ -21,7 +21,7 @@ void reportBeyondCurve(int kind, int ipile, double u, double limit) {
 
 }  // namespace
 
-void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& STATUS) {
+void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT) {
   UXNOD.fill(0.0);
   PXNOD.fill(0.0);
   const double u = UAX;
@@ -60,11 +60,11 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   // head force of that solution replaces the curve value.
   const int p = IPROP(IPILE);
   AxialWork w;
-  TZSIDE(IPILE, p, u, STATUS, w);
-  if (STATUS != 0) return;
-  QWTIP(IPILE, p, u, STATUS, w);
-  if (STATUS != 0) return;
-  AXPILE(IPILE, p, u, STATUS, npt, UXNOD, PXNOD, w);
+  TZSIDE(IPILE, p, u, ISTAT, w);
+  if (ISTAT != 0) return;
+  QWTIP(IPILE, p, u, ISTAT, w);
+  if (ISTAT != 0) return;
+  AXPILE(IPILE, p, u, ISTAT, npt, UXNOD, PXNOD, w);
   PAX = PXNOD[1 + NODOFF];  // the head node
   for (double& v : PXNOD) v *= FACTAX(IPILE);
 }

@@ -12,7 +12,7 @@ namespace korva {
 // and force at the node positions (position 4 the head), zero unless the
 // pile is solved along its length. A movement beyond either end of the curve
 // gives PAX = 0 and, in the warning pass (KWRNAX = 1), the pile warning
-// record and one count in NFBEAR or NFPULL. STATUS: the status word.
-void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& STATUS);
+// record and one count in NFBEAR or NFPULL. ISTAT: the status word.
+void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);
 
 }  // namespace korva

@@ -164,25 +164,25 @@ void CAPMAXN(CapMeasures& m, const Vec3& dU) {
   m.maxRot = std::fabs(dU[2]);
 }
 
-CapPassive capPassive(double CAPGRND, double CAPPRES, double XX, double X0, double U2) {
+CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2) {
   CapPassive c;
   c.PASSX = X0;
-  if (!(CAPGRND < f32(-1.0E-6))) return c;
+  if (!(GRND < f32(-1.0E-6))) return c;
   // Embedded part of thickness d; the pressure grows linearly from pt at its
-  // top to CAPPRES at the cap bottom.
-  const double e = std::fabs(CAPGRND);
+  // top to PRES at the cap bottom.
+  const double e = std::fabs(GRND);
   double d = e, pt = 0.0;
-  if (e > XX) {
-    d = XX;
-    pt = (e - XX) * CAPPRES / e;
+  if (e > THK) {
+    d = THK;
+    pt = (e - THK) * PRES / e;
   }
-  c.H = (CAPPRES + pt) * 0.5 * d;
-  c.M = ((d / 2.0 - X0) * pt + 0.5 * (CAPPRES - pt) * (d / 3.0 - X0)) * d;
+  c.H = (PRES + pt) * 0.5 * d;
+  c.M = ((d / 2.0 - X0) * pt + 0.5 * (PRES - pt) * (d / 3.0 - X0)) * d;
   c.Hs = U2 >= 0.0 ? c.H : -c.H;
   c.Ms = U2 >= 0.0 ? c.M : -c.M;
   // Without a resultant there is no line of action; the cap bottom's X is
   // shown in place of a 0/0.
-  if (c.Hs != 0.0) c.PASSX = X0 - (pt * d + (CAPPRES - pt) * d / 3.0) * 0.5 * d / std::fabs(c.Hs);
+  if (c.Hs != 0.0) c.PASSX = X0 - (pt * d + (PRES - pt) * d / 3.0) * 0.5 * d / std::fabs(c.Hs);
   return c;
 }
 

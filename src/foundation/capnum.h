@@ -56,15 +56,15 @@ void CAPNORM(CapMeasures& m, const Vec3& dU, const Vec3& UD);
 void CAPMAXN(CapMeasures& m, const Vec3& dU);
 
 // Passive soil resistance on the face of an embedded plane cap, from the
-// mean ground X of the piles' p-y evaluations CAPGRND (negative when the
+// mean ground X of the piles' p-y evaluations GRND (negative when the
 // ground lies above the pile heads), the mean reaction per length at the cap
-// bottom CAPPRES, the cap thickness XX and the head X of the last pile X0.
+// bottom PRES, the cap thickness THK and the head X of the last pile X0.
 // H, M: the force and its moment about the origin for a cap pushed towards
 // +Y; the signed pair Hs, Ms follows the sign of the horizontal cap
 // displacement U2; PASSX the X of the line of action.
 struct CapPassive {
   double H = 0.0, M = 0.0, Hs = 0.0, Ms = 0.0, PASSX = 0.0;
 };
-CapPassive capPassive(double CAPGRND, double CAPPRES, double XX, double X0, double U2);
+CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2);
 
 }  // namespace korva

@@ -150,7 +150,7 @@ Attempt failAtOnce(Cap2D& s) {
   return Attempt::Failed;
 }
 
-Attempt newtonAttempt(Cap2D& s, int& STATUS) {
+Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
   for (;;) {
     ++s.iter;
     NFBEAR = 0;
@@ -158,7 +158,7 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
     KFAIL = 0;
     progress(s);
     if (pollStopRequest() == STOPREQ) {
-      STATUS = ST_STOP;
+      ISTAT = ST_STOP;
       return Attempt::Stop;
     }
 
@@ -167,10 +167,10 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
     openChannel(IUWARN, FNWARN.view());
     emptyChannel(IUWARN);
     KWRNAX = 1;
-    FVEC2D(s.F, s.U, STATUS);
+    FVEC2D(s.F, s.U, ISTAT);
     closeChannel(IUWARN);
     KWRNAX = 0;
-    if (STATUS != 0) return Attempt::Stop;
+    if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return failAtOnce(s);
 
     for (int i = 0; i < 3; ++i) s.LOADT[i] = s.tcur * s.load[i];
@@ -188,12 +188,12 @@ Attempt newtonAttempt(Cap2D& s, int& STATUS) {
     for (int j = 0; j < 3; ++j) {
       Vec3 u = s.U;
       u[j] -= step[j];
-      FVEC2D(Fm[j], u, STATUS);
+      FVEC2D(Fm[j], u, ISTAT);
     }
     for (int j = 0; j < 3; ++j) {
       Vec3 u = s.U;
       u[j] += step[j];
-      FVEC2D(Fp[j], u, STATUS);
+      FVEC2D(Fp[j], u, ISTAT);
     }
     if (KFAIL == KF_NOCLOSE) return failAtOnce(s);
     Mat3 KT;
@@ -403,12 +403,12 @@ void passiveTable(const Cap2D& s) {
 
 // The piles solved at the cap's state with the envelope scratch file open;
 // the result tables then follow the case's print levels. False when a pile
-// solution set STATUS.
-bool pileRecordPass(Cap2D& s, int& STATUS) {
+// solution set ISTAT.
+bool pileRecordPass(Cap2D& s, int& ISTAT) {
   openChannel(IUENVS, FNENVS.view());
-  FVEC2D(s.F, s.U, STATUS);
+  FVEC2D(s.F, s.U, ISTAT);
   closeChannel(IUENVS);
-  if (STATUS != 0) return false;
+  if (ISTAT != 0) return false;
   KPRTNOD = IPRINT;
   KPRTSTP = IPRNOD;
   return true;
@@ -416,7 +416,7 @@ bool pileRecordPass(Cap2D& s, int& STATUS) {
 
 // Final pass over the piles at the last converged state: Table L, the cap
 // envelopes, the pile results stored by the pile solutions, the case tables.
-void printPass(Cap2D& s, int& STATUS) {
+void printPass(Cap2D& s, int& ISTAT) {
   Vec3 LOADP;
   for (int k = 0; k < 3; ++k) LOADP[k] = s.tlast * s.load[k];
   SMFAC = s.tlast;
@@ -474,17 +474,17 @@ void printPass(Cap2D& s, int& STATUS) {
       writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
     }
   }
-  if (!pileRecordPass(s, STATUS)) return;
+  if (!pileRecordPass(s, ISTAT)) return;
   ENVEWR2D(0, 0);
   ++NENVCAS;
 }
 
 // Pass that stores the equivalent stiffnesses of the piles at a settled
 // target-search trial, with the cap tangent on the stiffness output file.
-void stiffnessPass(Cap2D& s, int& STATUS) {
+void stiffnessPass(Cap2D& s, int& ISTAT) {
   capStiffnessMatrix(s.KRAW);
   KPASS = 2;
-  if (!pileRecordPass(s, STATUS)) return;
+  if (!pileRecordPass(s, ISTAT)) return;
   EQSTF2D();
   ENVEWR2D(0, 0);
   KPASS = 0;
@@ -498,7 +498,7 @@ void targetLine(bool maxIter, double v, double err) {
               " TARGET DEF.: " + fF(SETGT, 11, 4) + " ERROR(%): " + fF(100.0 * err, 11, 4));
 }
 
-void ending(Cap2D& s, int& STATUS, double FCAP[], double UCAP[]) {
+void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
   axialWarnings();
   if (KFAIL == KF_AXWARN) {
     copyPileWarnings();
@@ -546,16 +546,16 @@ void ending(Cap2D& s, int& STATUS, double FCAP[], double UCAP[]) {
       } else {
         KTGTST = 0;
       }
-      stiffnessPass(s, STATUS);
+      stiffnessPass(s, ISTAT);
       return;
     }
   }
-  printPass(s, STATUS);
+  printPass(s, ISTAT);
 }
 
 }  // namespace
 
-void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], const double LOAD[],
+void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], const double LOAD[],
               const double FPT[], const double DPT[], const double XYZ[], const int KODE[]) {
   PYFLAG = KPYGEN;
   KPYGEN = 0;
@@ -589,11 +589,11 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
   // A load factor that never advances, or a step that can be halved without
   // end, would repeat the same solution for ever.
   if (!(FACINC > 0.0)) {
-    STATUS = ST_FACINC;
+    ISTAT = ST_FACINC;
     return;
   }
   if (!(FACMIN > 0.0)) {
-    STATUS = ST_FACMIN;
+    ISTAT = ST_FACMIN;
     return;
   }
 
@@ -612,7 +612,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
     KPYMODE = 0;
     s.iter = 0;
 
-    const Attempt a = newtonAttempt(s, STATUS);
+    const Attempt a = newtonAttempt(s, ISTAT);
     if (a == Attempt::Stop) return;
     if (a == Attempt::Converged) {
       s.tlast = s.tcur;
@@ -641,7 +641,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], 
       --s.nstep;
     }
   }
-  ending(s, STATUS, FCAP, UCAP);
+  ending(s, ISTAT, FCAP, UCAP);
 }
 
 }  // namespace korva

@@ -23,13 +23,13 @@ extern double CAPGRND;
 extern double CAPPRES;
 
 // KIND 0 a load case (ICASE), 1 a combination. PYFLAG receives KPYGEN, which
-// is cleared. STATUS: the status word (4 stop request, a pile's fatal code).
+// is cleared. ISTAT: the status word (4 stop request, a pile's fatal code).
 // FCAP, UCAP (3 used): applied load and cap displacement of a settled
 // target-search trial. LOAD (3 used): the total load at the origin. FPT, DPT,
 // XYZ (2 used), KODE (3 used): the loads and displacements given at a point
 // and the code of each degree of freedom (0 displacement prescribed), read
 // only for a load case with LCSPEC > 0.
-void CAPSOL2D(int KIND, int& PYFLAG, int& STATUS, double FCAP[], double UCAP[], const double LOAD[],
+void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], const double LOAD[],
               const double FPT[], const double DPT[], const double XYZ[], const int KODE[]);
 
 }  // namespace korva

@@ -39,16 +39,16 @@ const ResetHook hook(&resetSlots);
 
 // One pile: head displacement, axial force, nodes, lateral solution, and the
 // pile row's force carried to the cap origin.
-void pileForce(int P, const Vec3& U, int& status, Vec3& fg) {
+void pileForce(int P, const Vec3& U, int& ISTAT, Vec3& fg) {
   double pax = 0.0, vhead = 0.0, mhead = 0.0;
   const Mat3 T = pileTransform2D(P);
   Vec3 uhead;
   for (int j = 0; j < 3; ++j) uhead[j] = T[0][j] * U[0] + T[1][j] * U[1] + T[2][j] * U[2];
   PileSlot& s = SLOT(P);
-  AXHEAD(P, pax, uhead[0], s.uxnod, s.pxnod, status);
+  AXHEAD(P, pax, uhead[0], s.uxnod, s.pxnod, ISTAT);
   pax *= FACTAX(P);
-  NODE2D(P, status);
-  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, status, uhead, T, s.uxnod, s.pxnod);
+  NODE2D(P, ISTAT);
+  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, ISTAT, uhead, T, s.uxnod, s.pxnod);
   const double fl[3] = {NOPILE(P) * pax, NOPILE(P) * vhead, NOPILE(P) * mhead};
   for (int i = 0; i < 3; ++i) fg[i] = T[i][0] * fl[0] + T[i][1] * fl[1] + T[i][2] * fl[2];
 }
@@ -61,7 +61,7 @@ Mat3 pileTransform2D(int IPILE) {
   return Mat3{{{c, -s, 0.0}, {s, c, 0.0}, {x * s - y * c, x * c + y * s, 1.0}}};
 }
 
-void FVEC2D(Vec3& F, const Vec3& U, int& STATUS) {
+void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT) {
   F = {0.0, 0.0, 0.0};
   const int npiles = NPILES;
   // Increment lengths and the bottom sentinel of the profile are shared by
@@ -70,7 +70,7 @@ void FVEC2D(Vec3& F, const Vec3& U, int& STATUS) {
   const int itwo = 0;
   SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), npiles, itwo);
   const double t0 = omp_get_wtime();
-  const int entry = STATUS;
+  const int entry = ISTAT;
 
 #pragma omp parallel for schedule(static)
   for (int P = 1; P <= npiles; ++P) {
@@ -94,7 +94,7 @@ void FVEC2D(Vec3& F, const Vec3& U, int& STATUS) {
     if (status == 0)
       for (int i = 0; i < 3; ++i) F[i] += SLOT(P).force[i];
   }
-  STATUS = status;
+  ISTAT = status;
 
   const double t1 = omp_get_wtime();
   if (KPASS == 0)

@@ -10,11 +10,11 @@ namespace korva {
 // 2 horizontal (along Y), 3 rotation in the X-Y plane (moves a point (X, Y)
 // by -Y U3 along X and X U3 along Y). Out: F the summed pile-head forces in
 // the same order (vertical, horizontal, moment about the origin); meaningful
-// only when STATUS is 0 on return. STATUS: the status word, never cleared.
+// only when ISTAT is 0 on return. ISTAT: the status word, never cleared.
 // Every pile is analysed in parallel (thread count by SETNTHR); forces,
 // messages and failure codes are merged in pile order after the loop, so
 // the result does not depend on the thread count.
-void FVEC2D(Vec3& F, const Vec3& U, int& STATUS);
+void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT);
 
 // The transformation of pile IPILE from pile-axis forces (axial, lateral,
 // moment) to cap-origin forces, from its batter and head coordinates.

@@ -56,16 +56,16 @@ void clearProfiles() {
 
 }  // namespace
 
-void EQLCASE(int ICASE, double F6[6]) {
+void EQLCASE(int KCASE, double F6[6]) {
   zero(F6, 6);
-  if (LCSPEC(ICASE) == 1) return;
+  if (LCSPEC(KCASE) == 1) return;
   const bool plane = IANTYP == 2;
-  for (int j = 1; j <= NCONC(ICASE); ++j) {
-    const double fx = LCCONC(ICASE, j, CPX), fy = LCCONC(ICASE, j, CPY);
-    const double fz = LCCONC(ICASE, j, CPZ);
-    const double mx = LCCONC(ICASE, j, CMX), my = LCCONC(ICASE, j, CMY);
-    const double mz = LCCONC(ICASE, j, CMZ);
-    const double x = LCCONC(ICASE, j, CX), y = LCCONC(ICASE, j, CY), z = LCCONC(ICASE, j, CZ);
+  for (int j = 1; j <= NCONC(KCASE); ++j) {
+    const double fx = LCCONC(KCASE, j, CPX), fy = LCCONC(KCASE, j, CPY);
+    const double fz = LCCONC(KCASE, j, CPZ);
+    const double mx = LCCONC(KCASE, j, CMX), my = LCCONC(KCASE, j, CMY);
+    const double mz = LCCONC(KCASE, j, CMZ);
+    const double x = LCCONC(KCASE, j, CX), y = LCCONC(KCASE, j, CY), z = LCCONC(KCASE, j, CZ);
     F6[0] += fx;
     F6[1] += fy;
     if (!plane) {
@@ -75,32 +75,32 @@ void EQLCASE(int ICASE, double F6[6]) {
     }
     F6[5] += mz + x * fy - y * fx;
   }
-  for (int k = 0; k < 6; ++k) F6[k] *= LCSCALE(ICASE);
+  for (int k = 0; k < 6; ++k) F6[k] *= LCSCALE(KCASE);
 }
 
-void EQLCOMB(int ICOMB, double F6[6]) {
+void EQLCOMB(int KCOMB, double F6[6]) {
   zero(F6, 6);
-  for (int m = 1; m <= NCBMEM(ICOMB); ++m) {
+  for (int m = 1; m <= NCBMEM(KCOMB); ++m) {
     double fc[6];
-    EQLCASE(CBMEMB(ICOMB, m), fc);
-    for (int k = 0; k < 6; ++k) F6[k] += CBFACT(ICOMB, m) * fc[k];
+    EQLCASE(CBMEMB(KCOMB, m), fc);
+    for (int k = 0; k < 6; ++k) F6[k] += CBFACT(KCOMB, m) * fc[k];
   }
 }
 
-void SPECDL(int ICASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]) {
+void SPECDL(int KCASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]) {
   zero(F6, 6);
   zero(FPT, 6);
   zero(DPT, 6);
   zero(XYZ, 3);
-  if (LCSPEC(ICASE) == 0) return;
+  if (LCSPEC(KCASE) == 0) return;
   if (IANTYP != 2) {
-    SPDL3D(ICASE, F6, FPT, DPT, XYZ, KODE);
+    SPDL3D(KCASE, F6, FPT, DPT, XYZ, KODE);
   } else {
     double d1, p1, d2, p2, d6, p6;
-    dofValues(ICASE, 1, KODE[0], d1, p1);
-    dofValues(ICASE, 2, KODE[1], d2, p2);
-    dofValues(ICASE, 6, KODE[5], d6, p6);
-    const double x = LCDOFX(ICASE, 1), y = LCDOFX(ICASE, 2);
+    dofValues(KCASE, 1, KODE[0], d1, p1);
+    dofValues(KCASE, 2, KODE[1], d2, p2);
+    dofValues(KCASE, 6, KODE[5], d6, p6);
+    const double x = LCDOFX(KCASE, 1), y = LCDOFX(KCASE, 2);
     F6[0] = p1;
     F6[1] = p2;
     F6[5] = x * p2 - y * p1 + p6;
@@ -113,7 +113,7 @@ void SPECDL(int ICASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3]
     XYZ[0] = x;
     XYZ[1] = y;
   }
-  const double s = LCSCALE(ICASE);
+  const double s = LCSCALE(KCASE);
   for (int k = 0; k < 6; ++k) {
     F6[k] *= s;
     FPT[k] *= s;
@@ -121,14 +121,14 @@ void SPECDL(int ICASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3]
   }
 }
 
-void SPDL3D(int ICASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]) {
+void SPDL3D(int KCASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]) {
   double d[7], p[7];
   for (int dof = 1; dof <= 6; ++dof) {
-    dofValues(ICASE, dof, KODE[dof - 1], d[dof], p[dof]);
+    dofValues(KCASE, dof, KODE[dof - 1], d[dof], p[dof]);
     FPT[dof - 1] = p[dof];
     DPT[dof - 1] = d[dof];
   }
-  const double x = LCDOFX(ICASE, 1), y = LCDOFX(ICASE, 2), z = LCDOFX(ICASE, 3);
+  const double x = LCDOFX(KCASE, 1), y = LCDOFX(KCASE, 2), z = LCDOFX(KCASE, 3);
   F6[0] = p[1];
   F6[1] = p[2];
   F6[2] = p[3];
@@ -161,30 +161,30 @@ double dlIntensity(int iset, double z) {
 
 void DISTZERO() { clearProfiles(); }
 
-void DISTCASE(int ICASE) {
+void DISTCASE(int KCASE) {
   clearProfiles();
-  DISTADD(ICASE, LCSCALE(ICASE));
+  DISTADD(KCASE, LCSCALE(KCASE));
 }
 
-void DISTCOMB(int ICOMB) {
+void DISTCOMB(int KCOMB) {
   clearProfiles();
-  for (int m = 1; m <= NCBMEM(ICOMB); ++m) {
-    const int ic = CBMEMB(ICOMB, m);
-    DISTADD(ic, LCSCALE(ic) * CBFACT(ICOMB, m));
+  for (int m = 1; m <= NCBMEM(KCOMB); ++m) {
+    const int ic = CBMEMB(KCOMB, m);
+    DISTADD(ic, LCSCALE(ic) * CBFACT(KCOMB, m));
   }
 }
 
-void DISTADD(int ICASE, double FACT) {
+void DISTADD(int KCASE, double FACT) {
   const bool plane = IANTYP == 2;
-  const bool lump = LCOPT(ICASE, 7) == 1;
-  for (int r = 1; r <= NDLOAD(ICASE); ++r) {
-    const bool global = LCDIST(ICASE, r, 2) != 0;
+  const bool lump = LCOPT(KCASE, 7) == 1;
+  for (int r = 1; r <= NDLOAD(KCASE); ++r) {
+    const bool global = LCDIST(KCASE, r, 2) != 0;
     // Pile numbers in 64 bits, so that no range of the input overflows.
-    const long long ini = LCDIST(ICASE, r, 3);
-    long long iend = LCDIST(ICASE, r, 4);
-    long long inc = LCDIST(ICASE, r, 5);
-    const int setY = LCDIST(ICASE, r, 6), setZ = LCDIST(ICASE, r, 7);
-    const double facY = LCDFAC(ICASE, r, 1), facZ = LCDFAC(ICASE, r, 2);
+    const long long ini = LCDIST(KCASE, r, 3);
+    long long iend = LCDIST(KCASE, r, 4);
+    long long inc = LCDIST(KCASE, r, 5);
+    const int setY = LCDIST(KCASE, r, 6), setZ = LCDIST(KCASE, r, 7);
+    const double facY = LCDFAC(KCASE, r, 1), facZ = LCDFAC(KCASE, r, 2);
     if (iend == 0) iend = ini;
     const long long lo = ini < iend ? ini : iend;
     const long long hi = ini < iend ? iend : ini;

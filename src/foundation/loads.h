@@ -10,30 +10,30 @@
 
 namespace korva {
 
-// Equivalent concentrated load of case ICASE at the origin: the case's
+// Equivalent concentrated load of case KCASE at the origin: the case's
 // concentrated loads moved to the origin, times its scale factor; zero for a
 // case that prescribes cap displacements or loads.
-void EQLCASE(int ICASE, double F6[6]);
+void EQLCASE(int KCASE, double F6[6]);
 
-// Factored sum of the member cases of combination ICOMB.
-void EQLCOMB(int ICOMB, double F6[6]);
+// Factored sum of the member cases of combination KCOMB.
+void EQLCOMB(int KCOMB, double F6[6]);
 
-// Specified cap displacements and loads of case ICASE at its point XYZ:
+// Specified cap displacements and loads of case KCASE at its point XYZ:
 // F6 the loads moved to the origin, FPT the loads at the point (plane: the
 // three loads packed into FPT(1..3)), DPT the prescribed displacements, KODE
 // the code of each degree of freedom (0 displacement given, 1 load given,
 // other both kept). All zero, KODE untouched, when the case prescribes none.
-void SPECDL(int ICASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
+void SPECDL(int KCASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
 // The three-dimensional part of SPECDL.
-void SPDL3D(int ICASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
+void SPDL3D(int KCASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
 
 // Distributed-load profiles of the piles (NDLPT, DLDEPTH, DLPROFY, DLPROFZ,
 // DLAXSUM, KDLAX) for a case, a combination, or none.
-void DISTCASE(int ICASE);
-void DISTCOMB(int ICOMB);
+void DISTCASE(int KCASE);
+void DISTCOMB(int KCOMB);
 void DISTZERO();
-// Adds the distributed-load records of case ICASE, times FACT, to the profiles.
-void DISTADD(int ICASE, double FACT);
+// Adds the distributed-load records of case KCASE, times FACT, to the profiles.
+void DISTADD(int KCASE, double FACT);
 // Adds the axial loads lumped at the pile heads to the cap load vector F6.
 void EQLDIST(double F6[6]);
 

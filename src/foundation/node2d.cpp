@@ -44,13 +44,13 @@ void setNodeIncrements() {
   if (NSLAY >= 1 && NSLAY < MXSLAY + 1) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
 }
 
-void NODE2D(int IPILE, int& STATUS) { layOutPileNodes(IPILE, STATUS, ST_NODE2DDEEP); }
+void NODE2D(int IPILE, int& ISTAT) { layOutPileNodes(IPILE, ISTAT, ST_NODE2DDEEP); }
 
-void layOutPileNodes(int IPILE, int& STATUS, int belowCode) {
+void layOutPileNodes(int IPILE, int& ISTAT, int belowCode) {
   const int ip = IPROP(IPILE);
   if (!validIncrements(ip)) {
     fatalMessage("     A PILE PROPERTY HAS NO VALID NUMBER OF INCREMENTS (1 TO 100).", "");
-    STATUS = ST_PILENODES;
+    ISTAT = ST_PILENODES;
     return;
   }
   const int nsl = std::min(NSLAY, MXSLAY);
@@ -71,7 +71,7 @@ void layOutPileNodes(int IPILE, int& STATUS, int belowCode) {
   }
   if (nsl < 1) {
     fatalMessage("     NO SOIL LAYER IS DEFINED FOR THE NODES OF THE PILES.", "");
-    STATUS = ST_NOSOILLAY;
+    ISTAT = ST_NOSOILLAY;
     return;
   }
 
@@ -84,7 +84,7 @@ void layOutPileNodes(int IPILE, int& STATUS, int belowCode) {
         fatalMessage("     THE PILE LENGTH, " + fE(PLENG(ip), 10, 2) + "(" +
                          std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
                      "     BOTTOM OF THE DEEPEST LAYER.");
-        STATUS = belowCode;
+        ISTAT = belowCode;
         return;
       }
     }

@@ -7,7 +7,7 @@
 
 namespace korva {
 
-void ENVNOD(int IPILE, int NPOS, int IANTYP, double H, const PileBlock& PACK) {
+void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK) {
   const int nodes = std::min(NPOS, MXNODE) - NODOFF;
   for (int q = 1; q <= NQUANT; ++q)
     for (int k = 1; k <= nodes; ++k) {

@@ -17,7 +17,7 @@ constexpr int packIndex(int p, int q) { return (p - 1) + MXNODE * (q - 1); }
 // Folds positions 1 + NODOFF .. NPOS (the head to the tip) of PACK into
 // ENVPILE of pile IPILE and stores them as the pile's rows of PNVAL; nothing
 // when NPOS holds no node.
-// IANTYP and H are not used.
-void ENVNOD(int IPILE, int NPOS, int IANTYP, double H, const PileBlock& PACK);
+// KANTYP and H are not used.
+void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK);
 
 }  // namespace korva

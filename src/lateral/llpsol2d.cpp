@@ -62,7 +62,7 @@ void noClosureWarning(int ipile) {
 
 // A section value the solution divides by (what: "BENDING STIFFNESS" or
 // "SECTION AREA") that is zero, negative or not a number at a node.
-void badSection(int ipile, const char* what, int code, int& status) {
+void badSection(int ipile, const char* what, int code, int& ISTAT) {
   for (int iu : {IUOUT, IURUN}) {
     pileLine(iu, "");
     pileLine(iu, "");
@@ -70,7 +70,7 @@ void badSection(int ipile, const char* what, int code, int& status) {
     pileLine(iu, std::string("     THE ") + what + " OF PILE GROUP" + fI(ipile, 5) +
                      " IS ZERO OR NEGATIVE AT A NODE.");
   }
-  status = code;
+  ISTAT = code;
 }
 
 // Stresses and demand/capacity ratios of the nodes of a closed solution.
@@ -183,14 +183,14 @@ void stiffnessPass(const Llp2dWork& w, int ipile, int n, double h, double PAX, c
 int llpSolves(int IPILE) { return NSOLVE(IPILE); }
 
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
-              int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
+              int& ISTAT, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD) {
   // A fatal code of this pile's earlier steps (axial force, nodes) ends the
   // call before anything is read.
-  if (STATUS != 0) return;
+  if (ISTAT != 0) return;
   const int ip = IPROP(IPILE);
   if (ip < 1 || ip > MXPPROP || NINC(ip) < 1 || NINC(ip) > MXINC) {
-    STATUS = ST_PILENODES;
+    ISTAT = ST_PILENODES;
     return;
   }
   Llp2dWork w;  // only the positions a step reads are set before it
@@ -216,8 +216,8 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   } else {
     for (int k = 1; k <= N; ++k)
       w.trial[k + NODOFF] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
-    PYEVAL(ip, STATUS, IPILE, IPILE, w.trial, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
-    if (STATUS != 0) return;
+    PYEVAL(ip, ISTAT, IPILE, IPILE, w.trial, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
+    if (ISTAT != 0) return;
     for (int k = 1; k <= N; ++k) w.Es[k + NODOFF] = w.ES[k + NODOFF];
   }
 
@@ -237,7 +237,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   for (int k = 1; k <= N; ++k) {
     const double r = SECEIZ(IPILE, ip, XNODE(IPILE, k));
     if (!(r > 0.0) || !std::isfinite(r)) {
-      badSection(IPILE, "BENDING STIFFNESS", ST_PILEEI, STATUS);
+      badSection(IPILE, "BENDING STIFFNESS", ST_PILEEI, ISTAT);
       return;
     }
     w.R[k + NODOFF] = r;
@@ -248,7 +248,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     for (int k = 1; k <= N; ++k) {
       const double area = SECAREA(IPILE, ip, XNODE(IPILE, k));
       if (!(area > 0.0) || !std::isfinite(area)) {
-        badSection(IPILE, "SECTION AREA", ST_PILEAREA, STATUS);
+        badSection(IPILE, "SECTION AREA", ST_PILEAREA, ISTAT);
         return;
       }
     }
@@ -350,8 +350,8 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
       PYINPUT(IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
       for (int p = kHead; p <= tip; ++p) w.Es[p] = w.ES[p];
     } else {
-      PYEVAL(ip, STATUS, IPILE, IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
-      if (STATUS != 0) return;
+      PYEVAL(ip, ISTAT, IPILE, IPILE, w.y, w.ES, w.SMY, w.SMZ, w.FSM, w.p);
+      if (ISTAT != 0) return;
       for (int p = kHead; p <= tip; ++p) w.Es[p] = w.ES[p];
       if (NJ2PT > 0)
         for (int p = kHead; p <= tip; ++p) w.W[p] = w.W0[p] + w.ES[p] * w.SMY[p];

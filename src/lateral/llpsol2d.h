@@ -24,7 +24,7 @@ using Vec3 = std::array<double, 3>;
 // the cap (read with CONNECTY = 2 and for the head spring); PAX axial head
 // force, FACTAX applied. Out: VHEAD lateral head shear, force; MHEAD head
 // moment -E I y'' at the head, force x length; both untouched when the call
-// fails. STATUS: status word; a code on entry or from the p-y evaluation
+// fails. ISTAT: status word; a code on entry or from the p-y evaluation
 // ends the call (ST_PILENODES for a property without 1..100 increments,
 // ST_PILEEI for a node without bending stiffness, ST_PILEAREA in the stored
 // passes for a node without section area).
@@ -35,7 +35,7 @@ using Vec3 = std::array<double, 3>;
 // KPASS = 1 stores the pile top, the along-pile values and the envelopes,
 // KPASS = 2 the equivalent stiffnesses.
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
-              int& STATUS, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
+              int& ISTAT, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD);
 
 // Number of solves made by the last call of LLPSOL2D for pile IPILE.

@@ -66,7 +66,7 @@ void UNITLBL(int& KSYS) {
   USML2.set(pick("IN", "MM", " L"));
 }
 
-void PNHEAD(int& IANTYP) {
+void PNHEAD(int& KANTYP) {
   for (int k = 1; k <= NQUANT; ++k) {
     PNHEAD1(k) = Text<10>();
     PNHEAD2(k) = Text<10>();
@@ -99,7 +99,7 @@ void PNHEAD(int& IANTYP) {
     const std::string* unit;  // nullptr: blank unit cell
     bool plane;               // the column exists in a plane analysis
   };
-  const bool space = IANTYP == 3;
+  const bool space = KANTYP == 3;
   // Three-dimensional rows first; the plane analysis keeps a subset with its own texts.
   const Col c3[NQUANT] = {
       {"  DISPL.  ", "   x-DIR  ", &displ, true},   {"  DISPL.  ", "   y-DIR  ", &displ, true},

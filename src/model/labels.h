@@ -47,7 +47,7 @@ extern Tab1<Text<6>> PNHEADXS;  // (4)
 // Unit labels: KSYS > 0 English, < 0 SI, 0 any other unit system.
 void UNITLBL(int& KSYS);
 // Heading rows of the per-node tables: 3 three-dimensional, otherwise plane.
-void PNHEAD(int& IANTYP);
+void PNHEAD(int& KANTYP);
 
 // Name of a load-type code, 32 characters blank padded.
 void LTYPNAME(const int& ICODE, Text<32>& NAME);

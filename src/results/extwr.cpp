@@ -208,7 +208,7 @@ void alongClosing(int itab, const Extremes& E, const PrintFlags& IPFLAG) {
 
 }  // namespace
 
-void EXTTAB2D(int ISET, int ITAB, int NPILES, const PrintFlags& IPFLAG) {
+void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
   const int iu = IUSUM;
   const bool along = ISET == 3;
   if (!along) {
@@ -240,7 +240,7 @@ void EXTTAB2D(int ISET, int ITAB, int NPILES, const PrintFlags& IPFLAG) {
   const bool opened = openChannel(IUENVS, FNENVS.view());
   std::string line;
   std::array<double, NQUANT> val{};
-  for (int irec = 1; irec <= NPILES; ++irec) {
+  for (int irec = 1; irec <= NP; ++irec) {
     for (int r = 1; r <= kRecords; ++r) {
       bool ok = opened && readLine(IUENVS, line);
       int pile = 0;
@@ -304,18 +304,18 @@ void axesTitle(int iu, std::string_view title) {
   writeLine(iu, "");
 }
 
-void EXTWR2D(int NPILES, const PrintFlags& IPFLAG) {
+void EXTWR2D(int NP, const PrintFlags& IPFLAG) {
   const int iu = IUSUM;
   axesTitle(iu, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  EXTTAB2D(1, 1, NPILES, IPFLAG);
-  EXTTAB2D(1, 2, NPILES, IPFLAG);
+  EXTTAB2D(1, 1, NP, IPFLAG);
+  EXTTAB2D(1, 2, NP, IPFLAG);
   axesTitle(iu, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  EXTTAB2D(2, 1, NPILES, IPFLAG);
-  EXTTAB2D(2, 2, NPILES, IPFLAG);
+  EXTTAB2D(2, 1, NP, IPFLAG);
+  EXTTAB2D(2, 2, NP, IPFLAG);
   writeLine(iu, "");
   writeLine(iu, fX(7) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
-  EXTTAB2D(3, 1, NPILES, IPFLAG);
-  EXTTAB2D(3, 2, NPILES, IPFLAG);
+  EXTTAB2D(3, 1, NP, IPFLAG);
+  EXTTAB2D(3, 2, NP, IPFLAG);
 }
 
 }  // namespace korva

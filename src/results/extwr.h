@@ -26,10 +26,10 @@ void MINMAXLOC(int IREC, int N, Extremes& E, const double* VAL);
 // The six plane tables: pile tops in the structural axes (displacements,
 // reactions with the stress), in the pile axes, then the minima and the
 // maxima along the piles with the columns flagged in IPFLAG.
-void EXTWR2D(int NPILES, const PrintFlags& IPFLAG);
+void EXTWR2D(int NP, const PrintFlags& IPFLAG);
 // One plane table: ISET 1 structural axes, 2 pile axes (ITAB 1
 // displacements, 2 reactions), 3 along the piles (ITAB 1 minima, 2 maxima).
-void EXTTAB2D(int ISET, int ITAB, int NPILES, const PrintFlags& IPFLAG);
+void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG);
 
 // Title block of a coordinate system on channel iu, the same on the output
 // results file and over the extreme tables: two empty lines, the title and

@@ -24,12 +24,12 @@ constexpr int kPlaneAbsent[] = {PNDZ, PNDYZ, PNGZ, PNGYZ, PNMY,  PNMYZ,
 // follows a generated load-settlement curve.
 constexpr int kAxial[] = {PNDX, PNGX, PNGY, PNGZ, PNGYZ, PNAXF};
 
-void dropMissing(PrintFlags& f, int ILS, int KAXV, int ICOMB, int IANTYP) {
-  if (IANTYP == 2)
+void dropMissing(PrintFlags& f, int ILS, int KAXV, int KCOMB, int KANTYP) {
+  if (KANTYP == 2)
     for (int q : kPlaneAbsent) f[q - 1] = 0;
   if (ILS > 0 || KAXV == 0)
     for (int q : kAxial) f[q - 1] = 0;
-  if (ICOMB == 0) f[PNDCM - 1] = f[PNDCV - 1] = 0;
+  if (KCOMB == 0) f[PNDCM - 1] = f[PNDCV - 1] = 0;
 }
 
 // Last slot actually read: never beyond the slots a pile can have.
@@ -39,7 +39,7 @@ double value(const PileTable& PV, int slot, int q) { return PV[packIndex(slot, q
 
 }  // namespace
 
-void PNFLAGS(int KENV, int ILS, int KAXV, int IANTYP, PrintFlags& IPFLAG) {
+void PNFLAGS(int KENV, int ILS, int KAXV, int KANTYP, PrintFlags& IPFLAG) {
   IPFLAG.fill(0);
   const bool caseRow = ICASE >= 1 && ICASE <= MXLCASE;
   for (int q = 1; q <= NQUANT; ++q) {
@@ -52,7 +52,7 @@ void PNFLAGS(int KENV, int ILS, int KAXV, int IANTYP, PrintFlags& IPFLAG) {
     else
       IPFLAG[q - 1] = IPENVM(q);
   }
-  dropMissing(IPFLAG, ILS, KAXV, ICOMB, IANTYP);
+  dropMissing(IPFLAG, ILS, KAXV, ICOMB, KANTYP);
 }
 
 void PNHEADWR(int MODE, const PrintFlags& IPFLAG) {
@@ -87,7 +87,7 @@ void PNHEADWR(int MODE, const PrintFlags& IPFLAG) {
   }
 }
 
-void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const PileTable& PV) {
+void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const PileTable& PV) {
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
   if (n < 0) return;
   const int step = std::min(NSTEP, n);
@@ -100,18 +100,17 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const 
     line.clear();
     int icur = 0;
     LNBLNK(line, 1, icur);
-    LNREAL(line, 12, 4, CVFT(j * HINC), icur);
+    LNREAL(line, 12, 4, CVFT(j * H), icur);
     for (int q = 1; q <= NQUANT; ++q)
       if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, j + 1 + NODOFF, q), icur);
     writeLine(IUOUT, line);
   }
 }
 
-void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC,
-             const PileTable& PV) {
+void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, const PileTable& PV) {
   PrintFlags f;
   f.fill(1);
-  dropMissing(f, ILS, KAXV, ICOMB, IANTYP);
+  dropMissing(f, ILS, KAXV, KCOMB, KANTYP);
   std::string line = fI(NQUANT, 10);
   for (int q = 1; q <= NQUANT; ++q) line += fI(f[q - 1], 5);
   writeLine(IUPTAB, line);
@@ -120,14 +119,14 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC,
     line.clear();
     int icur = 0;
     LNBLNK(line, 6, icur);
-    LNREAL(line, 16, 8, j * HINC, icur);
+    LNREAL(line, 16, 8, j * H, icur);
     for (int q = 1; q <= NQUANT; ++q)
       if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, j + 1 + NODOFF, q), icur);
     writeLine(IUPTAB, line);
   }
 }
 
-void PNEXTWR(int IPILE, int NSLOT, double HINC, const PileTable& PV) {
+void PNEXTWR(int IPILE, int NSLOT, double H, const PileTable& PV) {
   // A pile without node 0 still gets its four records (zeros), so that the
   // extreme-value tables stay in step with the pile blocks.
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
@@ -136,7 +135,7 @@ void PNEXTWR(int IPILE, int NSLOT, double HINC, const PileTable& PV) {
     for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, 1 + NODOFF, q);
   // Strict comparisons: the shallowest node holding an extreme gives its depth.
   for (int j = 1; j <= n; ++j) {
-    const double x = j * HINC;
+    const double x = j * H;
     for (int q = 1; q <= NQUANT; ++q) {
       const double v = value(PV, j + 1 + NODOFF, q);
       if (v < vmin[q - 1]) {

@@ -27,21 +27,21 @@ using PileTable = PileBlock;
 // Column flags of a report: the print options of the result set (KENV 0: the
 // case or combination ICASE just solved; 1: the envelope of the load cases
 // when ICOMB is 0, else of the combinations), less the quantities that do not
-// exist for it: the lateral z and y-z columns in a plane analysis (IANTYP 2),
+// exist for it: the lateral z and y-z columns in a plane analysis (KANTYP 2),
 // the axial columns when ILS > 0 (the pile has a user load-settlement curve)
 // or KAXV is 0, the demand/capacity ratios outside a combination.
-void PNFLAGS(int KENV, int ILS, int KAXV, int IANTYP, PrintFlags& IPFLAG);
+void PNFLAGS(int KENV, int ILS, int KAXV, int KANTYP, PrintFlags& IPFLAG);
 // The four heading lines of the flagged columns: MODE 1 on the output
 // summary file (6-character pile column), else on the output results file.
 void PNHEADWR(int MODE, const PrintFlags& IPFLAG);
 // Report rows of nodes 0, NSTEP, 2 NSTEP, ... (depth in ft or m, then the
 // flagged quantities) on the output results file.
-void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double HINC, const PileTable& PV);
+void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const PileTable& PV);
 // Flag record and one row per node (depth in the input's length unit, then
 // every quantity that exists for the result set) on the results data file.
-void PNDATWR(int NSLOT, int ILS, int KAXV, int ICOMB, int IANTYP, double HINC, const PileTable& PV);
+void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, const PileTable& PV);
 // The pile's minima and maxima along its length with the depths of the
 // shallowest nodes holding them: four records on the envelope scratch file.
-void PNEXTWR(int IPILE, int NSLOT, double HINC, const PileTable& PV);
+void PNEXTWR(int IPILE, int NSLOT, double H, const PileTable& PV);
 
 }  // namespace korva

@@ -22,12 +22,12 @@ int cohesionClass(double C, double b1, double b2, double b3) {
 
 // Table T1: E50 of soft clays (and silt). Boundary 3.472222 psi (500 psf / 144)
 // or 47.88026 kPa.
-void softClayE50(double C, double& E50, int IUNITS) {
+void softClayE50(double C, double& E50, int KUNITS) {
   static const double e50[4] = {f32(0.02), f32(0.01), f32(0.005), f32(0.004)};
   double c0;
-  if (IUNITS == 1)
+  if (KUNITS == 1)
     c0 = f32(3.472222);
-  else if (IUNITS == 2)
+  else if (KUNITS == 2)
     c0 = f32(47.88026);
   else {
     E50 = f32(0.001);
@@ -38,12 +38,12 @@ void softClayE50(double C, double& E50, int IUNITS) {
 
 // Table T2: E50 of stiff clays. Boundary 6.944444 psi or 47.88026 kPa; other
 // unit systems keep E50.
-void stiffClayE50(double C, double& E50, int IUNITS) {
+void stiffClayE50(double C, double& E50, int KUNITS) {
   static const double e50[4] = {f32(0.011), f32(0.007), f32(0.005), f32(0.004)};
   double c0;
-  if (IUNITS == 1)
+  if (KUNITS == 1)
     c0 = f32(6.944444);
-  else if (IUNITS == 2)
+  else if (KUNITS == 2)
     c0 = f32(47.88026);
   else
     return;
@@ -52,15 +52,15 @@ void stiffClayE50(double C, double& E50, int IUNITS) {
 
 // Table T3: p-y subgrade modulus of clays by cohesion, KFLAG 1 static, else
 // cyclic. The boundaries are the same numbers in both unit systems.
-void clayK(double C, double& K, int IUNITS, int KFLAG) {
+void clayK(double C, double& K, int KUNITS, int KFLAG) {
   static const double engStatic[4] = {250.0, 500.0, 1000.0, 2000.0};
   static const double engCyclic[4] = {100.0, 200.0, 400.0, 800.0};
   static const double siStatic[4] = {f32(67861.78), f32(135723.56), f32(271447.13), f32(542894.25)};
   static const double siCyclic[4] = {f32(27144.71), f32(54289.42), f32(108578.84), f32(217157.69)};
   const double* row;
-  if (IUNITS == 1)
+  if (KUNITS == 1)
     row = KFLAG == 1 ? engStatic : engCyclic;
-  else if (IUNITS == 2)
+  else if (KUNITS == 2)
     row = KFLAG == 1 ? siStatic : siCyclic;
   else
     return;
@@ -69,15 +69,15 @@ void clayK(double C, double& K, int IUNITS, int KFLAG) {
 
 // Table T4: increment of the silt subgrade modulus by friction angle and unit
 // weight; none with other unit systems.
-double siltKIncrement(double GAMMA, double PHI, int IUNITS) {
+double siltKIncrement(double GAMMA, double PHI, int KUNITS) {
   static const double engHeavy[3] = {25.0, 90.0, 225.0};
   static const double engLight[3] = {20.0, 60.0, 125.0};
   static const double siHeavy[3] = {f32(6786.18), f32(24430.24), f32(61075.60)};
   static const double siLight[3] = {f32(5428.94), f32(16286.83), f32(33930.90)};
   const double* row;
-  if (IUNITS == 1)
+  if (KUNITS == 1)
     row = GAMMA > f32(0.045) ? engHeavy : engLight;
-  else if (IUNITS == 2)
+  else if (KUNITS == 2)
     row = GAMMA > f32(12.225) ? siHeavy : siLight;
   else
     return 0.0;
@@ -89,36 +89,36 @@ double siltKIncrement(double GAMMA, double PHI, int IUNITS) {
 
 }  // namespace
 
-void DEFE50T(double C, double& E50, int ISOIL, int IUNITS) {
+void DEFE50T(double C, double& E50, int ISOIL, int KUNITS) {
   switch (ISOIL) {
     case 1:
     case 7:
     case 13:
-      softClayE50(C, E50, IUNITS);
+      softClayE50(C, E50, KUNITS);
       break;
     case 2:
     case 3:
     case 10:
-      stiffClayE50(C, E50, IUNITS);
+      stiffClayE50(C, E50, KUNITS);
       break;
     default:
       break;
   }
 }
 
-void DEFE50(double C, double& E50, int ISOIL, int IUNITS) { DEFE50T(C, E50, ISOIL, IUNITS); }
+void DEFE50(double C, double& E50, int ISOIL, int KUNITS) { DEFE50T(C, E50, ISOIL, KUNITS); }
 
-void DEFE50L(double C, double E50IN, double& E50, int IUNITS, int ISOIL, int& IEST) {
+void DEFE50L(double C, double E50IN, double& E50, int KUNITS, int ISOIL, int& IEST) {
   E50 = E50IN;
   if (E50IN > 0.0) {
     IEST = 0;
     return;
   }
   IEST = 1;
-  DEFE50T(C, E50, ISOIL, IUNITS);
+  DEFE50T(C, E50, ISOIL, KUNITS);
 }
 
-void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& KC, int IUNITS,
+void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& KC, int KUNITS,
            int ISOIL, int& IEST, int& IEST2) {
   KS = KIN;
   KC = KIN;
@@ -129,45 +129,45 @@ void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& K
   switch (ISOIL) {
     case 2:
     case 10:
-      clayK(C, KS, IUNITS, 1);
-      clayK(C, KC, IUNITS, 0);
+      clayK(C, KS, KUNITS, 1);
+      clayK(C, KC, KUNITS, 0);
       IEST2 = 1;
       break;
     case 7:
-      SILTK(GAMMA, C, PHI, KS, IUNITS, 1);
-      SILTK(GAMMA, C, PHI, KC, IUNITS, 0);
+      SILTK(GAMMA, C, PHI, KS, KUNITS, 1);
+      SILTK(GAMMA, C, PHI, KC, KUNITS, 0);
       IEST2 = 1;
       break;
     case 4:
     case 8:
-      KS = sandSubgradeModulus(PHI, GAMMA, IUNITS);
+      KS = sandSubgradeModulus(PHI, GAMMA, KUNITS);
       break;
     default:
       break;
   }
 }
 
-void SILTE50(double C, double& E50, int IUNITS) { softClayE50(C, E50, IUNITS); }
+void SILTE50(double C, double& E50, int KUNITS) { softClayE50(C, E50, KUNITS); }
 
-void SILTK(double GAMMA, double C, double PHI, double& K, int IUNITS, int KFLAG) {
-  if (IUNITS != 1 && IUNITS != 2) return;
-  clayK(C, K, IUNITS, KFLAG);
-  K = K + siltKIncrement(GAMMA, PHI, IUNITS);
+void SILTK(double GAMMA, double C, double PHI, double& K, int KUNITS, int KFLAG) {
+  if (KUNITS != 1 && KUNITS != 2) return;
+  clayK(C, K, KUNITS, KFLAG);
+  K = K + siltKIncrement(GAMMA, PHI, KUNITS);
 }
 
-void STFCK(double C, double& K, int IUNITS, int KFLAG) { clayK(C, K, IUNITS, KFLAG); }
+void STFCK(double C, double& K, int KUNITS, int KFLAG) { clayK(C, K, KUNITS, KFLAG); }
 
-void STFCE50(double C, double& E50, int IUNITS) { stiffClayE50(C, E50, IUNITS); }
+void STFCE50(double C, double& E50, int KUNITS) { stiffClayE50(C, E50, KUNITS); }
 
 // Rule T5: k = a phi^b (phi in degrees, at most 40), fitted separately for
 // loose (light) and dense (heavy) sand.
-double sandSubgradeModulus(double PHI, double GAMMA, int IUNITS) {
+double sandSubgradeModulus(double PHI, double GAMMA, int KUNITS) {
   double a, b;
-  if (IUNITS == 1) {
+  if (KUNITS == 1) {
     const bool heavy = GAMMA > f32(0.045);
     a = heavy ? f32(1.5258031E-08) : f32(1.2098290E-07);
     b = heavy ? f32(6.416118) : f32(5.694468);
-  } else if (IUNITS == 2) {
+  } else if (KUNITS == 2) {
     const bool heavy = GAMMA > f32(12.225);
     a = heavy ? f32(4.1417488E-06) : f32(3.2840464E-05);
     b = heavy ? f32(6.416118) : f32(5.694468);

@@ -1,7 +1,7 @@
 // Default soil parameters estimated from strength, friction angle and unit
 // weight where the soil data leave the strain at 50 % stress (E50) or the p-y
-// subgrade modulus (k) at zero. IUNITS 1: C in psi, GAMMA and k in pci;
-// IUNITS 2: kPa and kN/m^3; other codes as each routine says. PHI in rad.
+// subgrade modulus (k) at zero. KUNITS 1: C in psi, GAMMA and k in pci;
+// KUNITS 2: kPa and kN/m^3; other codes as each routine says. PHI in rad.
 // Plain table look-ups: no messages, no status.
 #pragma once
 
@@ -9,25 +9,25 @@ namespace korva {
 
 // E50 by soil code: soft clays (1, 7, 13) and stiff clays (2, 3, 10); any
 // other code leaves E50 unchanged.
-void DEFE50T(double C, double& E50, int ISOIL, int IUNITS);
-void DEFE50(double C, double& E50, int ISOIL, int IUNITS);
+void DEFE50T(double C, double& E50, int ISOIL, int KUNITS);
+void DEFE50(double C, double& E50, int ISOIL, int KUNITS);
 // Echo form: E50 = E50IN when positive (IEST = 0), else the default (IEST = 1).
-void DEFE50L(double C, double E50IN, double& E50, int IUNITS, int ISOIL, int& IEST);
+void DEFE50L(double C, double E50IN, double& E50, int KUNITS, int ISOIL, int& IEST);
 // Echo form of k: KS static and KC cyclic estimates where KIN is not positive;
 // IEST = 1 when estimated, IEST2 = 1 when KC is a cyclic estimate.
-void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& KC, int IUNITS,
+void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& KC, int KUNITS,
            int ISOIL, int& IEST, int& IEST2);
 // E50 of silt (soft-clay table).
-void SILTE50(double C, double& E50, int IUNITS);
+void SILTE50(double C, double& E50, int KUNITS);
 // k of silt: clay table by cohesion (KFLAG 1 static, 0 cyclic) plus the
 // increment by friction angle and unit weight.
-void SILTK(double GAMMA, double C, double PHI, double& K, int IUNITS, int KFLAG);
+void SILTK(double GAMMA, double C, double PHI, double& K, int KUNITS, int KFLAG);
 // k of stiff clay by cohesion (KFLAG 1 static, 0 cyclic).
-void STFCK(double C, double& K, int IUNITS, int KFLAG);
+void STFCK(double C, double& K, int KUNITS, int KFLAG);
 // E50 of stiff clay.
-void STFCE50(double C, double& E50, int IUNITS);
+void STFCE50(double C, double& E50, int KUNITS);
 // k of sand (codes 4 and 8) from the friction angle PHI (rad, capped at 40
 // degrees) and the unit weight; 0 for unit codes other than 1 and 2.
-double sandSubgradeModulus(double PHI, double GAMMA, int IUNITS);
+double sandSubgradeModulus(double PHI, double GAMMA, int KUNITS);
 
 }  // namespace korva

@@ -143,8 +143,8 @@ bool averageFromSurface(const Tab1<double>& DP, const Tab1<double>& V, int N, do
 
 // z/D factor from a table of m abscissae ZD and values A (both 0-based), the
 // first or last segment extended outside the table.
-double zdFactor(int IPILE, int IPROP, double X, const double* A, const double* ZD, int m) {
-  const double D = SECDIA(IPILE, IPROP, X);
+double zdFactor(int IPILE, int KPROP, double X, const double* A, const double* ZD, int m) {
+  const double D = SECDIA(IPILE, KPROP, X);
   // A pile without a diameter has no z/D; take the surface value.
   const double r = D > 0.0 ? (X - REFGROUND(IPILE)) / D : 0.0;
   int k = m - 1;
@@ -266,20 +266,20 @@ double SOILCAVG(double X, int& ISTAT) {
   return 0.0;
 }
 
-double ASZD(int IPILE, int IPROP, double X) {
+double ASZD(int IPILE, int KPROP, double X) {
   static const double ZD[6] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
   static const double AS[6] = {f32(0.223), f32(0.46), f32(0.55), f32(0.59), f32(0.60), f32(0.60)};
-  return zdFactor(IPILE, IPROP, X, AS, ZD, 6);
+  return zdFactor(IPILE, KPROP, X, AS, ZD, 6);
 }
 
-double ACZD(int IPILE, int IPROP, double X) {
+double ACZD(int IPILE, int KPROP, double X) {
   static const double ZD[4] = {0.0, 1.0, 2.0, 3.0};
   static const double AC[4] = {f32(0.20), f32(0.29), f32(0.30), f32(0.30)};
-  return zdFactor(IPILE, IPROP, X, AC, ZD, 4);
+  return zdFactor(IPILE, KPROP, X, AC, ZD, 4);
 }
 
-double FACZD(int IPILE, int IPROP, double X, const double* A, const double* ZD) {
-  return zdFactor(IPILE, IPROP, X, A, ZD, 10);
+double FACZD(int IPILE, int KPROP, double X, const double* A, const double* ZD) {
+  return zdFactor(IPILE, KPROP, X, A, ZD, 10);
 }
 
 double RSS2(double A, double B) {

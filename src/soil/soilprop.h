@@ -27,11 +27,11 @@ double SOILGAVG(double X, int& ISTAT);  // mean effective unit weight from the s
 double SOILCAVG(double X, int& ISTAT);  // mean strength from the surface; warns, no status
 
 // z/D factors at z = X - REFGROUND(IPILE), D = SECDIA(IPILE, IPROP, X).
-double ASZD(int IPILE, int IPROP, double X);  // AS of stiff clay with free water
-double ACZD(int IPILE, int IPROP, double X);  // AC of stiff clay with free water
+double ASZD(int IPILE, int KPROP, double X);  // AS of stiff clay with free water
+double ACZD(int IPILE, int KPROP, double X);  // AC of stiff clay with free water
 // The caller's table: A[0..9] the values at the abscissae ZD[0..9] (A(1..10),
 // ZD(1..10) of the method).
-double FACZD(int IPILE, int IPROP, double X, const double* A, const double* ZD);
+double FACZD(int IPILE, int KPROP, double X, const double* A, const double* ZD);
 
 // Resultant sqrt(A^2 + B^2), an argument below 1.0E-24 in magnitude taken as 0.
 double RSS2(double A, double B);
