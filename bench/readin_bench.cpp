@@ -10,6 +10,7 @@
 #include <string>
 
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/run.h"
@@ -49,8 +50,8 @@ void BM_ReadLargeDeck(benchmark::State& state) {
   for (auto _ : state) {
     korva::resetInputTables();
     korva::FNPDAT.set((dir / "plot.dat").string());
-    korva::openChannel(15, (dir / "input.dat").string());
-    korva::openChannel(10, "/dev/null");
+    korva::openChannel(korva::IUINP, (dir / "input.dat").string());
+    korva::openChannel(korva::IURUN, "/dev/null");
     int status = 0;
     korva::READIN(status);
     korva::closeAllChannels();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "control/stages.h"
+#include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
 #include "model/input.h"
@@ -71,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // slow the fuzzer a hundredfold.
   resetInputTables();
   FNPDAT.set(plot);
-  openChannel(15, input);
-  openChannel(10, "/dev/null");
+  openChannel(IUINP, input);
+  openChannel(IURUN, "/dev/null");
   int status = 0;
   READIN(status);
   closeAllChannels();
