@@ -1,0 +1,42 @@
+// Laterally loaded pile of the three-dimensional analysis: a beam-column of
+// NINC equal increments bending in the two lateral planes of the pile's own
+// axes, on p-y springs evaluated at the resultant deflection, solved plane by
+// plane by the five-term banded elimination of the plane pile, with the soil
+// moduli iterated until the deflections of both planes close.
+//
+// Y plane: deflection y along local y, bending stiffness E Iz; Z plane:
+// deflection z along local z, stiffness E Iy. In each plane
+// (E I y'')'' + P y'' + Es y = W, x down the pile from the head, P axial force
+// positive in compression, W lateral load per length in the sense of positive
+// deflection; M = -E I y'', V = P y' - dM/dx.
+#pragma once
+
+#include "model/algebra.h"
+#include "soil/pyinput.h"
+
+namespace korva {
+
+// IPILE pile. YT head deflection along local y, length; RTY Y-plane rotation
+// input: the head slope the cap imposes is -RTY (the caller passes minus the
+// rotation about local z); ZT, RTZ the same for the Z plane (slope -RTZ, the
+// caller passes the rotation about local y). The rotations are read with the
+// connection code 2 and by the head springs SPy, SPz. PAX axial head force,
+// FACTAX applied, compression positive; TAX torque at the head.
+// Out: VY, VZ lateral head forces along local y and z; MY, MZ head moments
+// -E I y'' of the Y and Z planes; all four untouched when the call fails.
+// ISTAT: status word; a code on entry or from the p-y evaluation ends the
+// call (ST_PILENODES for a property without 1..100 increments, ST_PILEEI for
+// a node without bending stiffness, ST_PILEAREA in the stored passes for a
+// node without section area).
+// UHEAD the six head displacements in pile axes (axial, y, z, twist,
+// rotation about y, about z) and RMAT the rotation from pile axes to global
+// axes are read by the stored passes; UXNOD, PXNOD axial movement and force
+// at the node positions (position 1 + NODOFF the head), read only.
+// No closure within MAXITLLP solves: the warning, KFAIL = KF_NOCLOSE (through
+// pileFail), return. KPASS = 1 stores the pile top, the along-pile values and
+// the envelopes; KPASS = 2 the equivalent stiffnesses.
+void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
+            double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD);
+
+}  // namespace korva
