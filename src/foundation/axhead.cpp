@@ -10,13 +10,54 @@ namespace korva {
 
 namespace {
 
+// Where a head movement falls on a point curve of strictly ascending
+// abscissae: inside (with the interpolated value), past the last point (or
+// on a curve of fewer than two points), or before the first.
+enum CurveSide { ON_CURVE, PAST_END, BEFORE_START };
+struct CurveHit {
+  CurveSide side = ON_CURVE;
+  double value = 0.0;  // interpolated ordinate; 0 off the curve
+  double limit = 0.0;  // the end passed: X(m), X(1), or 0 without a curve
+};
+
+using CurvePoint = double (*)(int n, int k);
+
+CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, double u) {
+  CurveHit h;
+  if (npt < 2) {
+    h.side = PAST_END;
+    return h;
+  }
+  int k = 2;
+  while (k <= npt && xAt(ncv, k) < u) ++k;
+  if (k > npt) {
+    h.side = PAST_END;
+    h.limit = xAt(ncv, npt);
+    return h;
+  }
+  if (u < xAt(ncv, 1)) {
+    h.side = BEFORE_START;
+    h.limit = xAt(ncv, 1);
+    return h;
+  }
+  const double x0 = xAt(ncv, k - 1), x1 = xAt(ncv, k);
+  const double y0 = yAt(ncv, k - 1), y1 = yAt(ncv, k);
+  // Two points at one movement (a vertical step of the curve) can only be met
+  // at that movement: take the upper point's value there.
+  h.value = x1 > x0 ? y0 + (y1 - y0) * (u - x0) / (x1 - x0) : y1;
+  return h;
+}
+
+// Records and counts an apparent failure, in the warning pass only.
 void reportBeyondCurve(int kind, int ipile, double u, double limit) {
   if (KWRNAX != 1) return;
   pileWarning(kind, ipile, u, limit, 0.0);
   if (kind == PWBEAR)
     ++NFBEAR;
-  else
+  else if (kind == PWPULL)
     ++NFPULL;
+  else
+    ++NFTORS;
 }
 
 }  // namespace
@@ -31,28 +72,12 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   }
   const int ncv = ILSCRV(IPILE);
   const int npt = axCurvePoints(ncv);
-  if (npt < 2) {
-    PAX = 0.0;
-    reportBeyondCurve(PWBEAR, IPILE, u, 0.0);
+  const CurveHit h = lookUpHeadCurve(ncv, npt, axCurveDisp, axCurveLoad, u);
+  PAX = h.value;
+  if (h.side != ON_CURVE) {
+    reportBeyondCurve(h.side == PAST_END ? PWBEAR : PWPULL, IPILE, u, h.limit);
     return;
   }
-  int k = 2;
-  while (k <= npt && axCurveDisp(ncv, k) < u) ++k;
-  if (k > npt) {
-    PAX = 0.0;
-    reportBeyondCurve(PWBEAR, IPILE, u, axCurveDisp(ncv, npt));
-    return;
-  }
-  if (u < axCurveDisp(ncv, 1)) {
-    PAX = 0.0;
-    reportBeyondCurve(PWPULL, IPILE, u, axCurveDisp(ncv, 1));
-    return;
-  }
-  const double x0 = axCurveDisp(ncv, k - 1), x1 = axCurveDisp(ncv, k);
-  const double y0 = axCurveLoad(ncv, k - 1), y1 = axCurveLoad(ncv, k);
-  // Two points at one movement (a vertical step of the curve) can only be met
-  // at that movement: take the upper point's force there.
-  PAX = x1 > x0 ? y0 + (y1 - y0) * (u - x0) / (x1 - x0) : y1;
 
   if (KAXVAR != 1 || ncv > 0) return;
   // Variation of the axial load along a pile with a generated curve: the
@@ -67,6 +92,15 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   AXPILE(IPILE, p, u, ISTAT, npt, UXNOD, PXNOD, w);
   PAX = PXNOD[1 + NODOFF];  // the head node
   for (double& v : PXNOD) v *= FACTAX(IPILE);
+}
+
+void TORHEAD(int IPILE, double& TQ, const double UL[6]) {
+  const double t = UL[3];
+  const int ncv = ITRCRV(IPILE);
+  const CurveHit h = lookUpHeadCurve(ncv, tqCurvePoints(ncv), tqCurveRot, tqCurveMom, t);
+  TQ = h.value;
+  // Both ends of the torque curve are the one failure kind.
+  if (h.side != ON_CURVE) reportBeyondCurve(PWTORS, IPILE, t, h.limit);
 }
 
 }  // namespace korva

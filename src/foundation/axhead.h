@@ -1,5 +1,8 @@
-// Axial spring of one pile under the cap: the axial head force for an axial
-// head movement, from the pile's load-settlement curve.
+// Axial and torsional springs of one pile under the cap: the axial head
+// force for an axial head movement, from the pile's load-settlement curve,
+// and the torsional head moment for a head twist, from its torque-rotation
+// curve. A movement outside its curve is an apparent failure of the pile: no
+// resistance, and in the warning pass a pile warning record and a count.
 #pragma once
 
 #include "soil/pyinput.h"
@@ -14,5 +17,14 @@ namespace korva {
 // gives PAX = 0 and, in the warning pass (KWRNAX = 1), the pile warning
 // record and one count in NFBEAR or NFPULL. ISTAT: the status word.
 void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);
+
+// IPILE pile of the three-dimensional analysis; UL head displacement in pile
+// axes, of which only UL(4) = UL[3], the twist about the pile axis (rad), is
+// read. Out: TQ torsional head moment (force x length, same sense as the
+// twist) from the pile's torque-rotation curve ITRCRV; a zero twist is
+// looked up like any other. A twist outside the curve, or a curve of fewer
+// than two points, gives TQ = 0 and, in the warning pass (KWRNAX = 1), the
+// torsion record and one count in NFTORS. No failure status.
+void TORHEAD(int IPILE, double& TQ, const double UL[6]);
 
 }  // namespace korva

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/ptrans.h"
+#include "model/algebra.h"
 #include "model/f32.h"
+#include "model/labels.h"
 
 namespace korva {
 
@@ -184,6 +187,116 @@ CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2
   // shown in place of a 0/0.
   if (c.Hs != 0.0) c.PASSX = X0 - (pt * d + (PRES - pt) * d / 3.0) * 0.5 * d / std::fabs(c.Hs);
   return c;
+}
+
+void VNORM6(const Vec6& V, double& A, double& B) {
+  A = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
+  B = std::sqrt(V[3] * V[3] + V[4] * V[4] + V[5] * V[5]);
+}
+
+namespace {
+
+// Largest magnitude of three components; a NaN among them is the result, so
+// that a tolerance test on it fails instead of passing over it.
+double largest3(const double* v) {
+  double a = std::fabs(v[0]);
+  for (int k = 1; k < 3; ++k) {
+    const double b = std::fabs(v[k]);
+    if (std::isnan(a) || std::isnan(b))
+      a = std::nan("");
+    else if (b > a)
+      a = b;
+  }
+  return a;
+}
+
+}  // namespace
+
+void VMAX6(const Vec6& V, double& A, double& B) {
+  A = largest3(V.data());
+  B = largest3(V.data() + 3);
+}
+
+void VNEG6(const Vec6& X, Vec6& Y) {
+  for (int k = 0; k < 6; ++k) Y[k] = -X[k];
+}
+
+namespace {
+
+// Displacement at the point D of a rigid cap moved by U at the origin: the
+// translation plus the small-rotation term (rotation x D).
+void pointMove(const Vec6& U, const double D[3], double uD[3]) {
+  uD[0] = U[0] - U[5] * D[1] + U[4] * D[2];
+  uD[1] = U[1] - U[3] * D[2] + U[5] * D[0];
+  uD[2] = U[2] - U[4] * D[0] + U[3] * D[1];
+}
+
+}  // namespace
+
+void SPECMAT(double M[144], const Mat6& K, const double D[3], const int KODE[6]) {
+  auto m = [&](int i, int j) -> double& { return M[(i - 1) + 12 * (j - 1)]; };
+  for (int k = 0; k < 144; ++k) M[k] = 0.0;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) m(i, j) = K[ix6(i, j)];
+  // Constraint row k is row k of the rigid transfer from the origin to D.
+  Mat6 T{};
+  for (int i = 1; i <= 6; ++i) T[ix6(i, i)] = 1.0;
+  rigidArm(D, T);
+  for (int k = 1; k <= 6; ++k) {
+    if (KODE[k - 1] == 0) {
+      for (int c = 1; c <= 6; ++c) m(6 + k, c) = m(c, 6 + k) = T[ix6(k, c)];
+    } else {
+      m(6 + k, 6 + k) = 1.0;
+    }
+  }
+}
+
+void SPECRHS(double A[12], double B[12], const Vec6& R, const Vec6& G, const double P[6],
+             const Vec6& U, const double D[3], const int KODE[6]) {
+  double uD[3];
+  pointMove(U, D, uD);
+  for (int k = 0; k < 6; ++k) {
+    A[k] = R[k];
+    B[k] = G[k];
+  }
+  for (int k = 0; k < 6; ++k) {
+    if (KODE[k] == 0) {
+      B[6 + k] = P[k];
+      A[6 + k] = P[k] - (k < 3 ? uD[k] : U[k]);
+    } else {
+      A[6 + k] = 0.0;
+      B[6 + k] = 0.0;
+    }
+  }
+}
+
+void SPECPT(const Vec6& U, Vec6& F, const double D[3], Vec6& UD, Vec6& FD, const double P[6],
+            const int KODE[6], int& IFLAG) {
+  if (D[0] == 0.0 && D[1] == 0.0 && D[2] == 0.0) {
+    IFLAG = 0;
+    return;
+  }
+  IFLAG = 1;
+  pointMove(U, D, UD.data());
+  for (int k = 3; k < 6; ++k) UD[k] = U[k];
+  const double mom[3] = {F[3] - D[1] * F[2] + D[2] * F[1], F[4] - D[2] * F[0] + D[0] * F[2],
+                         F[5] - D[0] * F[1] + D[1] * F[0]};
+  for (int k = 0; k < 3; ++k) {
+    if (KODE[k] == 1) {
+      FD[k] = P[k];
+      F[k] = P[k];
+    } else {
+      FD[k] = F[k];
+    }
+  }
+  for (int k = 3; k < 6; ++k) FD[k] = KODE[k] == 1 ? P[k] : mom[k - 3];
+}
+
+void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]) {
+  for (int k = 0; k < 6; ++k) {
+    C1[k] = KODE[k] != 0 ? UASTER : UBLK1;
+    C2[k] = KODE[k] != 0 ? UBLK1 : UASTER;
+  }
 }
 
 }  // namespace korva

@@ -1,7 +1,9 @@
 // Small numerics of the rigid-cap solutions: the in-place matrix inverse,
 // the 3 x 3 inverse by the adjugate, the mixed system of a plane cap with
 // values prescribed at a point, the increment measures of the convergence
-// test, and the passive resistance of an embedded plane cap.
+// test, the passive resistance of an embedded plane cap, and the measures and
+// the bordered system of prescribed point values of the three-dimensional
+// cap.
 //
 // Plane cap vectors: 1 vertical (along X, positive downward), 2 horizontal
 // (along Y), 3 rotation in the X-Y plane, rad (moves a point (X, Y) of the
@@ -11,6 +13,8 @@
 #pragma once
 
 #include "lateral/llpsol2d.h"
+#include "model/algebra.h"
+#include "model/table.h"
 
 namespace korva {
 
@@ -66,5 +70,44 @@ struct CapPassive {
   double H = 0.0, M = 0.0, Hs = 0.0, Ms = 0.0, PASSX = 0.0;
 };
 CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2);
+
+// ---- Three-dimensional cap --------------------------------------------------------
+// Cap 6-vectors: translations along X (vertical, positive downward), Y, Z,
+// then rotations about X, Y, Z (rad); forces, then moments, for a load.
+// Matrices stored by columns (model/algebra.h). The point of prescribed
+// values is D = (X, Y, Z) relative to the cap origin; KODE(k) = 0 when the
+// displacement of degree of freedom k is prescribed at the point, any other
+// value when its load is (1 by the input).
+
+// A = |(V1, V2, V3)|, B = |(V4, V5, V6)|.
+void VNORM6(const Vec6& V, double& A, double& B);
+// A = largest |V1..V3|, B = largest |V4..V6|; NaN when a component is.
+void VMAX6(const Vec6& V, double& A, double& B);
+// Y = -X, componentwise (a zero becomes a negative zero).
+void VNEG6(const Vec6& X, Vec6& Y);
+
+// The 12 x 12 bordered matrix: K in the leading block; for each k with
+// KODE(k) = 0 the row and column 6 + k hold the rigid-cap transfer of
+// component k to the point D (the displacement there is the constraint);
+// for the others a unit diagonal and nothing else, so a system without a
+// prescribed displacement carries the inverse of K in its leading block.
+void SPECMAT(double M[144], const Mat6& K, const double D[3], const int KODE[6]);
+// Right side A and companion vector B of the bordered system: A(1..6) = R
+// (the residual), B(1..6) = G (the pile-force sum); in row 6 + k with
+// KODE(k) = 0, A = P(k) less the present displacement of component k at the
+// point (cap displacement U) and B = P(k), the prescribed displacement; 0 in
+// the other rows.
+void SPECRHS(double A[12], double B[12], const Vec6& R, const Vec6& G, const double P[6],
+             const Vec6& U, const double D[3], const int KODE[6]);
+// Cap results carried to the point: IFLAG = 0 and nothing written when D is
+// the origin; else IFLAG = 1, UD the displacement at the point and FD the
+// loads at the point: the given load P(k) where KODE(k) = 1 (F(k) also takes
+// it for a force, k <= 3; F(4..6) is never changed), the force F(k) or the
+// moment of F about the point otherwise.
+void SPECPT(const Vec6& U, Vec6& F, const double D[3], Vec6& UD, Vec6& FD, const double P[6],
+            const int KODE[6], int& IFLAG);
+// Marks of the point tables: C1(k) marked ("*") where the load of k is given
+// (KODE(k) not 0), C2(k) where its displacement is; the other one blank.
+void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]);
 
 }  // namespace korva

@@ -10,6 +10,7 @@
 #include "io/fmt.h"
 #include "io/status.h"
 #include "model/analysis.h"
+#include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/sizes.h"
@@ -82,13 +83,18 @@ void mergePileScopes(int n1, int n2) {
 }
 
 void pileWarning(int kind, int ipile, double disp, double limit, double force) {
-  const std::string_view text =
-      kind == PWBEAR ? "APPARENT FAILURE IN BEARING     " : "APPARENT FAILURE IN PULL OUT    ";
+  std::string_view text = "APPARENT FAILURE IN PULL OUT    ";
+  if (kind == PWBEAR)
+    text = IANTYP == 2 ? "APPARENT FAILURE IN BEARING     " : "APPARENT FAILURE IN BEARING    ,";
+  else if (kind == PWTORS)
+    text = "APPARENT FAILURE IN TORSION     ";
+  const bool torsion = kind == PWTORS;
   pileLine(IUWARN, "");
   pileLine(IUWARN, std::string(5, ' ') + "** WARNING **  " + fA(text, 32) + fX(2) + "PILE GROUP" +
                        fI(ipile, 5));
-  pileLine(IUWARN, fX(20) + "AX. DISP.=" + fE(disp, 12, 4) + " > " + fE(limit, 12, 4) + fX(5) +
-                       "AX. FORCE=" + fE(force, 12, 4));
+  pileLine(IUWARN, fX(20) + (torsion ? "ROTATION =" : "AX. DISP.=") + fE(disp, 12, 4) + " > " +
+                       fE(limit, 12, 4) + fX(5) + (torsion ? "T. MOMENT=" : "AX. FORCE=") +
+                       fE(force, 12, 4));
 }
 
 }  // namespace korva

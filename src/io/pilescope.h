@@ -37,10 +37,13 @@ void mergePileScopes(int n1, int n2);
 // Kinds of the pile warning record.
 constexpr int PWBEAR = 1;  // "APPARENT FAILURE IN BEARING"
 constexpr int PWPULL = 2;  // "APPARENT FAILURE IN PULL OUT"
+constexpr int PWTORS = 3;  // "APPARENT FAILURE IN TORSION" (three-dimensional analysis)
 
 // The three-line pile warning record on the warnings scratch file: an empty
-// line, the kind of failure with the pile number, then the axial head
-// movement, the curve limit it passed and the axial force.
+// line, the kind of failure with the pile number, then the head movement
+// (axial movement, or twist for torsion), the curve limit it passed and the
+// force (axial force, or torsional moment). The three-dimensional reports
+// end the bearing text with a comma, the plane reports with a blank.
 void pileWarning(int kind, int ipile, double disp, double limit, double force);
 
 }  // namespace korva

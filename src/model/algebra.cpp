@@ -14,6 +14,20 @@ void MMUL6(double* C, const double* A, const double* B, const int& N) {
   }
 }
 
+namespace {
+
+void matVec(double* Y, const double* A, const double* X, int n) {
+  for (int i = 0; i < n; ++i) Y[i] = 0.0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) Y[i] += A[i + n * j] * X[j];
+}
+
+}  // namespace
+
+void MATVEC6(Vec6& Y, const Mat6& A, const Vec6& X) { matVec(Y.data(), A.data(), X.data(), 6); }
+
+void MATVEC12(double Y[12], const double A[144], const double X[12]) { matVec(Y, A, X, 12); }
+
 void UPDMIN(double& A, const double& B) {
   if (A > B) A = B;
 }

@@ -1,5 +1,9 @@
-// Small arithmetic shared by the cap solutions and the envelopes: the 6 x N
-// matrix product and the running extremes.
+// Small arithmetic shared by the cap solutions, the pile solvers and the
+// envelopes: the 6 x N matrix product, the square matrix-vector products and
+// the running extremes.
+//
+// Matrices are stored by columns: element (i, j) of an n x n matrix, i and j
+// from 1, at A[(i - 1) + n (j - 1)].
 #pragma once
 
 #include <array>
@@ -13,9 +17,18 @@ namespace korva {
 using Vec6 = std::array<double, 6>;
 using Mat6 = std::array<double, 36>;
 
+// Position of element (i, j) of a 6 x 6 matrix stored by columns.
+constexpr int ix6(int i, int j) { return (i - 1) + 6 * (j - 1); }
+
 // C = A B with A 6 x 6 and B, C 6 x N, column-major. Column j of B is read
 // whole before column j of C is written, so C may be B.
 void MMUL6(double* C, const double* A, const double* B, const int& N);
+
+// Y = A X for a 6 x 6 and a 12 x 12 matrix: Y is cleared, then gains column
+// by column A(i, j) X(j), so Y(i) sums its terms in ascending j. Y must not
+// be X.
+void MATVEC6(Vec6& Y, const Mat6& A, const Vec6& X);
+void MATVEC12(double Y[12], const double A[144], const double X[12]);
 
 // Running extremes; a NaN in B leaves A unchanged.
 void UPDMIN(double& A, const double& B);

@@ -89,3 +89,91 @@ TEST(AxialHeadForce, BeyondTheCurveEndsWarnsOnlyInWarningPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Torque-rotation user curve 1 of the pile: (-0.01, -300), (-0.002, 100),
+// (0.02, 1200), so that a zero twist has a moment of 200 of its own.
+double torque(double twist) {
+  const double ul[6] = {9.0, 9.0, 9.0, twist, 9.0, 9.0};
+  double tq = -1.0;
+  TORHEAD(1, tq, ul);
+  return tq;
+}
+
+void torqueCurve() {
+  korvatest::setUpPlanePiles(korvatest::PlanePile{});
+  IANTYP = 3;
+  NTQUPT(1) = 3;
+  const double r[3] = {-0.01, -0.002, 0.02}, t[3] = {-300.0, 100.0, 1200.0};
+  for (int k = 1; k <= 3; ++k) {
+    TQUR(1, k) = r[k - 1];
+    TQUT(1, k) = t[k - 1];
+  }
+  ITRCRV(1) = 1;
+}
+
+TEST(TorsionHeadMoment, InterpolatesAndLooksUpZeroTwistLikeAnyOther) {
+  torqueCurve();
+  KWRNAX = 1;
+  EXPECT_DOUBLE_EQ(torque(0.0), 200.0);  // 0.002 / 0.022 of 1100 above 100
+  EXPECT_DOUBLE_EQ(torque(-0.006), -100.0);
+  EXPECT_EQ(torque(0.02), 1200.0);  // both ends lie on the curve
+  EXPECT_EQ(torque(-0.01), -300.0);
+  // A generated curve of the pile's property by a curve number <= 0.
+  NTQGPT(1) = 2;
+  TQGR(1, 1) = -1.0;
+  TQGR(1, 2) = 1.0;
+  TQGT(1, 1) = -5.0;
+  TQGT(1, 2) = 5.0;
+  ITRCRV(1) = -1;
+  EXPECT_EQ(torque(0.5), 2.5);
+  EXPECT_EQ(NFTORS, 0);
+}
+
+TEST(TorsionHeadMoment, TwistOffTheCurveWarnsAsTorsionInWarningPassOnly) {
+  torqueCurve();
+  korvatest::ChannelFile warn(IUWARN, "torhead_warn.txt");
+  EXPECT_EQ(torque(0.03), 0.0);
+  EXPECT_EQ(NFTORS, 0);
+  KWRNAX = 1;
+  EXPECT_EQ(torque(0.03), 0.0);
+  EXPECT_EQ(torque(-0.05), 0.0);
+  // A curve starting above zero twist: zero twist is a failure at X(1).
+  NTQUPT(1) = 2;
+  TQUR(1, 1) = 0.001;
+  TQUR(1, 2) = 0.02;
+  EXPECT_EQ(torque(0.0), 0.0);
+  EXPECT_EQ(NFTORS, 3);
+  EXPECT_EQ(NFBEAR + NFPULL, 0);
+  const std::string text = warn.text();
+  const std::string rec =
+      "\n"
+      "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1\n"
+      "                    ROTATION =  0.3000E-01 >   0.2000E-01     T. MOMENT=  0.0000E+00\n"
+      "\n"
+      "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1\n"
+      "                    ROTATION = -0.5000E-01 >  -0.1000E-01     T. MOMENT=  0.0000E+00\n"
+      "\n"
+      "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1\n"
+      "                    ROTATION =  0.0000E+00 >   0.1000E-02     T. MOMENT=  0.0000E+00\n";
+  EXPECT_EQ(text, rec);
+  // Every record is three lines of 69 and 84 characters after the empty one.
+  EXPECT_EQ(text.find('\n', 1) - 1, 69u);
+}
+
+TEST(AxialHeadForce, ThreeDimensionalBearingTextEndsWithAComma) {
+  generatedCurve();
+  IANTYP = 3;
+  KWRNAX = 1;
+  korvatest::ChannelFile warn(IUWARN, "axhead3d_warn.txt");
+  int st = 0;
+  EXPECT_EQ(axialForce(1.25, st), 0.0);
+  EXPECT_EQ(warn.text(),
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP    1\n"
+            "                    AX. DISP.=  0.1250E+01 >   0.9000E+00     AX. FORCE=  "
+            "0.0000E+00\n");
+}
+
+}  // namespace
