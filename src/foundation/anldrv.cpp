@@ -21,6 +21,7 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "results/envewr.h"
 #include "results/envewr2d.h"
 #include "soil/pyeval.h"
 
@@ -49,7 +50,6 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
 // CAPSOL: a three-dimensional case must not end as a success without any
 // cap results, so until the solution is built the run ends with its own
 // status. FLXCURV closes the imposed-load work file as the driver expects.
-[[gnu::weak]] void ENVEWR(int KIND, int ENV) {}
 [[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6],
                           double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
                           int KODE[6]) {

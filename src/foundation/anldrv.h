@@ -52,11 +52,8 @@ void TGTNEXT();
 // Until those subsystems land, weak placeholders stand in for them (in
 // anldrv.cpp): the writers then do nothing and leave the status word as it
 // is; the three-dimensional solution ends the run with ST_NOCAP3D.
-// Three-dimensional result writer: KIND 0 the current case, 1 the envelope
-// over the load cases, 2 over the combinations; ENV 1 minimum, 2 maximum.
-// (The plane writer ENVEWR2D and the envelope clearings are in
-// results/envewr2d.h and model/envelope.h.)
-void ENVEWR(int KIND, int ENV);
+// (The result writers ENVEWR and ENVEWR2D and the envelope clearings are in
+// results/envewr.h, results/envewr2d.h and model/envelope.h.)
 // Three-dimensional rigid-cap solution, arguments as CAPSOL2D's with six
 // components.
 void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],

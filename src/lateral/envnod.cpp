@@ -7,6 +7,36 @@
 
 namespace korva {
 
+namespace {
+
+// The structural set of n values in TOP, then the pile-axes set: stored in
+// the pile's PTOP row and folded into ENVTOP1 and ENVTOP2.
+void storePileTop(int ipile, int n, const double* top) {
+  for (int c = 1; c <= n; ++c) {
+    PTOP(ipile, PTOPCAP + c) = top[c - 1];
+    PTOP(ipile, PTOPPILE + c) = top[n + c - 1];
+    foldEnvelope(ENVMIN.ENVTOP1(ipile, c), ENVMAX.ENVTOP1(ipile, c), top[c - 1], NENVCAS);
+    foldEnvelope(ENVMIN.ENVTOP2(ipile, c), ENVMAX.ENVTOP2(ipile, c), top[n + c - 1], NENVCAS);
+  }
+}
+
+}  // namespace
+
+void ENVTOP(int IPILE, double STR, const double UG[6], const double UL[6], const double FG[6],
+            const double FL[6]) {
+  double top[2 * TOP3S];
+  for (int k = 0; k < 6; ++k) {
+    top[TOP3D - 1 + k] = UG[k];
+    top[TOP3F - 1 + k] = FG[k];
+    top[TOP3S + TOP3D - 1 + k] = UL[k];
+    top[TOP3S + TOP3F - 1 + k] = FL[k];
+  }
+  top[TOP3S - 1] = top[2 * TOP3S - 1] = STR;
+  storePileTop(IPILE, TOP3S, top);
+}
+
+void ENVTOP2D(int IPILE, const double TOP[14]) { storePileTop(IPILE, TOP2S, TOP); }
+
 void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK) {
   const int nodes = std::min(NPOS, MXNODE) - NODOFF;
   for (int q = 1; q <= NQUANT; ++q)

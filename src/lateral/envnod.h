@@ -14,6 +14,20 @@ namespace korva {
 using PileBlock = std::array<double, MXNODE * NQUANT>;
 constexpr int packIndex(int p, int q) { return (p - 1) + MXNODE * (q - 1); }
 
+// Pile top of the print pass of a three-dimensional pile: stores the PTOP row
+// (UG, FG, STR in columns 1-13; UL, FL, STR in 14-26) and folds it into
+// ENVTOP1 and ENVTOP2. UG: head displacements along X, Y, Z and rotations
+// about them, structural axes (length, rad); FG: head forces and moments,
+// structural axes; UL: axial, y and z displacements, twist and rotations
+// about y and z, pile axes; FL: axial force, lateral forces y and z, moments
+// about x, y and z, pile axes; STR: total stress at the head node.
+void ENVTOP(int IPILE, double STR, const double UG[6], const double UL[6], const double FG[6],
+            const double FL[6]);
+// The plane twin: TOP holds the seven values of the structural set
+// (displacements X and Y, slope, forces X and Y, bending moment, stress) and
+// then the seven of the pile-axes set (model/analysis.h, TOP2x).
+void ENVTOP2D(int IPILE, const double TOP[14]);
+
 // Folds positions 1 + NODOFF .. NPOS (the head to the tip) of PACK into
 // ENVPILE of pile IPILE and stores them as the pile's rows of PNVAL; nothing
 // when NPOS holds no node.

@@ -89,21 +89,6 @@ void nodeStresses(Llp2dWork& w, int ipile, int ip, int n) {
   }
 }
 
-// Pile top of the print pass: the PTOP row and its envelope fold.
-// top: the plane set in cap axes, then in pile axes.
-void ENVHED2D(int ipile, const double top[2 * TOP2S]) {
-  for (int c = 1; c <= TOP2S; ++c) {
-    PTOP(ipile, PTOPCAP + c) = top[c - 1];
-    PTOP(ipile, PTOPPILE + c) = top[TOP2S + c - 1];
-  }
-  for (int c = 1; c <= TOP2S; ++c) {
-    foldEnvelope(ENVMIN.ENVTOP1(ipile, c), ENVMAX.ENVTOP1(ipile, c), PTOP(ipile, PTOPCAP + c),
-                 NENVCAS);
-    foldEnvelope(ENVMIN.ENVTOP2(ipile, c), ENVMAX.ENVTOP2(ipile, c), PTOP(ipile, PTOPPILE + c),
-                 NENVCAS);
-  }
-}
-
 // The along-pile block: quantity columns of the 13 plane values, 0 elsewhere.
 void PACKPN2D(Llp2dWork& w, int n) {
   w.block.fill(0.0);
@@ -146,7 +131,7 @@ void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double 
                                  VHEAD,
                                  MHEAD,
                                  w.sig[kHead]};
-  ENVHED2D(ipile, top);
+  ENVTOP2D(ipile, top);
 
   // Demand/capacity ratios are reported for combinations only.
   if (ICOMB == 0)

@@ -130,35 +130,97 @@ namespace {
 
 constexpr int kRecords = 8;  // records of one pile block in the scratch file
 
-std::string F3() { return std::string(UFOR3.view()); }
-std::string L2() { return std::string(ULEN2.view()); }
+std::string txt(std::string_view s) { return std::string(s); }
 
-// Heading lines of the plane pile-top tables.
-void topHeading(int iset, int itab) {
-  const int iu = IUSUM;
-  const std::string group = fX(6) + " PILE GROUP ";
-  const std::string stress = "STRESS," + F3() + std::string(USLASH.view()) + L2() +
-                             std::string(UPOW.view()) + std::string(UTWO.view());
-  const std::string moment = F3() + std::string(UDASH.view()) + L2();
+// What a pile-top extreme table reads and how it prints it. The plane and
+// the three-dimensional tables differ only in these values.
+struct RowForm {
+  int field1, pitch, width;  // scratch field of value 1: first column; pitch; width
+  int lead, mid;             // pile line: blanks before and after the pile number
+  int cell, gap;             // value cells and the blanks after each
+};
+constexpr RowForm kPlaneRow = {18, 13, 11, 7, 6, 11, 2};
+constexpr RowForm kSpaceRow = {16, 14, 14, 5, 5, 13, 0};
+
+struct TopTable {
+  int rec = 1;    // record of the pile block holding the row
+  int n = 0;      // values of the row compared
+  int first = 1;  // first value printed (the rest up to n follow)
+  RowForm row{};
+  std::string head1, head2;               // heading lines
+  std::string minText, maxText, locText;  // closing rows up to their first cell
+};
+
+std::string stars(int lead, int first, int n, int wide) {
+  std::string s = fX(lead) + std::string(first, '*');
+  for (int k = 0; k < n; ++k) s += fX(2) + std::string(wide, '*');
+  return s;
+}
+
+// Plane tables: three displacements, or three reactions and the stress.
+TopTable planeTable(int iset, int itab) {
   const bool global = iset == 1;
-  writeLine(iu, "");
+  const std::string L2 = txt(ULEN2.view()), F3 = txt(UFOR3.view());
+  const std::string group = fX(6) + " PILE GROUP ";
+  const std::string stress =
+      "STRESS," + F3 + txt(USLASH.view()) + L2 + txt(UPOW.view()) + txt(UTWO.view());
+  const std::string moment = F3 + txt(UDASH.view()) + L2;
+  TopTable t;
+  t.rec = 2 * (iset - 1) + itab;
+  t.n = itab == 1 ? 3 : 4;
+  t.row = kPlaneRow;
   if (itab == 1) {
-    writeLine(iu, group + (global ? " DISP. X," : " DISP. x,") + L2() + fX(3) +
-                      (global ? "DISP. Y," : "DISP. y,") + L2() + fX(3) +
-                      (global ? "ROT. Z," : "ROT. z,") + std::string(URAD.view()));
-    writeLine(iu, fX(7) + std::string(10, '*') + fX(2) + std::string(11, '*') + fX(2) +
-                      std::string(11, '*') + fX(2) + std::string(11, '*'));
+    t.head1 = group + (global ? " DISP. X," : " DISP. x,") + L2 + fX(3) +
+              (global ? "DISP. Y," : "DISP. y,") + L2 + fX(3) + (global ? "ROT. Z," : "ROT. z,") +
+              txt(URAD.view());
+    t.head2 = stars(7, 10, 3, 11);
   } else {
-    if (global)
-      writeLine(iu, group + " FOR. X," + F3() + fX(3) + "FOR. Y," + F3() + fX(3) + "MOM Z," +
-                        moment + fX(2) + stress);
-    else
-      writeLine(iu, group + "  AXIAL," + F3() + fX(3) + "LAT. y," + F3() + fX(3) + "MOM z," +
-                        moment + fX(2) + stress);
-    writeLine(iu, fX(7) + std::string(10, '*') + fX(2) + std::string(11, '*') + fX(2) +
-                      std::string(11, '*') + fX(2) + std::string(12, '*') + fX(2) +
-                      std::string(16, '*'));
+    t.head1 = group + (global ? " FOR. X," : "  AXIAL,") + F3 + fX(3) +
+              (global ? "FOR. Y," : "LAT. y,") + F3 + fX(3) + (global ? "MOM Z," : "MOM z,") +
+              moment + fX(2) + stress;
+    t.head2 = fX(7) + std::string(10, '*') + fX(2) + std::string(11, '*') + fX(2) +
+              std::string(11, '*') + fX(2) + std::string(12, '*') + fX(2) + std::string(16, '*');
   }
+  t.minText = fX(7) + "  MINIMUM " + fX(2);
+  t.maxText = fX(7) + "  MAXIMUM " + fX(2);
+  t.locText = fX(7) + "  Pile G. " + fX(2);
+  return t;
+}
+
+// Three-dimensional tables: six displacements and rotations, six forces and
+// moments, or (ITAB 3) the stress, the seventh value of the pile-axes force
+// row, alone.
+TopTable spaceTable(int iset, int itab) {
+  const bool global = iset == 1;
+  const std::string L2 = txt(ULEN2.view()), F3 = txt(UFOR3.view()), R3 = txt(URAD.view());
+  const std::string moment = F3 + txt(UDASH.view()) + L2;
+  const std::string x = global ? "X" : "x", y = global ? "Y" : "y", z = global ? "Z" : "z";
+  TopTable t;
+  t.rec = itab == 3 ? 4 : 2 * (iset - 1) + itab;
+  t.n = itab == 3 ? 7 : 6;
+  t.first = itab == 3 ? 7 : 1;
+  t.row = kSpaceRow;
+  if (itab == 1) {
+    t.head1 = fX(5) + " PILE GROUP  " + " DISP. " + x + "," + L2 + fX(3) + "DISP. " + y + "," + L2 +
+              fX(3) + "DISP. " + z + "," + L2 + fX(3) + "ROT. " + x + "," + R3 + fX(3) + "ROT. " +
+              y + "," + R3 + fX(3) + "ROT. " + z + "," + R3;
+  } else if (itab == 2 && global) {
+    t.head1 = fX(5) + " PILE GROUP  " + " FOR. X," + F3 + fX(3) + "FOR. Y," + F3 + fX(3) +
+              "FOR. Z," + F3 + fX(1) + "MOM X," + moment + fX(1) + "MOM Y," + moment + fX(1) +
+              "MOM Z," + moment;
+  } else if (itab == 2) {
+    t.head1 = fX(5) + " PILE GROUP " + "  AXIAL," + F3 + fX(4) + "LAT. y," + F3 + fX(3) +
+              "LAT. z," + F3 + fX(1) + "MOM x," + moment + fX(1) + "MOM y," + moment + fX(1) +
+              "MOM z," + moment;
+  } else {
+    t.head1 = fX(5) + " PILE GROUP " + fX(2) + "STRESS," + F3 + txt(USLASH.view()) + L2 +
+              txt(UPOW.view()) + txt(UTWO.view());
+  }
+  t.head2 = itab == 3 ? stars(6, 10, 1, 16) : stars(6, 10, 6, 11);
+  t.minText = fX(5) + "  MINIMUM  ";
+  t.maxText = fX(5) + "  MAXIMUM  ";
+  t.locText = fX(5) + "  Pile N. " + fX(4);
+  return t;
 }
 
 void stopWarning(int block, int record) {
@@ -172,20 +234,23 @@ void stopWarning(int block, int record) {
   }
 }
 
-void topClosing(int n, const Extremes& E) {
+void topCells(const TopTable& t, const double* v) {
+  for (int k = t.first; k <= t.n; ++k) {
+    WRREAL(IUSUM, t.row.cell, 4, v[k - 1]);
+    if (t.row.gap > 0) WRBLNK(IUSUM, t.row.gap);
+  }
+  WREOL(IUSUM);
+}
+
+void topClosing(const TopTable& t, const Extremes& E) {
   const int iu = IUSUM;
   for (int side = 0; side < 2; ++side) {
-    putText(iu, fX(7) + (side == 0 ? "  MINIMUM " : "  MAXIMUM "));
-    WRBLNK(iu, 2);
-    for (int k = 0; k < n; ++k) {
-      WRREAL(iu, 11, 4, side == 0 ? E.VMIN[k] : E.VMAX[k]);
-      WRBLNK(iu, 2);
-    }
-    WREOL(iu);
-    std::string loc = fX(7) + "  Pile G. " + fX(2);
-    for (int k = 0; k < n; ++k) {
-      if (k > 0) loc += fX(7);
-      loc += fI(side == 0 ? E.IMINLOC[k] : E.IMAXLOC[k], 6);
+    putText(iu, side == 0 ? t.minText : t.maxText);
+    topCells(t, side == 0 ? E.VMIN.data() : E.VMAX.data());
+    std::string loc = t.locText;
+    for (int k = t.first; k <= t.n; ++k) {
+      if (k > t.first) loc += fX(7);
+      loc += fI(side == 0 ? E.IMINLOC[k - 1] : E.IMAXLOC[k - 1], 6);
     }
     writeLine(iu, loc);
   }
@@ -206,19 +271,21 @@ void alongClosing(int itab, const Extremes& E, const PrintFlags& IPFLAG) {
   WREOL(iu);
 }
 
-}  // namespace
-
-void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
+// One extreme-value table, pile-top (top given) or along the piles (ITAB 1
+// minima, 2 maxima): title, heading, one pass over the pile blocks of the
+// scratch file, closing rows.
+void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLAG) {
   const int iu = IUSUM;
-  const bool along = ISET == 3;
-  if (!along) {
+  if (top) {
     if (ITAB == 1) {
       writeLine(iu, fX(7) + "* PILE TOP DISPLACEMENTS *");
-    } else {
+    } else if (ITAB == 2) {
       writeLine(iu, "");
       writeLine(iu, fX(7) + "* PILE TOP REACTIONS *");
     }
-    topHeading(ISET, ITAB);
+    writeLine(iu, "");
+    writeLine(iu, top->head1);
+    writeLine(iu, top->head2);
   } else {
     writeLine(iu, "");
     writeLine(iu, fX(7) + (ITAB == 1 ? "* MINIMUM VALUES AND LOCATIONS *"
@@ -233,8 +300,6 @@ void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
   E.IMAXLOC.fill(1);
   // Records of a pile block this table reads: the pile-top row of its set
   // and kind, or the node row and depth row of the minima or maxima.
-  const int nval = ITAB == 1 ? 3 : 4;
-  const int topRec = 2 * (ISET - 1) + ITAB;
   const int nodeRec = ITAB == 1 ? 5 : 7;
 
   const bool opened = openChannel(IUENVS, FNENVS.view());
@@ -244,21 +309,18 @@ void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
     for (int r = 1; r <= kRecords; ++r) {
       bool ok = opened && readLine(IUENVS, line);
       int pile = 0;
-      if (ok && !along && r == topRec) {
+      if (ok && top && r == top->rec) {
         ok = readIntField(line, 6, 6, pile);
-        for (int k = 0; ok && k < nval; ++k) ok = readRealField(line, 18 + 13 * k, 11, val[k]);
+        for (int k = 0; ok && k < top->n; ++k)
+          ok = readRealField(line, top->row.field1 + top->row.pitch * k, top->row.width, val[k]);
         if (ok) {
-          WRBLNK(iu, 7);
+          WRBLNK(iu, top->row.lead);
           WRINT(iu, 6, pile);
-          WRBLNK(iu, 6);
-          for (int k = 0; k < nval; ++k) {
-            WRREAL(iu, 11, 4, val[k]);
-            WRBLNK(iu, 2);
-          }
-          WREOL(iu);
-          MINMAXLOC(irec, nval, E, val.data());
+          WRBLNK(iu, top->row.mid);
+          topCells(*top, val.data());
+          MINMAXLOC(irec, top->n, E, val.data());
         }
-      } else if (ok && along && r == nodeRec) {
+      } else if (ok && !top && r == nodeRec) {
         ok = readIntField(line, 1, 9, pile);
         for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 14 + 14 * q, 12, val[q]);
         if (ok) {
@@ -270,7 +332,7 @@ void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
           WREOL(iu);
           MINMAXLOC(irec, NQUANT, E, val.data());
         }
-      } else if (ok && along && r == nodeRec + 1) {
+      } else if (ok && !top && r == nodeRec + 1) {
         // Depths are shown under their columns but take no part in the extremes.
         const std::string label = line.size() >= 10 ? line.substr(5, 5) : std::string(5, ' ');
         for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 15 + 14 * q, 11, val[q]);
@@ -290,10 +352,34 @@ void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
   }
   closeChannel(IUENVS);
   writeLine(iu, "");
-  if (along)
-    alongClosing(ITAB, E, IPFLAG);
+  if (top)
+    topClosing(*top, E);
   else
-    topClosing(nval, E);
+    alongClosing(ITAB, E, IPFLAG);
+}
+
+}  // namespace
+
+namespace {
+
+// Table (ISET, ITAB) with the pile-top form of its analysis type.
+void oneTable(TopTable (*form)(int, int), int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
+  if (ISET == 3) {
+    extremeTable(nullptr, ITAB, NP, IPFLAG);
+    return;
+  }
+  const TopTable t = form(ISET, ITAB);
+  extremeTable(&t, ITAB, NP, IPFLAG);
+}
+
+}  // namespace
+
+void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
+  oneTable(planeTable, ISET, ITAB, NP, IPFLAG);
+}
+
+void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
+  oneTable(spaceTable, ISET, ITAB, NP, IPFLAG);
 }
 
 void axesTitle(int iu, std::string_view title) {
@@ -304,18 +390,28 @@ void axesTitle(int iu, std::string_view title) {
   writeLine(iu, "");
 }
 
-void EXTWR2D(int NP, const PrintFlags& IPFLAG) {
-  const int iu = IUSUM;
-  axesTitle(iu, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  EXTTAB2D(1, 1, NP, IPFLAG);
-  EXTTAB2D(1, 2, NP, IPFLAG);
-  axesTitle(iu, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  EXTTAB2D(2, 1, NP, IPFLAG);
-  EXTTAB2D(2, 2, NP, IPFLAG);
-  writeLine(iu, "");
-  writeLine(iu, fX(7) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
-  EXTTAB2D(3, 1, NP, IPFLAG);
-  EXTTAB2D(3, 2, NP, IPFLAG);
+namespace {
+
+// The tables of one result set in their order; the three-dimensional set
+// has the stress table of the pile axes (ITAB 3) after the reactions, the
+// plane reaction rows end with the stress themselves.
+void extremeTables(void (*table)(int, int, int, const PrintFlags&), int nlocal, int NP,
+                   const PrintFlags& IPFLAG) {
+  axesTitle(IUSUM, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
+  table(1, 1, NP, IPFLAG);
+  table(1, 2, NP, IPFLAG);
+  axesTitle(IUSUM, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
+  for (int itab = 1; itab <= nlocal; ++itab) table(2, itab, NP, IPFLAG);
+  writeLine(IUSUM, "");
+  writeLine(IUSUM, fX(7) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
+  table(3, 1, NP, IPFLAG);
+  table(3, 2, NP, IPFLAG);
 }
+
+}  // namespace
+
+void EXTWR2D(int NP, const PrintFlags& IPFLAG) { extremeTables(EXTTAB2D, 2, NP, IPFLAG); }
+
+void EXTWR(int NP, const PrintFlags& IPFLAG) { extremeTables(EXTTAB, 3, NP, IPFLAG); }
 
 }  // namespace korva

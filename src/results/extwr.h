@@ -31,6 +31,16 @@ void EXTWR2D(int NP, const PrintFlags& IPFLAG);
 // displacements, 2 reactions), 3 along the piles (ITAB 1 minima, 2 maxima).
 void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG);
 
+// The seven three-dimensional tables: pile tops in the structural axes
+// (displacements and rotations, forces and moments), in the pile axes (the
+// same, then the head stress alone), then the minima and the maxima along
+// the piles with the columns flagged in IPFLAG.
+void EXTWR(int NP, const PrintFlags& IPFLAG);
+// One three-dimensional table: ISET 1 structural axes, 2 pile axes (ITAB 1
+// displacements, 2 reactions, 3 the stress), 3 along the piles (ITAB 1
+// minima, 2 maxima).
+void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG);
+
 // Title block of a coordinate system on channel iu, the same on the output
 // results file and over the extreme tables: two empty lines, the title and
 // 39 dashes under it, one empty line.

@@ -17,6 +17,8 @@
 #include "support/golden.h"
 
 using namespace korva;
+using korvatest::count;
+using korvatest::linesOf;
 using korvatest::ResultFiles;
 
 namespace {
@@ -37,12 +39,6 @@ std::vector<std::string> twoCasesAndEnvelopes(int nthreads) {
   ENVEWR2D(1, 1);
   ENVEWR2D(1, 2);
   return files.close();
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
 }
 
 // The golden files hold the output results, output summary, results data and
@@ -211,14 +207,6 @@ TEST(PlaneResultWriter, EnvelopeWithoutPilesWritesHeadingCapTableAndEmptyScratch
 }  // namespace
 
 namespace {
-
-// Lines of a text, without their line ends.
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
 
 // Stored results of one pile whose pile-axes stress column (PTOP 20,
 // ENVTOP2 7) differs from the structural one, so that a row taking the wrong

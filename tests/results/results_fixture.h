@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,21 @@ struct ResultFiles {
     return t;
   }
 };
+
+// Occurrences of what in text.
+inline int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// Lines of a text, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
 
 // Two piles of 20 increments over 400 in; property 1 with a linear axial
 // curve of 1.0E6 lb/in, unit labels and headings of English units.

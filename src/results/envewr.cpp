@@ -1,0 +1,102 @@
+#include "results/envewr.h"
+
+#include <string>
+
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/writers.h"
+#include "model/labels.h"
+#include "results/extwr.h"
+#include "results/resultset.h"
+
+namespace korva {
+
+namespace {
+
+std::string txt(std::string_view s) { return std::string(s); }
+
+// Three-dimensional pile-top record: 1P,G12.5 values, read back as 14-column
+// fields that take in the two blanks before each value.
+std::string scratchCell(double v) { return fG(v, 12, 5, 1); }
+
+// A label line after an empty line, and its value line: 3 blanks and n
+// cells of 13 columns.
+void labelAndValues(const std::string& labels, const double* v, int n) {
+  const int iu = IUOUT;
+  writeLine(iu, "");
+  writeLine(iu, fX(5) + labels);
+  WRBLNK(iu, 3);
+  for (int k = 0; k < n; ++k) WRREAL(iu, 13, 4, v[k]);
+  WREOL(iu);
+}
+
+// Each coordinate system: displacements and rotations, forces and moments,
+// and the head stress on lines of their own; the stress is the same under
+// both systems.
+void topTables(const PileHandOver& h) {
+  const std::string L2 = txt(ULEN2.view()), F3 = txt(UFOR3.view()), R3 = txt(URAD.view());
+  const std::string moment = F3 + txt(UDASH.view()) + L2;
+  const std::string stress =
+      "STR," + F3 + txt(USLASH.view()) + L2 + txt(UPOW.view()) + txt(UTWO.view());
+  const double t = h.stress();
+  for (int local = 0; local < 2; ++local) {
+    const std::string x = local ? "x" : "X", y = local ? "y" : "Y", z = local ? "z" : "Z";
+    const double* v = local ? h.L : h.G;
+    axesTitle(IUOUT, local ? "THE PILE COORDINATE SYSTEM (LOCAL AXES)"
+                           : "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
+    labelAndValues(" DISP. " + x + "," + L2 + fX(3) + "DISP. " + y + "," + L2 + fX(3) + "DISP. " +
+                       z + "," + L2 + fX(3) + "ROT. " + x + "," + R3 + fX(3) + "ROT. " + y + "," +
+                       R3 + fX(3) + "ROT. " + z + "," + R3,
+                   v, 6);
+    labelAndValues((local ? "  AXIAL," + F3 + fX(3) + "LAT. y," + F3 + fX(3) + "LAT. z,"
+                          : " FOR. X," + F3 + fX(3) + "FOR. Y," + F3 + fX(3) + "FOR. Z,") +
+                       F3 + fX(2) + "MOM " + x + "," + moment + fX(1) + "MOM " + y + "," + moment +
+                       fX(1) + "MOM " + z + "," + moment,
+                   v + 6, 6);
+    labelAndValues(stress, &t, 1);
+  }
+}
+
+// Table L of a three-dimensional envelope: the same headings on the output
+// results file (rows of 8 blanks and cells of 18 columns, 5 digits) and on
+// the output summary file (5 blanks, 19 columns, 4 digits).
+void tableL(int iu, const double* load, const double* disp) {
+  const std::string L2 = txt(ULEN2.view()), F3 = txt(UFOR3.view()), F4 = txt(UFOR4.view());
+  const std::string R3 = txt(URAD.view()), moment = L2 + txt(UDASH.view()) + F3;
+  const auto row = [&](const double* v) {
+    WRBLNK(iu, iu == IUSUM ? 5 : 8);
+    for (int k = 0; k < 3; ++k) WRREAL(iu, iu == IUSUM ? 19 : 18, iu == IUSUM ? 4 : 5, v[k]);
+    WREOL(iu);
+  };
+  capTableTitle(iu);
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(
+      iu, fX(11) + "VERT. LOAD," + F4 + fX(4) + "HOR. LOAD Y," + F4 + fX(3) + "HOR. LOAD Z," + F4);
+  row(load);
+  writeLine(iu, "");
+  writeLine(iu, fX(10) + "MOMENT X ," + moment + fX(4) + "MOMENT Y," + moment + fX(4) +
+                    "MOMENT Z," + moment);
+  row(load + 3);
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, fX(5) + "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, fX(10) + "  VERTICAL ," + L2 + fX(6) + "HORIZONTAL Y," + L2 + fX(5) +
+                    "HORIZONTAL Z," + L2);
+  row(disp);
+  writeLine(iu, "");
+  writeLine(iu, fX(10) + "ANGLE ROT. X," + R3 + fX(4) + "ANGLE ROT. Y," + R3 + fX(4) +
+                    "ANGLE ROT. Z," + R3);
+  row(disp + 3);
+}
+
+const ResultLayout kSpace = {6, tableL, scratchCell, topTables, EXTWR};
+
+}  // namespace
+
+void ENVEWR(int KIND, int ENV) { writeResultSet(KIND, ENV, kSpace); }
+
+}  // namespace korva

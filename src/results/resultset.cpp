@@ -1,0 +1,268 @@
+#include "results/resultset.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <string>
+
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/threads.h"
+#include "io/writers.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
+#include "model/input.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "results/extwr.h"
+
+namespace korva {
+
+namespace {
+
+PileHandOver& handOver() {
+  static PileHandOver* h = new PileHandOver;
+  return *h;
+}
+
+// PTOP columns and the envelope pile-top values share one order: the
+// structural set (displacements, forces, stress) and the pile-axes set.
+void fillHandOver(PileHandOver& h, int p, int env, int ntop) {
+  h.I = p;
+  h.NTOP = ntop;
+  const int ip = IPROP(p);
+  const bool prop = ip >= 1 && ip <= MXPPROP;
+  h.NSLOT = prop ? std::min(NINC(ip) + 1 + NODOFF, MXNODE) : NODOFF;
+  h.H = prop ? HINC(ip) : 0.0;
+  h.ILS = ILSCRV(p);
+  const EnvRecord& r = env == 1 ? ENVMIN : ENVMAX;
+  for (int c = 1; c <= 2 * ntop + 1; ++c)
+    h.G[c - 1] = env <= 0 ? PTOP(p, PTOPCAP + c) : r.ENVTOP1(p, c);
+  for (int c = 1; c <= 2 * ntop; ++c)
+    h.L[c - 1] = env <= 0 ? PTOP(p, PTOPPILE + c) : r.ENVTOP2(p, c);
+  // Node k (1 at the head) at position k + NODOFF, the same in PNVAL, in
+  // ENVPILE and in the pile work table; the last is NSLOT.
+  const int nodes = h.NSLOT - NODOFF;
+  for (int q = 1; q <= NQUANT; ++q)
+    for (int k = 1; k <= nodes; ++k) {
+      const int s = k + NODOFF;
+      h.PV[packIndex(s, q)] = env <= 0 ? PNVAL(p, s, q) : r.ENVPILE(p, s, q);
+    }
+}
+
+// ---- First section: the pile's block on the results data file. -------------
+void dataLine(const double* u, const double* f, int n, double t) {
+  const int iu = IUPTAB;
+  WRBLNK(iu, 5);
+  for (int k = 0; k < n; ++k) {
+    WRREAL(iu, 15, 8, u[k]);
+    WRBLNK(iu, 2);
+  }
+  WRBLNK(iu, 5);
+  for (int k = 0; k < n; ++k) {
+    WRREAL(iu, 15, 8, f[k]);
+    WRBLNK(iu, 2);
+  }
+  WRREAL(iu, 15, 8, t);
+  WREOL(iu);
+}
+
+void dataBlock(const PileHandOver& h) {
+  const int n = h.NTOP;
+  writeLine(IUPTAB, "* PILE GROUP *" + fI(h.I, 6));
+  writeLine(IUPTAB, fX(7) + "* PILE TOP DISP. AND REACT. GLOBAL");
+  dataLine(h.G, h.G + n, n, h.stress());
+  writeLine(IUPTAB, fX(7) + "* PILE TOP DISP. AND REACT. LOCAL");
+  dataLine(h.L, h.L + n, n, h.stress());
+  writeLine(IUPTAB, fX(8) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
+  PNDATWR(h.NSLOT, h.ILS, KAXVAR, ICOMB, IANTYP, h.H, h.PV);
+}
+
+// ---- Second section: scratch records and the report tables of the pile. ----
+// One pile-top record of the scratch file: 5X,I6,6X, then the n values of
+// v and, when extra is given, that value, two blanks apart.
+void scratchTopRow(int pile, const double* v, int n, const double* extra,
+                   std::string (*cell)(double)) {
+  std::string line = fX(5) + fI(pile, 6) + fX(6);
+  for (int k = 0; k < n; ++k) line += (k > 0 ? fX(2) : "") + cell(v[k]);
+  if (extra) line += fX(2) + cell(*extra);
+  writeLine(IUENVS, line);
+}
+
+// The four pile-top records: displacements, then forces and the stress, in
+// the structural axes and in the pile axes.
+void scratchTop(const PileHandOver& h, std::string (*cell)(double)) {
+  const int n = h.NTOP;
+  const double t = h.stress();
+  scratchTopRow(h.I, h.G, n, nullptr, cell);
+  scratchTopRow(h.I, h.G + n, n, &t, cell);
+  scratchTopRow(h.I, h.L, n, nullptr, cell);
+  scratchTopRow(h.I, h.L + n, n, &t, cell);
+}
+
+void reportBlock(const PileHandOver& h, const ResultLayout& lay) {
+  scratchTop(h, lay.scratchCell);
+
+  // Print levels of the result set: pile-top tables from level 1; the
+  // combination envelopes show the along-pile table only from level 2.
+  bool tops = false, along = false;
+  int step = 0;
+  switch (h.KIND) {
+    case 0:
+      tops = along = KPRTNOD > 0;
+      step = KPRTSTP;
+      break;
+    case 1:
+      tops = along = IPLENVC > 0;
+      step = IPNENVC;
+      break;
+    case 2:
+      tops = IPLENVM > 0;
+      along = IPLENVM > 1;
+      step = IPNENVM;
+      break;
+    default:
+      break;
+  }
+  if (tops) {
+    const int iu = IUOUT;
+    writeLine(iu, "");
+    writeLine(iu, "");
+    writeLine(iu, fX(7) + "* PILE GROUP *" + fI(h.I, 6));
+    writeLine(iu, "");
+    writeLine(iu, "");
+    writeLine(iu, fX(8) + "* PILE TOP DISPLACEMENTS AND REACTIONS *");
+    lay.topTables(h);
+    if (along) {
+      writeLine(iu, "");
+      writeLine(iu, "");
+      writeLine(iu, fX(8) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
+      writeLine(iu, "");
+      PrintFlags f;
+      PNFLAGS(h.KIND == 0 ? 0 : 1, h.ILS, KAXVAR, IANTYP, f);
+      PNHEADWR(0, f);
+      PNTABWR(f, h.NSLOT, step, h.H, h.PV);
+    }
+  }
+  PNEXTWR(h.I, h.NSLOT, h.H, h.PV);
+}
+
+// ---- Envelope heading and the cap rows of the results data file. ------------
+void envelopeHeading(int kind, int env) {
+  const bool cases = kind == 1;
+  const std::string num = env == 1 ? "1" : "2";
+  const std::string name = env == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+  const std::string head = (cases ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ") + num;
+  for (int iu : {IUOUT, IUSUM}) {
+    for (int k = 0; k < 3; ++k) writeLine(iu, "");
+    writeLine(iu, fX(5) + head);
+    writeLine(iu, fX(5) + (cases ? "CASE NAME     : " : "COMB. NAME     : ") + name);
+  }
+  writeLine(IUPTAB, head);
+  writeLine(IUSTAT, head);
+  writeLine(IUSTAT, fX(6) + name);
+  writeLine(IUSTAT, "    1 CALCULATED AND PRINTED");
+  flushChannel(IUSTAT);
+}
+
+void dataCapRow(const double* v, int n) {
+  for (int k = 0; k < n; ++k) {
+    WRREAL(IUPTAB, 18, 8, v[k]);
+    WRBLNK(IUPTAB, 5);
+  }
+  WREOL(IUPTAB);
+}
+
+// Table L of the envelope on the output results and summary files, the
+// Table M heading under it, and the short Table L of the results data file.
+void envelopeCap(int env, const ResultLayout& lay) {
+  const EnvRecord& r = env == 1 ? ENVMIN : ENVMAX;
+  double load[6], disp[6];
+  for (int k = 0; k < 6; ++k) {
+    load[k] = r.ENVCAPL(k + 1);
+    disp[k] = r.ENVCAPD(k + 1);
+  }
+  lay.capTable(IUOUT, load, disp);
+  lay.capTable(IUSUM, load, disp);
+  for (int iu : {IUOUT, IUSUM}) {
+    for (int k = 0; k < 3; ++k) writeLine(iu, "");
+    writeLine(iu, fX(5) + "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  }
+  writeLine(IUPTAB, fX(5) + "* TABLE L *   COMPUTATION ON PILE CAP");
+  writeLine(IUPTAB, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  dataCapRow(load, lay.NTOP);
+  writeLine(IUPTAB, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  dataCapRow(disp, lay.NTOP);
+}
+
+void scratchWarning() {
+  for (int iu : {IUSUM, IURUN}) {
+    writeLine(iu, "");
+    writeLine(iu, "     ** WARNING **  ENVELOPE SCRATCH FILE CANNOT BE WRITTEN");
+    writeLine(iu, fX(20) + "NO EXTREME-VALUE TABLES FOR THIS RESULT SET");
+    writeLine(iu, "");
+  }
+}
+
+}  // namespace
+
+void capTableTitle(int iu) {
+  for (int k = 0; k < 3; ++k) writeLine(iu, "");
+  writeLine(iu, fX(5) + "* TABLE L *   COMPUTATION ON PILE CAP");
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, fX(5) + "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+}
+
+void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
+  const int npiles = std::clamp(NPILES, 0, MXPILE);
+  // Curve sign of the extreme-value tables: -1 when some pile follows a
+  // generated load-settlement curve (its axial columns may exist).
+  int sign = 1;
+  for (int p = 1; p <= npiles; ++p)
+    if (ILSCRV(p) <= 0) {
+      sign = -1;
+      break;
+    }
+
+  if (ENV > 0) {
+    envelopeHeading(KIND, ENV);
+    envelopeCap(ENV, LAY);
+  }
+  writeLine(IUPTAB, "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+
+  // The rows of this result set replace whatever the scratch file held.
+  const bool scratch = openChannel(IUENVS, FNENVS.view()) && emptyChannel(IUENVS);
+  PileHandOver& h = handOver();
+  for (int p = 1; p <= npiles; ++p) {
+    fillHandOver(h, p, ENV, LAY.NTOP);
+    h.KIND = KIND;
+    SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), npiles, 1);
+    const double t0 = omp_get_wtime();
+    // The two sections write disjoint files (results data file; scratch and
+    // output results files), so one thread or two give the same files.
+#pragma omp parallel sections default(none) shared(h, LAY)
+    {
+#pragma omp section
+      dataBlock(h);
+#pragma omp section
+      reportBlock(h, LAY);
+    }
+    TPRINT += omp_get_wtime() - t0;
+  }
+  closeChannel(IUENVS);
+
+  // A scratch file that could not be emptied may still hold the rows of an
+  // earlier result set (a read-only file): its extremes would be printed as
+  // those of this one.
+  if (!scratch) {
+    scratchWarning();
+    return;
+  }
+  PrintFlags f;
+  PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);
+  LAY.extremes(npiles, f);
+}
+
+}  // namespace korva

@@ -1,0 +1,61 @@
+// The frame shared by the plane and the three-dimensional result writers:
+// the envelope heading, the Table M line, the pile loop with its pair of
+// sections per pile (results data file; scratch and output results files),
+// the print levels of each result set and the extreme-value tables at the
+// end. What differs between the two analyses (cap table, pile-top rows of the
+// scratch file, pile-top tables, extreme tables) is handed in as a layout.
+#pragma once
+
+#include <string>
+
+#include "model/sizes.h"
+#include "results/pntables.h"
+
+namespace korva {
+
+constexpr int MXTOP = 6;  // pile-top values of one group (displacements or forces)
+
+// One pile's values, copied from the large per-pile tables (PTOP, PNVAL, or
+// the fields of one envelope store) before the pile's pair of sections; both
+// sections only read it.
+struct PileHandOver {
+  int I = 0;
+  // Values per group: 3 in a plane analysis (displacement X or x, Y or y,
+  // slope; force X or axial, Y or lateral, bending moment), 6 in a
+  // three-dimensional one (translations along and rotations about the three
+  // axes; forces along and moments about them).
+  int NTOP = 0;
+  double G[2 * MXTOP + 1] = {};  // structural axes: NTOP displacements, NTOP forces, head stress
+  double L[2 * MXTOP] = {};      // pile axes: NTOP displacements, NTOP forces
+  int NSLOT = NODOFF;            // last node slot: NINC + 1 + NODOFF (NODOFF: no node)
+  int ILS = 0;                   // the pile's load-settlement curve number
+  double H = 0.0;                // increment length of the pile's property
+  int KIND = 0;
+  PileTable PV{};  // along-pile values, slots 1 + NODOFF .. NSLOT
+  // The head stress, shown with both axis systems.
+  double stress() const { return G[2 * NTOP]; }
+};
+
+// What one analysis type writes in its own form.
+struct ResultLayout {
+  int NTOP;  // pile-top values per group, as in PileHandOver
+  // Table L of an envelope on channel iu (the output results file, then the
+  // output summary file) from the six cap loads and six cap displacements
+  // of the store.
+  void (*capTable)(int iu, const double* load, const double* disp);
+  // One value of a pile-top record of the envelope scratch file.
+  std::string (*scratchCell)(double v);
+  // The pile-top tables on the output results file, after the pile heading.
+  void (*topTables)(const PileHandOver& h);
+  // The extreme-value tables, read back from the envelope scratch file.
+  void (*extremes)(int NP, const PrintFlags& IPFLAG);
+};
+
+// Writes result set (KIND, ENV) of ENVEWR or ENVEWR2D in the form of LAY.
+void writeResultSet(int KIND, int ENV, const ResultLayout& LAY);
+
+// The title lines of Table L on channel iu, down to the title of the cap
+// loads, the same in both analysis types.
+void capTableTitle(int iu);
+
+}  // namespace korva
