@@ -11,6 +11,7 @@
 #include <string>
 
 #include "control/echo.h"
+#include "foundation/capout.h"
 #include "foundation/loads.h"
 #include "io/channels.h"
 #include "io/status.h"
@@ -95,18 +96,6 @@ void diameterLine(double d, std::string_view unit) {
   echoLine(fX(7) + "PILE DIAMETER = " + fE(d, 10, 3) + fX(1) + fA(unit, 3));
 }
 
-void factorRows(const Tab1<double>& P, const Tab1<double>& Y) {
-  for (int i = 1; i <= NPILES; ++i) {
-    WRBLNK(IU, 12);
-    WRINT(IU, 5, i);
-    WRBLNK(IU, 5);
-    WRREAL(IU, 12, 4, P(i));
-    WRBLNK(IU, 1);
-    WRREAL(IU, 12, 4, Y(i));
-    WREOL(IU);
-  }
-}
-
 const std::string kTitle = "REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS";
 const std::string kColumns = "     GROUP NO     P-FACTOR     Y-FACTOR        ";
 
@@ -183,7 +172,7 @@ void tableKPlane(int& ISTAT) {
   heading();
   if (estimate) diameterLine(CVMM(groupDiameter()), USML3.view());
   blockHeading("", "");
-  factorRows(PFAC, YFAC);
+  factorRows(IU, PFAC, YFAC);
 }
 
 void tableKSpace(int& ISTAT) {
@@ -191,9 +180,9 @@ void tableKSpace(int& ISTAT) {
     case 2:
       heading();
       blockHeading("ALONG Y-DIRECTION", "");
-      factorRows(PFACY, YFACY);
+      factorRows(IU, PFACY, YFACY);
       blockHeading("ALONG Z-DIRECTION", "");
-      factorRows(PFACZ, YFACZ);
+      factorRows(IU, PFACZ, YFACZ);
       return;
     case 1: {
       if (tooManyPiles(ISTAT)) return;
@@ -204,9 +193,9 @@ void tableKSpace(int& ISTAT) {
       heading();
       diameterLine(CVMM(groupDiameter()), USML3.view());
       blockHeading("ALONG Y-DIRECTION", fromLoad('Y', F[1]));
-      factorRows(PFAC, YFAC);
+      factorRows(IU, PFAC, YFAC);
       blockHeading("ALONG Z-DIRECTION", fromLoad('Z', F[2]));
-      factorRows(PFACZ, YFACZ);
+      factorRows(IU, PFACZ, YFACZ);
       // Without a horizontal load the moments give the direction: a moment
       // about Z moves the cap along Y, one about Y along Z.
       double A = std::fabs(F[1]), B = std::fabs(F[2]);
@@ -224,9 +213,9 @@ void tableKSpace(int& ISTAT) {
       heading();
       diameterLine(groupDiameter(), ULEN3.view());
       blockHeading("ALONG Y-DIRECTION", fromDirection('Y', RFDIRY));
-      factorRows(PFAC, YFAC);
+      factorRows(IU, PFAC, YFAC);
       blockHeading("ALONG Z-DIRECTION", fromDirection('Z', RFDIRZ));
-      factorRows(PFACZ, YFACZ);
+      factorRows(IU, PFACZ, YFACZ);
       merge(std::fabs(RFDIRY), std::fabs(RFDIRZ));
       return;
     default:

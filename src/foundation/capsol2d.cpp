@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/anldrv.h"
+#include "foundation/capmsg.h"
 #include "foundation/capnum.h"
 #include "foundation/capwork.h"
 #include "foundation/fvec2d.h"
@@ -70,10 +71,7 @@ void statusLine(const char* s) { writeLine(IUSTAT, s); }
 std::string lbl(std::string_view s) { return std::string(s); }
 
 void progress(const Cap2D& s) {
-  const bool comb = s.kind == 1;
-  std::string r1 = std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") +
-                   fI(ICASE, 3) + "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) +
-                   "/" + fI(NMAXTH, 2) + " proc.)";
+  const std::string r1 = capProgressHead(s.kind);
   std::string r2;
   if (NESTPT == 1 || IDOF == NESTPT)
     r2 = " STEP:" + fI(s.nstep, 5) + " TCUR:" + fF(s.tcur, 10, 4) + " ITERATION:" + fI(s.iter, 5);
@@ -86,31 +84,8 @@ void progress(const Cap2D& s) {
   writeProgress({r1, r2, ""});
 }
 
-// (label,7E18.10) with n values.
-void traceVector(const char* label, const double* v, int n) {
-  std::string line = label;
-  for (int k = 0; k < n; ++k) line += fE(v[k], 18, 10);
-  writeLine(IUTRC, line);
-}
-
-void singularWarning() {
-  writeLine(IUOUT, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO");
-  runtimeLine("");
-  runtimeLine("");
-  runtimeLine("     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO");
-  flushChannel(IURUN);
-}
-
-void noConvergenceWarning() {
-  const std::string w = "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER," +
-                        fI(MAXITF, 5) + fX(2) + "ITERATIONS";
-  for (int iu : {IUOUT, IURUN}) {
-    writeLine(iu, "");
-    writeLine(iu, "");
-    writeLine(iu, w);
-  }
-  flushChannel(IURUN);
-}
+// Iteration trace lines of the plane solution: (label,7E18.10).
+void trace(const char* label, const double* v, int n) { traceVector(label, v, n, 18, 10); }
 
 // ---- Newton iteration of one step attempt -------------------------------------
 
@@ -242,33 +217,25 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
         s.dv[i] += dU[i];
       }
       for (int i = 3; i < 6; ++i) s.udv[i] = s.dv[i] = dUV[i];
-      traceVector("DDUV ", dUV, 6);
-      traceVector("DFUV ", B, 6);
-      traceVector("UDUV ", s.udv, 6);
-      traceVector("DUV  ", s.dv, 6);
-      traceVector("DFUV ", B, 6);
-      traceVector("RUV  ", s.ruv, 6);
+      trace("DDUV ", dUV, 6);
+      trace("DFUV ", B, 6);
+      trace("UDUV ", s.udv, 6);
+      trace("DUV  ", s.dv, 6);
+      trace("DFUV ", B, 6);
+      trace("RUV  ", s.ruv, 6);
     } else {
-      traceVector("DDV  ", dU.data(), 3);
-      traceVector("DFV  ", R.data(), 3);
-      traceVector("UDV  ", s.UD.data(), 3);
-      traceVector("DV   ", s.U.data(), 3);
-      traceVector("FV   ", s.LOADT.data(), 3);
-      traceVector("RV   ", s.F.data(), 3);
+      trace("DDV  ", dU.data(), 3);
+      trace("DFV  ", R.data(), 3);
+      trace("UDV  ", s.UD.data(), 3);
+      trace("DV   ", s.U.data(), 3);
+      trace("FV   ", s.LOADT.data(), 3);
+      trace("RV   ", s.F.data(), 3);
     }
 
     CapMeasures m;
     CAPNORM(m, dU, s.UD);
     CAPMAXN(m, dU);
-    runtimeLine("     ITERATION " + fI(s.iter, 4));
-    runtimeLine(fX(5) + fX(10) + fX(4) + "- ErrDsp " + fE(m.errDsp, 13, 5) + ", IncDsp " +
-                fE(m.incDsp, 13, 5) + ", TotDsp " + fE(m.totDsp, 13, 5));
-    runtimeLine(fX(5) + fX(10) + fX(4) + "- ErrRot " + fE(m.errRot, 13, 5) + ", IncRot " +
-                fE(m.incRot, 13, 5) + ", TotRot " + fE(m.totRot, 13, 5));
-    if (KALTOL == 1)
-      runtimeLine(fX(5) + fX(10) + fX(4) + "- MaxDsp " + fE(m.maxDsp, 13, 5) + ", MaxRot " +
-                  fE(m.maxRot, 13, 5));
-    flushChannel(IURUN);
+    capIterationLog(s.iter, m);
 
     // The first iteration of a step never counts as converged.
     if (s.iter > 1) {
@@ -290,33 +257,13 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
 // ("LARGER", "MAXIMUM" or "SMALLER", "MINIMUM").
 void axialFailWarning(const std::string& mode, const std::string& beyond,
                       const std::string& bound) {
-  const std::string head = "     ** WARNING **  SOME PILES, MAY FAIL IN " + mode + "!";
-  writeLine(IUOUT, "");
-  writeLine(IUOUT, head);
-  writeLine(IUOUT, fX(5) + fX(15) + "AXIAL DISPLACEMENT ESTIMATED IS " + beyond + " THAN");
-  writeLine(IUOUT, fX(5) + fX(15) + bound + " DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
-  runtimeLine("");
-  runtimeLine(head);
-  KFAIL = KF_AXWARN;
+  pileFailWarning(mode, "AXIAL DISPLACEMENT ESTIMATED IS " + beyond + " THAN",
+                  bound + " DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
 }
 
 void axialWarnings() {
   if (NFBEAR > 0) axialFailWarning("BEARING", "LARGER", "MAXIMUM");
   if (NFPULL > 0) axialFailWarning("PULL OUT", "SMALLER", "MINIMUM");
-}
-
-// The three lines of every counted pile warning, in file order, from the
-// warnings scratch file to the output results file and the runtime file.
-void copyPileWarnings() {
-  if (!openChannel(IUWARN, FNWARN.view())) return;
-  const int n = 3 * (NFBEAR.load() + NFPULL.load());
-  std::string line;
-  for (int k = 0; k < n && readLine(IUWARN, line); ++k) {
-    const std::string rec = fA(line, 256);
-    writeLine(IUOUT, rec);
-    writeLine(IURUN, rec);
-  }
-  closeChannel(IUWARN);
 }
 
 void originTables(int iu, const Vec3& LOADP, const Vec3& U) {
@@ -342,44 +289,15 @@ void originTables(int iu, const Vec3& LOADP, const Vec3& U) {
 }
 
 void summaryScratch(const Vec3& LOADP, const Vec3& U) {
-  const int iu = IUSUMS;
   const std::string f3 = lbl(UFOR3.view()), l2 = lbl(ULEN2.view());
-  writeLine(iu, "");
-  writeLine(iu, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
-  writeLine(iu, fX(8) + fX(3) + "LOAD X," + f3 + fX(2) + fX(3) + "LOAD Y," + f3 + fX(2) + fX(1) +
-                    " MOM Z," + l2 + lbl(UDASH.view()) + f3);
-  WRBLNK(iu, 7);
-  for (int k = 0; k < 3; ++k) WRREAL(iu, 15, 5, LOADP[k]);
-  WREOL(iu);
-  writeLine(iu, "");
-  writeLine(iu, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
-  writeLine(iu, fX(8) + fX(4) + "DISP X," + l2 + fX(2) + fX(4) + "DISP Y," + l2 + fX(2) + fX(3) +
-                    " ROT Z," + lbl(URAD.view()));
-  WRBLNK(iu, 7);
-  for (int k = 0; k < 3; ++k) WRREAL(iu, 15, 5, U[k]);
-  WREOL(iu);
-}
-
-void resultsData(const Vec3& LOADP, const Vec3& U) {
-  const int iu = IUPTAB;
-  writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
-  writeLine(iu, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
-  for (int k = 0; k < 3; ++k) {
-    WRREAL(iu, 18, 8, LOADP[k]);
-    WRBLNK(iu, 5);
-  }
-  WREOL(iu);
-  writeLine(iu, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-  for (int k = 0; k < 3; ++k) {
-    WRREAL(iu, 18, 8, U[k]);
-    WRBLNK(iu, 5);
-  }
-  WREOL(iu);
-}
-
-void tableLHeading(int iu) {
-  for (int k = 0; k < 3; ++k) writeLine(iu, "");
-  writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
+  summaryBlock("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+               fX(8) + fX(3) + "LOAD X," + f3 + fX(2) + fX(3) + "LOAD Y," + f3 + fX(2) + fX(1) +
+                   " MOM Z," + l2 + lbl(UDASH.view()) + f3,
+               LOADP.data(), 3);
+  summaryBlock("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
+               fX(8) + fX(4) + "DISP X," + l2 + fX(2) + fX(4) + "DISP Y," + l2 + fX(2) + fX(3) +
+                   " ROT Z," + lbl(URAD.view()),
+               U.data(), 3);
 }
 
 void passiveTable(const Cap2D& s) {
@@ -449,22 +367,11 @@ void printPass(Cap2D& s, int& ISTAT) {
   summaryScratch(LOADP, s.U);
   tableLHeading(IUSUM);
   originTables(IUSUM, LOADP, s.U);
-  resultsData(LOADP, s.U);
+  capResultsData(LOADP.data(), s.U.data(), 3);
 
   if (KTGTDOF >= 1 && KTGTDOF <= 3) SEVAL = s.U[KTGTDOF - 1];
   CAPENV2D(LOADP, s.U);
-  if (s.tlast < 1.0) {
-    for (int iu : {IUOUT, IUSUM}) {
-      writeLine(iu, "");
-      writeLine(iu, "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
-      writeLine(iu, fX(5) + fX(15) + "  RESULTS ARE FOR " + fF(100.0 * s.tlast, 8, 2) +
-                        "% OF THE TOTAL LOAD");
-      writeLine(iu, "");
-    }
-    statusLine(("    2 SOLUTION AT " + fF(100.0 * s.tlast, 8, 2) + " % OF THE TOTAL LOAD").c_str());
-  } else {
-    statusLine("    1 ANALYSIS COMPLETED");
-  }
+  loadReachedStatus(s.tlast);
 
   KPASS = 1;
   if (IPRINT > 0) {
@@ -582,9 +489,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
     s.xyz[1] = XYZ[1];
   }
 
-  runtimeLine("");
-  runtimeLine("     GLOBAL ITERATIONS");
-  flushChannel(IURUN);
+  capLogHeader();
 
   // A load factor that never advances, or a step that can be halved without
   // end, would repeat the same solution for ever.
@@ -604,9 +509,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
   while (s.tcur <= 1.0) {
     ++s.nstep;
     SMFAC = s.tcur;
-    runtimeLine("     STEP " + fI(s.nstep, 5) + ", TCUR " + fF(s.tcur, 10, 4) + ", DTCUR " +
-                fF(s.dtcur, 10, 4));
-    flushChannel(IURUN);
+    capStepLine(s.nstep, s.tcur, s.dtcur);
     s.UD = {0.0, 0.0, 0.0};
     for (int k = 0; k < 6; ++k) s.udv[k] = 0.0;
     KPYMODE = 0;

@@ -1,0 +1,56 @@
+// Lines that the plane and the three-dimensional rigid-cap solutions write
+// alike: the iteration log of the runtime file, the first record of the
+// progress message, the vectors of the iteration trace file, the warnings of
+// a singular tangent and of a cap that does not converge, the pile warnings
+// copied from the warnings scratch file, the Table L heading, the cap rows of
+// the results data file and the status line of the load reached.
+#pragma once
+
+#include <string>
+
+#include "foundation/capnum.h"
+
+namespace korva {
+
+// Runtime file: the heading of the iterations of one solution, the line of
+// every load step, and the lines of one iteration (the MaxDsp line only when
+// KALTOL is 1).
+void capLogHeader();
+void capStepLine(int ISTEP, double TCUR, double DTCUR);
+void capIterationLog(int ITER, const CapMeasures& m);
+
+// First record of the progress message of a cap iteration: the case (KIND 0)
+// or combination (KIND 1) being solved and the thread counts.
+std::string capProgressHead(int KIND);
+
+// One line of the iteration trace file: the label, then n values in Ew.d.
+void traceVector(const char* label, const double* v, int n, int w, int d);
+
+// The tangent could not be inverted (output results and runtime files).
+void singularWarning();
+// No step could be halved further: the iteration limit MAXITF in the warning.
+void noConvergenceWarning();
+// Piles beyond one end of an axial or torsional curve in the last force
+// evaluation: the heading with the failure mode (output results and runtime
+// files) and the two lines that explain it (output results file). KFAIL
+// becomes KF_AXWARN.
+void pileFailWarning(const std::string& mode, const std::string& line2, const std::string& line3);
+// The three lines of every counted pile warning (NFBEAR, NFPULL, NFTORS), in
+// file order, from the warnings scratch file to the output results file and
+// the runtime file.
+void copyPileWarnings();
+
+// One block of the cap results on the summary scratch file: an empty line,
+// the title, the column heading and a row of the n values.
+void summaryBlock(const char* title, const std::string& heading, const double* v, int n);
+// "* TABLE L *" heading of the cap results on channel iu.
+void tableLHeading(int iu);
+// Table L of the results data file: the n cap loads and n displacements at
+// the origin.
+void capResultsData(const double* LOADP, const double* U, int n);
+// After the cap tables: the warning of a solution short of the full load
+// (output results and summary files) and the status line 2 with the
+// percentage reached, or the status line 1 at the full load.
+void loadReachedStatus(double TCONV);
+
+}  // namespace korva
