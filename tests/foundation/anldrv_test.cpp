@@ -403,3 +403,36 @@ TEST(AnalysisDriver, CycleCountOfTheStiffClaysIsFixedForEachCaseAndCombination) 
   ASSERT_EQ(c.status, 0) << c.run;
   EXPECT_EQ(korva::NCYCLE, 100.0);
 }
+
+// Every case and the combination of the space example skipped, with both
+// envelope options on: the driver's three-dimensional branch still writes
+// the two load-case envelopes and, after clearing the stores, the two
+// combination envelopes, all of zeros, with the pile tables of their print
+// levels (load-case envelopes level 1, combination envelopes level 2).
+TEST(AnalysisDriver, ThreeDimensionalEnvelopesAreWrittenAfterSkippedCasesAndCombinations) {
+  std::string in = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  edit(in, "* LOAD CASES\n2 0 0 0 0\n", "* LOAD CASES\n2 1 1 5 0\n" + flags);
+  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 2 5 0\n" + flags);
+  edit(in, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.0 0.0 0 1\n");
+  const Reports r = runInput(in, "drv_space_env");
+  EXPECT_EQ(r.status, 0) << r.run;
+  const std::string order[] = {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2", "LOAD COMB. ENV : 1",
+                               "LOAD COMB. ENV : 2"};
+  size_t at = 0;
+  for (const std::string& h : order) {
+    at = r.stat.find(h + "\n", at);
+    ASSERT_NE(at, std::string::npos) << h << "\n" << r.stat;
+  }
+  EXPECT_EQ(count(r.stat, "    1 CALCULATED AND PRINTED"), 4);
+  // Four piles in each of the four passes, on the results data file and, at
+  // these print levels, on the output results file with the tables along
+  // the piles.
+  EXPECT_EQ(count(r.ptab, "* PILE GROUP *"), 16);
+  EXPECT_EQ(count(r.out, "* PILE TOP DISPLACEMENTS AND REACTIONS *"), 16);
+  EXPECT_EQ(count(r.out, "* EFFECTS FOR LATERALLY LOADED PILE *"), 16);
+  EXPECT_EQ(count(r.sum, "* PILE TOP REACTIONS *"), 4 * 2);  // structural and pile axes
+  EXPECT_EQ(count(r.out, "COMB. NAME     : MAXIMUM ENVELOPE"), 1);
+}
