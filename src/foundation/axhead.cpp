@@ -94,7 +94,7 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   for (double& v : PXNOD) v *= FACTAX(IPILE);
 }
 
-void TORHEAD(int IPILE, double& TQ, const double UL[6]) {
+void TORHEAD(int IPILE, double& TQ, const Vec6& UL) {
   const double t = UL[3];
   const int ncv = ITRCRV(IPILE);
   const CurveHit h = lookUpHeadCurve(ncv, tqCurvePoints(ncv), tqCurveRot, tqCurveMom, t);

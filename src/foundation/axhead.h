@@ -5,6 +5,7 @@
 // resistance, and in the warning pass a pile warning record and a count.
 #pragma once
 
+#include "model/algebra.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -25,6 +26,6 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
 // looked up like any other. A twist outside the curve, or a curve of fewer
 // than two points, gives TQ = 0 and, in the warning pass (KWRNAX = 1), the
 // torsion record and one count in NFTORS. No failure status.
-void TORHEAD(int IPILE, double& TQ, const double UL[6]);
+void TORHEAD(int IPILE, double& TQ, const Vec6& UL);
 
 }  // namespace korva

@@ -95,7 +95,7 @@ namespace {
 // Torque-rotation user curve 1 of the pile: (-0.01, -300), (-0.002, 100),
 // (0.02, 1200), so that a zero twist has a moment of 200 of its own.
 double torque(double twist) {
-  const double ul[6] = {9.0, 9.0, 9.0, twist, 9.0, 9.0};
+  const Vec6 ul{9.0, 9.0, 9.0, twist, 9.0, 9.0};
   double tq = -1.0;
   TORHEAD(1, tq, ul);
   return tq;

@@ -1,0 +1,180 @@
+// The pile force and tangent sums of the three-dimensional cap (FVEC, then
+// STIFF: fourteen pile solutions per pile) over groups of 16, 100 and 400
+// identical piles, at 1 and at 8 threads in the same run, beside a trivially
+// parallel loop of the same shape (the same pile count, static schedule,
+// each item as long as one pile's fourteen solutions, its result kept in its
+// own slot and summed in order afterwards). User counters:
+//   pile_us     wall time of one pile solution (PILERESP) alone, microseconds;
+//   overhead    time of FVEC + STIFF at 1 thread over 14 x piles x pile_us,
+//               less 1: what the sums add to the pile solutions they run
+//               (goal: at most 0.10);
+//   speedup_8   time of FVEC + STIFF at 1 thread over that at 8 threads;
+//   ceiling_8   the same ratio of the trivially parallel loop: what the
+//               machine allows at the moment (goal: speedup_8 at least 0.9
+//               of it for 400 piles);
+//   allocs      heap allocations inside one FVEC + STIFF at 8 threads.
+// Measure on a quiet machine: other work on the cores shows in both ratios.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench_support.h"
+#include "foundation/fvec.h"
+#include "foundation/node2d.h"
+#include "foundation/pileresp.h"
+#include "io/threads.h"
+#include "model/analysis.h"
+#include "model/curves.h"
+#include "model/input.h"
+#include "model/reset.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "softclay_support.h"
+
+namespace {
+
+using namespace korva;
+using bench::allocations;
+
+constexpr int kThreads = 8;
+constexpr int kSolutions = 14;  // one in FVEC, thirteen in STIFF
+const Vec6 kMove{0.05, 0.4, -0.25, 0.0, 0.0, 0.0};
+
+// Vertical piles of 24 in diameter, 1000 in long in 50 increments, fixed
+// heads, linear axial (1.0E6 lb/in) and torsion (1.0E9 lb-in/rad) springs,
+// in soft clay, heads at cap level on a square grid of 60 in. The cap moves
+// without rotating, so every pile does the same work.
+void softClayGroup(int npiles) {
+  resetRunState();
+  IANTYP = 3;
+  IUNITS = 1;
+  EPS6 = 1.0E-6;
+  EPS14 = 1.0E-14;
+  NPILES = npiles;
+  bench::uniformPile(1000.0, 50);
+  NAXGPT(1) = NTQGPT(1) = 2;
+  AXGD(1, 1) = TQGR(1, 1) = -2.0;
+  AXGD(1, 2) = TQGR(1, 2) = 2.0;
+  AXGL(1, 1) = -2.0E6;
+  AXGL(1, 2) = 2.0E6;
+  TQGT(1, 1) = -2.0E9;
+  TQGT(1, 2) = 2.0E9;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(npiles))));
+  const double vertical = 2.0 * std::atan(1.0);
+  for (int p = 1; p <= npiles + 1; ++p) {
+    ALPHA(p) = 0.0;
+    BETA(p) = vertical;
+  }
+  for (int p = 1; p <= npiles; ++p) {
+    IPROP(p) = 1;
+    CorX(p) = XHEAD(p) = 0.0;
+    CorY(p) = 60.0 * ((p - 1) % side);
+    CorZ(p) = 60.0 * ((p - 1) / side);
+    CONNECTY(p) = CONNECTZ(p) = 2;
+    NOPILE(p) = FACTAX(p) = 1.0;
+    PFAC(p) = YFAC(p) = PFACY(p) = YFACY(p) = PFACZ(p) = YFACZ(p) = 1.0;
+    ILSCRV(p) = ITRCRV(p) = -1;
+  }
+  bench::softClayLayer(5000.0);
+  KPASS = 0;
+  KWRNAX = 0;
+}
+
+double seconds() { return omp_get_wtime(); }
+
+// FVEC and STIFF once at the given thread count; wall seconds.
+double sums(int threads) {
+  NTHREQ = threads;
+  Vec6 F;
+  Mat6 K;
+  int st = 0;
+  const double t0 = seconds();
+  FVEC(F, kMove, st);
+  STIFF(K, kMove, st);
+  const double t = seconds() - t0;
+  benchmark::DoNotOptimize(F);
+  benchmark::DoNotOptimize(K);
+  return t;
+}
+
+// One item of the ceiling loop: a dependent chain of arithmetic that no
+// compiler folds away, n rounds long.
+double busyItem(long n, double seed) {
+  double x = seed;
+  for (long i = 0; i < n; ++i) x = x * 0.999999 + 1.0E-7 * std::sqrt(x + 1.0);
+  return x;
+}
+
+// The trivially parallel loop of the same shape; wall seconds.
+double ceilingLoop(int npiles, int threads, long rounds, std::vector<double>& slot) {
+  const double t0 = seconds();
+  omp_set_num_threads(threads);
+#pragma omp parallel for schedule(static)
+  for (int p = 1; p <= npiles; ++p) slot[p] = busyItem(rounds, 1.0 + 1.0E-3 * p);
+  double s = 0.0;
+  for (int p = 1; p <= npiles; ++p) s += slot[p];
+  benchmark::DoNotOptimize(s);
+  return seconds() - t0;
+}
+
+// Rounds of busyItem that take about t seconds.
+long roundsFor(double t) {
+  long n = 100000;
+  const double t0 = seconds();
+  benchmark::DoNotOptimize(busyItem(n, 1.5));
+  const double per = (seconds() - t0) / static_cast<double>(n);
+  return static_cast<long>(t / per) + 1;
+}
+
+void BM_FVEC_STIFF(benchmark::State& state) {
+  const int npiles = static_cast<int>(state.range(0));
+  softClayGroup(npiles);
+  setProcessorCount(kThreads);
+
+  // One pile solution alone, on this thread.
+  setNodeIncrements();
+  const Vec6 head = kMove;
+  Vec6 f;
+  int st = 0;
+  constexpr int kWarm = 20, kReps = 200;
+  for (int r = 0; r < kWarm; ++r) PILERESP(1, f, head, st);
+  double t0 = seconds();
+  for (int r = 0; r < kReps; ++r) PILERESP(1, f, head, st);
+  const double pile = (seconds() - t0) / kReps;
+  const long rounds = roundsFor(kSolutions * pile);
+  std::vector<double> slot(npiles + 1);
+
+  double t1 = 0.0, t8 = 0.0, c1 = 0.0, c8 = 0.0;
+  long allocs = 0;
+  sums(kThreads);  // warm the thread team
+  for (auto _ : state) {
+    t1 += sums(1);
+    const long a0 = allocations;
+    const double t = sums(kThreads);
+    allocs += allocations - a0;
+    t8 += t;
+    c1 += ceilingLoop(npiles, 1, rounds, slot);
+    c8 += ceilingLoop(npiles, kThreads, rounds, slot);
+    state.SetIterationTime(t);
+  }
+  setProcessorCount(0);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pile_us"] = pile * 1.0E6;
+  state.counters["overhead"] = (t1 / n) / (kSolutions * npiles * pile) - 1.0;
+  state.counters["speedup_8"] = t1 / t8;
+  state.counters["ceiling_8"] = c1 / c8;
+  state.counters["allocs"] = static_cast<double>(allocs) / n;
+}
+
+BENCHMARK(BM_FVEC_STIFF)
+    ->Arg(16)
+    ->Arg(100)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
