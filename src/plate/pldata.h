@@ -1,0 +1,171 @@
+// Run data of the flexible pile cap, the plate of shell elements on pile
+// springs: the control values of the plate deck, the run state of the load
+// stepping, the work arrays sized from the deck's counts, the diagnosis
+// counters and the front width shared by the mesh checks and the frontal
+// solver, the plate-to-cap transformation of the pile springs, and the
+// channels of the plate run's files.
+//
+// Plate axes: x, y in the plane of the plate, z normal to it. Nodal vectors
+// hold six values per node, UX, UY, UZ (length, in or m, along x, y, z) and
+// ROTX, ROTY, ROTZ (rad); node i owns entries 6(i - 1) + 1 to 6i. ROTX and
+// ROTY are the normal's rotations that the plate element couples to the
+// slopes dw/dx and dw/dy; ROTZ is the in-plane (drilling) rotation.
+//
+// The plate run is single-threaded: everything here is read and written by
+// the thread of the three-dimensional cap solution that started it.
+#pragma once
+
+#include "model/table.h"
+
+namespace korva {
+
+// ---- Channels of a plate run (apart from the channels of the main run). ---
+constexpr int IUPEQN = 2;  // "fort2": equation scratch of the frontal solver
+constexpr int IUPSC3 = 3;  // "fort3": element-data scratch (assembly writes, stress recovery reads)
+constexpr int IUPRUN = 4;  // run list "kslab.dat", read and closed at once
+constexpr int IUPSC4 = 4;  // "fort4", opened on the same channel once the run list is closed
+constexpr int IUPDECK = 5;  // plate input deck
+constexpr int IUPLST = 6;   // plate listing file
+constexpr int IUPSTP = 7;   // plate step-results file
+constexpr int IUPLOG = 8;   // plate convergence log
+constexpr int IUPDBG = 9;   // plate debug trace
+
+// ---- Fixed room of the element routines. ----------------------------------
+constexpr int MXPLNN = 9;    // nodes of one element
+constexpr int MXPLGS = 3;    // Gauss points per direction
+constexpr int MXPLGP = 9;    // integration points of one element
+constexpr int MXEVAB = 54;   // element variables: nine nodes of six
+constexpr int NDOFM = 2;     // membrane variables per node (UX, UY)
+constexpr int NDOFP = 3;     // plate variables per node (UZ, ROTX, ROTY)
+constexpr int NSTRM = 3;     // membrane stresses (sigma x, sigma y, tau xy)
+constexpr int NSTRP = 5;     // plate resultants (Mx, My, Mxy, Qxz, Qyz)
+constexpr int NPLDIAG = 24;  // diagnosis counters of the two deck checks
+constexpr int MINFRW = 60;   // fewest front positions the frontal solver gets
+
+// ---- Status of the plate routines (0: go on). No caller outside the plate
+// run looks at these; they end the plate run, not the main run. -------------
+constexpr int PLST_CHECK1 = 1;  // control values refused by CHECK1
+constexpr int PLST_CHECK2 = 2;  // mesh refused by CHECK2
+constexpr int PLST_AREA = 3;    // element of zero or negative area (JACOB2)
+constexpr int PLST_PIVOT = 4;   // zero or NaN pivot in the frontal solver
+constexpr int PLST_FRONT = 5;   // solver data the mesh check would have refused
+constexpr int PLST_NOMEM = 6;   // solver work storage not available
+
+// ---- Control values: one shared set for every plate routine. --------------
+struct PlateControl {
+  // Deck, second record.
+  int NPOIN = 0;   // nodes
+  int NELEM = 0;   // elements
+  int NMATS = 0;   // materials
+  int NNODE = 0;   // nodes per element (4, 8 or 9)
+  int NGAUS = 0;   // Gauss points per direction (1, 2 or 3)
+  int NVFIX = 0;   // restrained nodes
+  int NNLOD = 0;   // nodal loads
+  int NNSTI = 0;   // nodal stiffnesses
+  int NDLOD = 0;   // distributed loads
+  int NDSTI = 0;   // distributed stiffnesses
+  int NCLOD = 0;   // concentrated loads
+  int NCSTI = 0;   // concentrated stiffnesses
+  int NELOD = 0;   // edge loads
+  int NESTI = 0;   // edge stiffnesses
+  int NCTSTI = 0;  // concentrated total stiffnesses: one pile spring per pile
+  int KCTSTI = 0;  // > 0: the pile springs are evaluated
+  // Deck, third record.
+  double DT = 0.0;     // first load increment
+  double TINI = 0.0;   // initial load level
+  double TEND = 0.0;   // final load level
+  double DTMIN = 0.0;  // smallest increment allowed
+  int MAXITER = 0;     // iteration limit of one attempt
+  double TOLER = 0.0;  // read, then replaced by the driver before the first step
+  // Fixed values (setPlateFixed).
+  int NCASE = 1;  // load cases
+  int NTYPE = 0;  // problem type
+  int NDOFN = 6;  // variables per node
+  int NDIME = 2;  // space dimensions
+  int NPROP = 3;  // properties per material (Young modulus, Poisson ratio, thickness)
+  int NSTRE = 8;  // stress resultants per point
+  int NEVAB = 0;  // element variables, NDOFN x NNODE
+};
+extern PlateControl PLCTL;
+
+// Sets the fixed control values and NEVAB = 6 NNODE, as the driver does once
+// the deck's count record has been read.
+void setPlateFixed(PlateControl& c);
+
+// ---- Run state of the load stepping (changed only by the driver's loop). --
+struct PlateRunState {
+  int ISTEP = 1;        // step number: 1 at the start, one more after each converged step
+  double TCUR = 0.0;    // load level the current step solves for
+  double DTCUR = 0.0;   // current increment: DT at the start, halved after a failed attempt
+  int ITER = 0;         // iterations of the current attempt
+  double TOLUSE = 0.0;  // tolerance in use
+};
+extern PlateRunState PLRUN;
+
+// ---- Shared check and solver values. ----------------------------------------
+// NDIAG(1..24): CHECK1 clears all and counts 1 to 12; CHECK2 counts 13 to 24.
+extern Tab1<int> NDIAG;
+// Front positions of the frontal solver: set by CHECK2 to the largest front
+// width of the mesh plus one, at least MINFRW.
+extern int MAXFRW;
+
+// ---- Work arrays of one plate run, sized exactly from the counts (a count
+// of 0 or less gives an empty array). Arrays of several values per entry hold
+// one entry per column. Positions hold x, y as read until the point locator
+// replaces them by the natural coordinates xi, eta in the element named by
+// the matching element-number array (0: in no element). ---------------------
+struct PlateArrays {
+  explicit PlateArrays(const PlateControl& c);
+
+  Tab2<double> COORD;   // (2, NPOIN) node coordinates x, y
+  Tab2<double> PROPS;   // (3, NMATS) Young modulus, Poisson ratio, thickness
+  Tab2<double> PRESC;   // (6, NVFIX) prescribed values of the restrained nodes
+  Tab2<double> VNLOD;   // (6, NNLOD) nodal load values
+  Tab2<double> VNSTI;   // (6, NNSTI) nodal stiffness values
+  Tab2<double> VELOD;   // (3, NELOD) edge load intensities
+  Tab2<double> VESTI;   // (3, NESTI) edge stiffness intensities
+  Tab2<double> VDLOD;   // (6, NDLOD) distributed load values
+  Tab2<double> VDSTI;   // (6, NDSTI) distributed stiffness values
+  Tab2<double> VCLOD;   // (6, NCLOD) concentrated load values
+  Tab2<double> VCSTI;   // (6, NCSTI) concentrated stiffness values
+  Tab2<double> PCLOD;   // (2, NCLOD) concentrated load positions
+  Tab2<double> PCSTI;   // (2, NCSTI) concentrated stiffness positions
+  Tab2<double> PCTSTI;  // (2, NCTSTI) pile spring positions
+  Tab1<double> ASDIS;   // (6 NPOIN) total displacement of the last converged step
+  Tab1<double> DSDIS;   // (6 NPOIN) correction of the current iteration
+  Tab1<double> TSDIS;   // (6 NPOIN) displacement increment of the current step
+  Tab2<double> ELOAD;   // (NEVAB, NELEM) element vectors (right-hand sides)
+  Tab1<double> TREAC;   // (6 NPOIN) residual and reaction vector
+  Tab2<double> STRSN;   // (8, NPOIN) nodal stress sums
+  Tab1<double> WGTSN;   // (NPOIN) nodal weight sums
+  Tab3<double> ESTIF;   // (NEVAB, NEVAB, NELEM) element stiffness matrices
+  Tab1<int> NOFIX;      // (NVFIX) restrained node numbers
+  Tab2<int> IFPRE;      // (6, NVFIX) restraint codes
+  Tab1<int> INLOD;      // (NNLOD) nodal load node numbers
+  Tab1<int> INSTI;      // (NNSTI) nodal stiffness node numbers
+  Tab2<int> IELOD;      // (3, NELOD) edge load element, side and variable
+  Tab2<int> IESTI;      // (3, NESTI) edge stiffness element, side and variable
+  Tab1<int> IDLOD;      // (NDLOD) distributed load element numbers
+  Tab1<int> IDSTI;      // (NDSTI) distributed stiffness element numbers
+  Tab1<int> ICLOD;      // (NCLOD) concentrated load element numbers
+  Tab1<int> ICSTI;      // (NCSTI) concentrated stiffness element numbers
+  Tab1<int> ICTSTI;     // (NCTSTI) pile spring element numbers
+  Tab2<int> LNODS;      // (NNODE, NELEM) element connectivity
+  Tab1<int> MATNO;      // (NELEM) element material numbers
+  Tab1<int> NLABL;      // (NPOIN) node labels
+  Tab1<int> ELABL;      // (NELEM) element labels
+};
+
+// ---- Plate-to-cap transformation T of the pile springs. The cap axes X, Y,
+// Z of the foundation analysis (X vertical, positive downward) are the
+// plate's -z, y and x, and the rotations follow. A plate displacement u at a
+// point gives the cap displacement U = T^T u; forces F at the cap origin come
+// back to the plate as T F, and a pile stiffness K as T K T^T. --------------
+// T(i, j), i, j = 1..6.
+double TPLCAP(int i, int j);
+// U = T^T u: (-UZ, UY, UX, -ROTZ, ROTY, ROTX).
+void capFromPlate(const double u[6], double U[6]);
+// f = T F.
+void plateFromCap(const double F[6], double f[6]);
+
+}  // namespace korva

@@ -1,0 +1,128 @@
+#include "plate/shape.h"
+
+#include <cmath>
+
+#include "plate/pldata.h"
+#include "plate/pllist.h"
+
+namespace korva {
+
+Tab1<double> POSGP({MXPLGS});
+Tab1<double> WEIGP({MXPLGS});
+Tab2<double> ELCOD({2, MXPLNN});
+Tab1<double> SHAPE({MXPLNN});
+Tab2<double> DERIV({2, MXPLNN});
+Tab2<double> CARTD({2, MXPLNN});
+Tab2<double> GPCOD({2, MXPLGP});
+
+namespace {
+
+// Natural coordinates of the local nodes.
+constexpr double kXi[MXPLNN] = {-1.0, 1.0, 1.0, -1.0, 0.0, 1.0, 0.0, -1.0, 0.0};
+constexpr double kEta[MXPLNN] = {-1.0, -1.0, 1.0, 1.0, -1.0, 0.0, 1.0, 0.0, 0.0};
+
+// One-dimensional quadratic Lagrange function of the node at sk (-1, 0 or
+// 1) and its derivative, the factors of the nine-node functions.
+double lagrange(double s, double sk) {
+  if (sk < 0.0) return s * (s - 1.0) / 2.0;
+  if (sk > 0.0) return s * (s + 1.0) / 2.0;
+  return 1.0 - s * s;
+}
+double lagrangeD(double s, double sk) {
+  if (sk < 0.0) return s - 0.5;
+  if (sk > 0.0) return s + 0.5;
+  return -2.0 * s;
+}
+
+}  // namespace
+
+void GAUSPT() {
+  const int n = PLCTL.NGAUS;
+  if (n == 1) {
+    POSGP(1) = 0.0;
+    WEIGP(1) = 2.0;
+  } else if (n == 2) {
+    POSGP(1) = -1.0 / std::sqrt(3.0);
+    POSGP(2) = -POSGP(1);
+    WEIGP(1) = 1.0;
+    WEIGP(2) = 1.0;
+  } else if (n == 3) {
+    POSGP(1) = -std::sqrt(0.6);
+    POSGP(2) = 0.0;
+    POSGP(3) = -POSGP(1);
+    WEIGP(1) = 5.0 / 9.0;
+    WEIGP(2) = 8.0 / 9.0;
+    WEIGP(3) = WEIGP(1);
+  }
+}
+
+void SHAPEF(double S, double T, int NN) {
+  if (NN == 4) {
+    for (int k = 1; k <= 4; ++k) {
+      const double xk = kXi[k - 1], ek = kEta[k - 1];
+      const double a = 1.0 + S * xk, b = 1.0 + T * ek;
+      SHAPE(k) = a * b / 4.0;
+      DERIV(1, k) = xk * b / 4.0;
+      DERIV(2, k) = ek * a / 4.0;
+    }
+  } else if (NN == 8) {
+    for (int k = 1; k <= 8; ++k) {
+      const double xk = kXi[k - 1], ek = kEta[k - 1];
+      if (k <= 4) {
+        const double a = 1.0 + S * xk, b = 1.0 + T * ek, c = S * xk + T * ek - 1.0;
+        SHAPE(k) = a * b * c / 4.0;
+        DERIV(1, k) = xk * b * (2.0 * S * xk + T * ek) / 4.0;
+        DERIV(2, k) = ek * a * (S * xk + 2.0 * T * ek) / 4.0;
+      } else if (xk == 0.0) {
+        const double b = 1.0 + T * ek;
+        SHAPE(k) = (1.0 - S * S) * b / 2.0;
+        DERIV(1, k) = -S * b;
+        DERIV(2, k) = ek * (1.0 - S * S) / 2.0;
+      } else {
+        const double a = 1.0 + S * xk;
+        SHAPE(k) = a * (1.0 - T * T) / 2.0;
+        DERIV(1, k) = xk * (1.0 - T * T) / 2.0;
+        DERIV(2, k) = -T * a;
+      }
+    }
+  } else if (NN == 9) {
+    for (int k = 1; k <= 9; ++k) {
+      const double xk = kXi[k - 1], ek = kEta[k - 1];
+      const double ls = lagrange(S, xk), lt = lagrange(T, ek);
+      SHAPE(k) = ls * lt;
+      DERIV(1, k) = lagrangeD(S, xk) * lt;
+      DERIV(2, k) = ls * lagrangeD(T, ek);
+    }
+  }
+}
+
+bool JACOB2(int IELEM, double& DETJ, int G) {
+  const int nn = PLCTL.NNODE;
+  double x = 0.0, y = 0.0;
+  for (int k = 1; k <= nn; ++k) {
+    x += SHAPE(k) * ELCOD(1, k);
+    y += SHAPE(k) * ELCOD(2, k);
+  }
+  GPCOD(1, G) = x;
+  GPCOD(2, G) = y;
+  double j11 = 0.0, j12 = 0.0, j21 = 0.0, j22 = 0.0;
+  for (int k = 1; k <= nn; ++k) {
+    j11 += DERIV(1, k) * ELCOD(1, k);
+    j12 += DERIV(1, k) * ELCOD(2, k);
+    j21 += DERIV(2, k) * ELCOD(1, k);
+    j22 += DERIV(2, k) * ELCOD(2, k);
+  }
+  DETJ = j11 * j22 - j12 * j21;
+  // A NaN determinant (a node without usable coordinates) is no area either.
+  if (!(DETJ > 0.0)) {
+    wrJacobFail(IELEM);
+    return false;
+  }
+  for (int k = 1; k <= nn; ++k) {
+    CARTD(1, k) = (j22 * DERIV(1, k) - j12 * DERIV(2, k)) / DETJ;
+    CARTD(2, k) = (-j21 * DERIV(1, k) + j11 * DERIV(2, k)) / DETJ;
+  }
+  return true;
+}
+
+}  // namespace korva

@@ -1,0 +1,46 @@
+// Shape functions and integration of the plate's quadrilateral elements: the
+// Gauss rule of the plate run and the element work area that every routine
+// working inside an element fills and reads, one element at a time.
+//
+// Natural coordinates xi, eta run from -1 to 1 over the element. Local nodes:
+// corners 1 (-1, -1), 2 (1, -1), 3 (1, 1), 4 (-1, 1); midsides 5 (0, -1),
+// 6 (1, 0), 7 (0, 1), 8 (-1, 0); centre 9 (0, 0). Four-node elements use
+// nodes 1-4, eight-node elements 1-8, nine-node elements 1-9. The corners run
+// anticlockwise in the x, y plane when the Jacobian determinant is positive.
+#pragma once
+
+#include "model/table.h"
+
+namespace korva {
+
+// Gauss-Legendre rule of NGAUS points per direction (room for 3), abscissae
+// ascending. Integration point g = (i - 1) NGAUS + j lies at
+// (xi, eta) = (POSGP(i), POSGP(j)) with weight WEIGP(i) WEIGP(j).
+extern Tab1<double> POSGP;
+extern Tab1<double> WEIGP;
+
+// Element work area (room for 9 nodes and 9 integration points); each
+// evaluation overwrites what the previous one left.
+extern Tab2<double> ELCOD;  // (2, 9) x, y of the element's nodes, local order (set by the caller)
+extern Tab1<double> SHAPE;  // (9) N(k) at the current point
+extern Tab2<double> DERIV;  // (2, 9) dN(k)/dxi, dN(k)/deta at the current point
+extern Tab2<double> CARTD;  // (2, 9) dN(k)/dx, dN(k)/dy at the current integration point
+extern Tab2<double> GPCOD;  // (2, 9) x, y of integration points 1..9
+
+// Sets POSGP and WEIGP for PLCTL.NGAUS (1, 2 or 3; any other count leaves
+// them unchanged).
+void GAUSPT();
+
+// N, dN/dxi and dN/deta of an NN-node element (4, 8 or 9) at (S, T); any
+// other NN leaves the work area unchanged.
+void SHAPEF(double S, double T, int NN);
+
+// For the point of the last SHAPEF and the nodes in ELCOD (PLCTL.NNODE of
+// them): the x, y of integration point G, the Jacobian determinant DETJ and
+// the Cartesian derivatives CARTD. Returns false when DETJ <= 0 (zero or
+// negative area, clockwise corners): the failure record naming IELEM is then
+// on the plate listing and CARTD is left as it was; the caller abandons its
+// work and ends the plate run.
+bool JACOB2(int IELEM, double& DETJ, int G);
+
+}  // namespace korva
