@@ -1,0 +1,80 @@
+#include "plate/locpnt.h"
+
+#include <cmath>
+
+#include "plate/pldata.h"
+#include "plate/shape.h"
+
+namespace korva {
+
+namespace {
+
+bool nodesInRange(const Tab2<int>& LNODS, int e) {
+  for (int k = 1; k <= PLCTL.NNODE; ++k) {
+    const int n = LNODS(k, e);
+    if (n < 1 || n > PLCTL.NPOIN) return false;
+  }
+  return true;
+}
+
+bool inside(double s) { return std::fabs(s) <= 1.0 + LOCEDGE; }
+
+// Natural coordinates (S, T) of the point (X, Y) in the element of ELCOD;
+// false when the iteration does not settle inside the element.
+bool invertMapping(double X, double Y, double& S, double& T) {
+  const int nn = PLCTL.NNODE;
+  S = 0.0;
+  T = 0.0;
+  for (int step = 1; step <= LOCMAXIT; ++step) {
+    SHAPEF(S, T, nn);
+    double x = 0.0, y = 0.0, A = 0.0, B = 0.0, C = 0.0, D = 0.0;
+    for (int k = 1; k <= nn; ++k) {
+      x += SHAPE(k) * ELCOD(1, k);
+      y += SHAPE(k) * ELCOD(2, k);
+      A += DERIV(1, k) * ELCOD(1, k);
+      B += DERIV(1, k) * ELCOD(2, k);
+      C += DERIV(2, k) * ELCOD(1, k);
+      D += DERIV(2, k) * ELCOD(2, k);
+    }
+    // x = X and y = Y to first order: A dS + C dT = rx, B dS + D dT = ry.
+    const double det = A * D - B * C;
+    if (det == 0.0) return false;
+    const double rx = X - x, ry = Y - y;
+    const double dT = (A * ry - B * rx) / det;
+    const double dS = (D * rx - C * ry) / det;
+    S += dS;
+    T += dT;
+    if (!std::isfinite(S) || !std::isfinite(T)) return false;
+    // Absolute changes: a point on a centre line has S or T near 0, where a
+    // relative change would never settle.
+    if (step >= 2 && std::fabs(dS) < LOCTOL && std::fabs(dT) < LOCTOL)
+      return inside(S) && inside(T);
+  }
+  return false;
+}
+
+}  // namespace
+
+void LOCPNT(int N, Tab2<double>& POS, Tab1<int>& IEL, const Tab2<int>& LNODS,
+            const Tab2<double>& COORD) {
+  for (int p = 1; p <= N; ++p) IEL(p) = 0;
+  int nloc = 0;
+  for (int e = 1; e <= PLCTL.NELEM && nloc < N; ++e) {
+    if (!nodesInRange(LNODS, e)) continue;
+    for (int k = 1; k <= PLCTL.NNODE; ++k) {
+      ELCOD(1, k) = COORD(1, LNODS(k, e));
+      ELCOD(2, k) = COORD(2, LNODS(k, e));
+    }
+    for (int p = 1; p <= N; ++p) {
+      if (IEL(p) != 0) continue;
+      double S = 0.0, T = 0.0;
+      if (!invertMapping(POS(1, p), POS(2, p), S, T)) continue;
+      IEL(p) = e;
+      POS(1, p) = S;
+      POS(2, p) = T;
+      ++nloc;
+    }
+  }
+}
+
+}  // namespace korva

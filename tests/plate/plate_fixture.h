@@ -1,0 +1,190 @@
+// Plate meshes for the tests and the frontal-solver benchmark: structured
+// meshes of four-, eight- and nine-node elements over a grid of corners that
+// may be distorted (straight sides, midside nodes at the midpoints of the
+// sides, centre nodes at the mean of the corners), node renumbering, the
+// element matrices of a mesh and a uniform pressure.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "plate/elmat.h"
+#include "plate/plcheck.h"
+#include "plate/pldata.h"
+#include "plate/shape.h"
+
+namespace korva::platefix {
+
+struct Mesh {
+  int nnode = 8;
+  std::vector<double> x, y;          // node n at index n - 1
+  std::vector<std::vector<int>> el;  // local node order of each element
+  int npoin() const { return static_cast<int>(x.size()); }
+  int nelem() const { return static_cast<int>(el.size()); }
+};
+
+// Corner (i, j), i = 0..nx, j = 0..ny, of the grid.
+using CornerFn = std::function<std::array<double, 2>(int i, int j)>;
+
+// NX by NY elements of NNODE nodes on the corner grid, numbered row by row
+// along x (nodes and elements).
+inline Mesh gridMesh(int nnode, int nx, int ny, const CornerFn& corner) {
+  Mesh m;
+  m.nnode = nnode;
+  auto exists = [&](int I, int J) {
+    if (nnode == 4) return I % 2 == 0 && J % 2 == 0;
+    if (nnode == 8) return I % 2 == 0 || J % 2 == 0;
+    return true;
+  };
+  std::vector<int> id((2 * nx + 1) * (2 * ny + 1), 0);
+  auto at = [&](int I, int J) -> int& { return id[J * (2 * nx + 1) + I]; };
+  for (int J = 0; J <= 2 * ny; ++J)
+    for (int I = 0; I <= 2 * nx; ++I) {
+      if (!exists(I, J)) continue;
+      // Mean of the corners around the half-grid point.
+      const int i0 = I / 2, i1 = (I + 1) / 2, j0 = J / 2, j1 = (J + 1) / 2;
+      const auto a = corner(i0, j0), b = corner(i1, j0), c = corner(i1, j1), d = corner(i0, j1);
+      m.x.push_back((a[0] + b[0] + c[0] + d[0]) / 4.0);
+      m.y.push_back((a[1] + b[1] + c[1] + d[1]) / 4.0);
+      at(I, J) = m.npoin();
+    }
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int I = 2 * i, J = 2 * j;
+      std::vector<int> e = {at(I, J), at(I + 2, J), at(I + 2, J + 2), at(I, J + 2)};
+      if (nnode >= 8) {
+        for (int n : {at(I + 1, J), at(I + 2, J + 1), at(I + 1, J + 2), at(I, J + 1)})
+          e.push_back(n);
+      }
+      if (nnode == 9) e.push_back(at(I + 1, J + 1));
+      m.el.push_back(e);
+    }
+  return m;
+}
+
+// A rectangle [0, A] x [0, B] of NX by NY equal elements.
+inline Mesh rectMesh(int nnode, int nx, int ny, double A, double B) {
+  return gridMesh(nnode, nx, ny, [=](int i, int j) {
+    return std::array<double, 2>{A * i / nx, B * j / ny};
+  });
+}
+
+// New number perm[n - 1] for node n.
+inline void renumber(Mesh& m, const std::vector<int>& perm) {
+  std::vector<double> x(m.x.size()), y(m.y.size());
+  for (int n = 1; n <= m.npoin(); ++n) {
+    x[perm[n - 1] - 1] = m.x[n - 1];
+    y[perm[n - 1] - 1] = m.y[n - 1];
+  }
+  m.x = x;
+  m.y = y;
+  for (auto& e : m.el)
+    for (int& n : e) n = perm[n - 1];
+}
+
+// A restrained node: codes and prescribed values of UX .. ROTZ.
+struct Fix {
+  int node;
+  std::array<int, 6> code;
+  std::array<double, 6> value;
+};
+
+struct Material {
+  double E = 1.0E4, nu = 0.3, t = 0.1;
+};
+
+// Sets PLCTL and the Gauss rule for the mesh and returns its work arrays with
+// coordinates, connectivity, one material and the restraints filled in.
+inline std::unique_ptr<PlateArrays> makePlate(const Mesh& m, int ngaus, const Material& mat,
+                                              const std::vector<Fix>& fixes) {
+  PLCTL = PlateControl{};
+  PLCTL.NPOIN = m.npoin();
+  PLCTL.NELEM = m.nelem();
+  PLCTL.NNODE = m.nnode;
+  PLCTL.NGAUS = ngaus;
+  PLCTL.NMATS = 1;
+  PLCTL.NVFIX = static_cast<int>(fixes.size());
+  setPlateFixed(PLCTL);
+  GAUSPT();
+  auto a = std::make_unique<PlateArrays>(PLCTL);
+  for (int n = 1; n <= m.npoin(); ++n) {
+    a->COORD(1, n) = m.x[n - 1];
+    a->COORD(2, n) = m.y[n - 1];
+  }
+  for (int e = 1; e <= m.nelem(); ++e) {
+    for (int k = 1; k <= m.nnode; ++k) a->LNODS(k, e) = m.el[e - 1][k - 1];
+    a->MATNO(e) = 1;
+  }
+  a->PROPS(1, 1) = mat.E;
+  a->PROPS(2, 1) = mat.nu;
+  a->PROPS(3, 1) = mat.t;
+  for (int r = 1; r <= PLCTL.NVFIX; ++r) {
+    a->NOFIX(r) = fixes[r - 1].node;
+    for (int d = 1; d <= 6; ++d) {
+      a->IFPRE(d, r) = fixes[r - 1].code[d - 1];
+      a->PRESC(d, r) = fixes[r - 1].value[d - 1];
+    }
+  }
+  return a;
+}
+
+// The element's node coordinates into the work area.
+inline void loadElement(const PlateArrays& a, int e) {
+  for (int k = 1; k <= PLCTL.NNODE; ++k) {
+    ELCOD(1, k) = a.COORD(1, a.LNODS(k, e));
+    ELCOD(2, k) = a.COORD(2, a.LNODS(k, e));
+  }
+}
+
+// Element matrices of every element, stored as the tangent assembly stores
+// them (transposed), and zero element vectors.
+inline bool assemble(PlateArrays& a) {
+  a.ELOAD.fill(0.0);
+  const int nv = PLCTL.NEVAB;
+  for (int e = 1; e <= PLCTL.NELEM; ++e) {
+    loadElement(a, e);
+    if (!ELSTIF(e, a.MATNO(e), a.PROPS)) return false;
+    for (int q = 1; q <= nv; ++q)
+      for (int p = 1; p <= nv; ++p) a.ESTIF(p, q, e) = EMAT(q, p);
+  }
+  return true;
+}
+
+// A uniform pressure q along +z: the consistent nodal forces of every
+// element, integrated with the Gauss rule of the run.
+inline void addPressure(PlateArrays& a, double q) {
+  const int ng = PLCTL.NGAUS;
+  for (int e = 1; e <= PLCTL.NELEM; ++e) {
+    loadElement(a, e);
+    for (int i = 1; i <= ng; ++i)
+      for (int j = 1; j <= ng; ++j) {
+        SHAPEF(POSGP(i), POSGP(j), PLCTL.NNODE);
+        double detj = 0.0;
+        JACOB2(e, detj, (i - 1) * ng + j);
+        for (int k = 1; k <= PLCTL.NNODE; ++k)
+          a.ELOAD(6 * (k - 1) + 3, e) += q * SHAPE(k) * detj * WEIGP(i) * WEIGP(j);
+      }
+  }
+}
+
+// Restraints of a simply supported rectangle [0, A] x [0, B] ("hard"
+// support: w and the rotation along each edge held), with the membrane held
+// on the whole boundary so that the unloaded membrane has no rigid motion.
+inline std::vector<Fix> simpleSupport(const Mesh& m, double A, double B) {
+  std::vector<Fix> fixes;
+  const double tol = 1.0E-9 * std::max(A, B);
+  for (int n = 1; n <= m.npoin(); ++n) {
+    const bool onX = std::fabs(m.x[n - 1]) < tol || std::fabs(m.x[n - 1] - A) < tol;
+    const bool onY = std::fabs(m.y[n - 1]) < tol || std::fabs(m.y[n - 1] - B) < tol;
+    if (!onX && !onY) continue;
+    // On an edge x = const the slope along y (ROTY) is held, and ROTX on y = const.
+    fixes.push_back({n, {1, 1, 1, onY ? 1 : 0, onX ? 1 : 0, 0}, {}});
+  }
+  return fixes;
+}
+
+}  // namespace korva::platefix
