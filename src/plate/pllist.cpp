@@ -27,6 +27,15 @@ void wrJacobFail(int IELEM) {
   writeLine(IUPLST, fX(10) + " ELEMENT NUMBER " + fI(IELEM, 5));
 }
 
+void wrPivotFail(int IVAR, double PIVOT) {
+  writeLine(IUPLST, fX(4) + "NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. " + fI(IVAR, 4) +
+                        " OF VALUE " + fE(PIVOT, 17, 6));
+}
+
+void wrSolverFault(std::string_view WHAT) {
+  writeLine(IUPLST, fX(4) + "FRONTAL SOLVER STOPPED: " + std::string(WHAT));
+}
+
 void wrCheck1Diag(int IERR) {
   const std::string text = " *** DIAGNOSIS BY CHECK1, ERROR" + fI(IERR, 3);
   for (int iu : {IUPLOG, IUPLST}) {

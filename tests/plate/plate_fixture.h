@@ -1,8 +1,9 @@
 // Plate meshes for the tests and the frontal-solver benchmark: structured
 // meshes of four-, eight- and nine-node elements over a grid of corners that
 // may be distorted (straight sides, midside nodes at the midpoints of the
-// sides, centre nodes at the mean of the corners), node renumbering, the
-// element matrices of a mesh and a uniform pressure.
+// sides, centre nodes at the mean of the corners), node renumbering and
+// element reordering, the element matrices of a mesh, a uniform pressure, and
+// a plain dense Gaussian elimination as the reference solve.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "plate/elmat.h"
+#include "plate/frsolv.h"
 #include "plate/plcheck.h"
 #include "plate/pldata.h"
 #include "plate/shape.h"
@@ -169,6 +171,100 @@ inline void addPressure(PlateArrays& a, double q) {
           a.ELOAD(6 * (k - 1) + 3, e) += q * SHAPE(k) * detj * WEIGP(i) * WEIGP(j);
       }
   }
+}
+
+// FRSOLV on the arrays with the front width of the mesh check (whose
+// counters CHECK1 would have cleared).
+inline int solve(PlateArrays& a) {
+  NDIAG.fill(0);
+  if (CHECK2(a.COORD, a.NOFIX, a.IFPRE, a.LNODS, a.MATNO) != 0) return -1;
+  return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS);
+}
+
+// Reference: the global matrix from the upper triangles of the stored element
+// matrices (as the frontal solver reads them), the prescribed variables moved
+// to the right, the free ones by Gaussian elimination with partial pivoting.
+// u: the solution of every variable; react: K u - f of the prescribed ones
+// (0 elsewhere). Returns false on a singular matrix.
+inline bool denseSolve(const PlateArrays& a, std::vector<double>& u, std::vector<double>& react) {
+  const int nt = PLCTL.NPOIN * 6, nv = PLCTL.NEVAB;
+  std::vector<double> K(static_cast<std::size_t>(nt) * nt, 0.0), f(nt, 0.0);
+  auto k = [&](int i, int j) -> double& { return K[static_cast<std::size_t>(i) * nt + j]; };
+  for (int e = 1; e <= PLCTL.NELEM; ++e)
+    for (int c = 1; c <= nv; ++c) {
+      const int gc = (a.LNODS((c - 1) / 6 + 1, e) - 1) * 6 + (c - 1) % 6;
+      f[gc] += a.ELOAD(c, e);
+      for (int r = 1; r <= c; ++r) {
+        const int gr = (a.LNODS((r - 1) / 6 + 1, e) - 1) * 6 + (r - 1) % 6;
+        k(gr, gc) += a.ESTIF(r, c, e);
+        if (gr != gc) k(gc, gr) += a.ESTIF(r, c, e);
+      }
+    }
+  std::vector<int> fixed(nt, 0);
+  u.assign(nt, 0.0);
+  for (int r = 1; r <= PLCTL.NVFIX; ++r)
+    for (int d = 1; d <= 6; ++d)
+      if (a.IFPRE(d, r) == KFIXPR) {
+        const int g = (a.NOFIX(r) - 1) * 6 + d - 1;
+        fixed[g] = 1;
+        u[g] = a.PRESC(d, r);
+      }
+  std::vector<int> fr;
+  for (int g = 0; g < nt; ++g)
+    if (!fixed[g]) fr.push_back(g);
+  const int n = static_cast<int>(fr.size());
+  std::vector<double> A(static_cast<std::size_t>(n) * n), b(n);
+  for (int i = 0; i < n; ++i) {
+    b[i] = f[fr[i]];
+    for (int g = 0; g < nt; ++g)
+      if (fixed[g]) b[i] -= k(fr[i], g) * u[g];
+    for (int j = 0; j < n; ++j) A[static_cast<std::size_t>(i) * n + j] = k(fr[i], fr[j]);
+  }
+  for (int c = 0; c < n; ++c) {
+    int piv = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(A[static_cast<std::size_t>(r) * n + c]) >
+          std::fabs(A[static_cast<std::size_t>(piv) * n + c]))
+        piv = r;
+    if (A[static_cast<std::size_t>(piv) * n + c] == 0.0) return false;
+    if (piv != c) {
+      for (int j = 0; j < n; ++j)
+        std::swap(A[static_cast<std::size_t>(c) * n + j], A[static_cast<std::size_t>(piv) * n + j]);
+      std::swap(b[c], b[piv]);
+    }
+    for (int r = c + 1; r < n; ++r) {
+      const double m =
+          A[static_cast<std::size_t>(r) * n + c] / A[static_cast<std::size_t>(c) * n + c];
+      if (m == 0.0) continue;
+      for (int j = c; j < n; ++j)
+        A[static_cast<std::size_t>(r) * n + j] -= m * A[static_cast<std::size_t>(c) * n + j];
+      b[r] -= m * b[c];
+    }
+  }
+  for (int r = n - 1; r >= 0; --r) {
+    double s = b[r];
+    for (int j = r + 1; j < n; ++j) s -= A[static_cast<std::size_t>(r) * n + j] * b[j];
+    b[r] = s / A[static_cast<std::size_t>(r) * n + r];
+  }
+  for (int i = 0; i < n; ++i) u[fr[i]] = b[i];
+  react.assign(nt, 0.0);
+  for (int g = 0; g < nt; ++g)
+    if (fixed[g]) {
+      double s = -f[g];
+      for (int j = 0; j < nt; ++j) s += k(g, j) * u[j];
+      react[g] = s;
+    }
+  return true;
+}
+
+// Largest |a - b| over the vectors, relative to the largest |b|.
+inline double relDiff(const std::vector<double>& a, const std::vector<double>& b) {
+  double d = 0.0, s = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    d = std::max(d, std::fabs(a[i] - b[i]));
+    s = std::max(s, std::fabs(b[i]));
+  }
+  return s > 0.0 ? d / s : d;
 }
 
 // Restraints of a simply supported rectangle [0, A] x [0, B] ("hard"

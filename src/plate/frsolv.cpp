@@ -1,0 +1,347 @@
+#include "plate/frsolv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <vector>
+
+#include "model/reset.h"
+#include "plate/pldata.h"
+#include "plate/pllist.h"
+
+namespace korva {
+
+namespace {
+
+// Coefficients of an eliminated row below this leave the front matrix as it
+// is: their products would only add rounding noise.
+constexpr double kTinyCoef = 1.0E-30;
+
+// One eliminated equation: its coefficients at front positions 1..len (the
+// positions above the front width of the time were free and hold zeros),
+// with the pivot at its own position pos; the reduced right-hand side; the
+// global variable number.
+struct EqRecord {
+  std::size_t off;
+  int len, pos, var;
+  double rhs;
+};
+
+// The equations of the last solve, kept for the plate run so that later
+// solves reuse the room.
+struct EqStore {
+  std::vector<double> coef;
+  std::vector<EqRecord> recs;
+};
+EqStore& eqStore() {
+  static EqStore s;
+  return s;
+}
+
+void releaseStore() {
+  EqStore& s = eqStore();
+  std::vector<double>().swap(s.coef);
+  std::vector<EqRecord>().swap(s.recs);
+}
+const ResetHook hook(&releaseStore);
+
+// The front: the upper triangle of a symmetric MAXFRW x MAXFRW matrix, column
+// by column (column c holds rows 1..c), and its right-hand sides.
+struct Front {
+  int maxfrw;
+  std::vector<double> gstif, gload;
+  std::vector<int> nacva;  // global variable at each position, 0 when free
+  int nfront = 0;          // highest occupied position
+  int lowFree = 1;         // every position below it is occupied
+
+  explicit Front(int f)
+      : maxfrw(f),
+        gstif(static_cast<std::size_t>(f) * (f + 1) / 2, 0.0),
+        gload(f + 1, 0.0),
+        nacva(f + 1, 0) {}
+
+  // Column c with 1-based rows: col(c)[i] is entry (i, c), i <= c.
+  double* col(int c) { return gstif.data() + static_cast<std::size_t>(c) * (c - 1) / 2 - 1; }
+  double& at(int i, int j) { return i <= j ? col(j)[i] : col(i)[j]; }
+
+  // The lowest free position for variable v; 0 when none is left.
+  int take(int v) {
+    int p = lowFree;
+    while (p <= maxfrw && nacva[p] != 0) ++p;
+    if (p > maxfrw) return 0;
+    nacva[p] = v;
+    nfront = std::max(nfront, p);
+    lowFree = p + 1;
+    return p;
+  }
+  void release(int p) {
+    nacva[p] = 0;
+    lowFree = std::min(lowFree, p);
+    while (nfront > 0 && nacva[nfront] == 0) --nfront;
+  }
+};
+
+// a[i] -= m[l][i] * f[l] for i = 1..n and l = 0..na-1, in the order of l: the
+// same operations, in the same order, as na rank-one updates one after the
+// other, with the column loaded and stored once per four of them.
+void updateColumn(double* __restrict a, int n, const double* const* m, const double* f, int na) {
+  int l = 0;
+  for (; l + 4 <= na; l += 4) {
+    const double* __restrict m0 = m[l];
+    const double* __restrict m1 = m[l + 1];
+    const double* __restrict m2 = m[l + 2];
+    const double* __restrict m3 = m[l + 3];
+    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
+    for (int i = 1; i <= n; ++i)
+      a[i] = (((a[i] - m0[i] * f0) - m1[i] * f1) - m2[i] * f2) - m3[i] * f3;
+  }
+  for (; l + 2 <= na; l += 2) {
+    const double* __restrict m0 = m[l];
+    const double* __restrict m1 = m[l + 1];
+    const double f0 = f[l], f1 = f[l + 1];
+    for (int i = 1; i <= n; ++i) a[i] = (a[i] - m0[i] * f0) - m1[i] * f1;
+  }
+  for (; l < na; ++l) {
+    const double* __restrict m0 = m[l];
+    const double f0 = f[l];
+    for (int i = 1; i <= n; ++i) a[i] -= m0[i] * f0;
+  }
+}
+
+// What the mesh check refuses and the solver cannot work with; empty when
+// the data are usable.
+const char* unusableData(const Tab1<int>& NOFIX, const Tab2<int>& LNODS, const Tab2<double>& ELOAD,
+                         const Tab3<double>& ESTIF) {
+  const PlateControl& c = PLCTL;
+  if (c.NNODE < 1 || c.NNODE > MXPLNN || c.NDOFN < 1 || c.NEVAB != c.NDOFN * c.NNODE ||
+      c.NEVAB > MXEVAB)
+    return "ELEMENTS OF MORE THAN 54 VARIABLES";
+  if (ESTIF.hi(1) != c.NEVAB || ESTIF.hi(2) != c.NEVAB || ESTIF.hi(3) < c.NELEM ||
+      ELOAD.hi(1) != c.NEVAB || ELOAD.hi(2) < c.NELEM)
+    return "ELEMENT ARRAYS OF ANOTHER SIZE";
+  if (MAXFRW < 1) return "NO FRONT POSITIONS";
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k)
+      if (LNODS(k, e) < 1 || LNODS(k, e) > c.NPOIN) return "ELEMENT NODE OUTSIDE THE MESH";
+  for (int r = 1; r <= c.NVFIX; ++r)
+    if (NOFIX(r) < 1 || NOFIX(r) > c.NPOIN) return "RESTRAINED NODE OUTSIDE THE MESH";
+  return "";
+}
+
+// The solve itself; LNODS is marked on return and restored by the caller.
+int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+                 const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+                 const Tab2<int>& IFPRE, Tab2<int>& LNODS) {
+  const PlateControl& c = PLCTL;
+  const int ndofn = c.NDOFN, nnode = c.NNODE, nevab = c.NEVAB, nelem = c.NELEM;
+  const int ntotv = c.NPOIN * ndofn;
+  const int F = MAXFRW;
+
+  // Set-up: the front, the restraint code and fixed value of every variable.
+  Front fr(F);
+  std::vector<int> iffix(ntotv + 1, 0), posOf(ntotv + 1, 0);
+  for (int v = 1; v <= ntotv; ++v) TREAC(v) = 0.0;
+  for (int r = 1; r <= c.NVFIX; ++r)
+    for (int d = 1; d <= ndofn; ++d) {
+      const int v = (NOFIX(r) - 1) * ndofn + d;
+      iffix[v] = IFPRE(d, r);
+      TREAC(v) = PRESC(d, r);
+    }
+
+  // Last appearance of every node: its entry in the highest element that
+  // holds it, at the last position there, is made negative.
+  {
+    std::vector<char> seen(c.NPOIN + 1, 0);
+    for (int e = nelem; e >= 1; --e)
+      for (int k = nnode; k >= 1; --k) {
+        const int n = LNODS(k, e);
+        if (!seen[n]) {
+          seen[n] = 1;
+          LNODS(k, e) = -n;
+        }
+      }
+  }
+
+  EqStore& store = eqStore();
+  store.coef.clear();
+  store.recs.clear();
+
+  // Per element: destinations, the eliminated variables of the element, and
+  // for each its row at elimination, its pivot and whether it is prescribed.
+  int dest[MXEVAB + 1], elim[MXEVAB + 1];
+  std::vector<int> blockRank(F + 1, 0);
+  std::vector<double> rows(static_cast<std::size_t>(MXEVAB) * (F + 1), 0.0);
+  std::vector<double> masked(static_cast<std::size_t>(MXEVAB) * (F + 1), 0.0);
+  auto row = [&](int m) { return rows.data() + static_cast<std::size_t>(m - 1) * (F + 1); };
+  auto mrow = [&](int m) { return masked.data() + static_cast<std::size_t>(m - 1) * (F + 1); };
+  double piv[MXEVAB + 1], frac[MXEVAB];
+  int len[MXEVAB + 1];
+  bool presc[MXEVAB + 1];
+  const double* active[MXEVAB];
+
+  for (int e = 1; e <= nelem; ++e) {
+    // Destinations: the position that holds the variable, or the lowest free.
+    int K = 0;
+    for (int i = 1; i <= nnode; ++i) {
+      const int m = LNODS(i, e), node = std::abs(m);
+      for (int d = 1; d <= ndofn; ++d) {
+        const int k = (i - 1) * ndofn + d, v = (node - 1) * ndofn + d;
+        int p = posOf[v];
+        if (p == 0) {
+          p = fr.take(v);
+          if (p == 0) {
+            wrSolverFault("FRONT WIDER THAN ITS POSITIONS");
+            return PLST_FRONT;
+          }
+          posOf[v] = p;
+        }
+        dest[k] = p;
+        if (m < 0) elim[++K] = k;
+      }
+    }
+
+    // Assembly of the upper triangle of the element matrix.
+    const double* em = ESTIF.data() + static_cast<std::size_t>(e - 1) * nevab * nevab;
+    const double* ev = ELOAD.data() + static_cast<std::size_t>(e - 1) * nevab;
+    for (int k = 1; k <= nevab; ++k) {
+      const int dk = dest[k];
+      fr.gload[dk] += ev[k - 1];
+      const double* ck = em + static_cast<std::size_t>(k - 1) * nevab;
+      for (int l = 1; l <= k; ++l) {
+        const int dl = dest[l];
+        fr.at(std::min(dk, dl), std::max(dk, dl)) += ck[l - 1];
+      }
+    }
+    if (K == 0) continue;
+
+    // Elimination of the element's last appearances, in order. Each one's
+    // row is taken from the front as the ones before it left it; their
+    // updates reach the rows still to be eliminated here at once, and the
+    // rest of the front after the last of them.
+    for (int m = 1; m <= K; ++m) blockRank[dest[elim[m]]] = m;
+    for (int m = 1; m <= K; ++m) {
+      const int p = dest[elim[m]], v = fr.nacva[p], nf = fr.nfront;
+      double* r = row(m);
+      for (int j = 1; j <= nf; ++j) {
+        double& a = fr.at(p, j);
+        r[j] = a;
+        a = 0.0;
+      }
+      const double rhs = fr.gload[p];
+      fr.gload[p] = 0.0;
+      store.coef.insert(store.coef.end(), r + 1, r + nf + 1);
+      store.recs.push_back({store.coef.size() - nf, nf, p, v, rhs});
+
+      const double pivot = r[p];
+      if (pivot == 0.0 || std::isnan(pivot)) {
+        wrPivotFail(v, pivot);
+        return PLST_PIVOT;
+      }
+      piv[m] = pivot;
+      len[m] = nf;
+      r[p] = 0.0;
+      presc[m] = iffix[v] == KFIXPR;
+      if (presc[m]) {
+        const double fixed = TREAC(v);
+        for (int j = 1; j <= nf; ++j) fr.gload[j] -= r[j] * fixed;
+      } else {
+        for (int j = 1; j <= nf; ++j) fr.gload[j] -= (rhs * r[j]) / pivot;
+        for (int m2 = m + 1; m2 <= K; ++m2) {
+          const int p2 = dest[elim[m2]];
+          for (int j = 1; j <= nf; ++j) {
+            // Entries of positions eliminated before are zero; those shared
+            // with a row of this block handled before are done.
+            const int rank = blockRank[j];
+            if (rank != 0 && rank < m2) continue;
+            const int i = std::min(p2, j), cc = std::max(p2, j);
+            if (std::fabs(r[cc]) >= kTinyCoef) fr.col(cc)[i] -= r[i] * (r[cc] / pivot);
+          }
+        }
+      }
+      posOf[v] = 0;
+      fr.release(p);
+    }
+
+    // The rest of the front: the rows of this block's positions are zero now
+    // and stay so.
+    int nl = 0;
+    int lsel[MXEVAB];
+    for (int m = 1; m <= K; ++m) {
+      if (presc[m]) continue;
+      double* mr = mrow(m);
+      const double* r = row(m);
+      const int n = std::min(len[m], fr.nfront);
+      for (int i = 1; i <= n; ++i) mr[i] = r[i];
+      for (int q = 1; q <= K; ++q) {
+        const int pq = dest[elim[q]];
+        if (pq <= n) mr[pq] = 0.0;
+      }
+      lsel[nl++] = m;
+    }
+    for (int q = 1; q <= K; ++q) blockRank[dest[elim[q]]] = 0;
+    for (int cc = 1; cc <= fr.nfront && nl > 0; ++cc) {
+      if (fr.nacva[cc] == 0) continue;  // a free position holds zeros
+      int na = 0;
+      for (int s = 0; s < nl; ++s) {
+        const int m = lsel[s];
+        const double rc = row(m)[cc];
+        if (std::fabs(rc) >= kTinyCoef) {
+          active[na] = mrow(m);
+          frac[na++] = rc / piv[m];
+        }
+      }
+      if (na > 0) updateColumn(fr.col(cc), cc, active, frac, na);
+    }
+  }
+
+  // Back-substitution, from the last equation to the first.
+  std::vector<double> vecrv(F + 1, 0.0);
+  for (std::size_t q = store.recs.size(); q-- > 0;) {
+    const EqRecord& rec = store.recs[q];
+    const double* r = store.coef.data() + rec.off - 1;  // r[1..len]
+    const int v = rec.var, p = rec.pos;
+    if (iffix[v] == KFIXPR) {
+      vecrv[p] = TREAC(v);
+      double resid = rec.rhs;
+      for (int j = 1; j <= rec.len; ++j) resid -= r[j] * vecrv[j];
+      TREAC(v) = -resid;
+      DSDIS(v) = vecrv[p];
+    } else {
+      double resid = rec.rhs;
+      for (int j = 1; j <= rec.len; ++j)
+        if (j != p) resid -= r[j] * vecrv[j];
+      const double sol = resid / r[p];
+      vecrv[p] = sol;
+      DSDIS(v) = sol;
+      if (iffix[v] == KFIXSC) TREAC(v) *= sol;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+           const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+           const Tab2<int>& IFPRE, Tab2<int>& LNODS) {
+  const char* fault = unusableData(NOFIX, LNODS, ELOAD, ESTIF);
+  if (*fault) {
+    wrSolverFault(fault);
+    return PLST_FRONT;
+  }
+  int status = 0;
+  try {
+    status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS);
+  } catch (const std::bad_alloc&) {
+    wrSolverFault("WORK STORAGE NOT AVAILABLE");
+    status = PLST_NOMEM;
+  }
+  for (int e = 1; e <= PLCTL.NELEM; ++e)
+    for (int k = 1; k <= PLCTL.NNODE; ++k) LNODS(k, e) = std::abs(LNODS(k, e));
+  return status;
+}
+
+void FRFREE() { releaseStore(); }
+
+}  // namespace korva

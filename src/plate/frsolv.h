@@ -1,0 +1,46 @@
+// Frontal solver of the plate equations: the element matrices are assembled
+// one element at a time, in element order, into a small dense front, and a
+// variable is eliminated as soon as the last element that holds it has been
+// assembled; the global matrix is never formed. The eliminated equations are
+// kept, in elimination order, in the equation store of the plate run, and
+// read back in reverse for the back-substitution.
+//
+// Global variable of degree of freedom d (1..6) of node n: 6 (n - 1) + d.
+// Element variable k = 6 (i - 1) + d of the element's i-th node.
+#pragma once
+
+#include "model/table.h"
+
+namespace korva {
+
+// Restraint codes of a restrained node's degree of freedom.
+constexpr int KFIXPR = 1;  // prescribed: the value is imposed and its reaction computed
+constexpr int KFIXSC = 2;  // free; on return its given value is multiplied by its solution
+// Any other code leaves the degree of freedom free.
+
+// Solves the plate equations for the correction DSDIS (one value per global
+// variable). Sizes from PLCTL (NPOIN, NELEM, NNODE, NDOFN, NEVAB, NVFIX) and
+// MAXFRW front positions (set by CHECK2).
+//   PRESC (6, NVFIX), IFPRE (6, NVFIX), NOFIX (NVFIX): prescribed values,
+//     restraint codes and node numbers of the restrained nodes;
+//   ELOAD (NEVAB, NELEM): element right-hand sides;
+//   ESTIF (NEVAB, NEVAB, NELEM): element matrices, of which only the entries
+//     with row <= column are read (the matrix is taken as symmetric);
+//   TREAC (6 NPOIN): cleared, then the fixed value of every variable (the
+//     prescribed values of the restrained nodes, 0 elsewhere); on return the
+//     reactions of the prescribed variables and, for code KFIXSC, the given
+//     value times the solution;
+//   LNODS (NNODE, NELEM): marked during the call, the same on return.
+// A negative pivot is accepted. Returns 0; PLST_PIVOT after the pivot line
+// on the listing when a pivot is exactly zero or NaN (DSDIS and TREAC are
+// then not to be used); PLST_FRONT or PLST_NOMEM after a line on the listing
+// when the data hold what the mesh check refuses or the work storage is not
+// available.
+int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+           const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+           const Tab2<int>& IFPRE, Tab2<int>& LNODS);
+
+// Releases the equation store (the end of a plate run).
+void FRFREE();
+
+}  // namespace korva
