@@ -21,6 +21,8 @@ struct Channel {
   std::string line;  // the open line, not yet written
   std::FILE* fp = nullptr;
   int nread = 0;
+  bool lost = false;      // a record written since the open did not reach the file
+  bool reported = false;  // writeFailedOnce has said so
 };
 
 // Opening and closing change which files are open; they take turns.
@@ -81,6 +83,7 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   c->unformatted = unformatted;
   c->line.clear();
   c->nread = 0;
+  c->lost = c->reported = false;
   return true;
 }
 
@@ -125,10 +128,9 @@ void putText(int iu, std::string_view text) {
 void endLine(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
-  if (startWriting(*c)) {
-    c->line.push_back('\n');
-    std::fwrite(c->line.data(), 1, c->line.size(), c->fp);
-  }
+  c->line.push_back('\n');
+  if (!startWriting(*c) || std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size())
+    c->lost = true;
   c->line.clear();
 }
 
@@ -140,6 +142,16 @@ void writeLine(int iu, std::string_view text) {
 void flushChannel(int iu) {
   Channel* c = chan(iu);
   if (c && c->fp) std::fflush(c->fp);
+}
+
+bool writeFailedOnce(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed || c->reported) return false;
+  // Buffered records meet a full disk only when they are flushed.
+  if (c->fp && c->mode == Mode::Writing && (std::fflush(c->fp) != 0 || std::ferror(c->fp)))
+    c->lost = true;
+  c->reported = c->lost;
+  return c->lost;
 }
 
 void writeRecord(int iu, const void* bytes, std::size_t n) {

@@ -31,6 +31,11 @@ void putText(int iu, std::string_view text);
 void endLine(int iu);
 void writeLine(int iu, std::string_view text);
 void flushChannel(int iu);
+// True when a record written on channel iu since it was opened has not
+// reached its file (it cannot be created or written, a full disk): flushes
+// the channel first so that a buffered failure shows. Says so once per
+// opening: later calls return false until the channel is opened again.
+bool writeFailedOnce(int iu);
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);

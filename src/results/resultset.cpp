@@ -196,6 +196,25 @@ void envelopeCap(int env, const ResultLayout& lay) {
   dataCapRow(disp, lay.NTOP);
 }
 
+// A report file that lost records: said once on the runtime file, since the
+// status word has no code for it and the tables would otherwise be missing
+// without a word.
+void reportFileWarnings() {
+  const struct {
+    int iu;
+    const Text<256>* name;
+  } files[] = {{IUOUT, &FNOUT}, {IUSUM, &FNSUM}, {IUPTAB, &FNPTAB}, {IUSTAT, &FNSTAT}};
+  for (const auto& f : files) {
+    if (!writeFailedOnce(f.iu)) continue;
+    writeLine(IURUN, "");
+    writeLine(IURUN, "     ** WARNING **  REPORT FILE CANNOT BE WRITTEN: " +
+                         std::string(f.name->trimmed()));
+    writeLine(IURUN, fX(20) + "ITS RESULT TABLES ARE INCOMPLETE");
+    writeLine(IURUN, "");
+    flushChannel(IURUN);
+  }
+}
+
 void scratchWarning() {
   for (int iu : {IUSUM, IURUN}) {
     writeLine(iu, "");
@@ -256,13 +275,14 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   // A scratch file that could not be emptied may still hold the rows of an
   // earlier result set (a read-only file): its extremes would be printed as
   // those of this one.
-  if (!scratch) {
+  if (scratch) {
+    PrintFlags f;
+    PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);
+    LAY.extremes(npiles, f);
+  } else {
     scratchWarning();
-    return;
   }
-  PrintFlags f;
-  PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);
-  LAY.extremes(npiles, f);
+  reportFileWarnings();
 }
 
 }  // namespace korva

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <filesystem>
+
 #include "support/rundir.h"
 
 using namespace korva;
@@ -86,4 +88,24 @@ TEST(Files, ParallelSectionsOnSeparateChannels) {
   for (int i = 0; i < 2000; ++i) expect += std::string(1, 'a').append(std::to_string(i)) + "\n";
   EXPECT_EQ(d.read("a.txt"), expect);
   EXPECT_EQ(d.read("b.txt"), "b199\n");
+}
+
+// Records lost on a full device are reported once per opening; a file that
+// takes its records reports nothing.
+TEST(Files, LostRecordsAreReportedOncePerOpening) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  RunDir d("fileslost");
+  ASSERT_TRUE(openChannel(44, "/dev/full"));
+  ASSERT_TRUE(openChannel(45, "fine.txt"));
+  writeLine(44, "a record that finds no room");
+  writeLine(45, "a record");
+  EXPECT_TRUE(writeFailedOnce(44));
+  EXPECT_FALSE(writeFailedOnce(44));
+  EXPECT_FALSE(writeFailedOnce(45));
+  ASSERT_TRUE(openChannel(44, "/dev/full"));
+  EXPECT_FALSE(writeFailedOnce(44));  // nothing written since the opening
+  writeLine(44, "another");
+  EXPECT_TRUE(writeFailedOnce(44));
+  closeAllChannels();
+  EXPECT_EQ(d.read("fine.txt"), "a record\n");
 }

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "io/files.h"
 #include "io/fmt.h"
 #include "io/threads.h"
+#include "model/run.h"
 #include "results/extwr.h"
 #include "results_fixture.h"
 #include "space_fixture.h"
@@ -416,6 +419,32 @@ TEST(SpaceExtremeTables, ShortOrUnreadableScratchStopsTheTableWithAWarning) {
   EXPECT_EQ(t[1].find("MINIMUM"), std::string::npos);
   // The stress of the pile read before the end is still shown.
   EXPECT_NE(t[1].find("          1            7.0000 \n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An output results file on a full device loses its pile tables: the writer
+// says so once on the runtime file (not again for the next result set),
+// while the other files get their records as usual.
+TEST(SpaceResultWriter, ReportFileThatCannotBeWrittenIsWarnedOnceOnTheRuntimeFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  korva::testing::RunDir dir("results3d_full");
+  korvatest::setUpSpacePiles();
+  ResultFiles files;
+  files.open();
+  closeChannel(IUOUT);
+  ASSERT_TRUE(openChannel(IUOUT, "/dev/full"));
+  FNOUT.set("/dev/full");
+  korvatest::writeSpaceSolution(1, 0, 1.0, 1, 5);
+  korvatest::writeSpaceSolution(2, 0, 2.0, 1, 5);
+  const auto t = files.close();
+  EXPECT_EQ(t[4],
+            "\n     ** WARNING **  REPORT FILE CANNOT BE WRITTEN: /dev/full\n"
+            "                    ITS RESULT TABLES ARE INCOMPLETE\n\n");
+  EXPECT_EQ(count(t[2], "* PILE GROUP *"), 2 * korvatest::kSpacePiles);
+  EXPECT_EQ(count(t[1], "* PILE TOP REACTIONS *"), 2 * 2);
 }
 
 }  // namespace
