@@ -2,9 +2,9 @@
 // increments: the per-pile blocks of the results data file, the eight
 // scratch records of every pile, the seven extreme-value tables and, at print
 // level 1, the pile-top and along-pile tables of the output results file
-// (node step 5 or 1). Counter "us/pile": the writer's wall time per pile
-// (goal, checked once the three-dimensional cap solution exists: below a
-// tenth of one cap iteration of the same group).
+// (node step 5 or 1); print level 0 writes no pile table on that file. Counter "us/pile": the
+// writer's wall time per pile (goal, checked once the three-dimensional cap solution exists: below
+// a tenth of one cap iteration of the same group).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,7 +33,7 @@ constexpr int kIncrements = 60;
 
 // Stored results of a three-dimensional case, every quantity of every node
 // different, with the report files open in dir.
-void spaceCase(const std::filesystem::path& dir, int step) {
+void spaceCase(const std::filesystem::path& dir, int level, int step) {
   resetRunState();
   IANTYP = 3;
   IUNITS = 1;
@@ -46,7 +46,7 @@ void spaceCase(const std::filesystem::path& dir, int step) {
   KAXVAR = 1;
   ICASE = 1;
   for (int q = 1; q <= NQUANT; ++q) LCPRINT(1, q) = 1;
-  KPRTNOD = 1;
+  KPRTNOD = level;
   KPRTSTP = step;
   for (int p = 1; p <= kGroup; ++p) {
     IPROP(p) = 1;
@@ -66,7 +66,7 @@ void BM_ENVEWR(benchmark::State& state) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("korva_envewr_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  spaceCase(dir, static_cast<int>(state.range(1)));
+  spaceCase(dir, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   setProcessorCount(4);
   NTHREQ = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -81,10 +81,11 @@ void BM_ENVEWR(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_ENVEWR)
-    ->ArgNames({"threads", "step"})
-    ->Args({1, 5})
-    ->Args({2, 5})
-    ->Args({2, 1})
+    ->ArgNames({"threads", "level", "step"})
+    ->Args({1, 0, 5})
+    ->Args({1, 1, 5})
+    ->Args({2, 1, 5})
+    ->Args({2, 1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
