@@ -12,6 +12,7 @@
 
 #include "foundation/group3d_fixture.h"
 #include "foundation/pileresp.h"
+#include "foundation/ptrans.h"
 #include "io/channels.h"
 #include "io/status.h"
 #include "io/threads.h"
@@ -72,6 +73,42 @@ TEST(PileStiffnessSum, AxialPileTangentIsTheAxialSpringMovedToTheOrigin) {
       const double want = -KAX * t[i - 1] * t[j - 1];
       EXPECT_NEAR(K[ix6(i, j)], want, 2.0E-6 * KAX * Y * Y) << i << " " << j;
     }
+}
+
+TEST(PileResponse, BatteredPileIsTheVerticalPileTurnedByItsRotation) {
+  // Pile 1 battered, pile 2 vertical with its lateral axes along Y and Z,
+  // both with the node depths of a vertical pile: the battered pile's force
+  // for a head displacement U is R times the vertical pile's force for the
+  // displacement RT U, and the rotation keeps the lengths of the force and
+  // of the moment.
+  PlanePile g;
+  g.npiles = 2;
+  g.ninc = 30;
+  korvatest::setUpGroup3D(g);
+  ALPHA(1) = 0.7;
+  BETA(1) -= 0.3;
+  const Vec6 U{0.02, 0.15, -0.1, 4.0E-3, -1.0E-3, 2.0E-3};
+  Mat6 TT, T, R, RT;
+  PTRANS(1, TT, T, R, RT);
+  Vec6 UL, F1, F2, RF2;
+  MATVEC6(UL, RT, U);
+  int st = 0;
+  PILERESP(1, F1, U, st);
+  PILERESP(2, F2, UL, st);
+  ASSERT_EQ(st, 0);
+  MATVEC6(RF2, R, F2);
+  double f1 = 0.0, f2 = 0.0, m1 = 0.0, m2 = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    f1 += F1[i] * F1[i];
+    f2 += F2[i] * F2[i];
+    m1 += F1[3 + i] * F1[3 + i];
+    m2 += F2[3 + i] * F2[3 + i];
+  }
+  ASSERT_GT(f1, 0.0);
+  ASSERT_GT(m1, 0.0);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(F1[i], RF2[i], 1.0E-12 * std::sqrt(i < 3 ? f1 : m1)) << i;
+  EXPECT_NEAR(std::sqrt(f1), std::sqrt(f2), 1.0E-12 * std::sqrt(f1));
+  EXPECT_NEAR(std::sqrt(m1), std::sqrt(m2), 1.0E-12 * std::sqrt(m1));
 }
 
 TEST(PileForceSum, PinnedHeadInEitherPlaneCarriesNoTorque) {
