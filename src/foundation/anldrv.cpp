@@ -8,6 +8,7 @@
 
 #include "foundation/capsol2d.h"
 #include "foundation/curveout.h"
+#include "foundation/eqstrd.h"
 #include "foundation/loads.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -46,30 +47,14 @@ double TGTV1 = 0.0, TGTF1 = 0.0;
 
 // ---- Placeholders of routines that other subsystems provide --------------------
 // Weak definitions: the subsystem's own definition replaces each of them at
-// link time. They write nothing and leave the status word alone, except
-// CAPSOL: a three-dimensional case must not end as a success without any
-// cap results, so until the solution is built the run ends with its own
-// status. FLXCURV closes the imposed-load work file as the driver expects.
+// link time. CAPSOL ends the run with its own status, since a
+// three-dimensional case must not end as a success without any cap results
+// until the solution is built.
 [[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6],
                           double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
                           int KODE[6]) {
   ISTAT = ST_NOCAP3D;
 }
-[[gnu::weak]] void STFHEAD(int IFLAG) {}
-[[gnu::weak]] void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6],
-                          int& ISKIP) {
-  ISKIP = std::fabs(LOAD[JDOF - 1]) < 1.0E-12 ? 1 : 0;
-}
-[[gnu::weak]] void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN) {
-  if (MODE != 2) return;
-  closeChannel(IUSTF2);
-  KOPEN = 0;
-}
-[[gnu::weak]] void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM,
-                          const Tab1<double>& VAL) {}
-[[gnu::weak]] void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR,
-                           const double FCAP[6], const double UCAP[6], double K[36]) {}
-[[gnu::weak]] void STFREAD() {}
 
 void TGTNEXT() {
   const int n = std::min(NTGTH, MXTGTH);
@@ -316,6 +301,9 @@ void estimationHeadings(Driver& d, int i) {
     writeLine(IUPTAB, "     * PILE CAP FLEXIBILITY ESTIMATION *");
     writeLine(IURUN, "     * PILE CAP FLEXIBILITY ESTIMATION *");
     flushChannel(IURUN);
+    // Opened afresh, also when an earlier estimation left it open without
+    // its tables: the stiffness tables read this estimation's records from
+    // the first record on.
     openChannel(IUSTF1, FNSTF1.view());
   }
   if (KFSTIF > 10) {
@@ -462,9 +450,7 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
     writeLine(IUPTAB, "       -1   N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
     return true;
   }
-  openStiffnessOutput(d);
-  STFREAD();
-  closeChannel(IUEQST);
+  EQSTRD();
   writeLine(IUPDMP, "     POINT=" + fI(L, 5));
   double K[36];
   CAPTSTF(ISTAT, d.kstfax, d.nlevst, L, v, d.FCAP, d.UCAP, K);

@@ -49,22 +49,48 @@ extern double TGTV1, TGTF1;   // the first pair recorded in the case's search
 void TGTNEXT();
 
 // ---- Routines of other subsystems that the driver and the cap solutions call.
-// Until those subsystems land, weak placeholders stand in for them (in
-// anldrv.cpp): the writers then do nothing and leave the status word as it
-// is; the three-dimensional solution ends the run with ST_NOCAP3D.
+// Until the three-dimensional solution lands, a weak placeholder stands in
+// for CAPSOL (in anldrv.cpp): it ends the run with ST_NOCAP3D.
 // (The result writers ENVEWR and ENVEWR2D and the envelope clearings are in
 // results/envewr.h, results/envewr2d.h and model/envelope.h.)
 // Three-dimensional rigid-cap solution, arguments as CAPSOL2D's with six
 // components.
 void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],
             double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
-// Foundation stiffness estimation reports.
+
+// Foundation stiffness estimation reports, defined in src/stiffness/ (the
+// layer above this one, so they are declared here, where the driver calls
+// them). Cap degrees of freedom: 3-D 1 X (vertical), 2 Y, 3 Z, 4-6 about X,
+// Y, Z; plane 1 vertical, 2 horizontal, 3 rotation.
+//
+// Title of a stiffness estimation (codes above 10) on the output results,
+// output summary, results data and runtime files, and its basis line: IFLAG
+// 0 based on the total applied load, else on a target deflection.
 void STFHEAD(int IFLAG);
+// Heading of cap DOF JDOF of a flexibility estimation (MODE 2; other modes
+// write nothing, ISKIP 0). When |LOAD(JDOF)| < 1.0E-12 the DOF is skipped,
+// ISKIP 1: a note, for each of the NLEV levels the status pair with code 5
+// ("SKIPPPED"), a placeholder record (the unit vector of JDOF) on the
+// imposed-displacement work file and a results data row. ITYPE IANTYP, NDOF
+// 3 or 6, LOAD the case's load at the cap origin.
 void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6], int& ISKIP);
+// Flexibility curves of DOF JDOF after its NRECS level runs (MODE 2; any
+// other mode returns at once): the load-displacement curve of the cap and the
+// displacements per unit load, from the imposed-load work file, on the
+// output results, summary and results data files. KOPEN, the driver's flag
+// that the file is open: 0 on return, the file closed.
 void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN);
+// Cap stiffness tables of a flexibility estimation (MODE 1; other values
+// return at once): for each of the NLEV levels the flexibility matrix from
+// the imposed-displacement work file, read from its first record, inverted
+// (leading dimension LDIM) and printed in full, or its diagonal when OPT2 is
+// 1; VAL the level factors. A placeholder column is warned; a singular level
+// or a file ending early is warned and printed as zeros.
 void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>& VAL);
+// Equivalent stiffness K (6 x 6 by columns) of the foundation at the cap
+// origin at point IPOINT of a stiffness estimation, and its reports (see
+// stiffness/captstf.h).
 void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
              const double UCAP[6], double K[36]);
-void STFREAD();
 
 }  // namespace korva

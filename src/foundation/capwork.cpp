@@ -19,21 +19,22 @@ namespace korva {
 
 namespace {
 
-// (5X,I5,2X,1P,7(G18.8,3X)): a record number and up to seven values.
 void workRecord(int iu, int nrec, std::initializer_list<double> values) {
-  std::string line = fX(5) + fI(nrec, 5) + fX(2);
-  bool first = true;
-  for (double v : values) {
-    if (!first) line += fX(3);
-    line += fG(v, 18, 8, 1);
-    first = false;
-  }
-  writeLine(iu, line);
+  responseRecord(iu, nrec, values.begin(), static_cast<int>(values.size()));
 }
 
 std::string label(std::string_view s) { return std::string(s); }
 
 }  // namespace
+
+void responseRecord(int iu, int nrec, const double* v, int n) {
+  std::string line = fX(5) + fI(nrec, 5) + fX(2);
+  for (int k = 0; k < n && k < 7; ++k) {
+    if (k > 0) line += fX(3);
+    line += fG(v[k], 18, 8, 1);
+  }
+  writeLine(iu, line);
+}
 
 void CAPENV2D(const Vec3& FC, const Vec3& UC) {
   for (int k = 1; k <= 3; ++k) {

@@ -12,6 +12,11 @@
 
 namespace korva {
 
+// Cap response record (5X,I5,2X,1P,7(G18.8,3X)) on the work file iu: the
+// record number nrec and the n values v (at most seven), the layout of every
+// record of the imposed-load and imposed-displacement work files.
+void responseRecord(int iu, int nrec, const double* v, int n);
+
 // Folds the cap load FC and displacement UC of the print pass into
 // ENVCAPL / ENVCAPD(1..3) of ENVMIN and ENVMAX.
 void CAPENV2D(const Vec3& FC, const Vec3& UC);

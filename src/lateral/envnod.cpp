@@ -4,6 +4,7 @@
 
 #include "model/analysis.h"
 #include "model/envelope.h"
+#include "model/working.h"
 
 namespace korva {
 
@@ -46,6 +47,11 @@ void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK) {
       foldEnvelope(ENVMIN.ENVPILE(IPILE, p, q), ENVMAX.ENVPILE(IPILE, p, q), v, NENVCAS);
       PNVAL(IPILE, p, q) = v;
     }
+}
+
+void NODSPR(int IPILE, std::array<double, MXNODE + 1>& V) {
+  const int nodes = std::clamp(NINC(IPROP(IPILE)), 0, MXINC) + 1;
+  for (int k = 1; k <= nodes; ++k) V[k] = SPRNR(IPILE, k);
 }
 
 }  // namespace korva

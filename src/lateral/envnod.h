@@ -1,5 +1,6 @@
 // Along-pile store of the print pass: the 25 quantities of every node of one
-// pile into the current results PNVAL and the envelopes ENVMIN, ENVMAX.
+// pile into the current results PNVAL and the envelopes ENVMIN, ENVMAX; and
+// the node springs read back from the stiffness output file.
 #pragma once
 
 #include <array>
@@ -33,5 +34,10 @@ void ENVTOP2D(int IPILE, const double TOP[14]);
 // when NPOS holds no node.
 // KANTYP and H are not used.
 void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK);
+
+// V(k) = SPRNR(IPILE, k), the lateral spring of node k, force/length, for the
+// nodes k = 1 .. NINC + 1 of the pile's property (V(0) is not used); zero
+// until the stiffness output file has been read back.
+void NODSPR(int IPILE, std::array<double, MXNODE + 1>& V);
 
 }  // namespace korva

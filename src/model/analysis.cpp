@@ -13,6 +13,8 @@ Tab1<double> HINC({MXPPROP});
 Tab2<double> PTOP({MXPSLOT, NPTOP});
 Tab3<double> PNVAL({MXPSLOT, MXNODE, NQUANT});
 Tab2<double> PTEQ({MXPSLOT, NPTEQ});
+Tab2<double> PTRD({MXPSLOT, 3});
+Tab2<double> SPRNR({MXPSLOT, MXNODE});
 
 namespace {
 
@@ -27,6 +29,8 @@ void resetAnalysis() {
   PTOP.fill(0.0);
   PNVAL.fill(0.0);
   PTEQ.fill(0.0);
+  PTRD.fill(0.0);
+  SPRNR.fill(0.0);
 }
 
 const ResetHook hook(&resetAnalysis);

@@ -106,4 +106,18 @@ extern Tab3<double> PNVAL;  // (2001, 107, 25)
 // PTEQ(pile, c): equivalent stiffnesses of the stiffness pass, columns above.
 extern Tab2<double> PTEQ;  // (2001, 325)
 
+// ---- Equivalent stiffnesses read back from the stiffness output file -----------
+// Filled by EQSTRD after each point of a stiffness estimation and read by the
+// pile-head condensation; they keep what the last read gave, zero before it.
+// PTRD(pile, c): head values of the last solution, columns below.
+constexpr int PTRDKAX = 1;   // axial head stiffness (head force / head movement), force/length
+constexpr int PTRDKTOR = 2;  // torsional head stiffness, force x length/rad (3-D only)
+constexpr int PTRDFAX = 3;   // axial head force, force, positive in compression
+extern Tab2<double> PTRD;    // (2001, 3)
+// SPRNR(pile, j): lateral spring of node j (1 the head .. NINC + 1 the tip),
+// force/length: the secant soil stiffness per length at the node times the
+// length of pile it stands for (half an increment at the head and the tip);
+// in a 3-D analysis the larger of the two lateral planes.
+extern Tab2<double> SPRNR;  // (2001, 107)
+
 }  // namespace korva

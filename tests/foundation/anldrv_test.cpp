@@ -160,10 +160,14 @@ TEST(AnalysisDriver, FlexibilityPointsLoadEachDegreeOfFreedomAtEveryLevel) {
   for (const char* line : {"      DOF :     1 POINT :     1\n", "      DOF :     1 POINT :     3\n",
                            "      DOF :     2 POINT :     2\n"})
     EXPECT_NE(r.stat.find(line), std::string::npos) << line;
-  EXPECT_EQ(r.stat.find("      DOF :     3 POINT"), std::string::npos);
+  // DOF 3 is skipped: a status pair with code 5 and a placeholder record
+  // per level.
+  EXPECT_NE(r.stat.find("      DOF :     3 POINT :     3\n"
+                        "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n"),
+            std::string::npos);
   // Six flexibility points, the total load of both cases and the combination.
   EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 9);
-  EXPECT_EQ(count(r.stf1, "\n"), 6);
+  EXPECT_EQ(count(r.stf1, "\n"), 9);
   EXPECT_NE(r.out.find("     * PILE CAP FLEXIBILITY ESTIMATION *"), std::string::npos);
   EXPECT_NE(r.run.find("\n     ANALYSIS DUE TO TOTAL LOAD\n"), std::string::npos);
   EXPECT_NE(r.trc.find("     ANALYSIS DUE TO TOTAL LOAD\n"), std::string::npos);
