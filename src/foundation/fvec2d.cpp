@@ -1,13 +1,10 @@
 #include "foundation/fvec2d.h"
 
-#include <omp.h>
-
 #include <cmath>
 
 #include "foundation/axhead.h"
 #include "foundation/node2d.h"
-#include "io/pilescope.h"
-#include "io/threads.h"
+#include "io/pileloop.h"
 #include "model/analysis.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -17,22 +14,18 @@ namespace korva {
 
 namespace {
 
-// What one pile gave in the loop: its force at the cap origin and its status
-// word, plus its axial distributions, kept per pile so that no worker needs
-// work arrays of its own.
+// What one pile gave in the loop: its force at the cap origin, plus its
+// axial distributions, kept per pile so that no worker needs work arrays of
+// its own.
 struct PileSlot {
   Vec3 force{};
-  int status = 0;
   NodeArray uxnod{}, pxnod{};
 };
 
 Tab1<PileSlot> SLOT({MXPSLOT});
 
 void resetSlots() {
-  for (int p = 1; p <= MXPSLOT; ++p) {
-    SLOT(p).force = {0.0, 0.0, 0.0};
-    SLOT(p).status = 0;
-  }
+  for (int p = 1; p <= MXPSLOT; ++p) SLOT(p).force = {0.0, 0.0, 0.0};
 }
 
 const ResetHook hook(&resetSlots);
@@ -63,44 +56,24 @@ Mat3 pileTransform2D(int IPILE) {
 
 void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT) {
   F = {0.0, 0.0, 0.0};
-  const int npiles = NPILES;
   // Increment lengths and the bottom sentinel of the profile are shared by
   // all piles: set here, read only inside the loop.
   setNodeIncrements();
-  const int itwo = 0;
-  SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), npiles, itwo);
-  const double t0 = omp_get_wtime();
-  const int entry = ISTAT;
-
-#pragma omp parallel for schedule(static)
-  for (int P = 1; P <= npiles; ++P) {
-    openPileScope(P);
-    int status = entry;
-    Vec3 fg{0.0, 0.0, 0.0};
-    // A fatal code stops only this pile's routines; the other piles still
-    // run, and the loop's status is merged below in pile order.
-    pileForce(P, U, status, fg);
-    SLOT(P).force = fg;
-    SLOT(P).status = status;
-    closePileScope();
-  }
-
-  mergePileScopes(1, npiles);
   // In pile order, as a sequential loop would: a pile adds its force while
   // no pile up to and including it has left a status.
-  int status = entry;
-  for (int P = 1; P <= npiles; ++P) {
-    if (SLOT(P).status != 0) status = SLOT(P).status;
-    if (status == 0)
-      for (int i = 0; i < 3; ++i) F[i] += SLOT(P).force[i];
-  }
-  ISTAT = status;
-
-  const double t1 = omp_get_wtime();
-  if (KPASS == 0)
-    TPAR += t1 - t0;
-  else
-    TPRINT += t1 - t0;
+  int sofar = ISTAT;
+  PILELOOP(
+      NPILES, ISTAT, KPASS == 0 ? TPAR : TPRINT,
+      [&](int P, int& st) {
+        Vec3 fg{0.0, 0.0, 0.0};
+        pileForce(P, U, st, fg);
+        SLOT(P).force = fg;
+      },
+      [&](int P, int st) {
+        if (st != 0) sofar = st;
+        if (sofar == 0)
+          for (int i = 0; i < 3; ++i) F[i] += SLOT(P).force[i];
+      });
 }
 
 }  // namespace korva

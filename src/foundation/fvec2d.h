@@ -11,7 +11,7 @@ namespace korva {
 // by -Y U3 along X and X U3 along Y). Out: F the summed pile-head forces in
 // the same order (vertical, horizontal, moment about the origin); meaningful
 // only when ISTAT is 0 on return. ISTAT: the status word, never cleared.
-// Every pile is analysed in parallel (thread count by SETNTHR); forces,
+// Every pile is analysed in parallel through PILELOOP (io/pileloop.h); forces,
 // messages and failure codes are merged in pile order after the loop, so
 // the result does not depend on the thread count.
 void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT);

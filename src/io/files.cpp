@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
+
+#include "io/pileloop.h"
 
 namespace korva {
 
@@ -55,6 +58,21 @@ bool startWriting(Channel& c) {
   return c.fp != nullptr;
 }
 
+// Checked builds: inside a parallel pile loop a record written straight to a
+// file would land in thread order, not pile order. Per-pile routines write
+// through pileLine (io/pilescope.h), which keeps the line for the merge.
+void refuseInsidePileLoop(int iu) {
+#if defined(KORVA_CHECKS)
+  if (pileLoopOpen()) {
+    std::fprintf(stderr,
+                 "korva: channel %d written directly inside a parallel pile loop; per-pile "
+                 "routines write through pileLine (io/pilescope.h)\n",
+                 iu);
+    std::abort();
+  }
+#endif
+}
+
 }  // namespace
 
 bool openChannel(int iu, std::string_view path, bool unformatted) {
@@ -90,6 +108,7 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
 bool emptyChannel(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return false;
+  refuseInsidePileLoop(iu);
   c->line.clear();
   if (c->mode == Mode::Writing) {
     if (c->fp) std::fclose(c->fp);
@@ -122,12 +141,14 @@ void closeAllChannels() {
 void putText(int iu, std::string_view text) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
+  refuseInsidePileLoop(iu);
   c->line.append(text);
 }
 
 void endLine(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
+  refuseInsidePileLoop(iu);
   c->line.push_back('\n');
   if (!startWriting(*c) || std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size())
     c->lost = true;
@@ -156,7 +177,9 @@ bool writeFailedOnce(int iu) {
 
 void writeRecord(int iu, const void* bytes, std::size_t n) {
   Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed || !startWriting(*c)) return;
+  if (!c || c->mode == Mode::Closed) return;
+  refuseInsidePileLoop(iu);
+  if (!startWriting(*c)) return;
   const auto len = static_cast<std::uint32_t>(n);
   const unsigned char m[4] = {static_cast<unsigned char>(len), static_cast<unsigned char>(len >> 8),
                               static_cast<unsigned char>(len >> 16),

@@ -1,6 +1,7 @@
 #include "io/pilescope.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,21 +22,41 @@ namespace korva {
 namespace {
 
 // What one pile left during a loop: its records (channel, text) and its
-// failure code. Lines are rare (warnings), so their storage may grow.
-struct PileScope {
+// failure code. Lines are rare (warnings), so their storage may grow. One
+// slot per cache line: neighbouring piles run on different workers.
+struct alignas(64) PileScope {
   std::vector<std::pair<int, std::string>> lines;
   int fail = 0;
+  bool kept = false;  // holds a line or a code
 };
 
 Tab1<PileScope> SCOPE({MXPSLOT});
 
+// Slots holding something: the merge after a loop visits slots only while
+// this is above 0.
+std::atomic<int> gKept{0};
+
 thread_local int currentPile = 0;
 
-void resetPileScopes() {
-  for (int p = 1; p <= MXPSLOT; ++p) {
-    SCOPE(p).lines.clear();
-    SCOPE(p).fail = 0;
+void emptySlot(PileScope& s) {
+  s.lines.clear();
+  s.fail = 0;
+  if (s.kept) {
+    s.kept = false;
+    gKept.fetch_sub(1, std::memory_order_relaxed);
   }
+}
+
+void markKept(PileScope& s) {
+  if (!s.kept) {
+    s.kept = true;
+    gKept.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void resetPileScopes() {
+  for (int p = 1; p <= MXPSLOT; ++p) emptySlot(SCOPE(p));
+  gKept = 0;
 }
 
 const ResetHook hook(&resetPileScopes);
@@ -61,7 +82,9 @@ void pileLine(int iu, std::string_view text) {
     writeLine(iu, text);
     return;
   }
-  SCOPE(currentPile).lines.emplace_back(iu, std::string(text));
+  PileScope& s = SCOPE(currentPile);
+  s.lines.emplace_back(iu, std::string(text));
+  markKept(s);
 }
 
 void pileFail(int code) {
@@ -69,17 +92,29 @@ void pileFail(int code) {
     keepFail(KFAIL, code);
     return;
   }
-  keepFail(SCOPE(currentPile).fail, code);
+  if (code == 0) return;
+  PileScope& s = SCOPE(currentPile);
+  keepFail(s.fail, code);
+  markKept(s);
+}
+
+void mergePileScope(int P) {
+  if (gKept.load(std::memory_order_relaxed) == 0 || P < 1 || P > MXPSLOT) return;
+  PileScope& s = SCOPE(P);
+  if (!s.kept) return;
+  for (const auto& [iu, text] : s.lines) writeLine(iu, text);
+  keepFail(KFAIL, s.fail);
+  emptySlot(s);
 }
 
 void mergePileScopes(int n1, int n2) {
-  for (int p = std::max(n1, 1); p <= std::min(n2, MXPSLOT); ++p) {
-    PileScope& s = SCOPE(p);
-    for (const auto& [iu, text] : s.lines) writeLine(iu, text);
-    s.lines.clear();
-    keepFail(KFAIL, s.fail);
-    s.fail = 0;
-  }
+  for (int p = std::max(n1, 1); p <= std::min(n2, MXPSLOT) && gKept.load() > 0; ++p)
+    mergePileScope(p);
+}
+
+void discardPileScopes(int n1, int n2) {
+  for (int p = std::max(n1, 1); p <= std::min(n2, MXPSLOT) && gKept.load() > 0; ++p)
+    emptySlot(SCOPE(p));
 }
 
 void pileWarning(int kind, int ipile, double disp, double limit, double force) {

@@ -1,13 +1,13 @@
 // Messages, failure codes and the pile warning record of the per-pile
 // routines that run inside the parallel pile loops.
 //
-// Reports must not depend on the thread count, so a pile loop opens a pile
-// scope on its worker for every pile: while the scope is open, the lines the
-// pile's routines write through pileLine and the failure code they report
-// through pileFail are kept in the pile's slot; after the loop,
-// mergePileScopes writes the lines to their files and moves the failure codes
-// into KFAIL, both in pile order. Without an open scope (serial code, tests)
-// pileLine writes at once and pileFail stores into KFAIL at once.
+// Reports must not depend on the thread count, so the pile loop (PILELOOP,
+// io/pileloop.h) opens a pile scope on its worker for every pile: while the
+// scope is open, the lines the pile's routines write through pileLine and
+// the failure code they report through pileFail are kept in the pile's slot;
+// after the loop the lines are written to their files and the failure codes
+// merged into KFAIL, both in pile order. Without an open scope (serial code,
+// tests) pileLine writes at once and pileFail stores into KFAIL at once.
 #pragma once
 
 #include <string_view>
@@ -30,9 +30,14 @@ void pileFail(int code);
 // the order written and pile by pile in pile order; KFAIL takes the code of
 // the last pile in pile order that reported one, except that an axial code
 // (KF_AXWARN, KF_AXCONV) never replaces a lateral non-closure or singular
-// tangent (KF_NOCLOSE, KF_SINGULAR) already there. The same rule holds within one pile and without
-// a scope. The slots are emptied.
+// tangent (KF_NOCLOSE, KF_SINGULAR) already there. The same rule holds
+// within one pile and without a scope. The slots are emptied.
 void mergePileScopes(int n1, int n2);
+// The same for pile P alone; nothing to do (and no slot touched) while no
+// pile holds a line or a code.
+void mergePileScope(int P);
+// Empties the slots of piles n1..n2 without writing or merging anything.
+void discardPileScopes(int n1, int n2);
 
 // Kinds of the pile warning record.
 constexpr int PWBEAR = 1;  // "APPARENT FAILURE IN BEARING"

@@ -14,7 +14,7 @@
 
 namespace korva {
 
-#if defined(KORVA_BOUNDS_CHECK)
+#if defined(KORVA_CHECKS)
 [[noreturn]] inline void tableIndexFault(int dim, int idx, int lo, int hi) {
   std::fprintf(stderr, "korva: table index %d out of range %d..%d in dimension %d\n", idx, lo, hi,
                dim + 1);
@@ -66,7 +66,7 @@ template <class T, int R> class Table {
     const int ix[R] = {static_cast<int>(idx)...};
     std::size_t off = 0;
     for (int k = 0; k < R; ++k) {
-#if defined(KORVA_BOUNDS_CHECK)
+#if defined(KORVA_CHECKS)
       if (ix[k] < lo_[k] || ix[k] > hi_[k]) tableIndexFault(k, ix[k], lo_[k], hi_[k]);
 #endif
       off += static_cast<std::size_t>(ix[k] - lo_[k]) * stride_[k];

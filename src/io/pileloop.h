@@ -1,0 +1,71 @@
+// The one parallel loop over piles. Every routine that spreads per-pile work
+// over the processors (the plane and three-dimensional force sums, the
+// stiffness sum, the print and stiffness passes, the plate's pile springs)
+// runs it through PILELOOP, so that its reports, results and failure codes
+// do not depend on the thread count.
+//
+// Contract of PILELOOP(NP, ISTAT, TCLOCK, body, merge):
+// - Thread count: set once for the loop by SETNTHR (io/threads.h) with the
+//   case's request NTHREQ, NP work items and no limit of two; both NTHUSE
+//   counters are raised to it. The callers set no thread count of their own.
+// - body(P, ST) runs once for every pile P = 1..NP, in parallel, static
+//   schedule, on the thread that owns P, with the pile scope of P open
+//   (io/pilescope.h). ST is the pile's own status word, starting at the value
+//   ISTAT had on entry; a fatal code stops only this pile's routines, the
+//   other piles still run.
+// - What a body may write: its own pile's slots of the per-pile tables
+//   (PNVAL(P, ...), PTOP(P, ...), a slot table of the caller ...), the atomic
+//   counters (NFBEAR, NFPULL, NFTORS), and messages and failure codes through
+//   pileLine and pileFail only. It must not write a file channel directly,
+//   nor a value that another pile reads, nor start another PILELOOP: in
+//   Debug and sanitizer builds a direct write aborts the run with a message
+//   naming the channel.
+// - After the loop, on the calling thread and in pile order P = 1..NP: the
+//   lines pile P kept are written to their channels, its failure code is
+//   merged into KFAIL (precedence rule of mergePileScopes), then merge(P, ST)
+//   is called with the pile's final status word. A merge may write reports
+//   (the loop is closed by then) and sums the pile results in pile order, so
+//   sums are the same at any thread count. Only piles that kept a line or a
+//   code cost a message merge.
+// - ISTAT on return: the status word of the last pile in pile order whose
+//   status was not 0, else its value on entry.
+// - An exception thrown by a body is caught on its worker (it would end the
+//   process there); after the loop, once every pile has finished, the one of
+//   the first pile in pile order that threw is thrown again on the calling
+//   thread, before any merge.
+// - TCLOCK gains the wall-clock seconds of the whole loop, merges included
+//   (TPAR for the iterations, TPRINT for the result passes: the caller says).
+#pragma once
+
+#include <type_traits>
+
+namespace korva {
+
+// A borrowed callable (a lambda of the caller): neither copied nor
+// allocated, called through one pointer.
+template <class Sig>
+class CallRef;
+template <class R, class... A>
+class CallRef<R(A...)> {
+ public:
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CallRef>>>
+  CallRef(F&& f)  // NOLINT: converts implicitly from the caller's lambda
+      : obj_(const_cast<void*>(static_cast<const void*>(&f))), call_([](void* o, A... a) -> R {
+          return (*static_cast<std::remove_reference_t<F>*>(o))(static_cast<A>(a)...);
+        }) {}
+  R operator()(A... a) const { return call_(obj_, static_cast<A>(a)...); }
+
+ private:
+  void* obj_;
+  R (*call_)(void*, A...);
+};
+
+using PileBody = CallRef<void(int P, int& ST)>;
+using PileMerge = CallRef<void(int P, int ST)>;
+
+void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge);
+
+// True while a PILELOOP's parallel region runs (the check of the file layer).
+bool pileLoopOpen();
+
+}  // namespace korva
