@@ -25,6 +25,7 @@
 #include "results/envewr.h"
 #include "results/envewr2d.h"
 #include "soil/pyeval.h"
+#include "soil/pysetup.h"
 
 namespace korva {
 
@@ -548,8 +549,10 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
   writeLine(IUTRC, "LOAD CASE : " + fI(i, 5));
 
   setCaseVariables(d, i);
-  // The cycle count the p-y models read, fixed before any pile loop.
+  // The cycle count the p-y models read, fixed before any pile loop; the
+  // piles' p-y set-up follows the case's loading.
   PYNCYCLE();
+  pyNewCase();
   NESTPT = 1;
   if (KFSTIF > 0 && !estimationSetUp(d, i, ISTAT)) {
     closeChannel(IUSLOG);
@@ -666,6 +669,7 @@ bool combination(Driver& d, int j, int& ISTAT) {
 
   setCombVariables(j);
   PYNCYCLE();
+  pyNewCase();
   EQLCOMB(ICOMB, d.FCASE);
   DISTCOMB(ICOMB);
   copy6(d.FSAVE, d.FCASE);

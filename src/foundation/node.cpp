@@ -5,6 +5,6 @@
 
 namespace korva {
 
-void NODE(int IPILE, int& ISTAT) { layOutPileNodes(IPILE, ISTAT, ST_NODEDEEP); }
+void NODE(int IPILE, int& ISTAT) { setUpPileNodes(IPILE, ISTAT, ST_NODEDEEP); }
 
 }  // namespace korva

@@ -11,7 +11,8 @@ namespace korva {
 // sentinel XLTOP(NSLAY + 1) in place; NODE only reads them.
 // Node X coordinates XNODE(IPILE, 1..NINC + 1) by repeated addition of the
 // increment from the head X, and the layer map LAYNOD1, LAYNOD2 of the pile
-// (none for a pile on user p-y curves). A node below the deepest layer sets
+// (none for a pile on user p-y curves), then the pile's p-y set-up, both by
+// setUpPileNodes (foundation/node2d.h). A node below the deepest layer sets
 // ISTAT = ST_NODEDEEP after its message; a profile without layers
 // ST_NOSOILLAY; an increment count outside 1..100 ST_PILENODES. ISTAT is never
 // cleared: a code the pile's axial head response left stays and stops the

@@ -14,6 +14,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "soil/pysetup.h"
 
 namespace korva {
 
@@ -44,7 +45,15 @@ void setNodeIncrements() {
   if (NSLAY >= 1 && NSLAY < MXSLAY + 1) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
 }
 
-void NODE2D(int IPILE, int& ISTAT) { layOutPileNodes(IPILE, ISTAT, ST_NODE2DDEEP); }
+void NODE2D(int IPILE, int& ISTAT) { setUpPileNodes(IPILE, ISTAT, ST_NODE2DDEEP); }
+
+void setUpPileNodes(int IPILE, int& ISTAT, int belowCode) {
+  // Within a case the layout and the p-y set-up depend on depth only: the
+  // pile's first solution of the case makes them for every later one.
+  if (pySetUpKept(IPILE)) return;
+  layOutPileNodes(IPILE, ISTAT, belowCode);
+  if (ISTAT == 0) PYSETUP(IPILE, ISTAT);
+}
 
 void layOutPileNodes(int IPILE, int& ISTAT, int belowCode) {
   const int ip = IPROP(IPILE);

@@ -17,6 +17,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
+#include "soil/pysetup.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -51,6 +52,40 @@ double liqSandP(const LiqSandCurve& cv, double y) {
   const double f = cv.english ? f32(5.7143) : 1.0;
   const double p = cv.a * std::pow(cv.b * ymm, cv.c) * cv.pd * f;
   return std::min(std::min(cv.pu, cv.plim), p);
+}
+
+void liqSandStore(const PyLayer& ly, const PyNode& nd, double y, double p, bool still,
+                  const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const int e = nd.k + NODOFF;
+  ES[e] = y > 0.0 ? p * ly.pfac / y / ly.yfac : 0.0;
+  if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
+  if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
+  if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
+  if (still)
+    P[e] = 0.0;
+  else
+    P[e] = Y[e] > nd.smov ? -p * ly.pfac : p * ly.pfac;
+  if (nd.j1) P[e] = P[e] * nd.pj1;
+}
+
+void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve& cv, const NodeArray& Y,
+                 NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const int e = nd.k + NODOFF;
+  // A zero deflection (relative to the soil movement) has no secant on the
+  // power law: its modulus comes from the ladder's first point and it carries
+  // no reaction.
+  bool still = false;
+  double y = std::fabs(Y[e]) / ly.yfac;
+  if (y == 0.0) {
+    y = liqSandLadder(IUNITS, 1);
+    still = true;
+  }
+  if (KPYGEN == 0 && NJ2PT > 0) {
+    y = std::fabs(Y[e] - nd.smov);
+    still = y == 0.0;
+    if (still) y = liqSandLadder(IUNITS, 1);
+  }
+  liqSandStore(ly, nd, y, liqSandP(cv, y), still, Y, ES, FSM, P);
 }
 
 double liqSandLadder(int iunits, int i) {
@@ -106,7 +141,6 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     if (!pyPassNodes(ly, pass, k0, k1)) continue;
     const bool capPass = pass == 1;
     for (int k = k0; k <= k1; ++k) {
-      const int e = k + NODOFF;
       PyNode nd;
       pyNodeStart(ly, nd, k, capPass);
       if (!pyGround(ly, nd, 11, ES)) continue;
@@ -138,46 +172,18 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
       if (zr <= 1.0E-7) zr = f32(1.0E-4);
       const LiqSandCurve cv = liqSandCurve(IUNITS, zr * gamma, d);
 
-      if (KPYMODE != 0 && KPLPAS != 1) writeLiqSandHeading(z, d, gamma, cv.pu, m);
-      pySoilMovement(nd, SMY, SMZ);
-      const double smov = nd.smov;
-
       if (k != ly.first) ly.acc = ly.acc + ly.hstep * (puprev + cv.pu) / 2.0;
       if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * cv.pu;
       ULTACC(L, IPILE) = ly.acc;
       puprev = cv.pu;
+      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
+      if (KPLPAS != 1) writeLiqSandHeading(z, d, gamma, cv.pu, m);
+      pySoilMovement(nd, SMY, SMZ);
       for (int i = 1; i <= npt; ++i) {
-        double y;
-        // A zero deflection (relative to the soil movement) has no secant on
-        // the power law: its modulus comes from the ladder's first point and
-        // it carries no reaction.
-        bool still = false;
-        if (KPYMODE == 0) {
-          y = std::fabs(Y[e]) / YFAC(m);
-          if (y == 0.0) {
-            y = liqSandLadder(IUNITS, 1);
-            still = true;
-          }
-          if (KPYGEN == 0 && NJ2PT > 0) {
-            y = std::fabs(Y[e] - smov);
-            still = y == 0.0;
-            if (still) y = liqSandLadder(IUNITS, 1);
-          }
-        } else {
-          y = pyDeflection(nd, i, Y, liqSandLadder(IUNITS, i));
-        }
+        const double y = pyDeflection(nd, i, Y, liqSandLadder(IUNITS, i));
         const double p = liqSandP(cv, y);
-        ES[e] = y > 0.0 ? p * PFAC(m) / y / YFAC(m) : 0.0;
-        if (j1) ES[e] = ES[e] * pj1 / yj1;
-        if (capPass && KCAPOPT == 1) CAPRES(IPILE) = p;
-        if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
-        if (still)
-          P[e] = 0.0;
-        else
-          P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
-        if (j1) P[e] = P[e] * pj1;
-        if (KPYMODE == 0) break;
+        liqSandStore(ly, nd, y, p, false, Y, ES, FSM, P);
         // Own emit: this model's cap-pass points carry the multipliers, which pyMultiplied drops.
         double yemit = y * YFAC(m);
         double pemit = p * PFAC(m);

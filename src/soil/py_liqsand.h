@@ -34,6 +34,15 @@ double liqSandLadder(int iunits, int i);
 
 namespace korva {
 
+// Stores point (y, p) of node nd: the secant over YFAC, no reaction where
+// still (a zero deflection read at the ladder's first point).
+void liqSandStore(const PyLayer& ly, const PyNode& nd, double y, double p, bool still,
+                  const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+// The analysis point of node nd (soil movement set): the deflection divided
+// by YFAC, or relative to the soil movement under TABLE J2.
+void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve& cv, const NodeArray& Y,
+                 NodeArray& ES, NodeArray& FSM, NodeArray& P);
+
 // The p-y model of soil code 11 for the nodes of layer L of pile IPILE
 // (model call of the p-y dispatcher): an embedded-cap pass when KCAPOPT > 0,
 // then every node of the layer. A zero deflection takes its modulus at the

@@ -16,6 +16,7 @@
 #include "model/working.h"
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
+#include "soil/pysetup.h"
 #include "soil/soilprop.h"
 
 namespace korva {
@@ -142,6 +143,15 @@ double sandP(const SandCurve& cv, double y) {
   return std::min(cv.pu, line);
 }
 
+// Without resistance there is no initial modulus either.
+double sandEs0(const SandCurve& cv) { return cv.none ? 0.0 : cv.kz; }
+
+void sandNode(const PyLayer& ly, const PyNode& nd, const SandCurve& cv, const NodeArray& Y,
+              NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, sandP(cv, y), sandEs0(cv), Y, ES, FSM, P);
+}
+
 double sandLadder(int i, double ye, const SandCurve& cv, double d) {
   if (i == 1) return 0.0;
   if (i <= 13) return ye + cv.ym / 12.0;
@@ -180,6 +190,12 @@ ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z
 double apiSandP(const ApiSandCurve& cv, double y) {
   if (cv.none) return 0.0;
   return cv.apu * std::tanh(y / cv.s);
+}
+
+void apiSandNode(const PyLayer& ly, const PyNode& nd, const ApiSandCurve& cv, const NodeArray& Y,
+                 NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, apiSandP(cv, y), cv.es0, Y, ES, FSM, P);
 }
 
 void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
@@ -225,15 +241,15 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         sandHeading(nd.Z, nd.D, phi, gamma, a, b, pst, psd);
         pyPlotDepth(nd.Z);
       }
+      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+
       pySoilMovement(nd, SMY, SMZ);
       const int npt = pyPointCount(17);
       double ye = 0.0;
       for (int i = 1; i <= npt; ++i) {
         const double y = pyDeflection(nd, i, Y, sandLadder(i, ye, cv, nd.D));
         const double p = sandP(cv, y);
-        // Without resistance there is no initial modulus either.
-        pyStore(ly, nd, y, p, cv.none ? 0.0 : cv.kz, Y, ES, FSM, P);
-        if (KPYMODE == 0) break;
+        pyStore(ly, nd, y, p, sandEs0(cv), Y, ES, FSM, P);
         ye = pyEmit(ly, nd, i, y, p);
       }
     }
@@ -282,7 +298,9 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
       }
       ULTACC(L, IPILE) = ly.acc;
 
-      if (KPYMODE != 0 && KPLPAS == 0) {
+      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+
+      if (KPLPAS == 0) {
         apiSandHeading(nd.Z, nd.D, phi, gamma, cv.a, cv.pus, cv.pud);
         if (KPYGEN == 1) pyPlotDepth(nd.Z);
       }
@@ -302,7 +320,6 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
         const double y = pyDeflection(nd, i, Y, yl);
         const double p = apiSandP(cv, y);
         pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
-        if (KPYMODE == 0) break;
         pyEmit(ly, nd, i, y, p, true);
       }
     }

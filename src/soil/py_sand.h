@@ -53,6 +53,11 @@ void sandResistance(double d, double gamma, double phi, double z, double zeq, do
 SandCurve sandCurve(double d, double pst, double psd, double a, double b, double k, double zeq);
 // p at deflection y >= 0, positive.
 double sandP(const SandCurve& cv, double y);
+// Secant modulus taken below EPS14: k Zeq, 0 for a curve without resistance.
+double sandEs0(const SandCurve& cv);
+// The analysis point of node nd (soil movement set), stored by pyStore's rule.
+void sandNode(const PyLayer& ly, const PyNode& nd, const SandCurve& cv, const NodeArray& Y,
+              NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // Default ladder point i (1..17); ye the previous point's emitted deflection.
 double sandLadder(int i, double ye, const SandCurve& cv, double d);
 
@@ -69,6 +74,9 @@ struct ApiSandCurve {
 ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z, double zeq,
                           int kstatic);
 double apiSandP(const ApiSandCurve& cv, double y);
+// The analysis point of node nd (soil movement set), stored by pyStore's rule.
+void apiSandNode(const PyLayer& ly, const PyNode& nd, const ApiSandCurve& cv, const NodeArray& Y,
+                 NodeArray& ES, NodeArray& FSM, NodeArray& P);
 
 void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);

@@ -19,6 +19,7 @@
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
 #include "soil/py_sand.h"
+#include "soil/pysetup.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -93,6 +94,14 @@ double siltP(const SiltCurve& s, double y) {
   else
     p = s.pu;
   return std::min(p, s.kz * y);
+}
+
+double siltPoint(const SiltCurve& s, double y) { return y < EPS14 ? y * s.kz : siltP(s, y); }
+
+void siltNode(const PyLayer& ly, const PyNode& nd, const SiltCurve& s, const NodeArray& Y,
+              NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, siltPoint(s, y), s.kz, Y, ES, FSM, P);
 }
 
 void siltLadder(double d, double (&y)[17]) {
@@ -186,7 +195,6 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       const double a = FACZD(IPILE, KPROP, xf, stat ? SAND_AS : SAND_AC, SAND_ZD);
       const double b = FACZD(IPILE, KPROP, xf, stat ? SAND_BS : SAND_BC, SAND_ZD);
       const SiltCurve sc = siltCurve(d, gamma, c, phi, ksub, zeq, a);
-      const double es0 = sc.kz;
 
       // Running integral of pu for the equivalent depth of the layers below:
       // the trapezoid over each node increment of the pile property.
@@ -202,8 +210,9 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         ly.acc = 0.5 * (3.0 * c * d + sc.pu) * (XLBOT(1) - XLTOP(1));
       ULTACC(L, IPILE) = ly.acc;
       puprev = sc.pu;
+      if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      if (KPYMODE != 0 && KPLPAS == 0) {
+      if (KPLPAS == 0) {
         writeSiltHeading(nd.Z, d, phi, gamma, a, b, sc.pc, sc.pphi);
         if (KPYGEN == 1) pyPlotDepth(nd.Z);
       }
@@ -213,9 +222,8 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
 
       for (int i = 1; i <= npt; ++i) {
         const double y = pyDeflection(nd, i, Y, i <= 17 ? ladder[i - 1] : 0.0);
-        const double p = y < EPS14 ? y * es0 : siltP(sc, y);
-        pyStore(ly, nd, y, p, es0, Y, ES, FSM, P);
-        if (KPYMODE == 0) break;
+        const double p = siltPoint(sc, y);
+        pyStore(ly, nd, y, p, sc.kz, Y, ES, FSM, P);
         // The plot data file takes the curve without multipliers.
         pyEmit(ly, nd, i, y, p, true);
       }

@@ -17,6 +17,7 @@
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
 #include "soil/py_sand.h"
+#include "soil/pysetup.h"
 #include "soil/soilprop.h"
 
 namespace korva {
@@ -81,16 +82,18 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
                           : KSTATIC == 0 ? ly.hstep * kCyc * cv.pu
                                          : 0.0;
       pyUltAcc(ly, nd, cv.pu, term);
+      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+
       pySoilMovement(nd, SMY, SMZ);
+      const double es0 = softClayEs0(cv);
       const int npt = pyPointCount(17);
       double ye = 0.0;
       for (int i = 1; i <= npt; ++i) {
         const double y = pyDeflection(nd, i, Y, softClayLadder(i, ye, cv.y50));
-        const double p = y < EPS14 ? y * cv.es0 : softClayP(cv, y);
-        pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
-        if (KPYMODE == 0) break;
+        const double p = y < EPS14 ? y * es0 : softClayP(cv, y);
+        pyStore(ly, nd, y, p, es0, Y, ES, FSM, P);
         ye = pyEmit(ly, nd, i, y, p);
-        if (KPLPAS == 0 && ye < EPS14 && i >= 2) pyTinyWarning(cv.es0);
+        if (KPLPAS == 0 && ye < EPS14 && i >= 2) pyTinyWarning(es0);
       }
     }
   }
@@ -110,11 +113,23 @@ SoftClayCurve softClayCurve(double c, double gamma, double e50, double d, double
   cv.pu = (np > 9.0 ? 9.0 : np) * c * d;
   cv.zr = 6.0 * c * d / (j * c + gamma * d);
   if (!(cv.zr >= EPS6)) cv.zr = d;
-  if (cv.y50 > 0.0 && cv.pu > 0.0)
-    cv.es0 = 0.5 * cv.pu * std::pow(cv.y50 / EPS14, kTwoThirds) / cv.y50;
-  else
-    cv.pu = 0.0;
+  if (!(cv.y50 > 0.0 && cv.pu > 0.0)) cv.pu = 0.0;
   return cv;
+}
+
+double softClayEs0(const SoftClayCurve& cv) {
+  if (!(cv.y50 > 0.0 && cv.pu > 0.0)) return 0.0;
+  return 0.5 * cv.pu * std::pow(cv.y50 / EPS14, kTwoThirds) / cv.y50;
+}
+
+void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurve& cv, const NodeArray& Y,
+                  NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  // The initial modulus is a power of y50 / EPS14: worked out only where read.
+  const bool initial = y < EPS14;
+  const double es0 = initial ? softClayEs0(cv) : 0.0;
+  const double p = initial ? y * es0 : softClayP(cv, y);
+  pyStoreWith(ly, nd, initial, y, p, es0, Y, ES, FSM, P);
 }
 
 double softClayP(const SoftClayCurve& cv, double y) {

@@ -14,7 +14,6 @@ struct SoftClayCurve {
   double y50 = 0.0;  // 2.5 E50 D, length
   double zeq = 0.0;  // depth of the formulas, length
   double zr = 0.0;   // transition depth of the cyclic curve (D when tiny)
-  double es0 = 0.0;  // secant modulus at y = EPS14
   bool cyclic = false;
 };
 
@@ -25,6 +24,12 @@ SoftClayCurve softClayCurve(double c, double gamma, double e50, double d, double
                             int kstatic);
 // p at deflection y >= EPS14, positive; 0 when pu is 0.
 double softClayP(const SoftClayCurve& cv, double y);
+// Secant modulus at y = EPS14, taken below EPS14; 0 when pu is 0.
+double softClayEs0(const SoftClayCurve& cv);
+// The analysis point of node nd (soil movement set): the curve at the node's
+// deflection, stored by pyStore's rule.
+void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurve& cv, const NodeArray& Y,
+                  NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // Default ladder point i (1..17) of a generated curve; ye the previous point's
 // emitted deflection.
 double softClayLadder(int i, double ye, double y50);

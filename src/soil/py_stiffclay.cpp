@@ -18,6 +18,7 @@
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
 #include "soil/py_sand.h"
+#include "soil/pysetup.h"
 #include "soil/soilprop.h"
 
 namespace korva {
@@ -136,6 +137,8 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
       const StiffClayCurve cv =
           stiffClayCurve(c, ca, gamma, e50, nd.D, zeq, stiffClayCycles(), KSTATIC, initialK, ksub);
       pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu);
+      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+
       pySoilMovement(nd, SMY, SMZ);
       const int npt = pyPointCount(17);
       double ye = 0.0;
@@ -143,7 +146,6 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
         const double y = pyDeflection(nd, i, Y, stiffClayLadder(i, ye, cv));
         const double p = stiffClayP(cv, y);
         pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
-        if (KPYMODE == 0) break;
         ye = pyEmit(ly, nd, i, y, p);
       }
     }
@@ -194,6 +196,16 @@ double stiffWaterP(const StiffWaterCurve& cv, double y) {
   return std::min(p, cv.kz * y);
 }
 
+double stiffWaterPoint(const StiffWaterCurve& cv, double y) {
+  return y < EPS14 ? y * cv.kz : stiffWaterP(cv, y);
+}
+
+void stiffWaterNode(const PyLayer& ly, const PyNode& nd, const StiffWaterCurve& cv,
+                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, stiffWaterPoint(cv, y), cv.kz, Y, ES, FSM, P);
+}
+
 double stiffWaterLadder(int i, double ye, const StiffWaterCurve& cv) {
   if (i == 1) return 0.0;
   if (!cv.cyclic) {
@@ -235,6 +247,12 @@ double stiffClayP(const StiffClayCurve& cv, double y) {
         cv.pu, 0.5 * cv.pu * std::pow(y / ((1.0 + f32(0.6) * std::log10(cv.ncyc)) * cv.y50), 0.25));
   if (cv.initialK) p = std::min(p, cv.kz * y);
   return p;
+}
+
+void stiffClayNode(const PyLayer& ly, const PyNode& nd, const StiffClayCurve& cv,
+                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, stiffClayP(cv, y), cv.es0, Y, ES, FSM, P);
 }
 
 double stiffClayLadder(int i, double ye, const StiffClayCurve& cv) {
@@ -314,15 +332,15 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       if (c > 0.0) pus = std::min(3.0 + gamma * nd.Z / c + 0.5 * nd.Z / nd.D, 9.0) * c * nd.D;
       pyUltAcc(ly, nd, pus, ((pcprev + cv.pc) / 2.0 + cv.pc) * f * ly.hstep);
       pcprev = cv.pc;
+      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
       pySoilMovement(nd, SMY, SMZ);
       const int npt = pyPointCount(17);
       double ye = 0.0;
       for (int i = 1; i <= npt; ++i) {
         const double y = pyDeflection(nd, i, Y, stiffWaterLadder(i, ye, cv));
-        const double p = y < EPS14 ? y * cv.kz : stiffWaterP(cv, y);
+        const double p = stiffWaterPoint(cv, y);
         pyStore(ly, nd, y, p, cv.kz, Y, ES, FSM, P);
-        if (KPYMODE == 0) break;
         ye = pyEmit(ly, nd, i, y, p);
       }
     }

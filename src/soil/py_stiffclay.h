@@ -25,6 +25,11 @@ struct StiffWaterCurve {
 StiffWaterCurve stiffWaterCurve(double c, double cavg, double gamma, double e50, double k, double d,
                                 double z, double as, double ac, int kstatic);
 double stiffWaterP(const StiffWaterCurve& cv, double y);
+// p at any deflection y >= 0: the initial line k Z y below EPS14.
+double stiffWaterPoint(const StiffWaterCurve& cv, double y);
+// The analysis point of node nd (soil movement set), stored by pyStore's rule.
+void stiffWaterNode(const PyLayer& ly, const PyNode& nd, const StiffWaterCurve& cv,
+                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 double stiffWaterLadder(int i, double ye, const StiffWaterCurve& cv);
 
 // Stiff clay without free water: p = 0.5 pu (y / y50)^0.25 up to 16 y50,
@@ -45,6 +50,9 @@ struct StiffClayCurve {
 StiffClayCurve stiffClayCurve(double c, double ca, double gamma, double e50, double d, double zeq,
                               double ncyc, int kstatic, bool initialK = false, double k = 0.0);
 double stiffClayP(const StiffClayCurve& cv, double y);
+// The analysis point of node nd (soil movement set), stored by pyStore's rule.
+void stiffClayNode(const PyLayer& ly, const PyNode& nd, const StiffClayCurve& cv,
+                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 double stiffClayLadder(int i, double ye, const StiffClayCurve& cv);
 
 void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,

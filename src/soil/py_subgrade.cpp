@@ -15,6 +15,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
+#include "soil/pysetup.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -50,6 +51,25 @@ double vuggyP(const VuggyCurve& v, double y) {
   if (y < v.ya) return 2000.0 * v.su * y;
   if (y < v.yb) return v.pa + 100.0 * v.su * (y - v.ya);
   return v.su * v.d;
+}
+
+double subgradePoint(const SubgradeCurve& sc, double y) {
+  return sc.vuggy ? vuggyP(sc.vc, y) : elasticSubgradeP(sc.k, sc.vc.d, sc.c, y);
+}
+
+void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, double y, double p,
+                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  // The limestone leaves the node arrays alone while curves are generated.
+  if (sc.vuggy && KPYGEN != 0) return;
+  const bool initial = sc.vuggy ? y < EPS14 : y == 0.0;
+  const double es0 = sc.vuggy ? 2000.0 * sc.vc.su : sc.k * sc.vc.d;
+  pyStoreWith(ly, nd, initial, y, p, es0 / ly.yfac, Y, ES, FSM, P);
+}
+
+void subgradeNode(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, const NodeArray& Y,
+                  NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  subgradeStore(ly, nd, sc, y, subgradePoint(sc, y), Y, ES, FSM, P);
 }
 
 namespace {
@@ -94,7 +114,6 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
                    NodeArray& P) {
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   const int npt = pyPointCount(17);
-  const int m = ly.m;
   for (int k = ly.first; k <= ly.last; ++k) {
     const int e = k + NODOFF;
     PyNode nd;
@@ -110,7 +129,10 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
       KPLCUR = z >= ZGROUND ? 1 : 0;
       PYLAST = z;
     }
-    if (z < ZGROUND) continue;
+    if (z < ZGROUND) {
+      if (writes) pyGroundNode(IPILE, k);
+      continue;
+    }
     const double d = SECDIA(IPILE, KPROP, x);
 
     double c, ksub = 0.0;
@@ -128,23 +150,23 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
       SOILGAVG(x, ISTAT);
       if (ISTAT != 0) return;
     }
-    const VuggyCurve vc = vuggyCurve(c, d);
-    const bool printing = KPYMODE != 0 && KPLPAS != 1;
-    if (printing) writeSubgradeHeading(z, d, vuggy ? vc.su : c);
-    const double es0 = vuggy ? 2000.0 * vc.su : ksub * d;
-    const double step = vuggy ? vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);
+    SubgradeCurve sc;
+    sc.vuggy = vuggy;
+    sc.vc = vuggyCurve(c, d);
+    sc.k = ksub;
+    sc.c = c;
+    if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
+
+    if (KPLPAS != 1) writeSubgradeHeading(z, d, vuggy ? sc.vc.su : c);
+    const double step = vuggy ? sc.vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);
     pySoilMovement(nd, SMY, SMZ);
 
     double yemit = 0.0;
     for (int i = 1; i <= npt; ++i) {
       // The ladder steps from the previous point's emitted deflection.
       const double y = pyDeflection(nd, i, Y, i == 1 ? 0.0 : yemit + step);
-      const double p = vuggy ? vuggyP(vc, y) : elasticSubgradeP(ksub, d, c, y);
-      if (writes) {
-        const bool initial = vuggy ? y < EPS14 : y == 0.0;
-        pyStoreWith(ly, nd, initial, y, p, es0 / YFAC(m), Y, ES, FSM, P);
-      }
-      if (KPYMODE == 0) break;
+      const double p = subgradePoint(sc, y);
+      subgradeStore(ly, nd, sc, y, p, Y, ES, FSM, P);
       double pemit;
       pyMultiplied(ly, nd, y, p, yemit, pemit);
       if (KPLPAS != 0) {

@@ -30,11 +30,29 @@ VuggyCurve vuggyCurve(double c, double d);
 // resistance.
 double vuggyP(const VuggyCurve& v, double y);
 
+// The curve of a node of either model: the limestone's, or the subgrade's
+// k D y capped at C D (the diameter is vc.d).
+struct SubgradeCurve {
+  VuggyCurve vc;
+  double k;  // subgrade modulus of code 12, force/length^3
+  double c;  // maximum soil stress of code 12
+  bool vuggy;
+};
+double subgradePoint(const SubgradeCurve& sc, double y);
+
 }  // namespace korva
 
 #include "soil/pyeval.h"
 
 namespace korva {
+
+// Stores point (y, p) of node nd: the initial modulus (2000 su, or k D) over
+// YFAC where the deflection is below EPS14 (limestone) or 0 (subgrade).
+void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, double y, double p,
+                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+// The analysis point of node nd (soil movement set).
+void subgradeNode(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, const NodeArray& Y,
+                  NodeArray& ES, NodeArray& FSM, NodeArray& P);
 
 // The p-y models of soil codes 12 and 6 for the nodes of layer L of pile
 // IPILE (model call of the p-y dispatcher). One pass over the layer's nodes:

@@ -17,6 +17,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
+#include "soil/pysetup.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -44,6 +45,29 @@ WeakRockCurve weakRockCurve(double d, double alphar, double savg, double xr, dou
 double weakRockP(const WeakRockCurve& w, double y) {
   if (y < w.ya) return w.kir * y;
   return std::min(w.pur, w.pur / 2.0 * std::pow(y / w.yrm, 0.25));
+}
+
+// Stored here rather than by pyStoreWith: past the initial line the secant
+// is guarded against y = 0, which pyStoreWith never meets.
+void weakRockStore(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, double y, double p,
+                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const int e = nd.k + NODOFF;
+  if (y < w.ya) {
+    ES[e] = w.kir;
+  } else {
+    // y = 0 reaches this branch only on a curve without resistance.
+    ES[e] = y > 0.0 ? p * ly.pfac / y / ly.yfac : 0.0;
+    if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
+  }
+  if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
+  P[e] = Y[e] > nd.smov ? -p * ly.pfac : p * ly.pfac;
+  if (nd.j1) P[e] = P[e] * nd.pj1;
+}
+
+void weakRockNode(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, const NodeArray& Y,
+                  NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  weakRockStore(ly, nd, w, y, weakRockP(w, y), Y, ES, FSM, P);
 }
 
 double weakRockLadder(int i) {
@@ -82,7 +106,6 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
   const bool printModes = KPYMODE != 0;
   const int first = ly.first;
   const int last = ly.last;
-  const int m = ly.m;
   // Running values of the layer: the integral of pu for the equivalent depth
   // of the layers below (kept from the last call while curves are printed),
   // and the integral of the strength from the layer's first node for its
@@ -90,14 +113,11 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
   double acc = ULTACC(L, IPILE);
   double sint = 0.0, sprev = 0.0;
   for (int k = first; k <= last; ++k) {
-    const int e = k + NODOFF;
     PyNode nd;
     pyNodeStart(ly, nd, k, false);
     if (k == first && !printModes) acc = 0.0;
     ULTACC(L, IPILE) = acc;
     const double x = nd.X;
-    const bool j1 = nd.j1;
-    const double pj1 = nd.pj1, yj1 = nd.yj1;
     if (!pyGround(ly, nd, 9, ES)) continue;
     const double z = nd.Z;
 
@@ -148,29 +168,18 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
     if (k == last) acc = acc + (XLBOT(L) - x) * w.pur;
     ULTACC(L, IPILE) = acc;
 
-    if (printModes && KPLPAS == 0) {
+    if (pyAnalysisNode(ly, PyEntry(nd, w), Y, ES, SMY, SMZ, FSM, P)) continue;
+
+    if (KPLPAS == 0) {
       writeLine(IUPLOT, ldReal(z));
       writeWeakRockHeading(z, d, s, w.pur, gamma, krm);
     }
     pySoilMovement(nd, SMY, SMZ);
-    const double smov = nd.smov;
 
     for (int i = 1; i <= npt; ++i) {
       const double y = pyDeflection(nd, i, Y, i <= 17 ? weakRockLadder(i) * w.yrm : 0.0);
       const double p = weakRockP(w, y);
-      // Stored here rather than by pyStoreWith: past the initial line the
-      // secant is guarded against y = 0, which pyStoreWith never meets.
-      if (y < w.ya) {
-        ES[e] = w.kir;
-      } else {
-        // y = 0 reaches this branch only on a curve without resistance.
-        ES[e] = y > 0.0 ? p * PFAC(m) / y / YFAC(m) : 0.0;
-        if (j1) ES[e] = ES[e] * pj1 / yj1;
-      }
-      if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * smov;
-      P[e] = Y[e] > smov ? -p * PFAC(m) : p * PFAC(m);
-      if (j1) P[e] = P[e] * pj1;
-      if (KPYMODE == 0) break;
+      weakRockStore(ly, nd, w, y, p, Y, ES, FSM, P);
       double yemit, pemit;
       pyMultiplied(ly, nd, y, p, yemit, pemit);
       if (KPLPAS != 0) {

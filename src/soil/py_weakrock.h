@@ -31,6 +31,13 @@ double weakRockLadder(int i);
 
 namespace korva {
 
+// Stores point (y, p) of node nd: Kir on the initial line, else the secant.
+void weakRockStore(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, double y, double p,
+                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+// The analysis point of node nd (soil movement set).
+void weakRockNode(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, const NodeArray& Y,
+                  NodeArray& ES, NodeArray& FSM, NodeArray& P);
+
 // The p-y model of soil code 9 for the nodes of layer L of pile IPILE (model
 // call of the p-y dispatcher): one pass, no embedded-cap pass and no cap
 // width. A node whose strength is 0 sets ISTAT = ST_ROCKCOH.

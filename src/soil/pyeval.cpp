@@ -23,6 +23,7 @@
 #include "soil/py_stiffclay.h"
 #include "soil/py_subgrade.h"
 #include "soil/py_weakrock.h"
+#include "soil/pysetup.h"
 #include "soil/sectprop.h"
 
 namespace korva {
@@ -37,6 +38,14 @@ const double kGroundTol = f32(1.0E-6);
 
 void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
+  if (ISTAT == 0 && pySetUpServes(IPILE, KPROP))
+    pyReplay(IPILE, Y, ES, SMY, SMZ, FSM, P);
+  else
+    pyEvalLayers(KPROP, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+}
+
+void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+                  const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   const int n = NINC(IPROP(IPILE));
   const bool refresh = KPYGEN == 0 || KPYGEN == 1;
   if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
@@ -98,7 +107,10 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
   const double ref = REFGROUND(IPILE);
   const int kmax = std::min(n + 1, MXNODE - NODOFF);
   for (int k = 1; k <= kmax; ++k)
-    if (XNODE(IPILE, k) - XHEAD(IPILE) <= ref) ES[k + NODOFF] = 0.0;
+    if (XNODE(IPILE, k) - XHEAD(IPILE) <= ref) {
+      ES[k + NODOFF] = 0.0;
+      pyGroundNode(IPILE, k);
+    }
 }
 
 double stiffClayCycles() {
@@ -128,6 +140,8 @@ PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF) {
   ly.last = LAYNOD2(IPILE, L);
   ly.hstep = XNODE(IPILE, ly.first + 1) - XNODE(IPILE, ly.first);
   ly.m = KPYGEN == 0 ? IPILE : IPF;
+  ly.pfac = PFAC(ly.m);
+  ly.yfac = YFAC(ly.m);
   return ly;
 }
 
@@ -168,7 +182,9 @@ bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES) {
     KPLCUR = nd.Z >= kGroundTol ? 1 : 0;
     PYLAST = nd.Z;
   }
-  return nd.Z >= kGroundTol;
+  if (nd.Z >= kGroundTol) return true;
+  pyGroundNode(ly.IPILE, nd.k);
+  return false;
 }
 
 int pyCapRule(const PyLayer& ly, const PyNode& nd) {
@@ -204,11 +220,6 @@ void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double ext
   ULTACC(ly.L, ly.IPILE) = ly.acc;
 }
 
-void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ) {
-  const int e = nd.k + NODOFF;
-  nd.smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
-}
-
 int pyPointCount(int ndefault) {
   if (KPYMODE == 0) return 1;
   const int n = KPYOUT == 0 ? ndefault : KPYOUT;
@@ -216,33 +227,9 @@ int pyPointCount(int ndefault) {
 }
 
 double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder) {
-  if (KPYMODE == 0) {
-    const double y = Y[nd.k + NODOFF];
-    return KPYGEN == 0 && NJ2PT > 0 ? std::fabs(y - nd.smov) : std::fabs(y);
-  }
+  if (KPYMODE == 0) return pyNodeDeflection(nd, Y);
   if (KPYOUT < 1) return ladder;
   return KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
-}
-
-void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
-             const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  pyStoreWith(ly, nd, y < EPS14, y, p, es0, Y, ES, FSM, P);
-}
-
-void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p, double es0,
-                 const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const int e = nd.k + NODOFF;
-  if (initial) {
-    ES[e] = es0;
-  } else {
-    ES[e] = p * PFAC(ly.m) / y / YFAC(ly.m);
-    if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
-  }
-  if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
-  if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
-  double pk = Y[e] > nd.smov ? -p * PFAC(ly.m) : p * PFAC(ly.m);
-  if (nd.j1) pk *= nd.pj1;
-  P[e] = pk;
 }
 
 void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, double& ye, double& pe) {

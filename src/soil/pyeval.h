@@ -13,8 +13,12 @@
 // soil in the positive sense; FSM = ES x soil movement.
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/sizes.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -26,8 +30,17 @@ namespace korva {
 // and z. Out: ES, FSM, P. ISTAT: status word, only ever set here (soil
 // look-ups beyond their curves, model checks); a caller stops on non-zero.
 // Nodes at or above the ground surface get ES = 0 and keep the caller's P.
+// In the analysis, a pile set up by PYSETUP for the case (soil/pysetup.h) has
+// only its curves read at the deflections; the results are those of the full
+// evaluation.
 void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
+
+// Every layer's model called in full, then ES = 0 at the nodes at or above
+// the ground surface: PYEVAL when no set-up serves the pile (soil/pysetup.h),
+// and the set-up's own pass. Arguments as PYEVAL.
+void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
+                  const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 
 // The call of one soil model for the nodes of soil layer L of pile IPILE,
 // LAYNOD1(IPILE, L) to LAYNOD2(IPILE, L); arguments as PYEVAL. Each model
@@ -65,7 +78,9 @@ struct PyLayer {
   int first = 0, last = 0;  // first and last node of the pile in the layer
   double hstep = 0.0;       // node spacing, from the layer's first two nodes
   int m = 0;                // pile whose PFAC/YFAC apply
-  double acc = 0.0;         // running integral of pu over the layer (ULTACC)
+  double pfac = 1.0;        // PFAC(m) and YFAC(m), read once per call
+  double yfac = 1.0;
+  double acc = 0.0;  // running integral of pu over the layer (ULTACC)
 };
 
 // One node of the call.
@@ -108,21 +123,25 @@ double pyZeq(const PyLayer& ly, const PyNode& nd, bool groundShift);
 // (the sand models' share down to the layer bottom); stores ULTACC.
 void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double extra = 0.0);
 // Step 17: soil movement at the node.
-void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ);
+inline void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ);
 // Step 18: number of points of the loop (1 in the analysis).
 int pyPointCount(int ndefault);
+// Deflection at which the analysis reads the curve of a node: its size,
+// relative to the soil movement when TABLE J2 is in use.
+inline double pyNodeDeflection(const PyNode& nd, const NodeArray& Y);
 // Deflection of point i: the node's deflection in the analysis, the user's
 // deflection of the request or plot list, or ladder (the model's default
 // point) when no user deflections are given.
 double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder);
 // Stores the node's results for point deflection y and curve value p (>= 0):
 // ES (es0 below EPS14, without multipliers), CAPRES, FSM and signed P.
-void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
-             const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
+                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // As pyStore with the model's own test for the initial branch: es0 is stored
 // where initial holds (the subgrade models test the deflection their own way).
-void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p, double es0,
-                 const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p,
+                        double es0, const NodeArray& Y, NodeArray& ES, NodeArray& FSM,
+                        NodeArray& P);
 // Emitted point of a generated curve: multiplied (y', p') stored for the plot
 // data file or printed; returns y'. The cap pass emits the raw values.
 // rawPlot: the API sand and silt models hand the plot data file the curve
@@ -142,5 +161,40 @@ void pyMessage(int iu, std::string_view text);
 // The refusal of a sand layer without friction angle (ST_SANDPHI), on the
 // runtime file and the output echo file.
 void pyNoFrictionAngle(int& ISTAT);
+
+// ---- The steps every evaluation runs, inline: the analysis runs them at
+// every node of every iteration ---------------------------------------------
+
+inline void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ) {
+  const int e = nd.k + NODOFF;
+  nd.smov = NJ2PT > 0 ? std::sqrt(SMY[e] * SMY[e] + SMZ[e] * SMZ[e]) : 0.0;
+}
+
+inline double pyNodeDeflection(const PyNode& nd, const NodeArray& Y) {
+  const double y = Y[nd.k + NODOFF];
+  return KPYGEN == 0 && NJ2PT > 0 ? std::fabs(y - nd.smov) : std::fabs(y);
+}
+
+inline void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, double y, double p,
+                        double es0, const NodeArray& Y, NodeArray& ES, NodeArray& FSM,
+                        NodeArray& P) {
+  const int e = nd.k + NODOFF;
+  if (initial) {
+    ES[e] = es0;
+  } else {
+    ES[e] = p * ly.pfac / y / ly.yfac;
+    if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
+  }
+  if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
+  if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
+  double pk = Y[e] > nd.smov ? -p * ly.pfac : p * ly.pfac;
+  if (nd.j1) pk *= nd.pj1;
+  P[e] = pk;
+}
+
+inline void pyStore(const PyLayer& ly, const PyNode& nd, double y, double p, double es0,
+                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  pyStoreWith(ly, nd, y < EPS14, y, p, es0, Y, ES, FSM, P);
+}
 
 }  // namespace korva

@@ -15,6 +15,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
+#include "soil/pysetup.h"
 
 namespace korva {
 
@@ -107,6 +108,7 @@ int pyNodeLayer(double X) {
 }
 
 int pyOneNode(int IPILE, double X) {
+  pyDropSetUp(IPILE);
   const double spacing = XNODE(IPILE, 2) - XNODE(IPILE, 1);
   XNODE(IPILE, 1) = X;
   XNODE(IPILE, 2) = X + spacing;

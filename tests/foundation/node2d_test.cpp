@@ -11,6 +11,7 @@
 #include "io/status.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/labels.h"
+#include "soil/pysetup.h"
 
 using namespace korva;
 using korvatest::PlanePile;
@@ -112,6 +113,30 @@ TEST(PlaneNodes, UserCurvePileGetsDepthsOnly) {
   EXPECT_EQ(LAYNOD1(1, 1), 0);
   EXPECT_EQ(LAYNOD2(1, 1), 0);
   EXPECT_EQ(XLTOP(2), -7.0);
+}
+
+// Within a case the layout and the p-y set-up depend on depth only: the
+// pile's first solution of the case makes them, later calls keep them, and
+// the next case makes them afresh.
+TEST(PlaneNodes, LayoutIsKeptWithinACase) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);  // outside a case scope: laid out at every call
+  XNODE(1, 2) = -5.0;
+  NODE2D(1, st);
+  EXPECT_NE(XNODE(1, 2), -5.0);
+  pyNewCase();
+  NODE2D(1, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(pySetUpKept(1));
+  const double x2 = XNODE(1, 2);
+  XNODE(1, 2) = -5.0;
+  NODE2D(1, st);
+  EXPECT_EQ(XNODE(1, 2), -5.0);
+  pyNewCase();
+  NODE2D(1, st);
+  EXPECT_EQ(XNODE(1, 2), x2);
 }
 
 TEST(PlaneNodes, StatusIsNeverClearedAndBadProfilesAreRefused) {
