@@ -10,11 +10,12 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
-#include "io/pilescope.h"
+#include "io/pileloop.h"
 #include "io/writers.h"
 #include "model/algebra.h"
 #include "model/input.h"
 #include "model/labels.h"
+#include "model/run.h"
 #include "model/sizes.h"
 #include "model/working.h"
 #include "stiffness/hdstif.h"
@@ -191,22 +192,19 @@ void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const 
   std::fill(K, K + 36, 0.0);
   writeLine(IUPDMP, fX(5) + "NPILES=" + fI(NPILES, 5));
 
-  const int np = std::clamp(NPILES, 0, MXPILE);
-  const int entry = ISTAT;
-  // The thread count is the one the run set last.
-#pragma omp parallel for schedule(static)
-  for (int P = 1; P <= np; ++P) {
-    openPileScope(P);
-    int status = entry;
-    if (plane)
-      planeContribution(P, KAXIAL, status, CONTRIB.at(1, P));
-    else
-      spaceContribution(P, KAXIAL, status, CONTRIB.at(1, P));
-    closePileScope();
-  }
-  mergePileScopes(1, np);
-  for (int P = 1; P <= np; ++P)
-    for (int k = 0; k < 36; ++k) K[k] += CONTRIB(k + 1, P);
+  // The status word is handed to the piles and comes back unchanged.
+  int status = ISTAT;
+  PILELOOP(
+      std::clamp(NPILES, 0, MXPILE), status, TPRINT,
+      [&](int P, int& ST) {
+        if (plane)
+          planeContribution(P, KAXIAL, ST, CONTRIB.at(1, P));
+        else
+          spaceContribution(P, KAXIAL, ST, CONTRIB.at(1, P));
+      },
+      [&](int P, int) {
+        for (int k = 0; k < 36; ++k) K[k] += CONTRIB(k + 1, P);
+      });
 
   matrixReports(K, n);
   STFPNT(NLEV, IANTYP, IPOINT, FACTOR, SEVAL, SETGT, STFVAL, FCAP, UCAP);

@@ -14,8 +14,9 @@
 //   the pile count and every pile's block on the pile stiffness data file,
 //   the matrix on the stiffness iteration listing, the output results and
 //   summary files and the results data file. ISTAT is handed to the piles
-//   and never changed. The pile loop is parallel; the contributions are
-//   summed in pile order, so K does not depend on the thread count.
+//   and never changed. The piles run in the one parallel pile loop
+//   (io/pileloop.h), their blocks kept and their contributions summed in
+//   pile order, so K and the reports do not depend on the thread count.
 #pragma once
 
 #include "model/table.h"

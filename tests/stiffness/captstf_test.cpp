@@ -4,7 +4,6 @@
 #include "stiffness/captstf.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <string>
@@ -13,8 +12,10 @@
 #include "foundation/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/labels.h"
+#include "model/run.h"
 #include "model/working.h"
 #include "stiffness/chain_fixture.h"
 #include "stiffness/hdstif.h"
@@ -161,12 +162,14 @@ TEST(FoundationStiffness, PileSumDoesNotDependOnTheThreadCount) {
   double K[2][36];
   for (int run = 0; run < 2; ++run) {
     Channels ch;
-    omp_set_num_threads(run == 0 ? 1 : 4);
+    korva::setProcessorCount(8);
+    korva::NTHREQ = run == 0 ? 1 : 4;
     const Result r = foundation();
+    korva::setProcessorCount(0);
+    if (run == 1) EXPECT_EQ(korva::NTHUSE(1), 4);
     std::copy(r.K, r.K + 36, K[run]);
     blocks[run] = ch.text(korva::IUPDMP);
   }
-  omp_set_num_threads(1);
   for (int k = 0; k < 36; ++k) EXPECT_EQ(K[0][k], K[1][k]) << k;
   EXPECT_EQ(blocks[0], blocks[1]);
   // Symmetric, as every pile's share is.
