@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "foundation/node2d.h"
+#include "lateral/llpplane.h"
 #include "lateral/llpsol2d.h"
 #include "model/analysis.h"
 #include "model/envelope.h"

@@ -161,6 +161,31 @@ void checkLoadCases(int& ISTAT) {
   }
 }
 
+// The curves read point by point between neighbouring points: the axial
+// curves (TABLE H), in a three-dimensional analysis the torque curves
+// (TABLE I), and every level of the moment-curvature sets (TABLE J). A curve
+// of fewer than two points has no segment to read.
+void checkCurvePoints(int& ISTAT) {
+  constexpr int kMin = 2;
+  if (KTABH == 1)
+    for (int n = 1; n <= NAXHIN; ++n)
+      if (AXHNPT(n) < kMin)
+        return refuse(ISTAT, ST_ECCURVPTS, "TABLE H, CURVE %d: %d POINTS, AT LEAST %d", n,
+                      AXHNPT(n), kMin);
+  if (KTABI == 1 && IANTYP != 2)
+    for (int n = 1; n <= NTQIIN; ++n)
+      if (TQINPT(n) < kMin)
+        return refuse(ISTAT, ST_ECCURVPTS, "TABLE I, CURVE %d: %d POINTS, AT LEAST %d", n,
+                      TQINPT(n), kMin);
+  if (KMPHI == 1)
+    for (int s = 1; s <= NMPJIN; ++s)
+      for (int c = 1; c <= MPJNCV(s); ++c)
+        if (MPJNPT(s, c) < kMin)
+          return refuse(ISTAT, ST_ECCURVPTS,
+                        "TABLE J, MOMENT-CURVATURE SET %d, CURVE %d: %d POINTS, AT LEAST %d", s, c,
+                        MPJNPT(s, c), kMin);
+}
+
 }  // namespace
 
 void ECHOCHK(int& ISTAT) {
@@ -168,6 +193,7 @@ void ECHOCHK(int& ISTAT) {
   if (ISTAT == 0) checkLoadCases(ISTAT);
   if (ISTAT == 0) checkProperties(ISTAT);
   if (ISTAT == 0) checkPileRows(ISTAT);
+  if (ISTAT == 0) checkCurvePoints(ISTAT);
   if (ISTAT == 0) PYPRTCHK(ISTAT);
 }
 

@@ -28,14 +28,12 @@
 
 namespace korva {
 
-double SMFAC = 1.0;
 double CAPGRND = 0.0;
 double CAPPRES = 0.0;
 
 namespace {
 
 void resetCapState() {
-  SMFAC = 1.0;
   CAPGRND = 0.0;
   CAPPRES = 0.0;
 }

@@ -12,9 +12,6 @@
 
 namespace korva {
 
-// Load factor of the load step being solved; the soil movement along the
-// piles is scaled by it (1.0 when no step is run, TLAST in the print pass).
-extern double SMFAC;
 // Embedded cap (KCAPOPT = 1), from the last iteration: the mean over the
 // piles of the ground X of their p-y evaluations, length (negative when the
 // ground lies above the pile heads), and of the soil reaction per length at

@@ -113,6 +113,9 @@ const StatusText kStatus[] = {
     {ST_ECSPEC,
      {"    * ERROR IN ANALYSIS *",
       "    A LOAD CASE HAS A CODE FOR SPECIFIED CAP VALUES OTHER THAN 0 OR 1"}},
+    {ST_ECCURVPTS,
+     {"    * ERROR IN ANALYSIS *",
+      "    AN AXIAL, TORQUE OR MOMENT-CURVATURE CURVE HAS FEWER THAN TWO POINTS"}},
     // soil profile and look-ups (170-179)
     {ST_RFNPILE,
      {"    * ERROR IN ANALYSIS *", "    MORE THAN 2000 PILES FOR THE GROUP REDUCTION FACTORS"}},

@@ -51,22 +51,23 @@ constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
 
 // Input echo: references between the input tables, refused before anything
 // reads through them (the runtime file names the item in the line before).
-constexpr int ST_ECMEMB = 150;    // combination member outside the load cases
-constexpr int ST_ECPROP = 151;    // pile row refers to an undefined pile property
-constexpr int ST_ECXSEC = 152;    // pile section refers to an undefined cross section
-constexpr int ST_ECPYSET = 153;   // pile row refers to an undefined p-y curve set
-constexpr int ST_ECLSCRV = 154;   // pile row refers to an undefined load-settlement curve
-constexpr int ST_ECTRCRV = 155;   // pile row refers to an undefined torque-rotation curve
-constexpr int ST_ECRFLSET = 156;  // pile row refers to an undefined reduction-factor set
-constexpr int ST_ECDLSET = 157;   // distributed load refers to an undefined load set
-constexpr int ST_ECPRANGE = 158;  // distributed load on piles beyond the group, or negative step
-constexpr int ST_ECNPILE = 159;   // more than 2000 pile rows
-constexpr int ST_ECPLENG = 160;   // pile property with a length that is not positive
-constexpr int ST_ECDIAM = 161;    // pile on a cross section whose diameter is not positive
-constexpr int ST_ECNOSECT = 162;  // pile on a pile property without sections
-constexpr int ST_ECMPSET = 163;   // pile section refers to an undefined moment-curvature set
-constexpr int ST_ECAXIS = 164;    // distributed load with an axis code other than 0 or 1
-constexpr int ST_ECSPEC = 165;    // load case with a specified-values code other than 0 or 1
+constexpr int ST_ECMEMB = 150;     // combination member outside the load cases
+constexpr int ST_ECPROP = 151;     // pile row refers to an undefined pile property
+constexpr int ST_ECXSEC = 152;     // pile section refers to an undefined cross section
+constexpr int ST_ECPYSET = 153;    // pile row refers to an undefined p-y curve set
+constexpr int ST_ECLSCRV = 154;    // pile row refers to an undefined load-settlement curve
+constexpr int ST_ECTRCRV = 155;    // pile row refers to an undefined torque-rotation curve
+constexpr int ST_ECRFLSET = 156;   // pile row refers to an undefined reduction-factor set
+constexpr int ST_ECDLSET = 157;    // distributed load refers to an undefined load set
+constexpr int ST_ECPRANGE = 158;   // distributed load on piles beyond the group, or negative step
+constexpr int ST_ECNPILE = 159;    // more than 2000 pile rows
+constexpr int ST_ECPLENG = 160;    // pile property with a length that is not positive
+constexpr int ST_ECDIAM = 161;     // pile on a cross section whose diameter is not positive
+constexpr int ST_ECNOSECT = 162;   // pile on a pile property without sections
+constexpr int ST_ECMPSET = 163;    // pile section refers to an undefined moment-curvature set
+constexpr int ST_ECAXIS = 164;     // distributed load with an axis code other than 0 or 1
+constexpr int ST_ECSPEC = 165;     // load case with a specified-values code other than 0 or 1
+constexpr int ST_ECCURVPTS = 166;  // axial, torque or moment-curvature curve of fewer than 2 points
 
 // Load-settlement and torque-rotation curves.
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0

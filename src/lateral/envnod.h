@@ -1,6 +1,8 @@
-// Along-pile store of the print pass: the 25 quantities of every node of one
-// pile into the current results PNVAL and the envelopes ENVMIN, ENVMAX; and
-// the node springs read back from the stiffness output file.
+// Stores of the print pass of the lateral pile solvers: the pile-top values
+// and the 25 quantities of every node of one pile into the current results
+// PTOP and PNVAL and their folds into the envelopes ENVMIN, ENVMAX (each
+// writes only the rows of its own pile, so the piles of a parallel loop never
+// meet); and the node springs read back from the stiffness output file.
 #pragma once
 
 #include <array>

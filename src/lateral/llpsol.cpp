@@ -1,17 +1,263 @@
 #include "lateral/llpsol.h"
 
-#include "io/pilescope.h"
+#include <cmath>
+
 #include "io/status.h"
+#include "lateral/envnod.h"
+#include "lateral/llpplane.h"
+#include "lateral/nlei.h"
+#include "lateral/nodeload.h"
+#include "model/analysis.h"
+#include "model/curves.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/pyeval.h"
+#include "soil/sectprop.h"
+#include "soil/soilprop.h"
 
 namespace korva {
 
-// Not solved yet: every pile reports a lateral non-closure, so no cap
-// solution can take its forces.
+namespace {
+
+// Work arrays of one pile's solution, in the position layout, on the stack of
+// the call (about 70 kB), so every worker of a pile loop has its own and
+// nothing is allocated.
+struct Llp3dWork {
+  LlpPlane ly, lz;  // Y plane (E Iz) and Z plane (E Iy)
+  NodeArray Es, P;  // soil modulus and axial force, shared by the planes
+  NodeArray res;    // resultant deflection of the nodes
+  LlpPy py;         // exchanged with the p-y routines
+  NodeArray sig;    // total stress of the print pass
+  PileBlock block;  // along-pile values of the print pass
+};
+
+// Small numbers of the method (single precision).
+const double kTiny = f32(1.0E-14);
+
+// Slope of a curve at the origin: the segment ending at the first point from
+// the second on whose abscissa is 0 or more, else the last segment; 0 for a
+// curve without a segment or a segment without length.
+double originSlope(int np, double (*xAt)(int, int), double (*yAt)(int, int), int n) {
+  if (np < 2) return 0.0;
+  int k = 2;
+  while (k < np && xAt(n, k) < 0.0) ++k;
+  const double dx = xAt(n, k) - xAt(n, k - 1);
+  return dx != 0.0 ? (yAt(n, k) - yAt(n, k - 1)) / dx : 0.0;
+}
+
+// Along-pile values of one node into the block, quantity by quantity.
+void pack(PileBlock& block, int p, const double (&v)[NQUANT]) {
+  for (int q = 1; q <= NQUANT; ++q) block[packIndex(p, q)] = v[q - 1];
+}
+
+void printPass(Llp3dWork& w, int ipile, int ip, int n, double PAX, const double FLOC[6],
+               const Vec6& UHEAD, const Mat6& RMAT, const NodeArray& ux, const NodeArray& px) {
+  const int tip = n + LLPHEAD;
+  const bool alongPile = KAXVAR == 1 && ILSCRV(ipile) <= 0;
+  w.block.fill(0.0);
+  for (int p = LLPHEAD; p <= tip; ++p) {
+    const double y = w.ly.y[p], z = w.lz.y[p];
+    const double mY = w.ly.M[p], mZ = w.lz.M[p], vY = w.ly.V[p], vZ = w.lz.V[p];
+    const NodeStress st =
+        llpNodeStress(ipile, ip, XNODE(ipile, p - NODOFF), mY, mZ, vY, vZ, w.P[p], false);
+    w.sig[p] = st.sig;
+    // With soil movement the reaction of the last p-y evaluation acts along
+    // the movement of the node's soil.
+    double sy = w.ly.s[p], sz = w.lz.s[p];
+    if (NJ2PT > 0 && (std::fabs(w.py.SMY[p]) > 0.0 || std::fabs(w.py.SMZ[p]) > 0.0)) {
+      const double sm = std::hypot(w.py.SMY[p], w.py.SMZ[p]);
+      sy = w.py.p[p] * w.py.SMY[p] / sm;
+      sz = w.py.p[p] * w.py.SMZ[p] / sm;
+    }
+    const double syz = NJ2PT > 0 ? w.py.p[p] : RSS2(sy, sz);
+    const double a = alongPile ? ux[p] : 0.0;
+    const double f = alongPile ? px[p] : PAX;
+    double gx, gy, gz;
+    ROTLG(ipile, a, y, z, gx, gy, gz);
+    // Demand/capacity ratios are reported for combinations only.
+    const bool comb = ICOMB != 0;
+    const double v[NQUANT] = {a,
+                              y,
+                              z,
+                              RSS2(y, z),
+                              gx,
+                              gy,
+                              gz,
+                              RSS2(gy, gz),
+                              -mY,
+                              -mZ,
+                              RSS2(mY, mZ),
+                              vY,
+                              vZ,
+                              RSS2(vY, vZ),
+                              sy,
+                              sz,
+                              syz,
+                              f,
+                              st.sig,
+                              w.ly.R[p],
+                              w.lz.R[p],
+                              w.ly.W0[p],
+                              w.lz.W0[p],
+                              comb ? st.rhoM : 0.0,
+                              comb ? st.rhoV : 0.0};
+    pack(w.block, p, v);
+  }
+  Vec6 ug, fg, fl;
+  for (int i = 0; i < 6; ++i) fl[i] = FLOC[i];
+  const int one = 1;
+  MMUL6(ug.data(), RMAT.data(), UHEAD.data(), one);
+  MMUL6(fg.data(), RMAT.data(), fl.data(), one);
+  ENVTOP(ipile, w.sig[LLPHEAD], ug.data(), UHEAD.data(), fg.data(), fl.data());
+  ENVNOD(ipile, tip, IANTYP, PLENG(ip) / static_cast<double>(n), w.block);
+}
+
+void stiffnessPass(const Llp3dWork& w, int ipile, int n, double h, double PAX, double TAX,
+                   const Vec6& UHEAD) {
+  const double u = UHEAD[0], twist = UHEAD[3];
+  double slope;
+  PTEQ(ipile, PTEQFAX) = PAX;
+  if (std::fabs(u) > kTiny) {
+    PTEQ(ipile, PTEQKAX) = PAX / u;
+  } else {
+    AXSLOP(ipile, slope, 1);
+    PTEQ(ipile, PTEQKAX) = slope;
+  }
+  if (std::fabs(twist) > kTiny) {
+    PTEQ(ipile, PTEQKTOR) = TAX / twist;
+  } else {
+    TQSLOP(ipile, slope, 1);
+    PTEQ(ipile, PTEQKTOR) = slope;
+  }
+  PTEQ(ipile, PTEQH3D) = h;
+  for (int p = LLPHEAD; p <= n + LLPHEAD; ++p) {
+    PTEQ(ipile, PTEQDEP + p) = static_cast<double>(p - LLPHEAD) * h;
+    const double y = w.ly.y[p], z = w.lz.y[p];
+    PTEQ(ipile, PTEQKY + p) = std::fabs(y) > kTiny ? w.ly.s[p] / y : 0.0;
+    PTEQ(ipile, PTEQKZ + p) = std::fabs(z) > kTiny ? w.lz.s[p] / z : 0.0;
+  }
+}
+
+}  // namespace
+
+void ROTLG(int IPILE, double UX, double UY, double UZ, double& GX, double& GY, double& GZ) {
+  const double al = ALPHA(IPILE), be = BETA(IPILE);
+  const double sb = std::sin(be), cb = std::cos(be);
+  GX = UX * sb - UY * cb;
+  const double hor = UX * cb + UY * sb;
+  GY = hor * std::cos(al) - UZ * std::sin(al);
+  GZ = hor * std::sin(al) + UZ * std::cos(al);
+}
+
+void AXSLOP(int IPILE, double& SLOPE, int MODE) {
+  const int c = ILSCRV(IPILE);
+  SLOPE = originSlope(axCurvePoints(c), &axCurveDisp, &axCurveLoad, c);
+}
+
+void TQSLOP(int IPILE, double& SLOPE, int MODE) {
+  const int c = ITRCRV(IPILE);
+  SLOPE = originSlope(tqCurvePoints(c), &tqCurveRot, &tqCurveMom, c);
+}
+
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
             const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD) {
-  if (ISTAT != 0) return;
-  pileFail(KF_NOCLOSE);  // PLACEHOLDER until the three-dimensional solver lands
+  // A fatal code of this pile's earlier steps (axial force, nodes) ends the
+  // call before anything is read.
+  int ip = 0, n = 0;
+  double h = 0.0;
+  if (!llpStart(IPILE, ISTAT, ip, n, h)) return;
+  Llp3dWork w;  // only the positions a step reads are set before it
+  const int N = n + 1;
+  const int tip = n + LLPHEAD;
+  llpCountSolves(IPILE, 0);
+  llpClear(w.ly, tip);
+  llpClear(w.lz, tip);
+  for (NodeArray* a : {&w.Es, &w.P, &w.res, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
+    llpClear(*a, tip);
+
+  if (NJ2PT > 0) {
+    SMSETUP(IPILE);
+    SMNODY(IPILE, w.py.SMY);
+    SMNODZ(IPILE, w.py.SMZ);
+  }
+  if (NDLPT(IPILE) != 0) {
+    DLNODY(ip, IPILE, w.ly.W0);
+    DLNODZ(ip, IPILE, w.lz.W0);
+    w.ly.W = w.ly.W0;
+    w.lz.W = w.lz.W0;
+  }
+  const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
+
+  // Starting moduli: the user curves at zero deflection, or the subgrade
+  // modulus times the depth below the ground of every node in the soil.
+  if (userCurves) {
+    llpSoilModuli(IPILE, ip, true, w.res, w.py, w.Es, tip, ISTAT);
+  } else {
+    for (int k = 1; k <= N; ++k) {
+      const double x = XNODE(IPILE, k);
+      w.Es[k + NODOFF] = x >= XLTOP(1) ? SOILKD(x) * (x - XHEAD(IPILE) - GROUND(IPILE)) : 0.0;
+    }
+  }
+
+  llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
+  if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
+  if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
+  if (KPASS != 0 && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
+
+  // Head rows with the elastic head stiffness; the cap imposes the slopes
+  // -RTY and -RTZ.
+  if (!llpHeadRows(w.ly, CONNECTY(IPILE), SPy(IPILE), YT, -RTY, h) ||
+      !llpHeadRows(w.lz, CONNECTZ(IPILE), SPz(IPILE), ZT, -RTZ, h)) {
+    llpNoClosure(IPILE, 0);
+    return;
+  }
+
+  int it = 1;
+  for (;;) {
+    if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
+      llpNoClosure(IPILE, it - 1);
+      return;
+    }
+    llpCountSolves(IPILE, it);
+    if (KMPHI == 1) {
+      NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
+      NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
+    }
+    // Closure: every node of both planes moved less than TOLPIL since the
+    // previous solve; the first solve never closes.
+    if (it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL)) break;
+    if (++it > MAXITLLP) {
+      llpNoClosure(IPILE, MAXITLLP);
+      return;
+    }
+
+    // New secant moduli at the resultant deflection of each node: the one
+    // soil spring of the node resists both planes.
+    for (int p = LLPHEAD; p <= tip; ++p)
+      w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
+    if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return;
+    if (NJ2PT > 0 && !userCurves) {
+      llpMovementLoad(w.ly, w.py.ES, w.py.SMY, tip);
+      llpMovementLoad(w.lz, w.py.ES, w.py.SMZ, tip);
+    }
+  }
+
+  VY = llpResponse(w.ly, w.P, w.Es, tip, h);
+  VZ = llpResponse(w.lz, w.P, w.Es, tip, h);
+  MY = w.ly.M[LLPHEAD];
+  MZ = w.lz.M[LLPHEAD];
+
+  if (KPASS == 0) return;
+  if (KPASS == 2) {
+    stiffnessPass(w, IPILE, n, h, PAX, TAX, UHEAD);
+  } else {
+    const double floc[6] = {PAX, VY, VZ, TAX, -MZ, MY};
+    printPass(w, IPILE, ip, n, PAX, floc, UHEAD, RMAT, UXNOD, PXNOD);
+  }
 }
 
 }  // namespace korva

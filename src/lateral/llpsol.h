@@ -39,4 +39,17 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
             const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD);
 
+// Displacement (UX, UY, UZ) of pile IPILE in pile axes (axial, y, z) turned
+// into global axes (GX vertical, GY, GZ) by the pile's angles ALPHA, BETA
+// (rad); a vertical pile (BETA = pi/2, ALPHA = 0) keeps its components.
+void ROTLG(int IPILE, double UX, double UY, double UZ, double& GX, double& GY, double& GZ);
+
+// Initial slope of pile IPILE's load-settlement curve (AXSLOP, force/length)
+// and torque-rotation curve (TQSLOP, force x length/rad): the segment ending
+// at the first point from the second on whose abscissa is 0 or more, else the
+// last segment; 0 for a curve of fewer than two points or a segment without
+// length. MODE is not used (1).
+void AXSLOP(int IPILE, double& SLOPE, int MODE);
+void TQSLOP(int IPILE, double& SLOPE, int MODE);
+
 }  // namespace korva

@@ -38,7 +38,4 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
               int& ISTAT, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD);
 
-// Number of solves made by the last call of LLPSOL2D for pile IPILE.
-int llpSolves(int IPILE);
-
 }  // namespace korva

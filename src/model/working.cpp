@@ -1,5 +1,6 @@
 #include "model/working.h"
 
+#include "model/input.h"
 #include "model/reset.h"
 
 namespace korva {
@@ -50,6 +51,11 @@ Tab2<double> DLPROFY({MXPSLOT, MXDLPT});
 Tab2<double> DLPROFZ({MXPSLOT, MXDLPT});
 Tab1<double> DLAXSUM({MXPSLOT});
 int KDLAX = 0;
+
+Tab2<double> SMPDEP({MXPSLOT, MXJ2PT});
+Tab2<double> SMPY({MXPSLOT, MXJ2PT});
+Tab2<double> SMPZ({MXPSLOT, MXJ2PT});
+double SMFAC = 1.0;
 
 int ICASE = 0;
 int ICOMB = 0;
@@ -103,6 +109,10 @@ void resetWorking() {
   DLPROFY.fill(0.0);
   DLPROFZ.fill(0.0);
   KDLAX = 0;
+  SMPDEP.fill(0.0);
+  SMPY.fill(0.0);
+  SMPZ.fill(0.0);
+  SMFAC = 1.0;
   ICASE = ICOMB = 0;
   NCYCLE = 0.0;
   NTHREQ = MAXITF = MAXITLLP = IPRINT = IPRNOD = KSTATIC = KALTOL = KAXVAR = 0;

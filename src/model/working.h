@@ -89,6 +89,18 @@ extern Tab2<double> DLPROFZ;  // (2001, 101) intensity along local z (0 in a pla
 extern Tab1<double> DLAXSUM;  // axial load lumped at the head from global loads, force
 extern int KDLAX;             // 1 when some pile has a lumped axial load
 
+// ---- Soil movement (TABLE J2) of every pile, 2001 piles x 25 points --------------
+// The points of TABLE J2 as a pile meets them, rebuilt by SMSETUP for the pile
+// at every lateral solution that uses them: depth below the pile head, length,
+// and the movement resolved onto the pile's local y and z axes, length.
+extern Tab2<double> SMPDEP;  // (2001, 25)
+extern Tab2<double> SMPY;    // (2001, 25)
+extern Tab2<double> SMPZ;    // (2001, 25)
+// Load factor of the load step the cap solution is solving: the soil
+// movement grows with the load (1.0 when no step is run, the last factor in
+// the print pass). Set by the cap solutions before their pile loops.
+extern double SMFAC;
+
 // ---- Current-analysis variables ----------------------------------------------
 extern int ICASE;            // load case under analysis
 extern int ICOMB;            // load combination under analysis, 0 while cases run

@@ -40,6 +40,20 @@ struct Case {
   const char* detail;  // the runtime line after " *** INPUT DATA ERROR: "
 };
 
+// The run stops at the echo with the case's status, its runtime and echo
+// line naming the item, and the status message of the end of run.
+void expectRefused(const Case& c) {
+  const auto r = korvatest::runToEcho(c.input);
+  EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.runtime;
+  const std::string line = std::string(" *** INPUT DATA ERROR: ") + c.detail + "\n";
+  EXPECT_NE(r.runtime.find(line), std::string::npos) << c.what << "\n" << r.runtime;
+  EXPECT_NE(r.echo.find(line), std::string::npos) << c.what;
+  for (const std::string& s : statusLines(c.status))
+    EXPECT_NE(r.runtime.find(s), std::string::npos) << c.what << ": " << s;
+  // Nothing of the echo is written after a refusal.
+  EXPECT_EQ(r.echo.find("INPUT INFORMATION"), std::string::npos) << c.what;
+}
+
 }  // namespace
 
 TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
@@ -118,17 +132,31 @@ TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
        changed(plane, "1 1\n40 480.0 1\n0.0 480.0 1 29.0E6 0 0\n", "1 0\n40 480.0 1\n"),
        ST_ECNOSECT, "PILE GROUP 1: PILE PROPERTY 1 HAS NO SECTIONS"},
   };
-  for (const Case& c : cases) {
-    const auto r = korvatest::runToEcho(c.input);
-    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.runtime;
-    const std::string line = std::string(" *** INPUT DATA ERROR: ") + c.detail + "\n";
-    EXPECT_NE(r.runtime.find(line), std::string::npos) << c.what << "\n" << r.runtime;
-    EXPECT_NE(r.echo.find(line), std::string::npos) << c.what;
-    for (const std::string& s : statusLines(c.status))
-      EXPECT_NE(r.runtime.find(s), std::string::npos) << c.what << ": " << s;
-    // Nothing of the echo is written after a refusal.
-    EXPECT_EQ(r.echo.find("INPUT INFORMATION"), std::string::npos) << c.what;
-  }
+  for (const Case& c : cases) expectRefused(c);
+}
+
+TEST(EchoRefuses, CurvesOfFewerThanTwoPoints) {
+  // An axial, torque or moment-curvature curve is read between neighbouring
+  // points: one point gives no segment, and the refusal names the curve.
+  std::ifstream f(std::string(KORVA_SOURCE_DIR) + "/tests/axial/data/curves_space.dat",
+                  std::ios::binary);
+  std::stringstream in;
+  in << f.rdbuf();
+  const std::string space = in.str();
+  const Case cases[] = {
+      {"axial curve of one point",
+       changed(space, "1 3\n-50000.0 -0.5\n0.0 0.0\n100000.0 0.5\n", "1 1\n0.0 0.0\n"),
+       ST_ECCURVPTS, "TABLE H, CURVE 1: 1 POINTS, AT LEAST 2"},
+      {"torque curve of one point",
+       changed(space, "1 3\n-1.0E6 -0.01\n0.0 0.0\n1.0E6 0.01\n", "1 1\n0.0 0.0\n"), ST_ECCURVPTS,
+       "TABLE I, CURVE 1: 1 POINTS, AT LEAST 2"},
+      {"moment-curvature level of one point",
+       changed(space, "100000.0\n0 3\n0.0 0.0\n6.0E6 1.0E-4\n9.0E6 1.0E-3\n",
+               "100000.0\n0 1\n0.0 0.0\n"),
+       ST_ECCURVPTS, "TABLE J, MOMENT-CURVATURE SET 1, CURVE 2: 1 POINTS, AT LEAST 2"},
+  };
+  for (const Case& c : cases) expectRefused(c);
+  EXPECT_EQ(korvatest::runToEcho(space).status, 0);
 }
 
 TEST(EchoRefuses, ReferencesTheEngineDoesNotReadPass) {

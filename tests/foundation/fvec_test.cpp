@@ -190,7 +190,13 @@ TEST(PileStiffness, ThirteenEvaluationsTheFirstAtTheDisplacementItself) {
   EXPECT_EQ(NFBEAR, 13);
   const std::string text = warn.text();
   EXPECT_EQ(text.substr(text.find("AX. DISP.="), 22), "AX. DISP.=  0.2500E+01");
-  for (double k : K) EXPECT_EQ(k, 0.0);  // no resistance, no stiffness
+  // No axial resistance, no axial stiffness; the lateral terms are those of
+  // the pile's lateral solution (only rounding of the pile's rotation reaches
+  // the axial row and column).
+  for (int j = 1; j <= 6; ++j) {
+    EXPECT_NEAR(K[ix6(1, j)], 0.0, 1.0E-6) << j;
+    EXPECT_NEAR(K[ix6(j, 1)], 0.0, 1.0E-6) << j;
+  }
 }
 
 TEST(PileStiffness, TranslationStepFollowsTheUnitSystem) {

@@ -9,6 +9,7 @@
 
 #include "io/channels.h"
 #include "lateral/pile2d_fixture.h"
+#include "lateral/scheme_reference.h"
 #include "model/curves.h"
 #include "model/envelope.h"
 
@@ -69,30 +70,6 @@ TEST(PlaneLateralPile, LongPileMatchesBeamOnElasticFoundationAtSecondOrder) {
   }
 }
 
-// Plain Gaussian elimination with partial pivoting, A row-major n x n.
-std::vector<double> denseSolve(std::vector<double> A, std::vector<double> b) {
-  const int n = static_cast<int>(b.size());
-  for (int c = 0; c < n; ++c) {
-    int piv = c;
-    for (int r = c + 1; r < n; ++r)
-      if (std::fabs(A[r * n + c]) > std::fabs(A[piv * n + c])) piv = r;
-    for (int k = 0; k < n; ++k) std::swap(A[c * n + k], A[piv * n + k]);
-    std::swap(b[c], b[piv]);
-    for (int r = c + 1; r < n; ++r) {
-      const double f = A[r * n + c] / A[c * n + c];
-      for (int k = c; k < n; ++k) A[r * n + k] -= f * A[c * n + k];
-      b[r] -= f * b[c];
-    }
-  }
-  std::vector<double> x(n);
-  for (int r = n - 1; r >= 0; --r) {
-    double sum = b[r];
-    for (int k = r + 1; k < n; ++k) sum -= A[r * n + k] * x[k];
-    x[r] = sum / A[r * n + r];
-  }
-  return x;
-}
-
 TEST(PlaneLateralPile, BandedSolveMatchesDenseReference) {
   // Tapered stiffness, axial compression and an imposed head slope: the
   // difference system with its head and tip rows, solved densely, gives the
@@ -108,39 +85,12 @@ TEST(PlaneLateralPile, BandedSolveMatchesDenseReference) {
   const HeadForce r = korvatest::solveLateral(1, y0, r0, pax);
   ASSERT_EQ(r.status, 0);
 
-  const int n = g.ninc, t = n + 4, nu = n + 4;  // unknowns y(3) .. y(n + 6)
-  const double h = g.length / n, h2 = h * h, es = 1000.0;
-  auto col = [](int p) { return p - 3; };
-  auto eiAt = [&](int p) {
-    const int k = std::min(std::max(p - 3, 1), n + 1);
-    return 4.0E10 + (1.0E10 - 4.0E10) * (k - 1) / n;
-  };
-  std::vector<double> A(nu * nu, 0.0), b(nu, 0.0);
-  int row = 0;
-  A[row * nu + col(4)] = 1.0;  // imposed deflection
-  b[row++] = y0;
-  A[row * nu + col(5)] = 1.0;  // imposed slope
-  A[row * nu + col(3)] = -1.0;
-  b[row++] = 2.0 * h * r0;
-  for (int m = 5; m <= t; ++m, ++row) {
-    const double rm1 = eiAt(m - 1), rm = eiAt(m), rp1 = eiAt(m + 1), ph2 = pax * h2;
-    A[row * nu + col(m - 2)] = rm1;
-    A[row * nu + col(m - 1)] = -2.0 * rm1 - 2.0 * rm + ph2;
-    A[row * nu + col(m)] = rm1 + 4.0 * rm + rp1 - 2.0 * ph2 + es * h2 * h2;
-    A[row * nu + col(m + 1)] = -2.0 * rm - 2.0 * rp1 + ph2;
-    A[row * nu + col(m + 2)] = rp1;
-  }
-  A[row * nu + col(t - 1)] = 1.0;  // zero moment at the tip
-  A[row * nu + col(t)] = -2.0;
-  A[row * nu + col(t + 1)] = 1.0;
-  ++row;
-  const double kk = pax * h2 / eiAt(t) - 2.0;  // zero shear at the tip
-  A[row * nu + col(t + 2)] = 1.0;
-  A[row * nu + col(t - 2)] = -1.0;
-  A[row * nu + col(t + 1)] += kk;
-  A[row * nu + col(t - 1)] -= kk;
-  const std::vector<double> y = denseSolve(A, b);
-  for (int p = 4; p <= t; ++p) EXPECT_NEAR(PNVAL(1, p, 2), y[col(p)], 1.0E-9 * y0) << p;
+  korvatest::Scheme sc = korvatest::taperedPile(g.ninc, g.length, 4.0E10, 1.0E10, pax, 1000.0);
+  sc.y0 = y0;
+  sc.slope = r0;
+  const std::vector<double> y = korvatest::schemeDeflections(sc);
+  const int t = g.ninc + 4;
+  for (int p = 4; p <= t; ++p) EXPECT_NEAR(PNVAL(1, p, 2), y[p], 1.0E-9 * y0) << p;
   EXPECT_NEAR(PTOP(1, 16), r0, 1.0E-12);
 }
 

@@ -15,6 +15,7 @@
 
 #include "foundation/node2d.h"
 #include "io/files.h"
+#include "lateral/llpplane.h"
 #include "lateral/llpsol2d.h"
 #include "model/analysis.h"
 #include "model/curves.h"

@@ -1,0 +1,254 @@
+#include "lateral/llpplane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "io/channels.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
+#include "io/status.h"
+#include "model/f32.h"
+#include "model/pystate.h"
+#include "model/reset.h"
+#include "model/working.h"
+#include "soil/pyeval.h"
+#include "soil/sectprop.h"
+#include "soil/soilprop.h"
+
+namespace korva {
+
+namespace {
+
+Tab1<int> NSOLVE({MXPSLOT});  // solves of the last call, per pile
+
+void resetSolves() { NSOLVE.fill(0); }
+
+const ResetHook hook(&resetSolves);
+
+// Capacities below this count as none (single precision).
+const double kTiny = f32(1.0E-14);
+
+// A section value the solution divides by (what: "BENDING STIFFNESS" or
+// "SECTION AREA") that is zero, negative or not a number at a node.
+void badSection(int ipile, const char* what, int code, int& ISTAT) {
+  for (int iu : {IUOUT, IURUN}) {
+    pileLine(iu, "");
+    pileLine(iu, "");
+    pileLine(iu, "     **** FATAL ERROR ****");
+    pileLine(iu, std::string("     THE ") + what + " OF PILE GROUP" + fI(ipile, 5) +
+                     " IS ZERO OR NEGATIVE AT A NODE.");
+  }
+  ISTAT = code;
+}
+
+bool positive(double v) { return v > 0.0 && std::isfinite(v); }
+
+}  // namespace
+
+bool llpStart(int ipile, int& ISTAT, int& ip, int& n, double& h) {
+  if (ISTAT != 0) return false;
+  ip = IPROP(ipile);
+  if (ip < 1 || ip > MXPPROP || NINC(ip) < 1 || NINC(ip) > MXINC) {
+    ISTAT = ST_PILENODES;
+    return false;
+  }
+  n = NINC(ip);
+  h = PLENG(ip) / static_cast<double>(n);  // HINC(ip)
+  return true;
+}
+
+void llpClear(NodeArray& v, int tip) {
+  std::fill(v.begin(), v.begin() + tip + NODOFF + 1, 0.0);  // positions 0 .. tip + 3
+}
+
+void llpClear(LlpPlane& pl, int tip) {
+  for (NodeArray* a : {&pl.y, &pl.yold, &pl.R, &pl.W, &pl.W0, &pl.a, &pl.b, &pl.c})
+    llpClear(*a, tip);
+}
+
+bool llpHeadRows(LlpPlane& pl, int conn, double spring, double ytop, double slope, double h) {
+  const int hd = LLPHEAD;
+  pl.a[hd] = ytop;
+  pl.b[hd] = pl.c[hd] = 0.0;
+  pl.b[hd - 1] = 0.0;
+  if (conn == 2) {  // the head takes the slope of the cap
+    pl.a[hd - 1] = -2.0 * h * slope;
+    pl.c[hd - 1] = 1.0;
+  } else if (conn == 1) {  // free to rotate: zero moment
+    pl.a[hd - 1] = 2.0 * ytop;
+    pl.c[hd - 1] = -1.0;
+  } else {  // rotational spring: head moment = spring x (slope - imposed slope)
+    const double r4 = pl.R[hd];
+    const double den = 2.0 * r4 + h * spring;
+    if (den == 0.0 || !std::isfinite(den)) return false;
+    pl.a[hd - 1] = (4.0 * r4 * ytop - 2.0 * h * h * spring * slope) / den;
+    pl.c[hd - 1] = (h * spring - 2.0 * r4) / den;
+  }
+  return true;
+}
+
+bool llpSolve(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h) {
+  const double h2 = h * h, h4 = h2 * h2;
+  const double* R = pl.R.data();
+  double* a = pl.a.data();
+  double* b = pl.b.data();
+  double* c = pl.c.data();
+  // Forward elimination of the five-term rows of nodes 2 .. N.
+  for (int m = LLPHEAD + 1; m <= tip; ++m) {
+    const double rm1 = R[m - 1], rm = R[m], rp1 = R[m + 1];
+    const double ph2 = P[m] * h2;
+    const double A = rm1;
+    const double B = -2.0 * rm1 - 2.0 * rm + ph2;
+    const double C = rm1 + 4.0 * rm + rp1 - 2.0 * ph2 + Es[m] * h4;
+    const double D = -2.0 * rm - 2.0 * rp1 + ph2;
+    const double E = rp1;
+    const double F = pl.W[m] * h4;
+    const double G = A * b[m - 2] + B;
+    const double Q = C + G * b[m - 1] + A * c[m - 2];
+    const double x = Q == 0.0 ? 0.0 : -1.0 / Q;
+    c[m] = E * x;
+    b[m] = (D + G * c[m - 1]) * x;
+    a[m] = (A * a[m - 2] + G * a[m - 1] - F) * x;
+  }
+  double* y = pl.y.data();
+  std::copy(y + LLPHEAD, y + tip + 1, pl.yold.data() + LLPHEAD);
+
+  // Tip: zero moment and zero shear (R y''' + P y' = 0) give two equations
+  // in the imaginary deflections y(t+1), y(t+2).
+  const int t = tip;
+  if (R[t] == 0.0) return false;
+  const double kk = P[t] * h2 / R[t] - 2.0;
+  // y(t), y(t-1), y(t-2) as c0 + c1 y(t+1) + c2 y(t+2).
+  const double t0 = a[t], t1 = b[t], t2 = c[t];
+  const double m0 = a[t - 1] + b[t - 1] * t0;
+  const double m1 = b[t - 1] * t1 + c[t - 1];
+  const double m2 = b[t - 1] * t2;
+  const double n0 = a[t - 2] + b[t - 2] * m0 + c[t - 2] * t0;
+  const double n1 = b[t - 2] * m1 + c[t - 2] * t1;
+  const double n2 = b[t - 2] * m2 + c[t - 2] * t2;
+  const double a1 = m1 - 2.0 * t1 + 1.0, b1 = m2 - 2.0 * t2, g1 = -(m0 - 2.0 * t0);
+  const double a2 = -n1 + kk * (1.0 - m1), b2 = 1.0 - n2 - kk * m2, g2 = n0 + kk * m0;
+  const double det = a1 * b2 - b1 * a2;
+  if (det == 0.0) {
+    y[t + 1] = y[t + 2] = 0.0;
+  } else {
+    y[t + 1] = (g1 * b2 - b1 * g2) / det;
+    y[t + 2] = (a1 * g2 - g1 * a2) / det;
+  }
+  y[t + 3] = 0.0;
+  for (int p = tip; p >= 1; --p) y[p] = a[p] + b[p] * y[p + 1] + c[p] * y[p + 2];
+  return true;
+}
+
+bool llpClosed(const LlpPlane& pl, int tip, double tol) {
+  for (int p = LLPHEAD; p <= tip; ++p)
+    if (!(std::fabs(pl.yold[p] - pl.y[p]) < tol)) return false;
+  return true;
+}
+
+double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h) {
+  const int hd = LLPHEAD;
+  const double h2 = h * h;
+  for (int p = hd; p <= tip + 1; ++p) {
+    pl.S[p] = (pl.y[p + 1] - pl.y[p - 1]) / (2.0 * h);
+    pl.M[p] = -pl.R[p] * (pl.y[p - 1] - 2.0 * pl.y[p] + pl.y[p + 1]) / h2;
+  }
+  pl.V[hd] = P[hd] * pl.S[hd] - (pl.M[hd + 1] - pl.M[hd]) / h;
+  for (int p = hd + 1; p <= tip; ++p)
+    pl.V[p] = P[p] * pl.S[p] - (pl.M[p + 1] - pl.M[p - 1]) / (2.0 * h);
+  for (int p = hd; p <= tip; ++p) pl.s[p] = Es[p] * pl.y[p];
+
+  double sum = 0.5 * pl.s[hd] - pl.W[hd];
+  for (int p = hd + 1; p <= tip - 1; ++p) sum += pl.s[p] - pl.W[p];
+  sum += 0.5 * pl.s[tip] - pl.W[tip];
+  return h * sum;
+}
+
+bool llpSoilModuli(int ipile, int ip, bool userCurves, const NodeArray& defl, LlpPy& py,
+                   NodeArray& Es, int tip, int& ISTAT) {
+  if (userCurves) {
+    llpClear(py.ES, tip);
+    llpClear(py.p, tip);
+    PYINPUT(ipile, defl, py.ES, py.SMY, py.SMZ, py.FSM, py.p);
+  } else {
+    PYEVAL(ip, ISTAT, ipile, ipile, defl, py.ES, py.SMY, py.SMZ, py.FSM, py.p);
+    if (ISTAT != 0) return false;
+  }
+  for (int p = LLPHEAD; p <= tip; ++p) Es[p] = py.ES[p];
+  return true;
+}
+
+void llpMovementLoad(LlpPlane& pl, const NodeArray& ES, const NodeArray& sm, int tip) {
+  for (int p = LLPHEAD; p <= tip; ++p) pl.W[p] = pl.W0[p] + ES[p] * sm[p];
+}
+
+void llpAxialForce(NodeArray& P, int ipile, double PAX, const NodeArray& PXNOD, int tip) {
+  if (KAXVAR == 1 && ILSCRV(ipile) <= 0) {
+    for (int p = LLPHEAD; p <= tip; ++p) P[p] = PXNOD[p];
+    P[LLPHEAD - 1] = PXNOD[LLPHEAD];
+    P[tip + 1] = P[tip + 2] = PXNOD[tip];
+  } else {
+    for (int p = LLPHEAD - 1; p <= tip + 2; ++p) P[p] = PAX;
+  }
+}
+
+bool llpBendingStiffness(NodeArray& R, int ipile, int ip, int n, double (*eiAt)(int, int, double),
+                         int& ISTAT) {
+  for (int k = 1; k <= n + 1; ++k) {
+    const double r = eiAt(ipile, ip, XNODE(ipile, k));
+    if (!positive(r)) {
+      badSection(ipile, "BENDING STIFFNESS", ST_PILEEI, ISTAT);
+      return false;
+    }
+    R[k + NODOFF] = r;
+  }
+  const int tip = n + LLPHEAD;
+  R[LLPHEAD - 1] = R[LLPHEAD];
+  R[tip + 1] = R[tip + 2] = R[tip];
+  return true;
+}
+
+bool llpSectionArea(int ipile, int ip, int n, int& ISTAT) {
+  for (int k = 1; k <= n + 1; ++k)
+    if (!positive(SECAREA(ipile, ip, XNODE(ipile, k)))) {
+      badSection(ipile, "SECTION AREA", ST_PILEAREA, ISTAT);
+      return false;
+    }
+  return true;
+}
+
+void llpNoClosure(int ipile, int solves) {
+  const std::string line = std::string(5, ' ') + "** WARNING **  " + "NO CLOSURE OF A LLP AFTER " +
+                           fI(solves, 5) + fX(2) + "ITERATIONS" + fX(10) + "PILE GROUP" +
+                           fI(ipile, 5);
+  for (int iu : {IUOUT, IURUN}) {
+    pileLine(iu, "");
+    pileLine(iu, "");
+    pileLine(iu, line);
+  }
+  pileFail(KF_NOCLOSE);
+}
+
+NodeStress llpNodeStress(int ipile, int ip, double x, double mY, double mZ, double vY, double vZ,
+                         double p, bool plane) {
+  NodeStress r;
+  // The section shape code is never filled, so the diameter rule applies.
+  const double cdep =
+      SECTYPE(ipile, ip, x) < 2 ? SECDIA(ipile, ip, x) / 2.0 : SECHZ(ipile, ip, x) / 2.0;
+  const double sy = std::fabs(mY) * cdep / SECIZ(ipile, ip, x);
+  const double bend = plane ? sy : RSS2(sy, std::fabs(mZ) * cdep / SECIY(ipile, ip, x));
+  r.sig = bend + std::fabs(p) / SECAREA(ipile, ip, x);
+  const double m = plane ? std::fabs(mY) : RSS2(mY, mZ);
+  const double v = plane ? std::fabs(vY) : RSS2(vY, vZ);
+  const double mn = SECMN(ipile, ip, x), vn = SECVN(ipile, ip, x);
+  r.rhoM = mn > kTiny ? m / mn / BENDRF : 0.0;
+  r.rhoV = vn > kTiny ? v / vn / SHEARRF : 0.0;
+  return r;
+}
+
+int llpSolves(int IPILE) { return NSOLVE(IPILE); }
+
+void llpCountSolves(int IPILE, int solves) { NSOLVE(IPILE) = solves; }
+
+}  // namespace korva

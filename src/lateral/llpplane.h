@@ -1,0 +1,118 @@
+// One bending plane of a laterally loaded pile: the five-term difference rows
+// of the beam-column, their banded elimination with the head and tip
+// conditions, the closure test and the response of a closed solution. The
+// plane pile is one such plane; the three-dimensional pile is two of them (y
+// and z) that share the axial force and the soil moduli.
+//
+// Node arrays use the position layout: node k (1 at the head, NINC + 1 at
+// the tip) at position k + NODOFF, the imaginary nodes of the scheme around
+// them. Beam-column of the plane: (R y'')'' + P y'' + Es y = W, x down the
+// pile, R bending stiffness (force x length^2), P axial force positive in
+// compression, Es secant soil modulus (force/length per length), W lateral
+// load per length in the sense of positive y; M = -R y'', V = P y' - dM/dx.
+#pragma once
+
+#include "soil/pyinput.h"
+
+namespace korva {
+
+// Position of the head node.
+constexpr int LLPHEAD = 1 + NODOFF;
+
+struct LlpPlane {
+  NodeArray y, yold;     // deflections of the last and of the previous solve, length
+  NodeArray R;           // bending stiffness
+  NodeArray W, W0;       // load per length of the solve; the distributed load as set up
+  NodeArray a, b, c;     // reduced rows: y(p) = a(p) + b(p) y(p + 1) + c(p) y(p + 2)
+  NodeArray S, M, V, s;  // slope, moment, shear, soil reaction Es y of a closed solve
+};
+
+// Arrays exchanged with the p-y routines: secant moduli ES returned, soil
+// movement SMY, SMZ along local y and z (0 without soil movement), FSM and the
+// soil reaction p returned.
+struct LlpPy {
+  NodeArray ES, SMY, SMZ, FSM, p;
+};
+
+// Start of a lateral solution of pile ipile: false when a fatal code is
+// already set or the pile's property has no valid increment count
+// (ISTAT = ST_PILENODES); else its property ip, increments n and increment
+// length h.
+bool llpStart(int ipile, int& ISTAT, int& ip, int& n, double& h);
+
+// Zero over the positions a pile with its tip at position tip reads.
+void llpClear(NodeArray& v, int tip);
+void llpClear(LlpPlane& pl, int tip);
+
+// Head rows, fixed for the whole iteration: the imposed head deflection ytop
+// and the head condition of connection code conn: 1 zero moment, 2 the
+// imposed head slope, any other a rotational spring of stiffness spring
+// (force x length/rad) between the head slope and the imposed one, with the
+// head stiffness R(head) as it stands. False when the spring's row has no
+// divisor (2 R + h spring = 0).
+bool llpHeadRows(LlpPlane& pl, int conn, double spring, double ytop, double slope, double h);
+
+// One solve: forward elimination of the rows of nodes 2 .. N, the previous
+// deflections kept in yold, the tip conditions (zero moment, zero shear) and
+// the back-substitution. False when the tip has no bending stiffness to
+// divide by.
+bool llpSolve(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h);
+
+// True when no real node moved by tol or more since the previous solve.
+bool llpClosed(const LlpPlane& pl, int tip, double tol);
+
+// Slope, moment, shear and soil reaction of the closed solve; returns the
+// lateral head force: the trapezoid sum of the soil reactions less the loads
+// of the solve along the pile, the half weights at the two end nodes on the
+// soil reaction only.
+double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h);
+
+// New secant moduli Es of the real nodes at the deflections defl: from the
+// pile's user p-y curves (userCurves; nodes the curves do not reach get no
+// soil support) or from the p-y dispatcher. False when the dispatcher set
+// ISTAT.
+bool llpSoilModuli(int ipile, int ip, bool userCurves, const NodeArray& defl, LlpPy& py,
+                   NodeArray& Es, int tip, int& ISTAT);
+
+// Load of the solve with soil movement: the distributed load plus the node's
+// secant modulus times its soil movement sm.
+void llpMovementLoad(LlpPlane& pl, const NodeArray& ES, const NodeArray& sm, int tip);
+
+// Axial force of the solve from the imaginary node above the head to the two
+// below the tip: PAX, or with the axial variation of a pile on a generated
+// load-settlement curve the force along the pile, the imaginary nodes taking
+// the end values.
+void llpAxialForce(NodeArray& P, int ipile, double PAX, const NodeArray& PXNOD, int tip);
+
+// Bending stiffness of the nodes of pile ipile (property ip, n increments)
+// from the section look-up eiAt, the imaginary nodes taking the nearest end
+// node's. A value that is zero, negative or not a number stops the pile with
+// ISTAT = ST_PILEEI after its message; returns false then.
+bool llpBendingStiffness(NodeArray& R, int ipile, int ip, int n, double (*eiAt)(int, int, double),
+                         int& ISTAT);
+
+// The stored passes divide the axial force by the section area: false, and
+// ISTAT = ST_PILEAREA after its message, for a node without area.
+bool llpSectionArea(int ipile, int ip, int n, int& ISTAT);
+
+// The no-closure warning of pile ipile after solves solves, on the output
+// results file and the runtime file, and KFAIL = KF_NOCLOSE.
+void llpNoClosure(int ipile, int solves);
+
+// Stresses and demand/capacity ratios of node x of pile ipile (property ip)
+// under the moments mY, mZ and shears vY, vZ of the two planes and the axial
+// force p. The plane pile (plane = true, mZ = vZ = 0) takes |M| c / Iz with
+// c half the diameter; the three-dimensional pile the resultant of the two
+// plane stresses M D / (2 I).
+struct NodeStress {
+  double sig = 0.0, rhoM = 0.0, rhoV = 0.0;
+};
+NodeStress llpNodeStress(int ipile, int ip, double x, double mY, double mZ, double vY, double vZ,
+                         double p, bool plane);
+
+// Solves made by the last lateral solution of pile IPILE (plane or
+// three-dimensional), and its record by the solvers.
+int llpSolves(int IPILE);
+void llpCountSolves(int IPILE, int solves);
+
+}  // namespace korva

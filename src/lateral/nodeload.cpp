@@ -1,0 +1,113 @@
+#include "lateral/nodeload.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+// Soil-movement points closer than this in depth are one step of the
+// profile (single precision); the load profile takes EPS5.
+const double kStep = f32(1.0E-5);
+// The quarter turn of the batter factors, as the method writes it.
+const double kRight = f32(1.5708);
+
+// Profile of n rows of pile ipile, depth dep(ipile, j) and value
+// val(ipile, j) in increasing depth, at the nodes 1 .. nnode of depth d(k),
+// times scale; rows closer than step in depth give their mean. The row index
+// only moves down the pile and never past row n.
+void profileAtNodes(const Tab2<double>& dep, const Tab2<double>& val, int ipile, int n,
+                    const double* d, int nnode, double step, double scale, NodeArray& out) {
+  for (int k = 1; k <= nnode; ++k) out[k + NODOFF] = 0.0;
+  if (n < 1) return;
+  const double top = dep(ipile, 1), bottom = dep(ipile, n);
+  int j = 2;
+  for (int k = 1; k <= nnode; ++k) {
+    const double dk = d[k];
+    if (dk < top || dk > bottom) continue;
+    if (n == 1) {  // one row: its value at its own depth only
+      out[k + NODOFF] = val(ipile, 1) * scale;
+      continue;
+    }
+    while (j < n && dep(ipile, j) < dk) ++j;
+    const double d0 = dep(ipile, j - 1), v0 = val(ipile, j - 1), v1 = val(ipile, j);
+    const double delta = dep(ipile, j) - d0;
+    out[k + NODOFF] =
+        (std::fabs(delta) < step ? (v1 + v0) * 0.5 : v0 + (dk - d0) * (v1 - v0) / delta) * scale;
+  }
+}
+
+int nodeCount(int ipile) { return NINC(IPROP(ipile)) + 1; }
+
+// Depths of the nodes below the head as the distributed-load profile is
+// built: the increment added node by node from 0.
+void loadDepths(int ipile, double d[MXNODE + 1]) {
+  const int ip = IPROP(ipile);
+  const double h = PLENG(ip) / static_cast<double>(NINC(ip));
+  d[1] = 0.0;
+  for (int k = 2; k <= nodeCount(ipile); ++k) d[k] = d[k - 1] + h;
+}
+
+// Depths of the nodes below the head on the pile's own node coordinates.
+void nodeDepths(int ipile, double d[MXNODE + 1]) {
+  for (int k = 1; k <= nodeCount(ipile); ++k) d[k] = XNODE(ipile, k) - XHEAD(ipile);
+}
+
+void distributedLoad(int ipile, const Tab2<double>& prof, NodeArray& Q) {
+  double d[MXNODE + 1] = {};
+  loadDepths(ipile, d);
+  const int n = std::min(NDLPT(ipile), MXDLPT);
+  profileAtNodes(DLDEPTH, prof, ipile, n, d, nodeCount(ipile), EPS5, 1.0, Q);
+}
+
+void soilMovement(int ipile, const Tab2<double>& mov, double factor, NodeArray& SM) {
+  double d[MXNODE + 1] = {};
+  nodeDepths(ipile, d);
+  const int n = std::min(NJ2PT, MXJ2PT);
+  profileAtNodes(SMPDEP, mov, ipile, n, d, nodeCount(ipile), kStep, SMFAC, SM);
+  for (int k = 1; k <= nodeCount(ipile); ++k) SM[k + NODOFF] *= factor;
+}
+
+}  // namespace
+
+void DLNODY(int KPROP, int IPILE, NodeArray& Q) { distributedLoad(IPILE, DLPROFY, Q); }
+
+void DLNODZ(int KPROP, int IPILE, NodeArray& Q) { distributedLoad(IPILE, DLPROFZ, Q); }
+
+void SMSETUP(int IPILE) {
+  if (NJ2PT <= 0) return;
+  for (int j = 1; j <= MXJ2PT; ++j) SMPDEP(IPILE, j) = SMPY(IPILE, j) = SMPZ(IPILE, j) = 0.0;
+  const double al = ALPHA(IPILE), be = BETA(IPILE);
+  for (int j = 1; j <= std::min(NJ2PT, MXJ2PT); ++j) {
+    SMPDEP(IPILE, j) = J2DEP(j) - CorX(IPILE);
+    if (IANTYP != 2) {
+      SMPY(IPILE, j) = std::sin(be) * (std::cos(al) * J2MOVY(j) + std::sin(al) * J2MOVZ(j));
+      SMPZ(IPILE, j) = std::cos(al) * J2MOVZ(j) - std::sin(al) * J2MOVY(j);
+    } else {
+      SMPY(IPILE, j) = std::cos(BATTER(IPILE)) * J2MOVY(j);
+    }
+  }
+}
+
+void SMNODY(int IPILE, NodeArray& SM) {
+  const double al = ALPHA(IPILE), be = BETA(IPILE);
+  double factor = 1.0;
+  if (IANTYP == 3 && be > 0.0)
+    factor = std::cos(std::fabs(std::cos(al)) * std::fabs(be - kRight));
+  else if (IANTYP == 2)
+    factor = std::cos(al);
+  soilMovement(IPILE, SMPY, factor, SM);
+}
+
+void SMNODZ(int IPILE, NodeArray& SM) {
+  const double al = ALPHA(IPILE), be = BETA(IPILE);
+  soilMovement(IPILE, SMPZ, std::cos(std::fabs(std::sin(al)) * std::fabs(be - kRight)), SM);
+}
+
+}  // namespace korva
