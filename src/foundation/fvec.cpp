@@ -1,12 +1,9 @@
 #include "foundation/fvec.h"
 
-#include <omp.h>
-
 #include "foundation/node2d.h"
 #include "foundation/pileresp.h"
 #include "foundation/ptrans.h"
-#include "io/pilescope.h"
-#include "io/threads.h"
+#include "io/pileloop.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
@@ -16,11 +13,10 @@ namespace korva {
 namespace {
 
 // What one pile gave in the loop, carried to the cap origin: its force or
-// its tangent, and its status word.
+// its tangent.
 struct PileShare {
   Vec6 force{};
   Mat6 tangent{};
-  int status = 0;
 };
 
 Tab1<PileShare> SHARE({MXPSLOT});
@@ -31,52 +27,25 @@ void resetShares() {
 
 const ResetHook hook(&resetShares);
 
-enum ShareKind { PILE_FORCE, PILE_TANGENT };
-
-// One pile's share: its head displaced by T x U, the force or tangent at the
-// head carried to the origin by TT (and T).
-void pileShare(int P, ShareKind kind, const Vec6& U, PileShare& s) {
+// The head of pile P displaced by T x U; TT carries the head's force, and
+// TT (.) T its tangent, to the origin.
+void pileForce(int P, const Vec6& U, int& ISTAT, Vec6& F) {
   Mat6 TT, T, R, RT;
+  PTRANS(P, TT, T, R, RT);
+  Vec6 uh, fh;
+  MATVEC6(uh, T, U);
+  PILERESP(P, fh, uh, ISTAT);
+  MATVEC6(F, TT, fh);
+}
+
+void pileTangent(int P, const Vec6& U, int& ISTAT, Mat6& K) {
+  Mat6 TT, T, R, RT, kh, kt;
   PTRANS(P, TT, T, R, RT);
   Vec6 uh;
   MATVEC6(uh, T, U);
-  s.status = 0;
-  if (kind == PILE_FORCE) {
-    Vec6 fh;
-    PILERESP(P, fh, uh, s.status);
-    MATVEC6(s.force, TT, fh);
-  } else {
-    Mat6 kh, kt;
-    PILESTIF(P, kh, uh, s.status);
-    MMUL6(kt.data(), kh.data(), T.data(), 6);
-    MMUL6(s.tangent.data(), TT.data(), kt.data(), 6);
-  }
-}
-
-// The parallel loop over the piles; returns the first non-zero pile status
-// in pile order.
-int pileLoop(ShareKind kind, const Vec6& U) {
-  const int npiles = NPILES;
-  // Shared by all piles: set here, only read inside the loop.
-  setNodeIncrements();
-  const int itwo = 0;
-  SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), npiles, itwo);
-  const double t0 = omp_get_wtime();
-  // The displacement every thread reads, copied once, written by none.
-  const Vec6 u = U;
-
-#pragma omp parallel for schedule(static)
-  for (int P = 1; P <= npiles; ++P) {
-    openPileScope(P);
-    pileShare(P, kind, u, SHARE(P));
-    closePileScope();
-  }
-
-  mergePileScopes(1, npiles);
-  int status = 0;
-  for (int P = 1; P <= npiles && status == 0; ++P) status = SHARE(P).status;
-  TPAR += omp_get_wtime() - t0;
-  return status;
+  PILESTIF(P, kh, uh, ISTAT);
+  MMUL6(kt.data(), kh.data(), T.data(), 6);
+  MMUL6(K.data(), TT.data(), kt.data(), 6);
 }
 
 }  // namespace
@@ -84,19 +53,28 @@ int pileLoop(ShareKind kind, const Vec6& U) {
 void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
   F.fill(0.0);
   if (ISTAT != 0) return;
-  ISTAT = pileLoop(PILE_FORCE, U);
-  for (int P = 1; P <= NPILES; ++P) {
-    if (SHARE(P).status != 0) continue;
-    for (int i = 0; i < 6; ++i) F[i] += SHARE(P).force[i];
-  }
+  // Shared by all piles: set here, only read inside the loop.
+  setNodeIncrements();
+  // The displacement every thread reads, copied once, written by none.
+  const Vec6 u = U;
+  PILELOOP(
+      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
+      [&](int P, int st) {
+        if (st != 0) return;
+        for (int i = 0; i < 6; ++i) F[i] += SHARE(P).force[i];
+      });
 }
 
 void STIFF(Mat6& K, const Vec6& U, int& ISTAT) {
   K.fill(0.0);
   if (ISTAT != 0) return;
-  ISTAT = pileLoop(PILE_TANGENT, U);
-  for (int P = 1; P <= NPILES; ++P)
-    for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];
+  setNodeIncrements();
+  const Vec6 u = U;
+  PILELOOP(
+      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileTangent(P, u, st, SHARE(P).tangent); },
+      [&](int P, int) {
+        for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];
+      });
 }
 
 }  // namespace korva

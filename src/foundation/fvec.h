@@ -8,17 +8,16 @@
 // forces then moments in the same order; units of IUNITS; 6 x 6 matrices
 // stored by columns, K(i, j) = dF(i) / dU(j).
 //
-// Both sums run one parallel loop over the piles 1..NPILES (the embedded
-// cap's slot after the last pile is not part of them), with the thread count
-// of SETNTHR for NTHREQ (NTHUSE raised), each pile on one thread with a
-// status word of its own that starts at 0. Each pile's share is carried to
-// the origin on its thread and kept in the pile's slot; after the loop the
-// messages, failure codes (KFAIL) and warning records of the piles are
-// written and merged in pile order (io/pilescope.h), and the shares are
-// summed in pile order, so the sums, KFAIL and every report are the same
-// bit for bit at any thread count. The loop's wall-clock time is added to
-// TPAR. Before the loop each sets the increment lengths and the layer
-// sentinel (setNodeIncrements) on the calling thread.
+// Both sums run one parallel loop over the piles 1..NPILES (PILELOOP,
+// io/pileloop.h; the embedded cap's slot after the last pile is not part of
+// them), each pile on one thread with a status word of its own that starts
+// at 0. Each pile's share is carried to the origin on its thread and kept in
+// the pile's slot; after the loop the messages, failure codes (KFAIL) and
+// warning records of the piles are written and merged in pile order, and the
+// shares are summed in pile order, so the sums, KFAIL and every report are
+// the same bit for bit at any thread count. The loop's wall-clock time is
+// added to TPAR in every pass. Before the loop each sets the increment
+// lengths and the layer sentinel (setNodeIncrements) on the calling thread.
 //
 // What the caller sets up: the per-case tables and current-analysis values
 // named in foundation/pileresp.h; KPASS (0 iterate, 1 print pass: each pile
@@ -36,7 +35,7 @@ namespace korva {
 // U cap displacement at the origin. Out: F the sum over the piles of
 // TT x (PILERESP force of the pile at its head displaced by T x U). A pile
 // whose evaluation ends with a non-zero status adds nothing, the other piles
-// are still evaluated, and ISTAT takes the code of the first such pile in
+// are still evaluated, and ISTAT takes the code of the last such pile in
 // pile order (a fatal code: the analysis must stop). ISTAT not 0 on entry:
 // F = 0 and nothing is evaluated.
 void FVEC(Vec6& F, const Vec6& U, int& ISTAT);
