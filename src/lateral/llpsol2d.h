@@ -1,7 +1,11 @@
 // Laterally loaded pile of the plane analysis: a beam-column of NINC equal
 // increments on nonlinear p-y springs, bending in the plane only (deflection
 // y across the pile axis, stiffness E Iz), solved by five-term banded
-// elimination with the soil moduli iterated until the deflections close.
+// elimination with the soil moduli iterated until the deflections close. The
+// scheme is the Y plane of the three-dimensional pile (lateral/llpplane.h).
+// Along the pile: the case's distributed load, the soil movement of TABLE J2
+// (as a load from the second solve on) and, with TABLE J, the bending
+// stiffness of the moment-curvature sets.
 //
 // Beam-column: (E I y'')'' + P y'' + Es y = W, x down the pile from the
 // head, P axial force positive in compression, W lateral load per length in
