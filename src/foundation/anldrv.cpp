@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/capsol.h"
 #include "foundation/capsol2d.h"
 #include "foundation/curveout.h"
 #include "foundation/eqstrd.h"
@@ -45,17 +46,6 @@ int NTGTH = 0;
 Tab1<double> TGTHVAL({MXTGTH});
 Tab1<double> TGTHFAC({MXTGTH});
 double TGTV1 = 0.0, TGTF1 = 0.0;
-
-// ---- Placeholders of routines that other subsystems provide --------------------
-// Weak definitions: the subsystem's own definition replaces each of them at
-// link time. CAPSOL ends the run with its own status, since a
-// three-dimensional case must not end as a success without any cap results
-// until the solution is built.
-[[gnu::weak]] void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6],
-                          double LOAD[6], double FPT[6], double DPT[6], double XYZ[3],
-                          int KODE[6]) {
-  ISTAT = ST_NOCAP3D;
-}
 
 void TGTNEXT() {
   const int n = std::min(NTGTH, MXTGTH);

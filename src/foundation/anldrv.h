@@ -49,14 +49,9 @@ extern double TGTV1, TGTF1;   // the first pair recorded in the case's search
 void TGTNEXT();
 
 // ---- Routines of other subsystems that the driver and the cap solutions call.
-// Until the three-dimensional solution lands, a weak placeholder stands in
-// for CAPSOL (in anldrv.cpp): it ends the run with ST_NOCAP3D.
-// (The result writers ENVEWR and ENVEWR2D and the envelope clearings are in
+// (The cap solutions are in foundation/capsol2d.h and foundation/capsol.h,
+// the result writers ENVEWR and ENVEWR2D and the envelope clearings in
 // results/envewr.h, results/envewr2d.h and model/envelope.h.)
-// Three-dimensional rigid-cap solution, arguments as CAPSOL2D's with six
-// components.
-void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],
-            double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
 
 // Foundation stiffness estimation reports, defined in src/stiffness/ (the
 // layer above this one, so they are declared here, where the driver calls

@@ -4,9 +4,13 @@
 #include <utility>
 
 #include "foundation/ptrans.h"
+#include "io/status.h"
 #include "model/algebra.h"
 #include "model/f32.h"
+#include "model/input.h"
 #include "model/labels.h"
+#include "model/sizes.h"
+#include "model/working.h"
 
 namespace korva {
 
@@ -151,6 +155,23 @@ void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const doub
       B[2 + k] = 0.0;
     }
   }
+}
+
+bool firstIncrement(double& DT, int& ISTAT) {
+  if (!(FACINC > 0.0)) {
+    ISTAT = ST_FACINC;
+    return false;
+  }
+  if (!(FACMIN > 0.0)) {
+    ISTAT = ST_FACMIN;
+    return false;
+  }
+  DT = FACINC > 1.0 ? 1.0 : FACINC;
+  return true;
+}
+
+bool specifiedPoint(int KIND) {
+  return KIND == 0 && ICASE >= 1 && ICASE <= MXLCASE && LCSPEC(ICASE) > 0;
 }
 
 void CAPNORM(CapMeasures& m, const Vec3& dU, const Vec3& UD) {

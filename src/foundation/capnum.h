@@ -48,6 +48,17 @@ void MIXMAT(double A[36], const Mat3& KT, const double XYZ[2], const int KODE[3]
 void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const double DPT[3],
             const Vec3& U, const double XYZ[2], const int KODE[3]);
 
+// Set-up of a cap solution, plane or three-dimensional. The load increment of
+// the first step into DT: FACINC, or 1 for FACINC above 1 (the whole load in
+// one step, halved like any other step when it fails). False with ISTAT =
+// ST_FACINC or ST_FACMIN for a factor of 0 or less: a load factor that never
+// advances, or a step halved without end, would repeat one solution for ever
+// (the analysis driver refuses both before the first case).
+bool firstIncrement(double& DT, int& ISTAT);
+// Whether the loads and displacements given at a point take part: only in a
+// load case (KIND 0) whose LCSPEC is above 0.
+bool specifiedPoint(int KIND);
+
 // Increment measures of one Newton iteration of the plane cap: dU the
 // increment, UD the sum of the increments since the step attempt began.
 struct CapMeasures {

@@ -476,7 +476,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
   Cap2D s;
   s.kind = KIND;
   for (int k = 0; k < 3; ++k) s.load[k] = LOAD[k];
-  s.pointMode = KIND == 0 && ICASE >= 1 && ICASE <= MXLCASE && LCSPEC(ICASE) > 0;
+  s.pointMode = specifiedPoint(KIND);
   if (s.pointMode) {
     for (int k = 0; k < 3; ++k) {
       s.fpt[k] = FPT[k];
@@ -489,20 +489,8 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
 
   capLogHeader();
 
-  // A load factor that never advances, or a step that can be halved without
-  // end, would repeat the same solution for ever.
-  if (!(FACINC > 0.0)) {
-    ISTAT = ST_FACINC;
-    return;
-  }
-  if (!(FACMIN > 0.0)) {
-    ISTAT = ST_FACMIN;
-    return;
-  }
-
-  // An increment factor above 1 applies the whole load in a single step,
-  // halved like any other step when it fails.
-  s.dtcur = s.tcur = FACINC > 1.0 ? 1.0 : FACINC;
+  if (!firstIncrement(s.dtcur, ISTAT)) return;
+  s.tcur = s.dtcur;
   s.h = IUNITS == 2 ? f32(2.54E-7) : f32(1.0E-5);
   while (s.tcur <= 1.0) {
     ++s.nstep;

@@ -88,7 +88,11 @@ constexpr int ST_FACMIN = 211;     // minimum load-increment factor not positive
 constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of twelve values
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
-constexpr int ST_NOCAP3D = 215;    // three-dimensional cap solution not available in this build
+// Parts of a three-dimensional analysis not available in this build; the run
+// ends instead of reporting results that leave them out.
+constexpr int ST_NOEST3D = 216;     // stiffness estimation of a three-dimensional case
+constexpr int ST_NOCAPEMB3D = 217;  // embedded cap of a three-dimensional analysis
+constexpr int ST_NOPLATE = 218;     // pile cap as a flexible plate
 
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined

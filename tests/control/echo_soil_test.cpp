@@ -59,10 +59,7 @@ TEST(EchoSoil, ExampleProjectsMatchTheirGoldenFiles) {
         std::string(KORVA_SOURCE_DIR) + "/tests/control/golden/tablef_" + ex + ".txt";
     RunDir d(std::string("tablef_") + ex);
     for (const char* f : {"Names.dat", "input.dat"}) std::filesystem::copy_file(src / f, d.dir / f);
-    // The three-dimensional cap solution is not built yet: the space
-    // project ends with its status after the echo is complete.
-    const int expected = std::string(ex) == "space" ? korva::ST_NOCAP3D : 0;
-    ASSERT_EQ(entry(3), expected) << ex;
+    ASSERT_EQ(entry(3), 0) << ex;
     const std::string got = tableF(d.read(std::string(ex) + ".echo"));
     if (std::getenv("KORVA_REGOLDEN")) RunDir::write(golden, got);
     EXPECT_EQ(got, RunDir::read(golden)) << ex;

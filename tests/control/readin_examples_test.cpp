@@ -110,9 +110,8 @@ TEST(ReadinExamples, SpaceProjectReadsEverySection) {
 }
 
 // Whole runs through the entry point: each example reads with its sections
-// logged (the plane one completes, the space one ends with the status of the
-// three-dimensional cap solution not yet built), and a broken copy gives the reader's status with
-// its line and ENDRUN's message for the code.
+// logged and completes, and a broken copy gives the reader's status with its
+// line and ENDRUN's message for the code.
 TEST(ReadinExamples, ExamplesRunThroughTheEntryPoint) {
   for (const char* ex : {"plane", "space"}) {
     const std::string text =
@@ -120,14 +119,10 @@ TEST(ReadinExamples, ExamplesRunThroughTheEntryPoint) {
     korva::testing::RunDir d(std::string("readin_") + ex);
     d.write("input.dat", text);
     d.writeNames(korva::testing::defaultNames());
-    const bool plane = std::string(ex) == "plane";
-    EXPECT_EQ(IKORVA(3), plane ? 0 : ST_NOCAP3D) << ex;
+    EXPECT_EQ(IKORVA(3), 0) << ex;
     const std::string run = d.read("job.run");
     EXPECT_EQ(readingLines(run).size(), 10u) << run;
-    EXPECT_NE(run.find(plane ? "\n     \n     ANALYSIS COMPLETED\n"
-                             : "\n     THE THREE-DIMENSIONAL CAP SOLUTION IS NOT AVAILABLE YET\n"),
-              std::string::npos)
-        << run;
+    EXPECT_NE(run.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos) << run;
     EXPECT_TRUE(d.exists("job.pdat"));
 
     std::string broken = text;

@@ -221,9 +221,8 @@ TEST(Entry, SecondRunInOneProcessStartsAfresh) {
   EXPECT_EQ(maskTime(d.read("job.run")), first);
 }
 
-// The example projects run through the library (the plane one to completion,
-// the space one to the status of the three-dimensional cap solution not yet
-// built), and a second run in the same process writes the same reports as the first (every table
+// The example projects run through the library to completion, and a second
+// run in the same process writes the same reports as the first (every table
 // starts from its fresh-process state). Date and time lines are masked.
 TEST(Examples, RunToCompletionAndRepeatInOneProcess) {
   for (const char* ex : {"plane", "space"}) {
@@ -239,17 +238,13 @@ TEST(Examples, RunToCompletionAndRepeatInOneProcess) {
       }
       return v;
     };
-    const bool plane = std::string(ex) == "plane";
-    const int expected = plane ? 0 : 215;  // 215: no three-dimensional cap solution yet
-    ASSERT_EQ(entry()(3), expected) << ex << "\n" << d.read(std::string(ex) + ".run");
+    ASSERT_EQ(entry()(3), 0) << ex << "\n" << d.read(std::string(ex) + ".run");
     const auto first = reports();
     const std::string run = d.read(std::string(ex) + ".run");
-    EXPECT_NE(run.find(plane ? "\n     \n     ANALYSIS COMPLETED\n     Execution Time    :"
-                             : "\n     THE THREE-DIMENSIONAL CAP SOLUTION IS NOT AVAILABLE YET\n"
-                               "     Execution Time    :"),
+    EXPECT_NE(run.find("\n     \n     ANALYSIS COMPLETED\n     Execution Time    :"),
               std::string::npos)
         << run;
-    ASSERT_EQ(entry()(3), expected) << ex;
+    ASSERT_EQ(entry()(3), 0) << ex;
     const auto second = reports();
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t k = 0; k < first.size(); ++k) {

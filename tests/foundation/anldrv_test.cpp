@@ -356,11 +356,17 @@ TEST(AnalysisDriver, StopRequestAtTheFirstCaseEndsTheDriverWithStatusFour) {
   EXPECT_NE(out.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
 }
 
-TEST(AnalysisDriver, ThreeDimensionalCaseEndsWithItsOwnStatusUntilTheSolutionIsBuilt) {
-  const Reports r = runInput(
-      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat"), "drv_space");
-  EXPECT_EQ(r.status, korva::ST_NOCAP3D);
-  EXPECT_NE(r.run.find("THE THREE-DIMENSIONAL CAP SOLUTION IS NOT AVAILABLE YET"),
+// The embedded cap of a three-dimensional analysis is not built yet: the
+// space example with its cap taken as embedded ends with the status of that
+// part in its first iteration, with no case reported as completed.
+TEST(AnalysisDriver, EmbeddedCapInThreeDimensionsEndsWithItsOwnStatusUntilItIsBuilt) {
+  std::string input = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+  const std::string control = "\n2 3 0 0 ";
+  ASSERT_NE(input.find(control), std::string::npos);
+  input.replace(input.find(control), control.size(), "\n2 3 1 0 ");
+  const Reports r = runInput(input, "drv_space");
+  EXPECT_EQ(r.status, korva::ST_NOCAPEMB3D);
+  EXPECT_NE(r.run.find("EMBEDDED PILE CAP OF A THREE-DIMENSIONAL ANALYSIS IS NOT AVAILABLE YET"),
             std::string::npos)
       << r.run;
   EXPECT_EQ(r.stat.find("ANALYSIS COMPLETED"), std::string::npos);

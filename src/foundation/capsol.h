@@ -1,0 +1,50 @@
+// Rigid pile cap of a three-dimensional analysis brought into equilibrium
+// with its piles under the load of one load case or combination: the load
+// raised in steps, a full Newton iteration per step on the six cap
+// displacements with the pile-force sum and tangent of all piles, the
+// p-multipliers of closely spaced piles re-estimated from the cap movement,
+// the bordered system of values given at a point of the cap, then the
+// warnings, the status line, the case results and the print pass in which
+// the pile solvers store the pile results and fold the envelopes.
+//
+// Cap vectors at the cap origin: translations along X (vertical, positive
+// downward), Y and Z (length), rotations about X, Y and Z (rad); loads in
+// the same order (forces along, then moments about the axes).
+#pragma once
+
+#include "model/algebra.h"
+
+namespace korva {
+
+// KIND 0 a load case (ICASE), 1 a combination. PYFLAG is not used. ISTAT:
+// the status word (ST_STOP on a stop request; a fatal code of a pile, of the
+// tangent or of the cap routines ends the solution at once with that code).
+// FCAP, UCAP: load of the last attempted step and cap displacement, written
+// only during a target-deflection search. LOAD: in, the load at the cap
+// origin; out, the load of the last step solved, or the load the case
+// reports. FPT, DPT, XYZ, KODE: loads and displacements given at the point
+// XYZ (relative to the cap origin) and per component 0 = the displacement is
+// given, else the load; read only for a load case with LCSPEC > 0. The given
+// displacements are imposed in full at every load step.
+void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],
+            double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
+
+// ---- Routines of other subsystems that CAPSOL calls -------------------------------
+// Until those subsystems land, weak placeholders stand in for them (in
+// capsol.cpp); each ends the run with a status of its own (ST_NOCAPEMB3D,
+// ST_NOPLATE), so that no case reports results without the part it leaves
+// out.
+// Passive resistance of an embedded cap as an equivalent lateral load
+// (KCAPEMB = 0): P the force at the origin at cap displacement U, J its
+// derivative with respect to U.
+void CAPPASF(Vec6& P, const Vec6& U, int& ISTAT);
+void CAPPASK(Mat6& J, const Vec6& U, int& ISTAT);
+// The embedded cap as a pseudo-pile on lateral springs (KCAPEMB = 1): P its
+// force at the origin at cap displacement U, J the derivative at U.
+void CAPSPRF(Vec6& P, const Vec6& U, int& ISTAT);
+void CAPSPRK(Mat6& J, const Vec6& U);
+// The cap as a flexible plate on the piles (KPLATE > 0) takes the whole case
+// under the cap load F6.
+void FLEXCAP(const double F6[6], int& ISTAT);
+
+}  // namespace korva
