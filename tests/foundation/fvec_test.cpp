@@ -9,13 +9,17 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/group3d_fixture.h"
+#include "foundation/node2d.h"
 #include "foundation/pileresp.h"
 #include "foundation/ptrans.h"
 #include "io/channels.h"
 #include "io/status.h"
 #include "io/threads.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
 
 using namespace korva;
 using korvatest::KAX;
@@ -111,6 +115,69 @@ TEST(PileResponse, BatteredPileIsTheVerticalPileTurnedByItsRotation) {
   EXPECT_NEAR(std::sqrt(m1), std::sqrt(m2), 1.0E-12 * std::sqrt(m1));
 }
 
+TEST(PileForceSum, PrintPassStoresEveryHeadAtTheRigidMoveOfTheCap) {
+  // Five piles, heads above, at and below the cap origin, two battered: the
+  // print pass stores each head's displacement in cap axes, which is the
+  // cap's translation plus its rotation crossed with the head position; in
+  // pile axes the same vectors have the same lengths; and the stored head
+  // reactions, carried back to the origin, are the force sum.
+  PlanePile g;
+  g.npiles = 5;
+  g.ninc = 30;
+  korvatest::setUpGroup3D(g);
+  const double head[5][3] = {{0.0, 0.0, 0.0},
+                             {-12.0, 48.0, 0.0},
+                             {6.0, -36.0, 60.0},
+                             {0.0, 30.0, -45.0},
+                             {3.0, 0.0, 24.0}};
+  for (int p = 1; p <= 5; ++p)
+    korvatest::placeHead(p, head[p - 1][0], head[p - 1][1], head[p - 1][2]);
+  ALPHA(2) = 1.1;
+  BETA(2) -= 0.25;
+  ALPHA(5) = -2.0;
+  BETA(5) -= 0.1;
+  KPASS = 1;
+  NENVCAS = 1;
+  const Vec6 U{0.03, -0.08, 0.05, 1.0E-3, -6.0E-4, 8.0E-4};
+  Vec6 F;
+  int st = 0;
+  FVEC(F, U, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(KFAIL, 0);
+  Vec6 sum{};
+  for (int p = 1; p <= 5; ++p) {
+    const double* r = head[p - 1];
+    const double move[3] = {U[0] + U[4] * r[2] - U[5] * r[1], U[1] + U[5] * r[0] - U[3] * r[2],
+                            U[2] + U[3] * r[1] - U[4] * r[0]};
+    auto cap = [&](int c) { return PTOP(p, PTOPCAP + c); };
+    auto own = [&](int c) { return PTOP(p, PTOPPILE + c); };
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(cap(TOP3D + i), move[i], 1.0E-15) << p << " " << i;
+      EXPECT_NEAR(cap(TOP3D + 3 + i), U[3 + i], 1.0E-18) << p << " " << i;
+    }
+    // Lengths kept between cap and pile axes: translations, rotations,
+    // forces and moments.
+    for (int first : {TOP3D, TOP3D + 3, TOP3F, TOP3F + 3}) {
+      double a = 0.0, b = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        a += cap(first + i) * cap(first + i);
+        b += own(first + i) * own(first + i);
+      }
+      EXPECT_NEAR(std::sqrt(a), std::sqrt(b), 1.0E-12 * std::sqrt(a)) << p << " " << first;
+    }
+    // The pile pushes on the cap with the opposite of its head reaction;
+    // moments about the origin gain r x force.
+    const double f[3] = {-cap(TOP3F), -cap(TOP3F + 1), -cap(TOP3F + 2)};
+    const double m[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2],
+                         r[0] * f[1] - r[1] * f[0]};
+    for (int i = 0; i < 3; ++i) {
+      sum[i] += f[i];
+      sum[3 + i] += -cap(TOP3F + 3 + i) + m[i];
+    }
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(F[i], sum[i], 1.0E-9 * std::fabs(sum[i]) + 1.0E-6) << i;
+}
+
 TEST(PileForceSum, PinnedHeadInEitherPlaneCarriesNoTorque) {
   // A twist of the cap about the vertical twists a pile at the origin only.
   const Vec6 U{0.0, 0.0, 0.0, 0.01, 0.0, 0.0};
@@ -173,6 +240,90 @@ TEST(PileForceSum, FatalPileAddsNothingAndEveryOtherPileIsStillSolved) {
        at = text.find("EXTENDS BELOW THE", at + 1))
     ++n;
   EXPECT_EQ(n, 2u);  // once in FVEC, once in the tangent's first evaluation
+}
+
+TEST(PileStiffness, LinearPileMatchesItsClosedFormHeadStiffness) {
+  // A long vertical pile (lambda L = 12.6) with fixed heads on a constant
+  // subgrade modulus k = 1000 psi, linear axial and torsion springs: each
+  // bending plane is the semi-infinite beam on an elastic foundation
+  // (Hetenyi), lambda = (k / 4EI)^(1/4), whose head load for a deflection y
+  // and slope s is (4EI lambda^3 y + 2EI lambda^2 s, 2EI lambda^2 y +
+  // 2EI lambda s). The slope of the Y plane is the rotation about Z, that of
+  // the Z plane minus the rotation about Y, and the pile pushes back on the
+  // cap, so the tangent at rest is minus that stiffness in (U2, U6) and in
+  // (U3, -U5), with -KAX and -KTQ on the axial and torsion terms. The
+  // difference scheme at lambda h = 0.126 is within 1 % of the beam; the
+  // central difference of a linear response adds rounding only.
+  PlanePile g;
+  g.ninc = 100;
+  korvatest::setUpGroup3D(g);
+  const double ei = g.ei, lam = std::pow(1000.0 / (4.0 * ei), 0.25);
+  const double kyy = 4.0 * ei * lam * lam * lam, kys = 2.0 * ei * lam * lam, kss = 2.0 * ei * lam;
+  Mat6 want{};
+  want[ix6(1, 1)] = -KAX;
+  want[ix6(4, 4)] = -KTQ;
+  want[ix6(2, 2)] = want[ix6(3, 3)] = -kyy;
+  want[ix6(6, 6)] = want[ix6(5, 5)] = -kss;
+  want[ix6(2, 6)] = want[ix6(6, 2)] = -kys;
+  want[ix6(3, 5)] = want[ix6(5, 3)] = kys;
+  setNodeIncrements();
+  Mat6 K;
+  int st = 0;
+  PILESTIF(1, K, Vec6{}, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(KFAIL, 0);
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      const double w = want[ix6(i, j)];
+      // Rows and columns of different scales: the tolerance of an element
+      // is 1 % of the geometric mean of its two diagonal terms.
+      const double scale = std::sqrt(std::fabs(want[ix6(i, i)] * want[ix6(j, j)]));
+      const double tol = (i == 1 || i == 4) && i == j ? 1.0E-6 * scale : 0.01 * scale;
+      EXPECT_NEAR(K[ix6(i, j)], w, tol) << i << " " << j;
+    }
+}
+
+TEST(PileStiffnessSum, DoublySymmetricGroupHasASymmetricTangent) {
+  // Four fixed-head piles at (Y, Z) = (+-60, +-48), the group symmetric about
+  // both vertical planes through the origin. Soft clay reacts along a node's
+  // deflection by the resultant deflection alone, an elastic soil with a
+  // potential, so the tangent of the group is symmetric, within the
+  // difference steps and the closure of the pile iterations: moved sideways
+  // without axial springs (an axial force would couple the settlement into
+  // the bending of deflected piles one way only), and in the elastic
+  // subgrade under a settlement, where the turns' axial terms and the
+  // piles' lateral and torsional terms pair up by the symmetry.
+  struct Case {
+    bool clay;
+    Vec6 u;
+    double tol;
+  } cases[] = {{true, {0.0, 0.3, -0.2, 0.0, 0.0, 0.0}, 1.0E-5},
+               {false, {0.05, 0.0, 0.0, 0.0, 0.0, 0.0}, 1.0E-9}};
+  for (const Case& c : cases) {
+    PlanePile g;
+    g.npiles = 4;
+    g.ninc = 40;
+    korvatest::setUpGroup3D(g);
+    if (c.clay) {
+      korvatest::softClayLayer();
+      for (int k = 1; k <= 3; ++k) AXGL(1, k) = 0.0;
+    }
+    TOLPIL = 1.0E-10;
+    for (int p = 1; p <= 4; ++p)
+      korvatest::placeHead(p, 0.0, p % 2 == 0 ? 60.0 : -60.0, p <= 2 ? 48.0 : -48.0);
+    Mat6 K;
+    int st = 0;
+    STIFF(K, c.u, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(KFAIL, 0);
+    for (int j = 1; j <= 6; ++j)
+      for (int i = j + 1; i <= 6; ++i) {
+        // Without an axial spring the first row has no scale of its own.
+        const double scale = std::fmax(std::sqrt(std::fabs(K[ix6(i, i)] * K[ix6(j, j)])), 1.0);
+        EXPECT_NEAR(K[ix6(i, j)], K[ix6(j, i)], c.tol * scale) << c.clay << " " << i << " " << j;
+      }
+    for (int i = 2; i <= 6; ++i) EXPECT_LT(K[ix6(i, i)], 0.0) << c.clay << " " << i;
+  }
 }
 
 TEST(PileStiffness, ThirteenEvaluationsTheFirstAtTheDisplacementItself) {
@@ -263,10 +414,15 @@ struct Snapshot {
   Mat6 K{};
   int status = 0, kfail = 0, nbear = 0, npull = 0, ntors = 0;
   std::string warn, out;
+  std::vector<double> ptop, pnval;
 };
 
-Snapshot warningPassAt(int threads) {
+// The warning pass, the tangent and the print pass of the group, each pile
+// iteration limited to maxit solves.
+Snapshot warningPassAt(int threads, int maxit) {
   warnedGroup();
+  korvatest::softClayLayer();
+  MAXITLLP = maxit;
   NTHREQ = threads;
   Snapshot s;
   {
@@ -280,16 +436,25 @@ Snapshot warningPassAt(int threads) {
     s.npull = NFPULL;
     s.ntors = NFTORS;
     STIFF(s.K, WARNED_MOVE, s.status);
+    s.kfail = KFAIL;
+    KPASS = 1;
+    NENVCAS = 1;
+    Vec6 f;
+    FVEC(f, WARNED_MOVE, s.status);
+    KPASS = 0;
     s.out = out.text();
   }
-  s.kfail = KFAIL;
+  for (int p = 1; p <= 9; ++p) {
+    for (int c = 1; c <= NPTOP; ++c) s.ptop.push_back(PTOP(p, c));
+    for (int q = 1; q <= NQUANT; ++q)
+      for (int k = 1; k <= MXNODE; ++k) s.pnval.push_back(PNVAL(p, k, q));
+  }
   return s;
 }
 
-TEST(PileForceSum, WarningRecordsAndCountsComeInPileOrderAtAnyThreadCount) {
+TEST(PileForceSum, SumsRecordsAndResultsAreTheSameAtOneAndEightThreads) {
   setProcessorCount(8);
-  const Snapshot a = warningPassAt(1), b = warningPassAt(8);
-  setProcessorCount(0);
+  const Snapshot a = warningPassAt(1, 100), b = warningPassAt(8, 100);
   EXPECT_EQ(NTHUSE(1), 8);
   EXPECT_EQ(a.nbear, 2);
   EXPECT_EQ(a.npull, 1);
@@ -315,6 +480,25 @@ TEST(PileForceSum, WarningRecordsAndCountsComeInPileOrderAtAnyThreadCount) {
   EXPECT_EQ(a.ntors, b.ntors);
   EXPECT_EQ(a.warn, b.warn);
   EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.ptop, b.ptop);
+  EXPECT_EQ(a.pnval, b.pnval);
+  EXPECT_EQ(a.kfail, 0);
+  EXPECT_EQ(a.out, "");
+
+  // Piles that do not close within two solves: the same messages in pile
+  // order and the same failure code at both thread counts.
+  const Snapshot c = warningPassAt(1, 2), d = warningPassAt(8, 2);
+  setProcessorCount(0);
+  EXPECT_EQ(c.kfail, KF_NOCLOSE);
+  EXPECT_EQ(c.kfail, d.kfail);
+  EXPECT_EQ(c.out, d.out);
+  EXPECT_EQ(std::memcmp(c.F.data(), d.F.data(), sizeof c.F), 0);
+  EXPECT_EQ(std::memcmp(c.K.data(), d.K.data(), sizeof c.K), 0);
+  size_t next = 0;
+  for (int p = 1; p <= 9; ++p) {
+    next = c.out.find("PILE GROUP    " + std::to_string(p), next);
+    ASSERT_NE(next, std::string::npos) << p;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // A pile group of the three-dimensional analysis for the force-sum tests:
-// the identical vertical piles of the plane fixture (one uniform elastic
-// section, one layer of elastic subgrade from 1 in above the heads), with
-// the same bending stiffness in both lateral planes, heads placed by the
-// test, linear axial (1.0E6 lb/in) and torsion (1.0E9 lb-in/rad) springs.
+// the piles of the space fixture (vertical, one uniform elastic section
+// alike in both bending planes, one layer of elastic subgrade from 1 in
+// above the heads), heads placed by the test, both p- and y-multiplier
+// pairs 1, torsional rigidity, and linear axial (1.0E6 lb/in) and torsion
+// (1.0E9 lb-in/rad) springs.
 #pragma once
 
-#include <cmath>
-
-#include "lateral/pile2d_fixture.h"
+#include "lateral/pile3d_fixture.h"
 #include "model/curves.h"
 #include "model/input.h"
 #include "model/working.h"
@@ -28,21 +27,15 @@ inline void placeHead(int p, double x, double y, double z) {
 
 inline void setUpGroup3D(const PlanePile& g) {
   using namespace korva;
-  setUpPlanePiles(g);
-  IANTYP = 3;
-  PSECT.IYT(1, 1) = PSECT.IYB(1, 1) = PSECT.IZT(1, 1);
-  PSECT.EIYT(1, 1) = PSECT.EIYB(1, 1) = g.ei;
+  setUpSpacePiles(g);
   PSECT.GJT(1, 1) = PSECT.GJB(1, 1) = 0.4 * g.ei;
-  const double vertical = 2.0 * std::atan(1.0);
-  for (int p = 1; p <= g.npiles + 1; ++p) {
-    placeHead(p, 0.0, 0.0, 0.0);
-    ALPHA(p) = 0.0;
-    BETA(p) = vertical;
-  }
+  // The embedded cap's slot after the last pile lies at the origin.
+  placeHead(g.npiles + 1, 0.0, 0.0, 0.0);
+  ALPHA(g.npiles + 1) = 0.0;
+  BETA(g.npiles + 1) = PI / 2.0;
   for (int p = 1; p <= g.npiles; ++p) {
-    CONNECTZ(p) = g.connect;
+    placeHead(p, 0.0, 0.0, 0.0);
     PFACY(p) = YFACY(p) = PFACZ(p) = YFACZ(p) = 1.0;
-    ITRCRV(p) = -1;
   }
   // Linear axial and torsion curves of property 1, wide enough for any
   // movement of the tests unless a test narrows them.
