@@ -1,8 +1,9 @@
 #include "io/fmt.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace korva {
 
@@ -38,13 +39,23 @@ void sigDigits(double v, int n, std::string& digits, int& e10) {
     digits.assign(static_cast<std::size_t>(n), '0');
     return;
   }
-  std::string buf(static_cast<std::size_t>(n) + 32, '\0');
-  const int len = std::snprintf(buf.data(), buf.size(), "%.*e", n - 1, std::fabs(v));
-  buf.resize(static_cast<std::size_t>(len));
-  const std::size_t epos = buf.find('e');
-  e10 = std::atoi(buf.c_str() + epos + 1);
-  for (std::size_t i = 0; i < epos; ++i)
-    if (buf[i] != '.') digits.push_back(buf[i]);
+  // The text printf's %.*e gives, without its cost: d.ddde+XX.
+  char small[400];
+  std::string large;
+  char* buf = small;
+  std::size_t cap = sizeof small;
+  if (n > 350) {
+    large.resize(static_cast<std::size_t>(n) + 32);
+    buf = large.data();
+    cap = large.size();
+  }
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + cap - 1, std::fabs(v), std::chars_format::scientific, n - 1);
+  *r.ptr = '\0';
+  const char* epos = std::strchr(buf, 'e');
+  e10 = std::atoi(epos + 1);
+  for (const char* c = buf; c < epos; ++c)
+    if (*c != '.') digits.push_back(*c);
 }
 
 }  // namespace
@@ -61,9 +72,20 @@ std::string fI(long long v, int w, int m) {
 std::string fF(double v, int w, int d) {
   if (!std::isfinite(v)) return infNan(v, w);
   if (d < 0) d = 0;
-  std::string body(static_cast<std::size_t>(d) + 340, '\0');
-  const int len = std::snprintf(body.data(), body.size(), "%.*f", d, std::fabs(v));
-  body.resize(static_cast<std::size_t>(len));
+  // The text printf's %.*f gives (the exact binary value rounded to nearest,
+  // ties to even), without its cost.
+  char small[720];
+  std::string large;
+  char* buf = small;
+  std::size_t cap = sizeof small;
+  if (d > 350) {
+    large.resize(static_cast<std::size_t>(d) + 340);
+    buf = large.data();
+    cap = large.size();
+  }
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + cap, std::fabs(v), std::chars_format::fixed, d);
+  std::string body(buf, r.ptr);
   if (d == 0) body.push_back('.');
   // A value that rounds to zero keeps its minus sign, as the run-time library prints it.
   const std::string sign = std::signbit(v) ? "-" : "";
