@@ -4,10 +4,13 @@
 // parallel loop of the same shape (the same pile count, static schedule,
 // each item as long as one pile's fourteen solutions, its result kept in its
 // own slot and summed in order afterwards). User counters:
-//   pile_us     wall time of one pile solution (PILERESP) alone, microseconds;
-//   overhead    time of FVEC + STIFF at 1 thread over 14 x piles x pile_us,
-//               less 1: what the sums add to the pile solutions they run
-//               (goal: at most 0.10);
+//   pile_us     wall time of one pile solution (PILERESP), microseconds, from
+//               a plain serial loop over the piles making each pile's
+//               fourteen solutions (PILERESP and PILESTIF at its head);
+//   overhead    time of FVEC + STIFF at 1 thread over that plain loop, less
+//               1: what the sums add to the pile solutions they run (the
+//               loop, transfers to the origin, merges, sums; goal: at most
+//               0.10);
 //   speedup_8   time of FVEC + STIFF at 1 thread over that at 8 threads;
 //   ceiling_8   the same ratio of the trivially parallel loop: what the
 //               machine allows at the moment (goal: speedup_8 at least 0.9
@@ -24,6 +27,7 @@
 #include "foundation/fvec.h"
 #include "foundation/node2d.h"
 #include "foundation/pileresp.h"
+#include "foundation/ptrans.h"
 #include "io/threads.h"
 #include "model/analysis.h"
 #include "model/curves.h"
@@ -84,6 +88,23 @@ void softClayGroup(int npiles) {
 
 double seconds() { return omp_get_wtime(); }
 
+// The fourteen solutions of every pile at its head displacement, in a plain
+// serial loop; wall seconds.
+double plainSolutions(int npiles, const std::vector<Vec6>& heads) {
+  Vec6 f;
+  Mat6 k;
+  int st = 0;
+  const double t0 = seconds();
+  for (int p = 1; p <= npiles; ++p) {
+    PILERESP(p, f, heads[p], st);
+    PILESTIF(p, k, heads[p], st);
+  }
+  const double t = seconds() - t0;
+  benchmark::DoNotOptimize(f);
+  benchmark::DoNotOptimize(k);
+  return t;
+}
+
 // FVEC and STIFF once at the given thread count; wall seconds.
 double sums(int threads) {
   NTHREQ = threads;
@@ -133,23 +154,24 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   softClayGroup(npiles);
   setProcessorCount(kThreads);
 
-  // One pile solution alone, on this thread.
+  // The head displacement of every pile, for the plain loop.
   setNodeIncrements();
-  const Vec6 head = kMove;
-  Vec6 f;
-  int st = 0;
-  constexpr int kWarm = 20, kReps = 200;
-  for (int r = 0; r < kWarm; ++r) PILERESP(1, f, head, st);
-  double t0 = seconds();
-  for (int r = 0; r < kReps; ++r) PILERESP(1, f, head, st);
-  const double pile = (seconds() - t0) / kReps;
+  std::vector<Vec6> heads(npiles + 1);
+  for (int p = 1; p <= npiles; ++p) {
+    Mat6 TT, T, R, RT;
+    PTRANS(p, TT, T, R, RT);
+    MATVEC6(heads[p], T, kMove);
+  }
+  plainSolutions(npiles, heads);  // warm the caches
+  const double pile = plainSolutions(npiles, heads) / (kSolutions * npiles);
   const long rounds = roundsFor(kSolutions * pile);
   std::vector<double> slot(npiles + 1);
 
-  double t1 = 0.0, t8 = 0.0, c1 = 0.0, c8 = 0.0;
+  double t1 = 0.0, t8 = 0.0, c1 = 0.0, c8 = 0.0, plain = 0.0;
   long allocs = 0;
   sums(kThreads);  // warm the thread team
   for (auto _ : state) {
+    plain += plainSolutions(npiles, heads);
     t1 += sums(1);
     const long a0 = allocations;
     const double t = sums(kThreads);
@@ -161,8 +183,8 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   }
   setProcessorCount(0);
   const double n = static_cast<double>(state.iterations());
-  state.counters["pile_us"] = pile * 1.0E6;
-  state.counters["overhead"] = (t1 / n) / (kSolutions * npiles * pile) - 1.0;
+  state.counters["pile_us"] = plain / n / (kSolutions * npiles) * 1.0E6;
+  state.counters["overhead"] = t1 / plain - 1.0;
   state.counters["speedup_8"] = t1 / t8;
   state.counters["ceiling_8"] = c1 / c8;
   state.counters["allocs"] = static_cast<double>(allocs) / n;
