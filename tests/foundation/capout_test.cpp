@@ -15,6 +15,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
+#include "io/writers.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/analysis.h"
 #include "model/input.h"
@@ -149,4 +150,18 @@ TEST(CapOut, ReductionFactorHeadingFollowsTheMode) {
   }
   KRFMODE = 0;
   NPILES = 0;
+}
+
+// The passive resistance of an embedded cap, on both files alike: the
+// heading keeps its spelling, the position is shown in feet.
+TEST(CapOut, PassiveResistanceTable) {
+  englishLabels();
+  ChannelFile out(IUOUT, "out.txt"), sum(IUSUM, "sum.txt");
+  passiveTable3D(1200.0, 300.0, 60.0);
+  const std::string o = out.text();
+  EXPECT_EQ(o, sum.text());
+  EXPECT_EQ(lineOf(o, 3), "     * PASIVE RESISTANCE IN PILE CAP *");
+  EXPECT_EQ(lineOf(o, 5), "             HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT");
+  EXPECT_EQ(lineOf(o, 6), "     " + realCell(19, 5, 1200.0) + realCell(19, 5, 300.0) +
+                              realCell(19, 5, 5.0) + " ");
 }

@@ -164,9 +164,9 @@ TEST(SpaceCap, PureTorqueOnASymmetricGroupOnlyTwistsIt) {
 }
 
 // FACINC = 0.25 steps at 0.25, 0.5, 0.75 and 1.0; 0.3 at 0.3, 0.6, 0.9 and a
-// last step cut to 1.0.
+// last step cut to 1.0; 2.0 applies the whole load in one step.
 TEST(SpaceCap, IncrementFactorSetsTheLoadSteps) {
-  for (double f : {0.25, 0.3}) {
+  for (double f : {0.25, 0.3, 2.0}) {
     SpaceDeck deck;
     deck.heads = korvatest::grid(2, 1, 48.0);
     SpaceCase c;
@@ -176,14 +176,42 @@ TEST(SpaceCap, IncrementFactorSetsTheLoadSteps) {
     deck.cases.push_back(c);
     const Reports r = runDeck(deck, "steps");
     ASSERT_EQ(r.status, 0) << r.run;
-    const char* steps[2][4] = {{"0.2500", "0.5000", "0.7500", "1.0000"},
-                               {"0.3000", "0.6000", "0.9000", "1.0000"}};
-    for (int s = 0; s < 4; ++s)
-      EXPECT_NE(r.run.find("     STEP " + fI(s + 1, 5) + ", TCUR     " + steps[f == 0.3][s]),
+    const std::vector<std::string> steps =
+        f == 2.0   ? std::vector<std::string>{"1.0000"}
+        : f == 0.3 ? std::vector<std::string>{"0.3000", "0.6000", "0.9000", "1.0000"}
+                   : std::vector<std::string>{"0.2500", "0.5000", "0.7500", "1.0000"};
+    const int n = static_cast<int>(steps.size());
+    for (int s = 0; s < n; ++s)
+      EXPECT_NE(r.run.find("     STEP " + fI(s + 1, 5) + ", TCUR     " + steps[s]),
                 std::string::npos)
           << r.run;
-    EXPECT_EQ(r.run.find("     STEP     5"), std::string::npos);
+    EXPECT_EQ(r.run.find("     STEP " + fI(n + 1, 5)), std::string::npos);
   }
+}
+
+// MAXITF = 1: the first iteration never converges, the second is tested and
+// does not meet a tight tolerance in soft clay, and the step (which FACMIN
+// keeps from being halved) fails after MAXITF + 1 = 2 iterations; the
+// warning names MAXITF, and without a converged step there are no results.
+TEST(SpaceCap, StepFailsAfterMaxitfPlusOneIterations) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  deck.soil = 1;
+  deck.soilValues = "0.020 3.0 0.0 200.0 0 0 0 0 0";
+  SpaceCase c;
+  c.load[0] = 1.0E5;
+  c.load[1] = 2.0E4;
+  c.maxitf = 1;
+  c.tolcap = 1.0E-12;
+  c.facmin = 1.0;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "maxitf");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(count(r.run, "     ITERATION "), 2);
+  EXPECT_NE(r.out.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS"),
+            std::string::npos);
+  EXPECT_NE(r.stat.find("    3 NO CONVERGENCE ON PILE CAP\n"), std::string::npos) << r.stat;
+  EXPECT_EQ(r.out.find("* TABLE L *"), std::string::npos);
 }
 
 // Without any load the second iteration of the step converges at rest.
