@@ -68,26 +68,6 @@ void liqSandStore(const PyLayer& ly, const PyNode& nd, double y, double p, bool 
   if (nd.j1) P[e] = P[e] * nd.pj1;
 }
 
-void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve& cv, const NodeArray& Y,
-                 NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const int e = nd.k + NODOFF;
-  // A zero deflection (relative to the soil movement) has no secant on the
-  // power law: its modulus comes from the ladder's first point and it carries
-  // no reaction.
-  bool still = false;
-  double y = std::fabs(Y[e]) / ly.yfac;
-  if (y == 0.0) {
-    y = liqSandLadder(IUNITS, 1);
-    still = true;
-  }
-  if (KPYGEN == 0 && NJ2PT > 0) {
-    y = std::fabs(Y[e] - nd.smov);
-    still = y == 0.0;
-    if (still) y = liqSandLadder(IUNITS, 1);
-  }
-  liqSandStore(ly, nd, y, liqSandP(cv, y), still, Y, ES, FSM, P);
-}
-
 double liqSandLadder(int iunits, int i) {
   // The single-precision value of log10(150) / 17.
   constexpr double g = 0.12800537049770355;

@@ -40,8 +40,25 @@ void liqSandStore(const PyLayer& ly, const PyNode& nd, double y, double p, bool 
                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // The analysis point of node nd (soil movement set): the deflection divided
 // by YFAC, or relative to the soil movement under TABLE J2.
-void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve& cv, const NodeArray& Y,
-                 NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve& cv,
+                        const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const int e = nd.k + NODOFF;
+  // A zero deflection (relative to the soil movement) has no secant on the
+  // power law: its modulus comes from the ladder's first point and it carries
+  // no reaction.
+  bool still = false;
+  double y = std::fabs(Y[e]) / ly.yfac;
+  if (y == 0.0) {
+    y = liqSandLadder(IUNITS, 1);
+    still = true;
+  }
+  if (KPYGEN == 0 && NJ2PT > 0) {
+    y = std::fabs(Y[e] - nd.smov);
+    still = y == 0.0;
+    if (still) y = liqSandLadder(IUNITS, 1);
+  }
+  liqSandStore(ly, nd, y, liqSandP(cv, y), still, Y, ES, FSM, P);
+}
 
 // The p-y model of soil code 11 for the nodes of layer L of pile IPILE
 // (model call of the p-y dispatcher): an embedded-cap pass when KCAPOPT > 0,

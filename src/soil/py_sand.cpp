@@ -146,12 +146,6 @@ double sandP(const SandCurve& cv, double y) {
 // Without resistance there is no initial modulus either.
 double sandEs0(const SandCurve& cv) { return cv.none ? 0.0 : cv.kz; }
 
-void sandNode(const PyLayer& ly, const PyNode& nd, const SandCurve& cv, const NodeArray& Y,
-              NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  pyStore(ly, nd, y, sandP(cv, y), sandEs0(cv), Y, ES, FSM, P);
-}
-
 double sandLadder(int i, double ye, const SandCurve& cv, double d) {
   if (i == 1) return 0.0;
   if (i <= 13) return ye + cv.ym / 12.0;
@@ -185,17 +179,6 @@ ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z
     cv.none = false;
   }
   return cv;
-}
-
-double apiSandP(const ApiSandCurve& cv, double y) {
-  if (cv.none) return 0.0;
-  return cv.apu * std::tanh(y / cv.s);
-}
-
-void apiSandNode(const PyLayer& ly, const PyNode& nd, const ApiSandCurve& cv, const NodeArray& Y,
-                 NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  pyStore(ly, nd, y, apiSandP(cv, y), cv.es0, Y, ES, FSM, P);
 }
 
 void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,

@@ -6,6 +6,8 @@
 // weights and subgrade moduli in pci or kN/m^3, angles in radians.
 #pragma once
 
+#include <cmath>
+
 #include "soil/pyeval.h"
 
 namespace korva {
@@ -56,8 +58,11 @@ double sandP(const SandCurve& cv, double y);
 // Secant modulus taken below EPS14: k Zeq, 0 for a curve without resistance.
 double sandEs0(const SandCurve& cv);
 // The analysis point of node nd (soil movement set), stored by pyStore's rule.
-void sandNode(const PyLayer& ly, const PyNode& nd, const SandCurve& cv, const NodeArray& Y,
-              NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void sandNode(const PyLayer& ly, const PyNode& nd, const SandCurve& cv, const NodeArray& Y,
+                     NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, sandP(cv, y), sandEs0(cv), Y, ES, FSM, P);
+}
 // Default ladder point i (1..17); ye the previous point's emitted deflection.
 double sandLadder(int i, double ye, const SandCurve& cv, double d);
 
@@ -73,10 +78,18 @@ struct ApiSandCurve {
 // API sand at depth z below the ground and zeq of the formulas; k as given.
 ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z, double zeq,
                           int kstatic);
-double apiSandP(const ApiSandCurve& cv, double y);
+// Inline, as the node's analysis point below: read at every node of every
+// iteration.
+inline double apiSandP(const ApiSandCurve& cv, double y) {
+  if (cv.none) return 0.0;
+  return cv.apu * std::tanh(y / cv.s);
+}
 // The analysis point of node nd (soil movement set), stored by pyStore's rule.
-void apiSandNode(const PyLayer& ly, const PyNode& nd, const ApiSandCurve& cv, const NodeArray& Y,
-                 NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void apiSandNode(const PyLayer& ly, const PyNode& nd, const ApiSandCurve& cv,
+                        const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, apiSandP(cv, y), cv.es0, Y, ES, FSM, P);
+}
 
 void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);

@@ -98,12 +98,6 @@ double siltP(const SiltCurve& s, double y) {
 
 double siltPoint(const SiltCurve& s, double y) { return y < EPS14 ? y * s.kz : siltP(s, y); }
 
-void siltNode(const PyLayer& ly, const PyNode& nd, const SiltCurve& s, const NodeArray& Y,
-              NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  pyStore(ly, nd, y, siltPoint(s, y), s.kz, Y, ES, FSM, P);
-}
-
 void siltLadder(double d, double (&y)[17]) {
   const double step = d / 720.0;
   y[0] = 0.0;

@@ -47,8 +47,11 @@ namespace korva {
 // p at any deflection y >= 0: the initial line k Zeq y below EPS14.
 double siltPoint(const SiltCurve& s, double y);
 // The analysis point of node nd (soil movement set), stored by pyStore's rule.
-void siltNode(const PyLayer& ly, const PyNode& nd, const SiltCurve& s, const NodeArray& Y,
-              NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void siltNode(const PyLayer& ly, const PyNode& nd, const SiltCurve& s, const NodeArray& Y,
+                     NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, siltPoint(s, y), s.kz, Y, ES, FSM, P);
+}
 
 // The p-y model of soil code 7 for the nodes of layer L of pile IPILE (model
 // call of the p-y dispatcher): an embedded-cap pass when KCAPOPT > 0, then

@@ -24,8 +24,6 @@ namespace korva {
 
 namespace {
 
-const double kCyc = f32(0.72);
-const double kThird = f32(1.0 / 3.0);
 const double kTwoThirds = f32(2.0 / 3.0);
 
 std::string s(std::string_view v) { return std::string(v); }
@@ -79,7 +77,7 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
       }
       const SoftClayCurve cv = softClayCurve(c, gamma, e50, nd.D, zeq, j, KSTATIC);
       const double term = KSTATIC == 1   ? ly.hstep * cv.pu
-                          : KSTATIC == 0 ? ly.hstep * kCyc * cv.pu
+                          : KSTATIC == 0 ? ly.hstep * SOFT_CYCLIC * cv.pu
                                          : 0.0;
       pyUltAcc(ly, nd, cv.pu, term);
       if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
@@ -120,27 +118,6 @@ SoftClayCurve softClayCurve(double c, double gamma, double e50, double d, double
 double softClayEs0(const SoftClayCurve& cv) {
   if (!(cv.y50 > 0.0 && cv.pu > 0.0)) return 0.0;
   return 0.5 * cv.pu * std::pow(cv.y50 / EPS14, kTwoThirds) / cv.y50;
-}
-
-void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurve& cv, const NodeArray& Y,
-                  NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  // The initial modulus is a power of y50 / EPS14: worked out only where read.
-  const bool initial = y < EPS14;
-  const double es0 = initial ? softClayEs0(cv) : 0.0;
-  const double p = initial ? y * es0 : softClayP(cv, y);
-  pyStoreWith(ly, nd, initial, y, p, es0, Y, ES, FSM, P);
-}
-
-double softClayP(const SoftClayCurve& cv, double y) {
-  if (!(cv.pu > 0.0)) return 0.0;
-  const double y50 = cv.y50;
-  if (y <= 3.0 * y50) return 0.5 * cv.pu * std::pow(y / y50, kThird);
-  if (!cv.cyclic) return y <= 8.0 * y50 ? 0.5 * cv.pu * std::pow(y / y50, kThird) : cv.pu;
-  const double pc = kCyc * cv.pu;
-  if (cv.zeq >= cv.zr) return pc;
-  if (y > 15.0 * y50) return kCyc * cv.pu * cv.zeq / cv.zr;
-  return pc + (y - 3.0 * y50) * (kCyc * cv.pu * cv.zeq / cv.zr - pc) / (15.0 * y50 - 3.0 * y50);
 }
 
 double softClayLadder(int i, double ye, double y50) {

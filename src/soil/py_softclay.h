@@ -5,6 +5,9 @@
 // kPa, unit weights in pci or kN/m^3.
 #pragma once
 
+#include <cmath>
+
+#include "model/f32.h"
 #include "soil/pyeval.h"
 
 namespace korva {
@@ -22,14 +25,37 @@ struct SoftClayCurve {
 // the loading (1 static, anything else cyclic).
 SoftClayCurve softClayCurve(double c, double gamma, double e50, double d, double zeq, double j,
                             int kstatic);
-// p at deflection y >= EPS14, positive; 0 when pu is 0.
-double softClayP(const SoftClayCurve& cv, double y);
+// Single-precision constants of the curve: the cyclic reduction of pu and
+// the exponent 1/3.
+constexpr double SOFT_CYCLIC = f32(0.72);
+constexpr double SOFT_THIRD = f32(1.0 / 3.0);
+
+// p at deflection y >= EPS14, positive; 0 when pu is 0. Inline: the analysis
+// reads it at every node of every iteration.
+inline double softClayP(const SoftClayCurve& cv, double y) {
+  if (!(cv.pu > 0.0)) return 0.0;
+  const double y50 = cv.y50;
+  if (y <= 3.0 * y50) return 0.5 * cv.pu * std::pow(y / y50, SOFT_THIRD);
+  if (!cv.cyclic) return y <= 8.0 * y50 ? 0.5 * cv.pu * std::pow(y / y50, SOFT_THIRD) : cv.pu;
+  const double pc = SOFT_CYCLIC * cv.pu;
+  if (cv.zeq >= cv.zr) return pc;
+  if (y > 15.0 * y50) return SOFT_CYCLIC * cv.pu * cv.zeq / cv.zr;
+  return pc +
+         (y - 3.0 * y50) * (SOFT_CYCLIC * cv.pu * cv.zeq / cv.zr - pc) / (15.0 * y50 - 3.0 * y50);
+}
 // Secant modulus at y = EPS14, taken below EPS14; 0 when pu is 0.
 double softClayEs0(const SoftClayCurve& cv);
 // The analysis point of node nd (soil movement set): the curve at the node's
-// deflection, stored by pyStore's rule.
-void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurve& cv, const NodeArray& Y,
-                  NodeArray& ES, NodeArray& FSM, NodeArray& P);
+// deflection, stored by pyStore's rule. The initial modulus is a power of
+// y50 / EPS14: worked out only where read.
+inline void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurve& cv,
+                         const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  const bool initial = y < EPS14;
+  const double es0 = initial ? softClayEs0(cv) : 0.0;
+  const double p = initial ? y * es0 : softClayP(cv, y);
+  pyStoreWith(ly, nd, initial, y, p, es0, Y, ES, FSM, P);
+}
 // Default ladder point i (1..17) of a generated curve; ye the previous point's
 // emitted deflection.
 double softClayLadder(int i, double ye, double y50);

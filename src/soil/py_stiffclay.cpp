@@ -200,12 +200,6 @@ double stiffWaterPoint(const StiffWaterCurve& cv, double y) {
   return y < EPS14 ? y * cv.kz : stiffWaterP(cv, y);
 }
 
-void stiffWaterNode(const PyLayer& ly, const PyNode& nd, const StiffWaterCurve& cv,
-                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  pyStore(ly, nd, y, stiffWaterPoint(cv, y), cv.kz, Y, ES, FSM, P);
-}
-
 double stiffWaterLadder(int i, double ye, const StiffWaterCurve& cv) {
   if (i == 1) return 0.0;
   if (!cv.cyclic) {
@@ -247,12 +241,6 @@ double stiffClayP(const StiffClayCurve& cv, double y) {
         cv.pu, 0.5 * cv.pu * std::pow(y / ((1.0 + f32(0.6) * std::log10(cv.ncyc)) * cv.y50), 0.25));
   if (cv.initialK) p = std::min(p, cv.kz * y);
   return p;
-}
-
-void stiffClayNode(const PyLayer& ly, const PyNode& nd, const StiffClayCurve& cv,
-                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  pyStore(ly, nd, y, stiffClayP(cv, y), cv.es0, Y, ES, FSM, P);
 }
 
 double stiffClayLadder(int i, double ye, const StiffClayCurve& cv) {

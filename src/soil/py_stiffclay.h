@@ -28,8 +28,11 @@ double stiffWaterP(const StiffWaterCurve& cv, double y);
 // p at any deflection y >= 0: the initial line k Z y below EPS14.
 double stiffWaterPoint(const StiffWaterCurve& cv, double y);
 // The analysis point of node nd (soil movement set), stored by pyStore's rule.
-void stiffWaterNode(const PyLayer& ly, const PyNode& nd, const StiffWaterCurve& cv,
-                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void stiffWaterNode(const PyLayer& ly, const PyNode& nd, const StiffWaterCurve& cv,
+                           const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, stiffWaterPoint(cv, y), cv.kz, Y, ES, FSM, P);
+}
 double stiffWaterLadder(int i, double ye, const StiffWaterCurve& cv);
 
 // Stiff clay without free water: p = 0.5 pu (y / y50)^0.25 up to 16 y50,
@@ -51,8 +54,11 @@ StiffClayCurve stiffClayCurve(double c, double ca, double gamma, double e50, dou
                               double ncyc, int kstatic, bool initialK = false, double k = 0.0);
 double stiffClayP(const StiffClayCurve& cv, double y);
 // The analysis point of node nd (soil movement set), stored by pyStore's rule.
-void stiffClayNode(const PyLayer& ly, const PyNode& nd, const StiffClayCurve& cv,
-                   const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void stiffClayNode(const PyLayer& ly, const PyNode& nd, const StiffClayCurve& cv,
+                          const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  pyStore(ly, nd, y, stiffClayP(cv, y), cv.es0, Y, ES, FSM, P);
+}
 double stiffClayLadder(int i, double ye, const StiffClayCurve& cv);
 
 void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,

@@ -66,12 +66,6 @@ void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc,
   pyStoreWith(ly, nd, initial, y, p, es0 / ly.yfac, Y, ES, FSM, P);
 }
 
-void subgradeNode(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, const NodeArray& Y,
-                  NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  subgradeStore(ly, nd, sc, y, subgradePoint(sc, y), Y, ES, FSM, P);
-}
-
 namespace {
 
 // Depth below the ground surface under which a node carries a soil spring

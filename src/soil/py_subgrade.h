@@ -51,8 +51,11 @@ namespace korva {
 void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, double y, double p,
                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // The analysis point of node nd (soil movement set).
-void subgradeNode(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, const NodeArray& Y,
-                  NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void subgradeNode(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc,
+                         const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  subgradeStore(ly, nd, sc, y, subgradePoint(sc, y), Y, ES, FSM, P);
+}
 
 // The p-y models of soil codes 12 and 6 for the nodes of layer L of pile
 // IPILE (model call of the p-y dispatcher). One pass over the layer's nodes:

@@ -64,12 +64,6 @@ void weakRockStore(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, 
   if (nd.j1) P[e] = P[e] * nd.pj1;
 }
 
-void weakRockNode(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, const NodeArray& Y,
-                  NodeArray& ES, NodeArray& FSM, NodeArray& P) {
-  const double y = pyNodeDeflection(nd, Y);
-  weakRockStore(ly, nd, w, y, weakRockP(w, y), Y, ES, FSM, P);
-}
-
 double weakRockLadder(int i) {
   static const double factor[17] = {f32(0.0005), f32(0.001), f32(0.003), f32(0.006), f32(0.009),
                                     f32(0.02),   f32(0.04),  f32(0.06),  f32(0.08),  f32(0.1),

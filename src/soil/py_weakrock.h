@@ -35,8 +35,11 @@ namespace korva {
 void weakRockStore(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, double y, double p,
                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // The analysis point of node nd (soil movement set).
-void weakRockNode(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w, const NodeArray& Y,
-                  NodeArray& ES, NodeArray& FSM, NodeArray& P);
+inline void weakRockNode(const PyLayer& ly, const PyNode& nd, const WeakRockCurve& w,
+                         const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
+  const double y = pyNodeDeflection(nd, Y);
+  weakRockStore(ly, nd, w, y, weakRockP(w, y), Y, ES, FSM, P);
+}
 
 // The p-y model of soil code 9 for the nodes of layer L of pile IPILE (model
 // call of the p-y dispatcher): one pass, no embedded-cap pass and no cap

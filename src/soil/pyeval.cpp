@@ -142,6 +142,7 @@ PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF) {
   ly.m = KPYGEN == 0 ? IPILE : IPF;
   ly.pfac = PFAC(ly.m);
   ly.yfac = YFAC(ly.m);
+  ly.unit = ly.pfac == 1.0 && ly.yfac == 1.0;
   return ly;
 }
 

@@ -80,6 +80,7 @@ struct PyLayer {
   int m = 0;                // pile whose PFAC/YFAC apply
   double pfac = 1.0;        // PFAC(m) and YFAC(m), read once per call
   double yfac = 1.0;
+  bool unit = true;  // both 1: multiplying and dividing by them is exact
   double acc = 0.0;  // running integral of pu over the layer (ULTACC)
 };
 
@@ -182,12 +183,13 @@ inline void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, doubl
   if (initial) {
     ES[e] = es0;
   } else {
-    ES[e] = p * ly.pfac / y / ly.yfac;
+    ES[e] = ly.unit ? p / y : p * ly.pfac / y / ly.yfac;
     if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
   }
   if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
   if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
-  double pk = Y[e] > nd.smov ? -p * ly.pfac : p * ly.pfac;
+  const double pm = ly.unit ? p : p * ly.pfac;
+  double pk = Y[e] > nd.smov ? -pm : pm;
   if (nd.j1) pk *= nd.pj1;
   P[e] = pk;
 }

@@ -52,41 +52,73 @@ bool userCurves(int IPILE) {
   return false;
 }
 
-// The analysis point of one entry.
-void evaluate(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, NodeArray& ES,
+// The nodes of a run of n entries, each with its soil movement (the entries
+// keep none: without TABLE J2 an entry's node serves as it stands), handed to
+// point(nd, entry).
+template <class Point>
+void eachNode(const PyEntry* en, int n, const NodeArray& SMY, const NodeArray& SMZ, Point point) {
+  if (NJ2PT <= 0) {
+    for (int i = 0; i < n; ++i) point(en[i].nd, en[i]);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    PyNode nd = en[i].nd;
+    pySoilMovement(nd, SMY, SMZ);
+    point(nd, en[i]);
+  }
+}
+
+// The analysis points of a run of n entries of one kind, in their order.
+void evaluate(const PyLayer& ly, const PyEntry* en, int n, const NodeArray& Y, NodeArray& ES,
               const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  PyNode nd = en.nd;
-  pySoilMovement(nd, SMY, SMZ);
-  switch (en.kind) {
+  switch (en->kind) {
     case PyKind::Ground:
-      ES[nd.k + NODOFF] = 0.0;
+      for (int i = 0; i < n; ++i) ES[en[i].nd.k + NODOFF] = 0.0;
       break;
     case PyKind::SoftClay:
-      softClayNode(ly, nd, en.cv.soft, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        softClayNode(ly, nd, e.cv.soft, Y, ES, FSM, P);
+      });
       break;
     case PyKind::StiffWater:
-      stiffWaterNode(ly, nd, en.cv.water, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        stiffWaterNode(ly, nd, e.cv.water, Y, ES, FSM, P);
+      });
       break;
     case PyKind::StiffClay:
-      stiffClayNode(ly, nd, en.cv.stiff, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        stiffClayNode(ly, nd, e.cv.stiff, Y, ES, FSM, P);
+      });
       break;
     case PyKind::Sand:
-      sandNode(ly, nd, en.cv.sand, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        sandNode(ly, nd, e.cv.sand, Y, ES, FSM, P);
+      });
       break;
     case PyKind::ApiSand:
-      apiSandNode(ly, nd, en.cv.api, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        apiSandNode(ly, nd, e.cv.api, Y, ES, FSM, P);
+      });
       break;
     case PyKind::Silt:
-      siltNode(ly, nd, en.cv.silt, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        siltNode(ly, nd, e.cv.silt, Y, ES, FSM, P);
+      });
       break;
     case PyKind::Subgrade:
-      subgradeNode(ly, nd, en.cv.sub, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        subgradeNode(ly, nd, e.cv.sub, Y, ES, FSM, P);
+      });
       break;
     case PyKind::WeakRock:
-      weakRockNode(ly, nd, en.cv.rock, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        weakRockNode(ly, nd, e.cv.rock, Y, ES, FSM, P);
+      });
       break;
     case PyKind::LiqSand:
-      liqSandNode(ly, nd, en.cv.liq, Y, ES, FSM, P);
+      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
+        liqSandNode(ly, nd, e.cv.liq, Y, ES, FSM, P);
+      });
       break;
   }
 }
@@ -142,7 +174,16 @@ void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY
   ly.KPROP = SETUP(IPILE).kprop;
   ly.pfac = PFAC(IPILE);
   ly.yfac = YFAC(IPILE);
-  for (const PyEntry& en : SETUP(IPILE).entries) evaluate(ly, en, Y, ES, SMY, SMZ, FSM, P);
+  ly.unit = ly.pfac == 1.0 && ly.yfac == 1.0;
+  // Runs of one kind (a layer's nodes) are evaluated in one loop each.
+  const std::vector<PyEntry>& v = SETUP(IPILE).entries;
+  const int n = static_cast<int>(v.size());
+  for (int i = 0; i < n;) {
+    int j = i + 1;
+    while (j < n && v[j].kind == v[i].kind) ++j;
+    evaluate(ly, &v[i], j - i, Y, ES, SMY, SMZ, FSM, P);
+    i = j;
+  }
 }
 
 bool pyAnalysisNode(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, NodeArray& ES,
@@ -151,7 +192,7 @@ bool pyAnalysisNode(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, No
   if (validSlot(ly.IPILE) && SETUP(ly.IPILE).recording)
     SETUP(ly.IPILE).entries.push_back(en);
   else
-    evaluate(ly, en, Y, ES, SMY, SMZ, FSM, P);
+    evaluate(ly, &en, 1, Y, ES, SMY, SMZ, FSM, P);
   return true;
 }
 
