@@ -129,17 +129,11 @@ void firstCaseLoad(double F[6]) {
 // Merged working multipliers: the Y and Z estimates weighted by the direction
 // cosines of (A, B).
 void merge(double A, double B) {
-  if (A == 0.0 && B == 0.0) A = B = 1.0;
-  const double r = std::sqrt(A * A + B * B);
-  const double wy = A / r, wz = B / r;
   for (int i = 1; i <= NPILES; ++i) {
     PFACY(i) = PFAC(i);
     YFACY(i) = YFAC(i);
-    const double py = PFACY(i) * wy, pz = PFACZ(i) * wz;
-    const double yy = YFACY(i) * wy, yz = YFACZ(i) * wz;
-    PFAC(i) = std::sqrt(py * py + pz * pz);
-    YFAC(i) = std::sqrt(yy * yy + yz * yz);
   }
+  PMCOMBINE(A, B);
 }
 
 // The estimates work on every individual pile; a plane row stands for NOPILE

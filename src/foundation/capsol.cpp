@@ -102,18 +102,12 @@ void reestimateFactors(const Cap3D& s) {
     b = std::fabs(s.load[2]);
     if (a == 0.0 && b == 0.0) a = 1.0;
   }
+  // A given direction of nothing takes the diagonal.
   if (KRFMODE == 3) {
     a = std::fabs(RFDIRY);
     b = std::fabs(RFDIRZ);
-    if (a == 0.0 && b == 0.0) a = b = 1.0;
   }
-  const double n = std::sqrt(a * a + b * b);
-  a /= n;
-  b /= n;
-  for (int i = 1; i <= NPILES; ++i) {
-    PFAC(i) = std::sqrt((a * PFACY(i)) * (a * PFACY(i)) + (b * PFACZ(i)) * (b * PFACZ(i)));
-    YFAC(i) = std::sqrt((a * YFACY(i)) * (a * YFACY(i)) + (b * YFACZ(i)) * (b * YFACZ(i)));
-  }
+  PMCOMBINE(a, b);
 }
 
 // Resistance of the embedded cap added to the pile forces and the tangent.

@@ -156,4 +156,16 @@ void REDFACY(double SIGN) { estimate(SIGN, true, PFAC, YFAC); }
 
 void REDFACZ(double SIGN) { estimate(SIGN, false, PFACZ, YFACZ); }
 
+void PMCOMBINE(double A, double B) {
+  if (A == 0.0 && B == 0.0) A = B = 1.0;
+  const double r = std::sqrt(A * A + B * B);
+  const double wy = A / r, wz = B / r;
+  for (int i = 1; i <= NPILES; ++i) {
+    const double py = PFACY(i) * wy, pz = PFACZ(i) * wz;
+    const double yy = YFACY(i) * wy, yz = YFACZ(i) * wz;
+    PFAC(i) = std::sqrt(py * py + pz * pz);
+    YFAC(i) = std::sqrt(yy * yy + yz * yz);
+  }
+}
+
 }  // namespace korva

@@ -10,4 +10,11 @@ void REDFACY(double SIGN);
 // Movement along Z: fills PFACZ and YFACZ.
 void REDFACZ(double SIGN);
 
+// PFAC and YFAC of every pile row from the factors for movement along Y
+// (PFACY, YFACY) and along Z (PFACZ, YFACZ), combined for a horizontal
+// movement in the direction (A, B): with a = A / |(A, B)| and b = B / |(A, B)|,
+// PFAC = |(a PFACY, b PFACZ)| and YFAC = |(a YFACY, b YFACZ)|. A = B = 0
+// takes the diagonal.
+void PMCOMBINE(double A, double B);
+
 }  // namespace korva

@@ -214,6 +214,39 @@ TEST(SpaceCap, StepFailsAfterMaxitfPlusOneIterations) {
   EXPECT_EQ(r.out.find("* TABLE L *"), std::string::npos);
 }
 
+// Group reduction factors combined for the direction of the cap movement:
+// given for movement along Y (0.8, y 1.2) and along Z (0.6, y 1.0), a push
+// along Y alone keeps the Y factors (mode 2); estimated by the echo for a
+// direction given as (0, 0) (mode 3), the diagonal: pile 2, 0.6230 along Y
+// and 0.8661 along Z in TABLE K of the echo, gets sqrt((0.6230^2 +
+// 0.8661^2) / 2) = 0.7544. The table of the factors used follows Table L's
+// heading of the mode, on the output results and summary files.
+TEST(SpaceCap, ReductionFactorsFollowTheDirectionOfMovement) {
+  struct Row {
+    int mode;
+    const char* row2;
+    const char* heading;
+  } rows[] = {{2, "           0.8000       1.2000 ", "ESTIMATED USING MOVEMENT IN THE DIRECTION"},
+              {3, "           0.7544       1.0000 ", "USING A PREDEFINED MOVEMENT"}};
+  for (const Row& row : rows) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(2, 2, 48.0);
+    deck.krfmode = row.mode;
+    deck.rfdir[0] = deck.rfdir[1] = 0.0;
+    deck.factors = "0.8 1.2 0.6 1.0";
+    SpaceCase c;
+    c.load[0] = 2.0E5;
+    c.load[1] = 2.0E4;
+    deck.cases.push_back(c);
+    const Reports r = runDeck(deck, "redfac");
+    ASSERT_EQ(r.status, 0) << r.run;
+    EXPECT_NE(r.out.find(row.heading), std::string::npos) << row.mode;
+    const std::string line = "\n                2" + std::string(row.row2) + "\n";
+    EXPECT_NE(r.out.find(line), std::string::npos) << row.mode << "\n" << r.out;
+    EXPECT_NE(r.sum.find(line), std::string::npos) << row.mode;
+  }
+}
+
 // Without any load the second iteration of the step converges at rest.
 TEST(SpaceCap, NoLoadConvergesAtTheSecondIterationAtRest) {
   SpaceDeck deck;

@@ -42,13 +42,19 @@ struct SpaceDeck {
       {-2.0, -4.0E5}, {0.0, 0.0}, {0.1, 1.0E5}, {0.5, 3.0E5}, {2.0, 4.0E5}};
   std::vector<std::pair<double, double>> torque = {{-0.1, -1.0E8}, {0.0, 0.0}, {0.1, 1.0E8}};
   int ninc = 40;
+  // Group reduction factors: KRFMODE, the direction line of KRFMODE 3, and
+  // every pile's p- and y-multipliers for movement along Y and along Z.
+  int krfmode = 0;
+  double rfdir[2] = {1.0, 1.0};
+  std::string factors = "1.0 1.0 1.0 1.0";
   std::vector<SpaceCase> cases;
 
   std::string text() const {
     std::ostringstream o;
     o.precision(12);
     o << "Cap-solution test deck\nEnglish units, static loading\n";
-    o << "* CONTROL\n1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0\n";
+    o << "* CONTROL\n1 3 0 0 0 1 1 " << krfmode << " 0 0 0 0 0 0 0 0\n";
+    if (krfmode == 3) o << rfdir[0] << " " << rfdir[1] << "\n";
     o << "* PILE CAP\n120.0 120.0 36.0\n";
     o << "* LOAD CASES\n" << cases.size() << " 0 0 0 0\n";
     for (const SpaceCase& c : cases) {
@@ -84,7 +90,7 @@ struct SpaceDeck {
     o << "* DISTRIBUTED-LOAD SETS\n0\n";
     o << "* PILE GROUPS\n" << heads.size() << "\n";
     for (const auto& [y, z] : heads)
-      o << "2 2 1 0 1 1 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << y << " " << z
+      o << "2 2 1 0 1 1 0 0\n0.0 0.0 " << factors << " 1.0\n0.0 " << y << " " << z
         << " 0.0 90.0 0.0\n";
     o << "* PILE PROPERTIES\n1\n1 1\n" << ninc << " 480.0 1\n0.0 480.0 1 29.0E6 0 0\n";
     o << "* CROSS SECTIONS\n1\n1 1 1\n'PIPE 16 X 0.500'\n16.0 15.0 0 0 0 0 0 0\n"
