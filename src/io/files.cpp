@@ -110,12 +110,21 @@ bool emptyChannel(int iu) {
   if (!c || c->mode == Mode::Closed) return false;
   refuseInsidePileLoop(iu);
   c->line.clear();
-  if (c->mode == Mode::Writing) {
-    if (c->fp) std::fclose(c->fp);
-    c->mode = Mode::Idle;
-  }
+  // A file being read is let go too, not only one being written.
+  if (c->fp) std::fclose(c->fp);
   c->fp = nullptr;
+  c->mode = Mode::Idle;
   return startWriting(*c);
+}
+
+void rewindChannel(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return;
+  if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
+  if (c->fp) std::fclose(c->fp);
+  c->fp = nullptr;
+  c->mode = Mode::Idle;
+  c->nread = 0;
 }
 
 void closeChannel(int iu) {
@@ -189,16 +198,48 @@ void writeRecord(int iu, const void* bytes, std::size_t n) {
   std::fwrite(m, 1, 4, c->fp);
 }
 
+namespace {
+
+// Switches a channel to reading, from the first record when it was not
+// being read; false when the file cannot be read.
+bool startReading(Channel& c) {
+  if (c.mode != Mode::Reading) {
+    if (c.fp) std::fclose(c.fp);
+    c.fp = std::fopen(c.path.c_str(), "rb");
+    c.mode = Mode::Reading;
+  }
+  return c.fp != nullptr;
+}
+
+bool readMarker(std::FILE* fp, std::uint32_t& len) {
+  unsigned char m[4];
+  if (std::fread(m, 1, 4, fp) != 4) return false;
+  len = static_cast<std::uint32_t>(m[0]) | static_cast<std::uint32_t>(m[1]) << 8 |
+        static_cast<std::uint32_t>(m[2]) << 16 | static_cast<std::uint32_t>(m[3]) << 24;
+  return true;
+}
+
+}  // namespace
+
+bool readRecord(int iu, void* bytes, std::size_t n) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed || !startReading(*c)) return false;
+  std::uint32_t len = 0, tail = 0;
+  if (!readMarker(c->fp, len)) return false;
+  if (len != n) {
+    std::fseek(c->fp, static_cast<long>(len) + 4, SEEK_CUR);
+    return false;
+  }
+  if (std::fread(bytes, 1, n, c->fp) != n || !readMarker(c->fp, tail) || tail != len) return false;
+  ++c->nread;
+  return true;
+}
+
 bool readLine(int iu, std::string& line) {
   line.clear();
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return false;
-  if (c->mode != Mode::Reading) {
-    if (c->fp) std::fclose(c->fp);
-    c->fp = std::fopen(c->path.c_str(), "rb");
-    c->mode = Mode::Reading;
-  }
-  if (!c->fp) return false;
+  if (!startReading(*c)) return false;
   int ch = std::fgetc(c->fp);
   if (ch == EOF) return false;
   while (ch != EOF && ch != '\n') {

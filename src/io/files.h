@@ -21,6 +21,9 @@ bool openChannel(int iu, std::string_view path, bool unformatted = false);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
 bool emptyChannel(int iu);
+// Puts an open channel back at its first record: the next read starts there,
+// and the next write replaces the old content from the start.
+void rewindChannel(int iu);
 void closeChannel(int iu);  // closing a channel that is not open does nothing
 bool channelOpen(int iu);
 void closeAllChannels();
@@ -40,6 +43,10 @@ bool writeFailedOnce(int iu);
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);
 
+// Unformatted input: the next record, which must hold exactly n bytes.
+// Returns false at the end of the file, on a record of another size (it is
+// then passed over) or when the channel is not open.
+bool readRecord(int iu, void* bytes, std::size_t n);
 // Formatted input: the next record of the channel without its line end (a
 // carriage return before the line end is dropped). Returns false at the end of
 // the file or when the channel is not open.
