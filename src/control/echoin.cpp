@@ -186,10 +186,21 @@ void checkCurvePoints(int& ISTAT) {
                         MPJNPT(s, c), kMin);
 }
 
+// The plate of a flexible cap divides the cap length and width by its
+// element counts: a count below 1 gives no element and a division by zero.
+void checkPlateMesh(int& ISTAT) {
+  if (IANTYP == 2 || KPLATE <= 0 || (NPLX >= 1 && NPLY >= 1)) return;
+  refuse(ISTAT, ST_ECPLMESH,
+         "FLEXIBLE CAP: NPLX = %d, NPLY = %d PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH, "
+         "EXPECTED 1 OR MORE EACH",
+         NPLX, NPLY);
+}
+
 }  // namespace
 
 void ECHOCHK(int& ISTAT) {
-  checkCombinations(ISTAT);
+  checkPlateMesh(ISTAT);
+  if (ISTAT == 0) checkCombinations(ISTAT);
   if (ISTAT == 0) checkLoadCases(ISTAT);
   if (ISTAT == 0) checkProperties(ISTAT);
   if (ISTAT == 0) checkPileRows(ISTAT);

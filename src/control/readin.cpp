@@ -91,6 +91,7 @@ bool readControl(InputSource& in) {
 bool readCap(InputSource& in) {
   if (!readHeader(in, 2)) return false;
   if (!readList(in, {fReal(YY), fReal(ZZ), fReal(XX)}, {"THE CAP LINE YY, ZZ, XX"})) return false;
+  ZZINP = ZZ;
   KCAPEMB = 0;
   if (KCAPOPT > 1) {
     int ninc = NCAPINC;

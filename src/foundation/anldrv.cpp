@@ -706,13 +706,36 @@ bool factorsValid(const char* what, int n, double facinc, double facmin, int& IS
   return false;
 }
 
+// The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
+// the plate's load increment and TOLROT as its smallest increment, written
+// to four decimals: a value that the deck carries as 0.0000 or less would
+// make the plate analysis of the deck step without end.
+bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTAT) {
+  constexpr double kDeckStep = 5.0E-5;  // smallest value written above 0.0000 in F10.4
+  const char* refused = nullptr;
+  if (!(tdef >= kDeckStep))
+    refused = "PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  else if (!(trot >= kDeckStep))
+    refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  if (!refused) return true;
+  ISTAT = ST_PLSTEP;
+  writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
+  flushChannel(IURUN);
+  return false;
+}
+
 bool incrementFactorsValid(int nlcase, int ncomb, int& ISTAT) {
-  for (int i = 1; i <= nlcase; ++i)
-    if (LCSKIP(i) != 1 && !factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT))
-      return false;
-  for (int j = 1; j <= ncomb; ++j)
-    if (CBSKIP(j) != 1 && !factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), ISTAT))
-      return false;
+  const bool decks = IANTYP != 2 && KPLATE == 2;
+  for (int i = 1; i <= nlcase; ++i) {
+    if (LCSKIP(i) == 1) continue;
+    if (!factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT)) return false;
+    if (decks && !plateStepValid("LOAD CASE ", i, LCTDEF(i), LCTROT(i), ISTAT)) return false;
+  }
+  for (int j = 1; j <= ncomb; ++j) {
+    if (CBSKIP(j) == 1) continue;
+    if (!factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), ISTAT)) return false;
+    if (decks && !plateStepValid("LOAD COMB. ", j, CBTDEF(j), CBTROT(j), ISTAT)) return false;
+  }
   return true;
 }
 

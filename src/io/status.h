@@ -68,6 +68,7 @@ constexpr int ST_ECMPSET = 163;    // pile section refers to an undefined moment
 constexpr int ST_ECAXIS = 164;     // distributed load with an axis code other than 0 or 1
 constexpr int ST_ECSPEC = 165;     // load case with a specified-values code other than 0 or 1
 constexpr int ST_ECCURVPTS = 166;  // axial, torque or moment-curvature curve of fewer than 2 points
+constexpr int ST_ECPLMESH = 167;   // flexible cap with fewer than one plate element along a side
 
 // Load-settlement and torque-rotation curves.
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
@@ -93,6 +94,9 @@ constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
 constexpr int ST_NOEST3D = 216;     // stiffness estimation of a three-dimensional case
 constexpr int ST_NOCAPEMB3D = 217;  // embedded cap of a three-dimensional analysis
 constexpr int ST_NOPLATE = 218;     // pile cap as a flexible plate
+// Plate decks written from a case whose load increment (TOLDEF) or smallest
+// increment (TOLROT) is 0 or less as the deck carries it.
+constexpr int ST_PLSTEP = 219;
 
 // Plane pile response.
 constexpr int ST_NOSOILLAY = 220;  // piles on soil models but no soil layer defined

@@ -65,6 +65,7 @@ extern double EPS14;  // 1.0E-14
 extern double YY;     // cap length, in or m
 extern double ZZ;     // cap width, in or m (ECHOIN replaces it by the diagonal in 3-D)
 extern double XX;     // cap thickness, in or m
+extern double ZZINP;  // cap width as read: the plate of a flexible cap spans it, not the diagonal
 extern int KCAPEMB;   // 0: passive resistance as equivalent lateral load, else as a spring
 extern int KCAPSOIL;  // passive-resistance model of the cap (echoed only)
 extern int NCAPINC;   // depth increments over the embedded cap thickness

@@ -128,6 +128,12 @@ TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
       {"moment-curvature set beyond TABLE J",
        changed(space, "0.0 8.0 1 2.5E7 1 1", "0.0 8.0 1 2.5E7 1 2"), ST_ECMPSET,
        "PILE GROUP 1, PILE PROPERTY 1, SECTION 1: MOMENT-CURVATURE SET 2 IS NOT DEFINED (1 TO 1)"},
+      {"flexible cap without plate elements across the cap",
+       changed(changed(space, "2 3 1 0 0 0 0 0 1 1", "2 3 1 2 0 0 0 0 1 1"), "4.0 3.0 1.0\n",
+               "4.0 3.0 1.0\n0.0 0.0 4 0 3.0E7 0.2\n"),
+       ST_ECPLMESH,
+       "FLEXIBLE CAP: NPLX = 4, NPLY = 0 PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH, EXPECTED 1 "
+       "OR MORE EACH"},
       {"pile property without sections",
        changed(plane, "1 1\n40 480.0 1\n0.0 480.0 1 29.0E6 0 0\n", "1 0\n40 480.0 1\n"),
        ST_ECNOSECT, "PILE GROUP 1: PILE PROPERTY 1 HAS NO SECTIONS"},

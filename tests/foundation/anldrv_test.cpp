@@ -268,6 +268,46 @@ TEST(AnalysisDriver, IncrementFactorsNotPositiveAreRefusedBeforeAnyCaseRuns) {
   }
 }
 
+TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
+  // A three-dimensional project that writes plate decks (KPLATE = 2): the
+  // decks carry TOLDEF as the plate's load increment and TOLROT as its
+  // smallest increment to four decimals; a case whose value the deck would
+  // carry as 0.0000 or less is refused before the first case, naming it.
+  // Analysing a deck (KPLATE = 1) does not use them.
+  std::string space =
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/space_full.dat");
+  edit(space, "4.0 3.0 1.0\n", "4.0 3.0 1.0\n0.0 0.0 4 3 3.0E7 0.2\n");
+  struct Row {
+    int kplate;
+    std::string case1;  // the print and tolerance line of case 1
+    std::string named;
+  };
+  const std::vector<Row> rows = {
+      {2, "1 1 1.0 0 0.0 0.0 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS "
+       "THE PLATE DECK WRITES IT\n"},
+      {2, "1 1 1.0 0 0.25 0.00004 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR "
+       "LESS AS THE PLATE DECK WRITES IT\n"},
+      {2, "1 1 1.0 0 0.25 0.01 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
+      {1, "1 1 1.0 0 0.0 0.0 0 0", ""},
+  };
+  for (const Row& row : rows) {
+    std::string in = space;
+    edit(in, "2 3 1 0 0 0 0 0 1 1", "2 3 1 " + std::to_string(row.kplate) + " 0 0 0 0 1 1");
+    edit(in, "1 1 1.0 0 0.0 0.0 0 0", row.case1);
+    const Reports r = runInput(in, "drv_plstep");
+    if (row.named.empty()) {
+      EXPECT_NE(r.status, korva::ST_PLSTEP) << r.run;
+      continue;
+    }
+    EXPECT_EQ(r.status, korva::ST_PLSTEP) << r.run;
+    EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
+    EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos);
+  }
+}
+
 TEST(AnalysisDriver, StopFileWithoutAOneLetsTheRunGoOn) {
   for (const char* stop : {"2\n", "stop\n", ""}) {
     const Reports r = runInput(exampleInput(), "drv_stop", stop);
