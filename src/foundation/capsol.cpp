@@ -28,9 +28,8 @@ namespace korva {
 
 // ---- Placeholders of routines that other subsystems provide --------------------
 // Weak definitions: the subsystem's own definition replaces each of them at
-// link time. Without the embedded cap's resistance or the plate model a case
-// would report results that leave them out, so each ends the run with a
-// status of its own.
+// link time. Without the embedded cap's resistance a case would report
+// results that leave it out, so each ends the run with a status of its own.
 [[gnu::weak]] void CAPPASF(Vec6& P, const Vec6& U, int& ISTAT) {
   P = Vec6{};
   ISTAT = ST_NOCAPEMB3D;
@@ -44,7 +43,6 @@ namespace korva {
   ISTAT = ST_NOCAPEMB3D;
 }
 [[gnu::weak]] void CAPSPRK(Mat6& J, const Vec6& U) { J = Mat6{}; }
-[[gnu::weak]] void FLEXCAP(const double F6[6], int& ISTAT) { ISTAT = ST_NOPLATE; }
 
 namespace {
 

@@ -30,10 +30,9 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
             double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
 
 // ---- Routines of other subsystems that CAPSOL calls -------------------------------
-// Until those subsystems land, weak placeholders stand in for them (in
-// capsol.cpp); each ends the run with a status of its own (ST_NOCAPEMB3D,
-// ST_NOPLATE), so that no case reports results without the part it leaves
-// out.
+// Until the embedded cap lands, weak placeholders stand in for it (in
+// capsol.cpp) and end the run with a status of their own (ST_NOCAPEMB3D),
+// so that no case reports results without the part it leaves out.
 // Passive resistance of an embedded cap as an equivalent lateral load
 // (KCAPEMB = 0): P the force at the origin at cap displacement U, J its
 // derivative with respect to U.
@@ -44,7 +43,9 @@ void CAPPASK(Mat6& J, const Vec6& U, int& ISTAT);
 void CAPSPRF(Vec6& P, const Vec6& U, int& ISTAT);
 void CAPSPRK(Mat6& J, const Vec6& U);
 // The cap as a flexible plate on the piles (KPLATE > 0) takes the whole case
-// under the cap load F6.
+// under the cap load F6: defined by the plate model (plate/flexcap.h), a
+// layer above this one, which the cap solution reaches through this
+// declaration only.
 void FLEXCAP(const double F6[6], int& ISTAT);
 
 }  // namespace korva

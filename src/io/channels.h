@@ -29,4 +29,18 @@ constexpr int IUPDMP = 29;   // pile stiffness data file
 constexpr int IUSUMS = 30;   // summary scratch file
 constexpr int IUNAMES = 31;  // run-control file "Names.dat", read and closed at once
 
+// Files of the flexible pile cap (the plate model). Its decks and run list
+// are written under the cap solution of a case; a plate run opens the rest
+// and closes them before it returns, except the debug trace, which stays
+// open to the end of the run.
+constexpr int IUPKWD = 1;   // plate keyword deck, written and closed at once
+constexpr int IUPEQN = 2;   // equation store of the frontal solver (kept in memory, no file)
+constexpr int IUPSC3 = 3;   // "fort3": element data, written by the assembly, read by the stresses
+constexpr int IUPRUN = 4;   // run list "kslab.dat", written, or read and closed at once
+constexpr int IUPDECK = 5;  // plate input deck
+constexpr int IUPLST = 6;   // plate listing file
+constexpr int IUPSTP = 7;   // plate step-results file
+constexpr int IUPLOG = 8;   // plate convergence log
+constexpr int IUPDBG = 9;   // plate debug trace
+
 }  // namespace korva

@@ -61,10 +61,7 @@ void LOCPNT(int N, Tab2<double>& POS, Tab1<int>& IEL, const Tab2<int>& LNODS,
   int nloc = 0;
   for (int e = 1; e <= PLCTL.NELEM && nloc < N; ++e) {
     if (!nodesInRange(LNODS, e)) continue;
-    for (int k = 1; k <= PLCTL.NNODE; ++k) {
-      ELCOD(1, k) = COORD(1, LNODS(k, e));
-      ELCOD(2, k) = COORD(2, LNODS(k, e));
-    }
+    gatherElcod(COORD, LNODS, e);
     for (int p = 1; p <= N; ++p) {
       if (IEL(p) != 0) continue;
       double S = 0.0, T = 0.0;

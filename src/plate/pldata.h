@@ -2,33 +2,26 @@
 // springs: the control values of the plate deck, the run state of the load
 // stepping, the work arrays sized from the deck's counts, the diagnosis
 // counters and the front width shared by the mesh checks and the frontal
-// solver, the plate-to-cap transformation of the pile springs, and the
-// channels of the plate run's files.
+// solver, and the axes of the plate with their map to the cap's axes. The
+// channels of the plate run's files are in io/channels.h.
 //
 // Plate axes: x, y in the plane of the plate, z normal to it. Nodal vectors
 // hold six values per node, UX, UY, UZ (length, in or m, along x, y, z) and
 // ROTX, ROTY, ROTZ (rad); node i owns entries 6(i - 1) + 1 to 6i. ROTX and
-// ROTY are the normal's rotations that the plate element couples to the
-// slopes dw/dx and dw/dy; ROTZ is the in-plane (drilling) rotation.
+// ROTY are the slopes dw/dx and dw/dy that the plate element couples to its
+// transverse shear (ROTX = dw/dx, ROTY = dw/dy when the shear strain is
+// zero); ROTZ is the in-plane (drilling) rotation, positive about +z. Loads
+// and springs of the plate deck are given in these components, forces
+// along x, y, z and the moments that do work on ROTX, ROTY, ROTZ.
 //
 // The plate run is single-threaded: everything here is read and written by
 // the thread of the three-dimensional cap solution that started it.
 #pragma once
 
+#include "io/channels.h"
 #include "model/table.h"
 
 namespace korva {
-
-// ---- Channels of a plate run (apart from the channels of the main run). ---
-constexpr int IUPEQN = 2;  // "fort2": equation scratch of the frontal solver
-constexpr int IUPSC3 = 3;  // "fort3": element-data scratch (assembly writes, stress recovery reads)
-constexpr int IUPRUN = 4;  // run list "kslab.dat", read and closed at once
-constexpr int IUPSC4 = 4;  // "fort4", opened on the same channel once the run list is closed
-constexpr int IUPDECK = 5;  // plate input deck
-constexpr int IUPLST = 6;   // plate listing file
-constexpr int IUPSTP = 7;   // plate step-results file
-constexpr int IUPLOG = 8;   // plate convergence log
-constexpr int IUPDBG = 9;   // plate debug trace
 
 // ---- Fixed room of the element routines. ----------------------------------
 constexpr int MXPLNN = 9;    // nodes of one element
@@ -50,6 +43,10 @@ constexpr int PLST_AREA = 3;    // element of zero or negative area (JACOB2)
 constexpr int PLST_PIVOT = 4;   // zero or NaN pivot in the frontal solver
 constexpr int PLST_FRONT = 5;   // solver data the mesh check would have refused
 constexpr int PLST_NOMEM = 6;   // solver work storage not available
+constexpr int PLST_DECK = 7;  // plate deck refused while it was read (its diagnosis on the listing)
+constexpr int PLST_FILES = 8;    // a file of the plate run cannot be read or written
+constexpr int PLST_PILE = 9;     // a pile response ended with a fatal status
+constexpr int PLST_NOCONV = 10;  // the load steps stopped short of the final load level
 
 // ---- Control values: one shared set for every plate routine. --------------
 struct PlateControl {
@@ -96,6 +93,7 @@ void setPlateFixed(PlateControl& c);
 struct PlateRunState {
   int ISTEP = 1;        // step number: 1 at the start, one more after each converged step
   double TCUR = 0.0;    // load level the current step solves for
+  double TCONV = 0.0;   // load level of the last converged step (TINI before any)
   double DTCUR = 0.0;   // current increment: DT at the start, halved after a failed attempt
   int ITER = 0;         // iterations of the current attempt
   double TOLUSE = 0.0;  // tolerance in use
@@ -156,14 +154,24 @@ struct PlateArrays {
   Tab1<int> ELABL;      // (NELEM) element labels
 };
 
-// ---- Plate-to-cap transformation T of the pile springs. The cap axes X, Y,
-// Z of the foundation analysis (X vertical, positive downward) are the
-// plate's -z, y and x, and the rotations follow. A plate displacement u at a
-// point gives the cap displacement U = T^T u; forces F at the cap origin come
-// back to the plate as T F, and a pile stiffness K as T K T^T. --------------
+// ---- The plate in the cap's axes: the one place that fixes how plate
+// values and foundation values meet. The cap axes X, Y, Z of the foundation
+// analysis have X vertical, positive downward. The plate lies in the plane
+// of the cap origin with x along Y (the cap length YY), y along Z (the cap
+// width) and z = x cross y along X, so that a point (x, y) of the plate is
+// the point (0, Y, Z) = (0, x, y) of the cap, as the pile records and the
+// node records of the plate deck give it. A displacement u of the plate at a
+// point is the displacement U = T^T u of the cap there, in the axes and
+// order of the pile heads (PILERESP):
+//   U = (UZ, UX, UY, ROTZ, ROTY, -ROTX):
+// a tilt w = a x + b y of the plate (ROTX = a, ROTY = b) is the rotation
+// b about Y and -a about Z, the head settlement of PTRANS's lever arms
+// (theta x r)_X = thetaY Z - thetaZ Y. Forces F of the foundation analysis
+// come back to the plate as f = T F, a stiffness K as T K T^T; T is a
+// signed permutation, so T^T is its inverse. --------------------------------
 // T(i, j), i, j = 1..6.
 double TPLCAP(int i, int j);
-// U = T^T u: (-UZ, UY, UX, -ROTZ, ROTY, ROTX).
+// U = T^T u.
 void capFromPlate(const double u[6], double U[6]);
 // f = T F.
 void plateFromCap(const double F[6], double f[6]);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "io/files.h"
 #include "io/fmt.h"
@@ -17,6 +18,24 @@ constexpr int kCardWidth = 80;
 void blankLines(int iu, int n) {
   for (int k = 0; k < n; ++k) writeLine(iu, "");
 }
+
+// The standard error stream takes the run's progress lines as the
+// convergence log does.
+void toStderr(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
+std::string e13(const double* v, int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += fE(v[k], 13, 5);
+  return s;
+}
+
+// Column titles of the resultants, after the point and coordinate titles.
+const char* const kStressTitles =
+    "SIGMA_XX    SIGMA_YY    SIGMA_XY   X-MOMENT    Y-MOMENT   "
+    "XY-MOMENT  XZ-S,FORCE  YZ-S,FORCE";
 
 }  // namespace
 
@@ -78,6 +97,168 @@ void LOCRPT(std::string_view KIND, int N, const Tab2<double>& POS, const Tab1<in
     writeLine(IUPLST, " *** WARNING: " + std::string(KIND) + fI(p, 5) +
                           " AT X =" + fF(POS(1, p), 10, 4) + "  Y =" + fF(POS(2, p), 10, 4) +
                           " LIES IN NO ELEMENT OF THE PLATE");
+  }
+}
+
+void wrHeading(std::initializer_list<std::string> LINES, int NBLANK) {
+  blankLines(IUPLST, NBLANK);
+  for (const std::string& l : LINES) writeLine(IUPLST, l);
+}
+
+void wrListing(std::string_view TEXT) { writeLine(IUPLST, TEXT); }
+
+void wrDeckDiag(std::string_view TEXT) {
+  const std::string text = " *** DIAGNOSIS BY PLINPUT: " + std::string(TEXT);
+  for (int iu : {IUPLOG, IUPLST}) {
+    blankLines(iu, 2);
+    writeLine(iu, text);
+  }
+  toStderr("\n\n" + text);
+}
+
+void wrPileFatal(int IPILE, int ISTAT) {
+  blankLines(IUPLST, 2);
+  writeLine(IUPLST,
+            " *** PILE" + fI(IPILE, 5) + ": PILE RESPONSE ENDED WITH STATUS" + fI(ISTAT, 5));
+}
+
+void PLDISP(const Tab1<double>& ASDIS, const Tab1<double>& TREAC) {
+  writeLine(IUPLST, "   STEP =" + fI(PLRUN.ISTEP, 5) + "   TIME =" + fF(PLRUN.TCUR, 10, 4));
+  const int npoin = PLCTL.NPOIN;
+  auto table = [&](const char* title, const std::string& columns, const Tab1<double>& v) {
+    blankLines(IUPLST, 1);
+    writeLine(IUPLST, fX(6) + title);
+    blankLines(IUPLST, 1);
+    writeLine(IUPLST, fX(6) + columns);
+    for (int n = 1; n <= npoin; ++n) {
+      std::string row = fI(n, 10);
+      for (int d = 1; d <= 6; ++d) row += fE(v(6 * (n - 1) + d), 14, 6);
+      writeLine(IUPLST, row);
+    }
+  };
+  table("DISPLACEMENTS",
+        "NODE" + fX(5) + "X-DISP" + fX(8) + "Y-DISP" + fX(7) + "Z-DISP" + fX(8) + "XZ-ROT." +
+            fX(7) + "YZ-ROT." + fX(7) + "Z-ROT",
+        ASDIS);
+  table("REACTIONS",
+        "NODE" + fX(4) + "X-FORCE" + fX(7) + "Y-FORCE" + fX(7) + "Z-FORCE" + fX(6) + "XZ-MOMENT" +
+            fX(6) + "YZ-MOMENT" + fX(5) + "Z-MOMENT",
+        TREAC);
+}
+
+void wrStressHeading() {
+  blankLines(IUPLST, 1);
+  writeLine(IUPLST, fX(10) + "STRESSES");
+  blankLines(IUPLST, 2);
+  writeLine(IUPLST, " G,P.  X-COORD.  Y-COORD.   " + std::string(kStressTitles));
+}
+
+void wrStressElement(int LABEL) {
+  blankLines(IUPLST, 1);
+  writeLine(IUPLST, fX(5) + "ELEMENT NO.=" + fI(LABEL, 5));
+}
+
+void wrStressPoint(int G, double X, double Y, const double R[8]) {
+  writeLine(IUPLST, fI(G, 5) + fF(X, 10, 4) + fF(Y, 10, 4) + e13(R, 8));
+}
+
+void wrStressExtremes(const StressExtremes& X) {
+  auto block = [](const char* title, const double* v, const int* e, const int* g) {
+    blankLines(IUPLST, 1);
+    writeLine(IUPLST, fX(10) + title);
+    blankLines(IUPLST, 1);
+    writeLine(IUPLST, fX(1 + 4 + 2 + 8 + 2 + 8 + 3) + kStressTitles);
+    writeLine(IUPLST, fX(10) + "STRESS" + fX(9) + e13(v, 8));
+    for (auto [label, n] : {std::pair{"ELEM. ", e}, std::pair{"IP    ", g}}) {
+      std::string row = fX(10) + label + fX(9) + fI(n[0], 6);
+      for (int k = 1; k < 8; ++k) row += fI(n[k], 12);
+      writeLine(IUPLST, row);
+    }
+  };
+  block("MAXIMUM STRESSES", X.vmax, X.emax, X.gmax);
+  block("MINIMUM STRESSES", X.vmin, X.emin, X.gmin);
+}
+
+void wrStepResults(const Tab1<int>& NLABL, const Tab1<double>& ASDIS, const Tab2<double>& STRSN) {
+  if (PLRUN.ISTEP == 1) {
+    writeLine(IUPSTP, "STEP_DATA");
+    writeLine(IUPSTP, "14");
+    writeLine(IUPSTP, "UX UY UZ ROTX ROTY ROTZ SXX SYY SXY MOM_X MOM_Y MOM_XY SH_XZ SH_YZ");
+  }
+  writeLine(IUPSTP, "STEP" + fI(PLRUN.ISTEP, 8));
+  for (int n = 1; n <= PLCTL.NPOIN; ++n) {
+    std::string row = fI(NLABL(n), 5);
+    for (int d = 1; d <= 6; ++d) row += fE(ASDIS(6 * (n - 1) + d), 12, 4);
+    for (int r = 1; r <= 8; ++r) row += fE(STRSN(r, n), 12, 4);
+    writeLine(IUPSTP, row);
+  }
+}
+
+void wrStepEnd() { writeLine(IUPSTP, "END_STEP_DATA"); }
+
+void wrStepLine() {
+  const std::string line = "STEP " + fI(PLRUN.ISTEP, 5) + "   TCUR   =" + fF(PLRUN.TCUR, 10, 4) +
+                           "  DT = " + fF(PLRUN.DTCUR, 10, 4);
+  toStderr("\n" + line);
+  for (int iu : {IUPLOG, IUPDBG}) {
+    blankLines(iu, 1);
+    writeLine(iu, line);
+  }
+}
+
+void wrIterLines(double ERR1, double D, double U, double RHS, double ERR2, double R, double RU,
+                 double RRHS) {
+  const std::string it = "ITER =" + fI(PLRUN.ITER, 5);
+  toStderr(it + " ERR1 =" + fE(ERR1, 11, 4) + " ERR2 = " + fE(ERR2, 11, 4));
+  const std::string l1 = it + " ERR1 =" + fE(ERR1, 11, 4) + " D = " + fE(D, 11, 4) +
+                         " U =" + fE(U, 11, 4) + " RHS = " + fE(RHS, 11, 4);
+  const std::string l2 = "      " + fX(5) + " ERR2 =" + fE(ERR2, 11, 4) + " R = " + fE(R, 11, 4) +
+                         " RU=" + fE(RU, 11, 4) + " RRHS= " + fE(RRHS, 11, 4);
+  for (int iu : {IUPLOG, IUPDBG}) {
+    writeLine(iu, l1);
+    writeLine(iu, l2);
+  }
+}
+
+void wrMinIncrement() {
+  const char* text = "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
+  toStderr(text);
+  writeLine(IUPLOG, text);
+}
+
+void wrTooManySteps(int LIMIT) {
+  const std::string text = "error, MORE THAN" + fI(LIMIT, 8) + " LOAD STEP ATTEMPTS";
+  toStderr(text);
+  writeLine(IUPLOG, text);
+}
+
+void wrTraceIter(int ITER, int STEP) {
+  writeLine(IUPDBG, ldText("ITER = ") + ldInt(ITER) + (STEP > 0 ? ldInt(STEP) : ""));
+}
+
+void wrTraceText(std::string_view TEXT) { writeLine(IUPDBG, ldText(TEXT)); }
+
+void wrTraceInt(int N) { writeLine(IUPDBG, ldInt(N)); }
+
+void wrTraceVec(const char* TAG, const double V[6]) { writeLine(IUPDBG, TAG + e13(V, 6)); }
+
+void wrTraceMatrix(const char* TAG, const double M[36]) {
+  for (int i = 1; i <= 6; ++i) {
+    double row[6];
+    for (int j = 1; j <= 6; ++j) row[j - 1] = M[(i - 1) + 6 * (j - 1)];
+    writeLine(IUPDBG, TAG + fI(i, 5) + e13(row, 6));
+  }
+}
+
+void wrTraceNodal(const char* TITLE, const Tab1<double>& V, const Tab1<double>* W) {
+  wrTraceText(TITLE);
+  for (int n = 1; n <= PLCTL.NPOIN; ++n) {
+    double row[6];
+    for (int d = 1; d <= 6; ++d) {
+      const int k = 6 * (n - 1) + d;
+      row[d - 1] = W ? V(k) + (*W)(k) : V(k);
+    }
+    writeLine(IUPDBG, fI(n, 5) + e13(row, 6));
   }
 }
 

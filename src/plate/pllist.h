@@ -1,10 +1,14 @@
-// Lines that the plate kernel writes on the files of a plate run: the
+// Lines that the plate model writes on the files of a plate run: the
 // failure records of the element routines and of the frontal solver, the
-// reports of the two deck checks, the copy of the rest of a refused deck and
-// the points that lie in no element. The numerical routines compute; these
-// write. A line for a channel that is not open goes nowhere.
+// reports of the deck checks, the copy of the rest of a refused deck, the
+// points that lie in no element, the displacement, reaction and stress
+// tables of the plate listing, the step-results file, the convergence log,
+// the standard error stream and the debug trace. The numerical routines
+// compute; these write. A line for a channel that is not open goes nowhere.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "model/table.h"
@@ -37,5 +41,58 @@ void copyDeckRest();
 // point locator found in no element (element number 0), with its x, y;
 // located points are passed over.
 void LOCRPT(std::string_view KIND, int N, const Tab2<double>& POS, const Tab1<int>& IEL);
+
+// ---- Plate listing and deck reader ---------------------------------------
+// NBLANK empty lines, then the lines.
+void wrHeading(std::initializer_list<std::string> LINES, int NBLANK);
+void wrListing(std::string_view TEXT);
+// A refused plate deck or entry: " *** DIAGNOSIS BY PLINPUT: " and the text,
+// on the convergence log, the listing and the standard error stream.
+void wrDeckDiag(std::string_view TEXT);
+// The response of pile IPILE ended with the fatal status ISTAT.
+void wrPileFatal(int IPILE, int ISTAT);
+
+// Displacements and reactions of every node after a converged step, headed
+// by the step number and its load level (run state).
+void PLDISP(const Tab1<double>& ASDIS, const Tab1<double>& TREAC);
+
+// Stress tables of a converged step: the heading, the line of each element
+// (its label), the row of each integration point (number, x, y, the eight
+// resultants), and the extreme values with the element labels and point
+// numbers where they occur.
+void wrStressHeading();
+void wrStressElement(int LABEL);
+void wrStressPoint(int G, double X, double Y, const double R[8]);
+struct StressExtremes {
+  double vmax[8], vmin[8];
+  int emax[8], emin[8], gmax[8], gmin[8];
+};
+void wrStressExtremes(const StressExtremes& X);
+// Step block of the step-results file (its heading at the first step): the
+// label, six displacements and eight averaged resultants of every node.
+void wrStepResults(const Tab1<int>& NLABL, const Tab1<double>& ASDIS, const Tab2<double>& STRSN);
+// The record that closes the step-results file.
+void wrStepEnd();
+
+// ---- Load stepping: standard error stream, convergence log, debug trace --
+void wrStepLine();
+void wrIterLines(double ERR1, double D, double U, double RHS, double ERR2, double R, double RU,
+                 double RRHS);
+void wrMinIncrement();
+// The attempts of one plate run passed their limit.
+void wrTooManySteps(int LIMIT);
+
+// ---- Debug trace -------------------------------------------------------------
+// Free-format record "ITER = " ITER (and the step number when STEP > 0).
+void wrTraceIter(int ITER, int STEP);
+// Free-format record of a text or of an integer.
+void wrTraceText(std::string_view TEXT);
+void wrTraceInt(int N);
+// TAG and six values; TAG, row number and the six values of each row of a
+// 6 x 6 matrix stored by columns.
+void wrTraceVec(const char* TAG, const double V[6]);
+void wrTraceMatrix(const char* TAG, const double M[36]);
+// TITLE, then one row per node of V (plus W when given).
+void wrTraceNodal(const char* TITLE, const Tab1<double>& V, const Tab1<double>* W = nullptr);
 
 }  // namespace korva

@@ -36,6 +36,20 @@ double lagrangeD(double s, double sk) {
 
 }  // namespace
 
+void pointValues(const double* UE, double U[6]) {
+  for (int d = 0; d < 6; ++d) {
+    U[d] = 0.0;
+    for (int a = 1; a <= PLCTL.NNODE; ++a) U[d] += SHAPE(a) * UE[6 * (a - 1) + d];
+  }
+}
+
+void gatherElcod(const Tab2<double>& COORD, const Tab2<int>& LNODS, int IELEM) {
+  for (int k = 1; k <= PLCTL.NNODE; ++k) {
+    ELCOD(1, k) = COORD(1, LNODS(k, IELEM));
+    ELCOD(2, k) = COORD(2, LNODS(k, IELEM));
+  }
+}
+
 void GAUSPT() {
   const int n = PLCTL.NGAUS;
   if (n == 1) {
@@ -123,6 +137,27 @@ bool JACOB2(int IELEM, double& DETJ, int G) {
     CARTD(2, k) = (-j21 * DERIV(1, k) + j11 * DERIV(2, k)) / DETJ;
   }
   return true;
+}
+
+int edgePoint(int S, int I, const double Q[3], int NODE[3], double W[3]) {
+  const bool quadratic = PLCTL.NNODE > 4;
+  // On eta = -1 the functions of nodes 1, 2 and 5 are those of any side.
+  SHAPEF(POSGP(I), -1.0, quadratic ? 8 : 4);
+  const int n = quadratic ? 3 : 2;
+  NODE[0] = S;
+  NODE[1] = S % 4 + 1;
+  NODE[2] = S + 4;
+  const double N[3] = {SHAPE(1), SHAPE(2), quadratic ? SHAPE(5) : 0.0};
+  const double dN[3] = {DERIV(1, 1), DERIV(1, 2), quadratic ? DERIV(1, 5) : 0.0};
+  double q = 0.0, dx = 0.0, dy = 0.0;
+  for (int k = 0; k < n; ++k) {
+    q += Q[k] * N[k];
+    dx += dN[k] * ELCOD(1, NODE[k]);
+    dy += dN[k] * ELCOD(2, NODE[k]);
+  }
+  const double c = q * WEIGP(I) * std::sqrt(dx * dx + dy * dy);
+  for (int k = 0; k < n; ++k) W[k] = N[k] * c;
+  return n;
 }
 
 }  // namespace korva

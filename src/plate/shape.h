@@ -27,6 +27,13 @@ extern Tab2<double> DERIV;  // (2, 9) dN(k)/dxi, dN(k)/deta at the current point
 extern Tab2<double> CARTD;  // (2, 9) dN(k)/dx, dN(k)/dy at the current integration point
 extern Tab2<double> GPCOD;  // (2, 9) x, y of integration points 1..9
 
+// The six nodal values UE (6 (a - 1) + d - 1 for node a, variable d)
+// interpolated at the point of the last SHAPEF into U.
+void pointValues(const double* UE, double U[6]);
+
+// Puts the x, y of the PLCTL.NNODE nodes of element IELEM into ELCOD.
+void gatherElcod(const Tab2<double>& COORD, const Tab2<int>& LNODS, int IELEM);
+
 // Sets POSGP and WEIGP for PLCTL.NGAUS (1, 2 or 3; any other count leaves
 // them unchanged).
 void GAUSPT();
@@ -42,5 +49,15 @@ void SHAPEF(double S, double T, int NN);
 // on the plate listing and CARTD is left as it was; the caller abandons its
 // work and ends the plate run.
 bool JACOB2(int IELEM, double& DETJ, int G);
+
+// Edge intensities along side S (1..4) of the element in ELCOD, which runs
+// from corner S to corner S + 1 (corner 1 for side 4) through midside S + 4
+// (elements of more than four nodes): at abscissa I of the Gauss rule, the
+// intensity q = q1 N1 + q2 N2 (+ q3 N5) of the side's functions of its first
+// corner, second corner and midside, times the weight and the length factor
+// |d(x, y)/dxi| of the side, shared out to the side's nodes by the same
+// functions. Fills NODE and W (the element's local node numbers and their
+// shares) and returns their count, 2 or 3.
+int edgePoint(int S, int I, const double Q[3], int NODE[3], double W[3]);
 
 }  // namespace korva

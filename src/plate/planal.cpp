@@ -1,0 +1,273 @@
+#include "plate/planal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "foundation/node2d.h"
+#include "io/files.h"
+#include "model/analysis.h"
+#include "plate/frsolv.h"
+#include "plate/pldeck.h"
+#include "plate/pllist.h"
+#include "plate/plload.h"
+#include "plate/plpile.h"
+#include "plate/plstif.h"
+#include "plate/plstrs.h"
+
+namespace korva {
+
+namespace {
+
+constexpr double kTolerance = 1.0E-4;  // relative convergence limit of every plate run
+constexpr double kTinyNorm = 1.0E-10;  // norms below it count as converged
+constexpr int kMaxAttempts = 100000;   // load-step attempts of one plate run
+constexpr int kRunListRecords = 5;
+
+// ---- Vectors of six values per node. -----------------------------------------
+
+// Euclidean norms of the translations (values 1-3 of each group of six) and
+// of the rotations (values 4-6).
+void TRNORM(const Tab1<double>& V, double& TN, double& RN, int N) {
+  double t = 0.0, r = 0.0;
+  for (int g = 0; g < N / 6; ++g)
+    for (int k = 1; k <= 3; ++k) {
+      t += V(6 * g + k) * V(6 * g + k);
+      r += V(6 * g + 3 + k) * V(6 * g + 3 + k);
+    }
+  TN = std::sqrt(t);
+  RN = std::sqrt(r);
+}
+
+void VECADD(Tab1<double>& A, const Tab1<double>& B, int N) {
+  for (int i = 1; i <= N; ++i) A(i) += B(i);
+}
+
+// Adds the element vectors into the nodal vector G.
+void ASMVEC(const Tab2<double>& EV, Tab1<double>& G, const Tab2<int>& LN) {
+  const PlateControl& c = PLCTL;
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k)
+      for (int d = 1; d <= 6; ++d) G(6 * (LN(k, e) - 1) + d) += EV(6 * (k - 1) + d, e);
+}
+
+void VECSET(Tab1<double>& A, int N, double X) {
+  for (int i = 1; i <= N; ++i) A(i) = X;
+}
+
+// ---- Files. ------------------------------------------------------------------
+
+struct RunList {
+  std::string deck, listing, steps, log;
+};
+
+bool readRunList(RunList& rl) {
+  if (!std::filesystem::is_regular_file(PLRUNLIST) || !openChannel(IUPRUN, PLRUNLIST)) return false;
+  std::string rec[kRunListRecords];
+  int n = 0;
+  while (n < kRunListRecords && readLine(IUPRUN, rec[n])) ++n;
+  closeChannel(IUPRUN);
+  if (n < kRunListRecords) return false;
+  rl.deck = trimmedName(rec[1]);
+  rl.listing = trimmedName(rec[2]);
+  rl.steps = trimmedName(rec[3]);
+  rl.log = trimmedName(rec[4]);
+  return true;
+}
+
+// Opens the plate files; on failure names the file in out.
+bool openFiles(const RunList& rl, PlateOutcome& out) {
+  auto fail = [&](const std::string& name) {
+    out.status = PLST_FILES;
+    out.file = name;
+    return false;
+  };
+  if (!std::filesystem::is_regular_file(rl.deck) || !openChannel(IUPDECK, rl.deck))
+    return fail(rl.deck);
+  for (auto [iu, name] :
+       {std::pair{IUPLST, rl.listing}, std::pair{IUPSTP, rl.steps}, std::pair{IUPLOG, rl.log}})
+    if (!openChannel(iu, name) || !emptyChannel(iu)) return fail(name);
+  if (!openChannel(IUPSC3, "fort3", true)) return fail("fort3");
+  // The trace gathers the plate runs of the whole run.
+  if (!channelOpen(IUPDBG)) openChannel(IUPDBG, traceName(rl.listing));
+  return true;
+}
+
+void closeFiles() {
+  for (int iu : {IUPDECK, IUPLST, IUPSTP, IUPLOG, IUPSC3}) closeChannel(iu);
+}
+
+// ---- Load steps. -------------------------------------------------------------
+
+enum class Attempt { Converged, Failed, Error };
+
+// One attempt at the level TCUR from ASDIS; *status set on an error.
+Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
+  const PlateControl& c = PLCTL;
+  PlateRunState& s = PLRUN;
+  const int ntotv = 6 * c.NPOIN;
+  s.ITER = 0;
+  wrStepLine();
+  VECSET(A.TSDIS, ntotv, 0.0);
+  for (;;) {
+    A.ELOAD.fill(0.0);
+    VECSET(A.DSDIS, ntotv, 0.0);
+    KFAIL = 0;
+    status = PLSTIF(A);
+    if (status != 0) return Attempt::Error;
+    // A pile whose solution failed gives no true force: the attempt fails,
+    // as an iteration of the rigid cap does.
+    pilesFailed = KFAIL != 0;
+    wrTraceIter(s.ITER, s.ISTEP);
+    status = PLLOAD(A);
+    if (status != 0) return Attempt::Error;
+    VECSET(A.TREAC, ntotv, 0.0);
+    ASMVEC(A.ELOAD, A.TREAC, A.LNODS);
+    double RHS = 0.0, RRHS = 0.0;
+    TRNORM(A.TREAC, RHS, RRHS, ntotv);
+    VECSET(A.TREAC, ntotv, 0.0);
+    status = FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS);
+    if (status != 0) return Attempt::Error;
+    wrTraceNodal("DSDIS", A.DSDIS);
+    VECADD(A.TSDIS, A.DSDIS, ntotv);
+    wrTraceNodal("TSDIS", A.TSDIS);
+    wrTraceNodal("ASDIS + TSDIS", A.ASDIS, &A.TSDIS);
+    double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
+    TRNORM(A.DSDIS, D, R, ntotv);
+    TRNORM(A.TSDIS, U, RU, ntotv);
+    ++s.ITER;
+    const double ERR1 = U != 0.0 ? D / U : D;
+    const double ERR2 = RU != 0.0 ? R / RU : R;
+    wrIterLines(ERR1, D, U, RHS, ERR2, R, RU, RRHS);
+    if (pilesFailed) return Attempt::Failed;
+    if (s.ITER == 1) continue;
+    const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
+    const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
+    if (trans && rots) return Attempt::Converged;
+    if (s.ITER > c.MAXITER) return Attempt::Failed;
+  }
+}
+
+// The step loop; returns 0 or the status that ended the run.
+int stepLoop(PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  PlateRunState& s = PLRUN;
+  const int ntotv = 6 * c.NPOIN;
+  s.TCUR = c.TINI + c.DT;
+  s.DTCUR = c.DT;
+  s.ISTEP = 1;
+  s.TCONV = c.TINI;
+  s.TOLUSE = kTolerance;  // whatever TOLER says
+  VECSET(A.ASDIS, ntotv, 0.0);
+  VECSET(A.DSDIS, ntotv, 0.0);
+  VECSET(A.TSDIS, ntotv, 0.0);
+  // The pile responses read the increment lengths of the piles.
+  if (c.KCTSTI > 0 && c.NCTSTI > 0) setNodeIncrements();
+  bool pilesFailed = false;
+  for (int attempts = 1; s.TCUR <= c.TEND; ++attempts) {
+    if (attempts > kMaxAttempts) {
+      wrTooManySteps(kMaxAttempts);
+      return PLST_NOCONV;
+    }
+    int status = 0;
+    const Attempt a = attempt(A, status, pilesFailed);
+    if (a == Attempt::Error) return status;
+    if (a == Attempt::Converged) {
+      VECADD(A.ASDIS, A.TSDIS, ntotv);
+      PLDISP(A.ASDIS, A.TREAC);
+      status = PLSTRS(A.COORD, A.ASDIS, A.LNODS, A.NLABL, A.ELABL, A.STRSN, A.WGTSN);
+      if (status != 0) return status;
+      s.TCONV = s.TCUR;
+      double next = s.TCUR + s.DTCUR;
+      if (next > c.TEND && s.TCUR < c.TEND) next = c.TEND;
+      s.TCUR = next;
+      ++s.ISTEP;
+      continue;
+    }
+    if (!retryLevel(s.TCONV, s.TCUR, c.DTMIN, c.TEND, s.TCUR, s.DTCUR)) {
+      wrMinIncrement();
+      return PLST_NOCONV;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool retryLevel(double TCONV, double FAILED, double DTMIN, double TEND, double& TCUR,
+                double& DTCUR) {
+  // From the last converged level, never below it: after a failure at a
+  // level cut to TEND, the level less the halved increment would lie below
+  // the level already reached.
+  double dt = DTCUR, level = FAILED;
+  do {
+    dt *= 0.5;
+    if (dt < DTMIN) return false;
+    level = std::min(TCONV + dt, TEND);
+  } while (level >= FAILED);
+  DTCUR = dt;
+  TCUR = level;
+  return true;
+}
+
+std::string traceName(const std::string& listing) {
+  const std::string sfx = PLSFXLIST;
+  const bool ends = listing.size() >= sfx.size() &&
+                    listing.compare(listing.size() - sfx.size(), sfx.size(), sfx) == 0;
+  return (ends ? listing.substr(0, listing.size() - sfx.size()) : listing) + ".ptrc";
+}
+
+int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A) {
+  int status = readDeckHead(in);
+  if (status != 0) return status;
+  if (countsTooLarge(PLCTL)) {
+    wrControlValues();
+    wrDeckDiag("THE COUNTS OF THE DECK NEED MORE WORK STORAGE THAN A PLATE RUN MAY TAKE");
+    copyDeckRest();
+    return PLST_DECK;
+  }
+  try {
+    A = std::make_unique<PlateArrays>(PLCTL);
+  } catch (const std::bad_alloc&) {
+    wrControlValues();
+    wrDeckDiag("WORK STORAGE FOR THE COUNTS OF THE DECK NOT AVAILABLE");
+    return PLST_NOMEM;
+  }
+  return PLINPUT(in, *A);
+}
+
+PlateOutcome PLANAL() {
+  PlateOutcome out;
+  PLRUN = PlateRunState{};
+  RunList rl;
+  if (!readRunList(rl)) {
+    out.status = PLST_FILES;
+    out.file = PLRUNLIST;
+    return out;
+  }
+  if (!openFiles(rl, out)) {
+    closeFiles();
+    return out;
+  }
+  std::unique_ptr<PlateArrays> A;
+  {
+    DeckSource in;
+    out.status = readDeck(in, A);
+  }
+  closeChannel(IUPDECK);
+  if (out.status == 0) out.status = stepLoop(*A);
+  out.level = PLRUN.TCONV;
+  if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE)
+    PLPILE(A->ASDIS, A->ICTSTI, A->LNODS, A->PCTSTI);
+  wrStepEnd();
+  flushChannel(IUPDBG);
+  FRFREE();
+  A.reset();
+  KFAIL = 0;
+  closeFiles();
+  return out;
+}
+
+}  // namespace korva

@@ -1,0 +1,48 @@
+// Plate analysis of a flexible pile cap: reads the run list and the plate
+// input deck, raises the load level from TINI to TEND in steps solved by
+// Newton iterations on the plate with its pile springs (the increment halved
+// after an attempt that fails), reports every converged step and evaluates
+// the piles once more at the end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "plate/pldata.h"
+#include "plate/plinput.h"
+
+namespace korva {
+
+// How a plate run ended, for the warning of the cap solution.
+struct PlateOutcome {
+  int status = 0;      // 0, or the PLST_ code that ended the run short
+  double level = 0.0;  // load level of the last converged step (TINI when none)
+  std::string file;    // with PLST_FILES: the file that could not be used
+};
+
+// One plate run from the run list "kslab.dat" of the working directory:
+// deck (record 2), listing (3), step-results file (4) and convergence log
+// (5); the element data go to "fort3" and the debug trace to the listing's
+// name with ".ptrc" in place of ".plst" (opened at the first plate run of a
+// run, kept open to its end). A run that cannot open its files, refuses its
+// deck, meets an element of no area, a zero pivot or a fatal pile status, or
+// stops its load steps short of TEND returns that status; the files are
+// closed and the work arrays freed in every case.
+PlateOutcome PLANAL();
+
+// Reads the plate deck open on IUPDECK (the listing open on IUPLST): its
+// head into PLCTL, the work arrays sized from its counts into A, then its
+// sections (PLINPUT). Returns 0 or the status of the refusal.
+int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
+
+// After an attempt at FAILED that did not converge: the increment DTCUR is
+// halved and the retry level TCUR is the last converged level TCONV plus
+// it (at most TEND), halving again while that would repeat the failed
+// level. Returns false, leaving TCUR, when the increment falls below DTMIN.
+bool retryLevel(double TCONV, double FAILED, double DTMIN, double TEND, double& TCUR,
+                double& DTCUR);
+
+// The debug trace's name for the listing's name.
+std::string traceName(const std::string& listing);
+
+}  // namespace korva

@@ -1,0 +1,60 @@
+// Plate decks of a flexible pile cap and the run list of a plate run.
+//
+// Names: the plate files take the names of lines of "Names.dat" with a
+// suffix of their own, so that no plate file replaces a file that the run
+// reads or holds open: the plate input deck line 5 + ".pdk", the plate
+// keyword deck line 9 + ".pkw", the plate listing line 6 + ".plst", the
+// step-results file line 7 + ".pstp", the convergence log line 8 + ".plog".
+// The run list "kslab.dat" in the working directory holds these five names.
+//
+// The plate input deck is the plate analysis's own numeric deck: positions
+// are written as three values (vertical, x, y), of which the reader takes x
+// and y; load components are plate components (pldata.h), UX .. ROTZ.
+#pragma once
+
+#include <string>
+
+namespace korva {
+
+// Suffixes of the plate files, added to the names of Names.dat lines 5, 9,
+// 6, 7 and 8.
+constexpr const char* PLSFXDECK = ".pdk";
+constexpr const char* PLSFXKEY = ".pkw";
+constexpr const char* PLSFXLIST = ".plst";
+constexpr const char* PLSFXSTEP = ".pstp";
+constexpr const char* PLSFXLOG = ".plog";
+constexpr const char* PLRUNLIST = "kslab.dat";
+constexpr int PLRUNLEN = 75;  // run-list lines are at least this wide (blank filled)
+
+// A file name as a line of "Names.dat" or of the run list holds it: without
+// its trailing blanks.
+std::string trimmedName(const std::string& line);
+
+// Reads lines 1 to 9 of "Names.dat" afresh and writes the run list: the
+// keyword deck, the input deck, the listing, the step-results file and the
+// convergence log, one name a line. DECKNM and KEYNM receive the names of the
+// two decks. Returns false, with WHAT naming the file that failed, when
+// "Names.dat" holds fewer than nine lines or a blank name among lines 5 to 9,
+// or when the run list cannot be written.
+bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT);
+
+// The plate model of the cap for the cap load F6 at the origin (X force, Y
+// and Z forces, moments about X, Y and Z, units of the input): NPLX x NPLY
+// eight-node elements over the cap length YY (x) and the cap width ZZINP
+// (y), one material (PLE, PLNU, thickness XX), the load at the origin with
+// the moment about X as eight tangential point loads around it, one pile
+// spring per pile, and the load stepping from the case's TOLDEF (increment),
+// TOLROT (smallest increment), MAXITF and TOLCAP. Writes the run list, then
+// both decks, each complete. Returns false, WHAT naming the file, when a file
+// cannot be written.
+bool PLDECK(const double F6[6], std::string& WHAT);
+
+// Distance from the cap origin of the eight torque loads: the smallest of
+// the thickness XX (when positive) and a quarter of the cap length and width,
+// so that the points lie on a plate centred near the origin; and the
+// tangential force F = F6(4) / (8 D) of each, whose moments about X sum to
+// F6(4).
+double torqueArm();
+double torqueForce(double F6_4, double D);
+
+}  // namespace korva

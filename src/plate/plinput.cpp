@@ -1,0 +1,359 @@
+#include "plate/plinput.h"
+
+#include <cstdint>
+#include <string>
+
+#include "io/files.h"
+#include "io/fmt.h"
+#include "model/working.h"
+#include "plate/locpnt.h"
+#include "plate/plcheck.h"
+#include "plate/pllist.h"
+#include "plate/shape.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int kTitleWidth = 72;       // the title is twelve groups of six characters
+constexpr int kMaxCount = 1000000;    // no count of a plate deck goes beyond this
+constexpr double kMaxWords = 1.25E8;  // 8-byte words of work arrays a plate run may take
+constexpr double kMaxPoisson = 0.5;   // Poisson's ratio lies in (-1, 0.5)
+constexpr double kMinPoisson = -1.0;
+
+std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
+  const std::string msg =
+      "LINE " + std::to_string(lineNo) + " OF THE PLATE DECK: " + std::string(text);
+  wrDeckDiag(msg);
+  return msg;
+}
+
+// A refused entry: its diagnosis, the rest of the deck on the listing.
+int refuse(const std::string& text) {
+  wrDeckDiag(text);
+  copyDeckRest();
+  return PLST_DECK;
+}
+
+// The rest of the deck after a read that failed (its diagnosis is written).
+int readFailed() {
+  copyDeckRest();
+  return PLST_DECK;
+}
+
+bool outside(int v, int lo, int hi) { return v < lo || v > hi; }
+
+std::string entry(const char* what, int r) {
+  return std::string(what) + " ENTRY " + std::to_string(r);
+}
+
+std::string range(const char* what, int v, int hi) {
+  return std::string(what) + " " + std::to_string(v) + " OUTSIDE 1 TO " + std::to_string(hi);
+}
+
+// ---- Sections ---------------------------------------------------------------
+
+int readElements(DeckSource& in, PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  wrHeading({" ELEMENT" + fX(3) + "PROPERTY" + fX(6) + "NODE NUMBERS"}, 2);
+  for (int r = 1; r <= c.NELEM; ++r) {
+    int e = 0, label = 0, prop = 0, nodes[MXPLNN] = {};
+    FieldList f;
+    f.add(fInt(e));
+    f.add(fInt(label));
+    f.add(fInt(prop));
+    for (int k = 0; k < c.NNODE; ++k) f.add(fInt(nodes[k]));
+    if (!readList(in, f, {"THE ELEMENT ENTRY %d", r})) return readFailed();
+    const std::string what = entry("ELEMENT", r);
+    if (outside(e, 1, c.NELEM)) return refuse(what + ": " + range("ELEMENT NUMBER", e, c.NELEM));
+    if (outside(prop, 1, c.NMATS))
+      return refuse(what + ": " + range("MATERIAL NUMBER", prop, c.NMATS));
+    // Connectivity is checked here, before any point is located in it.
+    for (int k = 0; k < c.NNODE; ++k)
+      if (outside(nodes[k], 1, c.NPOIN))
+        return refuse(what + ": " + range("NODE NUMBER", nodes[k], c.NPOIN));
+    A.ELABL(e) = label;
+    A.MATNO(e) = prop;
+    std::string row = fI(label, 8) + fI(prop, 8);
+    for (int k = 0; k < c.NNODE; ++k) {
+      A.LNODS(k + 1, e) = nodes[k];
+      row += fI(nodes[k], 8);
+    }
+    wrListing(row);
+  }
+  return 0;
+}
+
+int readNodes(DeckSource& in, PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  A.COORD.fill(0.0);
+  wrHeading({"   NODAL POINT COORDINATES", "     NODE" + fX(10) + "X" + fX(12) + "Y"}, 2);
+  // Entries come in any order; the one for the last node ends the section.
+  for (int r = 1;; ++r) {
+    int n = 0, label = 0;
+    double v = 0.0, x = 0.0, y = 0.0;
+    if (!readList(in, {fInt(n), fInt(label), fReal(v), fReal(x), fReal(y)},
+                  {"THE NODE ENTRY %d", r}))
+      return readFailed();
+    if (outside(n, 1, c.NPOIN))
+      return refuse(entry("NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
+    A.NLABL(n) = label;
+    A.COORD(1, n) = x;
+    A.COORD(2, n) = y;
+    if (n == c.NPOIN) break;
+  }
+  for (int n = 1; n <= c.NPOIN; ++n)
+    wrListing(fX(1) + fI(A.NLABL(n), 8) + fF(A.COORD(1, n), 13, 4) + fF(A.COORD(2, n), 13, 4));
+  return 0;
+}
+
+int readRestraints(DeckSource& in, PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  wrHeading({" RESTRAINED NODES", "    NODF" + fX(1) + " CODF " + fX(6) + "FIXED VALUES"}, 2);
+  for (int r = 1; r <= c.NVFIX; ++r) {
+    int n = 0, code[6] = {};
+    double val[6] = {};
+    FieldList f;
+    f.add(fInt(n));
+    for (int& k : code) f.add(fInt(k));
+    for (double& v : val) f.add(fReal(v));
+    if (!readList(in, f, {"THE RESTRAINED-NODE ENTRY %d", r})) return readFailed();
+    if (outside(n, 1, c.NPOIN))
+      return refuse(entry("RESTRAINED NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
+    A.NOFIX(r) = n;
+    std::string row = fX(1) + fI(A.NLABL(n), 7) + fX(2);
+    for (int d = 1; d <= 6; ++d) {
+      A.IFPRE(d, r) = code[d - 1];
+      row += fI(code[d - 1], 1);
+    }
+    for (int d = 1; d <= 6; ++d) {
+      A.PRESC(d, r) = val[d - 1];
+      row += fE(val[d - 1], 13, 5);
+    }
+    wrListing(row);
+  }
+  return 0;
+}
+
+int readMaterials(DeckSource& in, PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  wrHeading({"  MATERIAL PROPERTIES",
+             "  NUMBER" + fX(7) + "YOUNG MODULUS POISSON RATIO" + "   THICKNESS   "},
+            2);
+  for (int r = 1; r <= c.NMATS; ++r) {
+    int m = 0;
+    double E = 0.0, nu = 0.0, t = 0.0;
+    if (!readList(in, {fInt(m), fReal(E), fReal(nu), fReal(t)}, {"THE MATERIAL ENTRY %d", r}))
+      return readFailed();
+    const std::string what = entry("MATERIAL", r) + ": ";
+    if (outside(m, 1, c.NMATS)) return refuse(what + range("MATERIAL NUMBER", m, c.NMATS));
+    // The element matrices divide by the modulus and the thickness and by
+    // 1 - nu^2 and 1 + nu.
+    if (!(E > 0.0)) return refuse(what + "YOUNG MODULUS IS ZERO OR NEGATIVE");
+    if (!(nu > kMinPoisson && nu < kMaxPoisson))
+      return refuse(what + "POISSON'S RATIO OUTSIDE -1 TO 0.5");
+    if (!(t > 0.0)) return refuse(what + "THICKNESS IS ZERO OR NEGATIVE");
+    A.PROPS(1, m) = E;
+    A.PROPS(2, m) = nu;
+    A.PROPS(3, m) = t;
+    wrListing(fX(1) + fI(m, 5) + fX(7) + fE(E, 14, 6) + fE(nu, 14, 6) + fE(t, 14, 6));
+  }
+  return 0;
+}
+
+std::string values6(const Tab2<double>& V, int r) {
+  std::string s;
+  for (int d = 1; d <= 6; ++d) s += fE(V(d, r), 13, 5);
+  return s;
+}
+
+// Nodal (KIND 'N') or element (KIND 'E') entries: a node or element number
+// and six values.
+int readNumbered(DeckSource& in, const char* title, char kind, int count, Tab1<int>& num,
+                 Tab2<double>& val, const PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  if (count <= 0) return 0;
+  const bool node = kind == 'N';
+  wrHeading({std::string(" ") + title,
+             std::string(node ? "    NODE," : "  ELEMENT") + fX(6) + "     VALUES"},
+            2);
+  const int hi = node ? c.NPOIN : c.NELEM;
+  for (int r = 1; r <= count; ++r) {
+    int n = 0;
+    FieldList f;
+    f.add(fInt(n));
+    for (int d = 1; d <= 6; ++d) f.add(fReal(val(d, r)));
+    if (!readList(in, f, {"ENTRY %d OF THE SECTION", r})) return readFailed();
+    if (outside(n, 1, hi))
+      return refuse(entry(title, r) + ": " + range(node ? "NODE NUMBER" : "ELEMENT NUMBER", n, hi));
+    num(r) = n;
+    wrListing(fX(1) + fI(node ? A.NLABL(n) : A.ELABL(n), 7) + fX(2) + values6(val, r));
+  }
+  return 0;
+}
+
+// Points given by x, y with six values (WITHVAL) or without; located in the
+// mesh after the last entry. A point in no element refuses the deck when
+// REQUIRED, else it is named on the listing and left out.
+int readPoints(DeckSource& in, const char* title, const char* kind, bool withValues, bool required,
+               int count, Tab2<double>& pos, Tab2<double>* val, Tab1<int>& iel,
+               const PlateArrays& A) {
+  if (count <= 0) return 0;
+  wrHeading({std::string(" ") + title,
+             withValues ? "     X        Y " + fX(6) + "     VALUES" : "       X          Y "},
+            2);
+  for (int r = 1; r <= count; ++r) {
+    double v = 0.0, x = 0.0, y = 0.0;
+    FieldList f;
+    f.add(fReal(v));
+    f.add(fReal(x));
+    f.add(fReal(y));
+    if (withValues)
+      for (int d = 1; d <= 6; ++d) f.add(fReal((*val)(d, r)));
+    if (!readList(in, f, {"ENTRY %d OF THE SECTION", r})) return readFailed();
+    pos(1, r) = x;
+    pos(2, r) = y;
+    wrListing(fX(1) + fF(x, 10, 4) + fF(y, 10, 4) + (withValues ? fX(2) + values6(*val, r) : ""));
+  }
+  // The listing keeps x, y as read: their rows are written before the
+  // locator turns them into natural coordinates.
+  Tab2<double> asRead({2, count});
+  for (int r = 1; r <= count; ++r) {
+    asRead(1, r) = pos(1, r);
+    asRead(2, r) = pos(2, r);
+  }
+  LOCPNT(count, pos, iel, A.LNODS, A.COORD);
+  LOCRPT(kind, count, asRead, iel);
+  if (required)
+    for (int r = 1; r <= count; ++r)
+      if (iel(r) == 0)
+        return refuse(entry(title, r) + ": THE POINT LIES IN NO ELEMENT OF THE PLATE");
+  return 0;
+}
+
+int readEdges(DeckSource& in, const char* title, int count, Tab2<int>& esd, Tab2<double>& q) {
+  const PlateControl& c = PLCTL;
+  if (count <= 0) return 0;
+  wrHeading({std::string(" ") + title, "   ELEM    SIDE    DOF  " + fX(6) + "     VALUES"}, 2);
+  for (int r = 1; r <= count; ++r) {
+    int e = 0, side = 0, dof = 0;
+    if (!readList(in,
+                  {fInt(e), fInt(side), fInt(dof), fReal(q(1, r)), fReal(q(2, r)), fReal(q(3, r))},
+                  {"ENTRY %d OF THE SECTION", r}))
+      return readFailed();
+    const std::string what = entry(title, r) + ": ";
+    if (outside(e, 1, c.NELEM)) return refuse(what + range("ELEMENT NUMBER", e, c.NELEM));
+    if (outside(side, 1, 4)) return refuse(what + range("SIDE", side, 4));
+    if (outside(dof, 1, 6)) return refuse(what + range("DEGREE OF FREEDOM", dof, 6));
+    esd(1, r) = e;
+    esd(2, r) = side;
+    esd(3, r) = dof;
+    wrListing(fI(e, 8) + fI(side, 8) + fI(dof, 8) + fX(2) + fE(q(1, r), 13, 5) +
+              fE(q(2, r), 13, 5) + fE(q(3, r), 13, 5));
+  }
+  return 0;
+}
+
+// Checks of the control values beyond CHECK1: the load stepping must move
+// and end, and every pile spring must name a pile of the group.
+int stepAndPiles() {
+  const PlateControl& c = PLCTL;
+  if (!(c.DT > 0.0)) return refuse("LOAD INCREMENT DT IS ZERO OR NEGATIVE");
+  if (!(c.DTMIN > 0.0)) return refuse("SMALLEST LOAD INCREMENT DTMIN IS ZERO OR NEGATIVE");
+  if (c.KCTSTI > 0 && c.NCTSTI > NPILES)
+    return refuse(std::to_string(c.NCTSTI) + " PILE SPRINGS FOR " + std::to_string(NPILES) +
+                  " PILES");
+  return 0;
+}
+
+}  // namespace
+
+DeckSource::DeckSource() {
+  iu = IUPDECK;
+  report = &deckReport;
+}
+
+int readDeckHead(DeckSource& in) {
+  PlateControl& c = PLCTL;
+  c = PlateControl{};
+  Text<80> title;
+  if (!readText(in, title, {"THE TITLE"})) return readFailed();
+  wrListing(title.view().substr(0, kTitleWidth));
+  c.NCASE = 1;
+  if (!readList(
+          in,
+          {fInt(c.NPOIN), fInt(c.NELEM), fInt(c.NMATS), fInt(c.NNODE), fInt(c.NGAUS), fInt(c.NVFIX),
+           fInt(c.NNLOD), fInt(c.NNSTI), fInt(c.NDLOD), fInt(c.NDSTI), fInt(c.NCLOD), fInt(c.NCSTI),
+           fInt(c.NELOD), fInt(c.NESTI), fInt(c.NCTSTI), fInt(c.KCTSTI)},
+          {"THE COUNT RECORD"}) ||
+      !readList(in,
+                {fReal(c.DT), fReal(c.TINI), fReal(c.TEND), fReal(c.DTMIN), fInt(c.MAXITER),
+                 fReal(c.TOLER)},
+                {"THE LOAD STEPPING RECORD"}))
+    return readFailed();
+  setPlateFixed(c);
+  return 0;
+}
+
+bool countsTooLarge(const PlateControl& c) {
+  for (int n : {c.NPOIN, c.NELEM, c.NMATS, c.NNODE, c.NVFIX, c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI,
+                c.NCLOD, c.NCSTI, c.NELOD, c.NESTI, c.NCTSTI})
+    if (n > kMaxCount) return true;
+  auto pos = [](int n) { return n > 0 ? static_cast<double>(n) : 0.0; };
+  const double nevab = pos(c.NEVAB), nelem = pos(c.NELEM), npoin = pos(c.NPOIN);
+  const double words = nevab * nevab * nelem + nevab * nelem + 40.0 * npoin;
+  return words > kMaxWords;
+}
+
+void wrControlValues() {
+  const PlateControl& c = PLCTL;
+  auto v = [](const char* name, int x) { return std::string(name) + fI(x, 4); };
+  wrHeading(
+      {v(" NPOIN =", c.NPOIN) + fX(4) + v(" NELEM =", c.NELEM) + fX(4) + v(" NVFIX =", c.NVFIX) +
+       fX(4) + v(" NCASE =", c.NCASE) + fX(4) + v(" NTYPE =", c.NTYPE) + fX(4) +
+       v(" NNODE =", c.NNODE) + fX(4) + v(" NDOFN =", c.NDOFN)},
+      2);
+  wrHeading({v(" NMATS =", c.NMATS) + fX(4) + v(" NPROP =", c.NPROP) + fX(4) +
+             v(" NGAUS =", c.NGAUS) + fX(4) + v(" NDIME =", c.NDIME) + fX(4) +
+             v(" NSTRE =", c.NSTRE) + fX(4) + v(" NEVAB =", c.NEVAB)},
+            1);
+  wrHeading({v(" NNLOD =", c.NNLOD) + fX(4) + v(" NNSTI =", c.NNSTI) + fX(4) +
+             v(" NDLOD =", c.NDLOD) + fX(4) + v(" NDSTI =", c.NDSTI) + fX(4) +
+             v(" NCLOD =", c.NCLOD) + fX(4) + v(" NCSTI =", c.NCSTI) + v(" NCTSTI =", c.NCTSTI)},
+            1);
+  wrHeading({"    DT =" + fF(c.DT, 10, 4) + fX(4) + "  TINI =" + fF(c.TINI, 10, 4) + fX(4) +
+             " TEND  =" + fF(c.TEND, 10, 4) + fX(4) + " DTMIN =" + fF(c.DTMIN, 10, 4) + fX(4) +
+             " MAXITER =" + fI(c.MAXITER, 5)},
+            1);
+}
+
+int PLINPUT(DeckSource& in, PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  wrControlValues();
+  int st = CHECK1();
+  if (st == 0) st = stepAndPiles();
+  if (st == 0) st = readElements(in, A);
+  if (st == 0) st = readNodes(in, A);
+  if (st == 0) st = readRestraints(in, A);
+  if (st == 0) st = readMaterials(in, A);
+  if (st == 0) st = readNumbered(in, "NODAL LOADS", 'N', c.NNLOD, A.INLOD, A.VNLOD, A);
+  if (st == 0) st = readNumbered(in, "NODAL STIFFNESSES", 'N', c.NNSTI, A.INSTI, A.VNSTI, A);
+  if (st == 0) st = readNumbered(in, "DISTRIBUTED LOADS", 'E', c.NDLOD, A.IDLOD, A.VDLOD, A);
+  if (st == 0) st = readNumbered(in, "DISTRIBUTED STIFFNESSES", 'E', c.NDSTI, A.IDSTI, A.VDSTI, A);
+  if (st == 0)
+    st = readPoints(in, "CONCENTRATED LOADS", "CONCENTRATED LOAD", true, true, c.NCLOD, A.PCLOD,
+                    &A.VCLOD, A.ICLOD, A);
+  if (st == 0)
+    st = readPoints(in, "CONCENTRATED STIFFNESSES", "CONCENTRATED STIFFNESS", true, true, c.NCSTI,
+                    A.PCSTI, &A.VCSTI, A.ICSTI, A);
+  if (st == 0) st = readEdges(in, "EDGE LOADS", c.NELOD, A.IELOD, A.VELOD);
+  if (st == 0) st = readEdges(in, "EDGE STIFFNESS", c.NESTI, A.IESTI, A.VESTI);
+  if (st == 0)
+    st = readPoints(in, "CONCENTRATED TOTAL STIFFNESSES", "PILE SPRING", false, false, c.NCTSTI,
+                    A.PCTSTI, nullptr, A.ICTSTI, A);
+  if (st != 0) return st;
+  GAUSPT();
+  return CHECK2(A.COORD, A.NOFIX, A.IFPRE, A.LNODS, A.MATNO);
+}
+
+}  // namespace korva

@@ -1,0 +1,49 @@
+// Reader of the plate input deck: its first three records (title, counts,
+// load stepping) and then its sections, each entry echoed on the plate
+// listing and checked as it is read.
+//
+// Entries are read in free format; every entry begins on a new line and the
+// rest of its last line is skipped. Positions of nodes and points are three
+// values (vertical, x, y), of which x and y are kept. An entry that names an
+// element, node, material, side or degree of freedom outside its range, a
+// material with a Young modulus or thickness of 0 or less or a Poisson's
+// ratio outside (-1, 0.5), a concentrated load or spring in no element, more
+// pile springs than piles, a load increment or smallest increment of 0 or
+// less, an unreadable value and a deck that ends too soon refuse the deck:
+// the diagnosis goes to the convergence log, the listing and the standard
+// error stream, the rest of the deck is copied to the listing, and the
+// status PLST_DECK ends the plate run. A pile spring in no element is named
+// on the listing and left out.
+#pragma once
+
+#include "io/listread.h"
+#include "plate/pldata.h"
+
+namespace korva {
+
+// The plate input deck on channel IUPDECK as a free-format source whose
+// failures are written as deck diagnoses.
+struct DeckSource : ListSource {
+  DeckSource();
+};
+
+// Reads the title, writing it as the first record of the listing (72
+// characters), and the count and stepping records into PLCTL (values 1-16
+// and DT, TINI, TEND, DTMIN, MAXITER, TOLER), then sets the fixed values.
+// Returns 0, or PLST_DECK after the diagnosis.
+int readDeckHead(DeckSource& in);
+
+// Work arrays of the counts of PLCTL would need more memory than a plate
+// run may take (an absurd count, or one that overflows the sizes).
+bool countsTooLarge(const PlateControl& c);
+
+// Writes the control values on the listing, has CHECK1 test them, reads the
+// sections into A, locates the points of the concentrated loads, springs and
+// pile springs, sets the Gauss rule and ends with CHECK2. Returns 0, or the
+// status of the check or of the refusal that ended it.
+int PLINPUT(DeckSource& in, PlateArrays& A);
+
+// The control values on the listing (the first three records of PLINPUT).
+void wrControlValues();
+
+}  // namespace korva

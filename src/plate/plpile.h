@@ -1,0 +1,16 @@
+// Final pile pass of a plate run: every pile evaluated once more at the
+// plate displacement of the last converged step.
+#pragma once
+
+#include "plate/pldata.h"
+
+namespace korva {
+
+// For every pile spring located in an element (KCTSTI > 0): the plate
+// displacement at its point, the head displacement U = T^T u of the pile
+// (both on the debug trace) and one PILERESP at U, whose force is not used.
+// A pile spring in no element is passed over.
+void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>& LNODS,
+            const Tab2<double>& PCTSTI);
+
+}  // namespace korva

@@ -1,0 +1,36 @@
+// Tangent assembly of the plate: element by element, the element matrix of
+// the shell with every spring that acts in the element, and minus the
+// internal forces of the element and its springs in the element vectors,
+// at the current displacement ASDIS + TSDIS.
+//
+// The pile springs are the foundation's piles: at the plate displacement u
+// of a pile's point the pile head moves by U = T^T u (pldata.h), PILESTIF
+// gives the head tangent K and PILERESP the force F of the pile on the cap;
+// the plate takes T F as a force at the point, spread by the shape
+// functions, and the tangent T K T^T lumped into the diagonal node blocks
+// with the weights -N(a) (a modified Newton tangent: the load vector stays
+// exact, the tangent only steers the iteration).
+#pragma once
+
+#include "plate/pldata.h"
+
+namespace korva {
+
+// Element-data record of one element, written for the stress recovery on
+// channel IUPSC3: DBPGP (5, 27, 9), DBMGP (3, 18, 9) and GPCOD (2, 9), 8-byte
+// reals in this order (13,752 bytes).
+constexpr int NEDDBP = NSTRP * NDOFP * MXPLNN * MXPLGP;
+constexpr int NEDDBM = NSTRM * NDOFM * MXPLNN * MXPLGP;
+constexpr int NEDGPC = 2 * MXPLGP;
+constexpr int NEDWRD = NEDDBP + NEDDBM + NEDGPC;
+
+// Fills ESTIF (transposed: stored (p, q) is EMAT(q, p)) and adds to ELOAD
+// (the driver clears it) for every element; rewrites the element-data file
+// from its first record; traces the pile springs on the debug trace. KFAIL
+// takes the soft failure of a pile solution (io/status.h). Returns 0;
+// PLST_AREA after the failure record of an element of zero or negative area;
+// PLST_PILE after a line naming the pile whose response ended with a fatal
+// status. The arrays past the failing element are then incomplete.
+int PLSTIF(PlateArrays& A);
+
+}  // namespace korva

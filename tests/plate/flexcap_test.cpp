@@ -1,0 +1,141 @@
+// The flexible-cap switch: decks written with KPLATE = 2, the plate
+// analysed with any other positive value, and a failing plate reported as
+// a warning naming the case while the run goes on.
+#include "plate/flexcap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "io/fmt.h"
+#include "model/input.h"
+#include "model/working.h"
+#include "plate/plate_run.h"
+
+using namespace korva;
+using namespace korva::platefix;
+
+namespace {
+
+const double kLoad[6] = {1.0E5, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+// A 3-D project whose cap is a 2 x 2 plate without piles.
+void project(int kplate) {
+  IANTYP = 3;
+  KPLATE = kplate;
+  YY = 100.0;
+  ZZINP = 80.0;
+  ZZ = 128.06;
+  XX = 30.0;
+  NPLX = NPLY = 2;
+  PLE = 3.0E6;
+  PLNU = 0.2;
+  TOLDEF = 0.5;
+  TOLROT = 0.1;
+  MAXITF = 10;
+  KFSTIF = 0;
+  IUNITS = 1;
+  NPILES = 0;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(FlexibleCap, OptionTwoWritesTheDecksOnly) {
+  PlateRunDir run("flexdecks");
+  project(2);
+  int st = 0;
+  FLEXCAP(kLoad, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(korva::testing::RunDir::exists(deckName()));
+  EXPECT_TRUE(korva::testing::RunDir::exists(keyName()));
+  EXPECT_TRUE(korva::testing::RunDir::exists(PLRUNLIST));
+  EXPECT_FALSE(korva::testing::RunDir::exists(listingName()));
+  for (int line : {2, 3, 4, 5, 6}) EXPECT_EQ(PlateRunDir::read(kNames[line]), "") << line;
+}
+
+TEST(FlexibleCap, OtherOptionsAnalyseTheDeckAtEveryCase) {
+  // The deck under the .pdk name (here given by the user) is analysed for
+  // the case and again for the combination; each time the plot output file
+  // takes KFSTIF and (NPILES, 1, IUNITS), and the results and summary files
+  // the two headings; no warning, no status line.
+  PlateRunDir run("flexrun");
+  project(3);
+  run.writeDeck(squareDeck().text());
+  int st = 0;
+  ICASE = 1;
+  FLEXCAP(kLoad, st);
+  ICOMB = 1;
+  FLEXCAP(kLoad, st);
+  EXPECT_EQ(st, 0);
+  const std::string out = PlateRunDir::read(kNames[2]), sum = PlateRunDir::read(kNames[3]);
+  const std::string plot = PlateRunDir::read(kNames[4]);
+  for (const std::string* t : {&out, &sum}) {
+    EXPECT_EQ(count(*t,
+                    "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n\n\n\n"
+                    "     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n"),
+              2);
+    EXPECT_EQ(count(*t, "WARNING"), 0);
+  }
+  const std::string records = ldInt(0) + "\n" + ldInt(0) + ldInt(1) + ldInt(1) + "\n";
+  EXPECT_EQ(plot, records + records);
+  EXPECT_EQ(PlateRunDir::read(kNames[6]), "");
+  EXPECT_EQ(lines(PlateRunDir::read(stepsName())).back(), "END_STEP_DATA");
+}
+
+TEST(FlexibleCap, FailingPlateWarnsNamingTheCaseAndTheRunGoesOn) {
+  // A refused deck for load case 2, a missing deck for combination 1, a
+  // good deck for combination 2: a warning block naming each failed case on
+  // the results and runtime files with status line 3, then a solved plate.
+  PlateRunDir run("flexwarn");
+  project(1);
+  DeckText bad = squareDeck();
+  bad.mat[0] = " 1 3.0E6 0.6 10.0";
+  run.writeDeck(bad.text());
+  int st = 0;
+  ICASE = 2;
+  FLEXCAP(kLoad, st);
+  std::remove(deckName().c_str());
+  ICOMB = 1;
+  FLEXCAP(kLoad, st);
+  korva::testing::RunDir::write(deckName(), squareDeck().text());
+  ICOMB = 2;
+  FLEXCAP(kLoad, st);
+  EXPECT_EQ(st, 0);
+  const std::string warn1 =
+      "\n     ** WARNING **  FLEXIBLE PILE CAP NOT SOLVED FOR LOAD CASE    2\n"
+      "                    THE PLATE DECK IS REFUSED (DIAGNOSIS ON THE PLATE LISTING)\n";
+  const std::string warn2 =
+      "\n     ** WARNING **  FLEXIBLE PILE CAP NOT SOLVED FOR LOAD COMBINATION    1\n"
+      "                    PLATE FILE CANNOT BE USED: " +
+      deckName() + "\n";
+  for (int line : {2, 5}) {
+    const std::string t = PlateRunDir::read(kNames[line]);
+    EXPECT_NE(t.find(warn1), std::string::npos) << t;
+    EXPECT_NE(t.find(warn2), std::string::npos) << t;
+    EXPECT_EQ(count(t, "** WARNING **"), 2);
+  }
+  EXPECT_EQ(PlateRunDir::read(kNames[6]),
+            "    3 NO CONVERGENCE ON PILE CAP\n    3 NO CONVERGENCE ON PILE CAP\n");
+  const std::string steps = PlateRunDir::read(stepsName());
+  EXPECT_NE(steps.find("STEP       2"), std::string::npos);
+}
+
+TEST(FlexibleCap, DecksThatCannotBeWrittenWarn) {
+  PlateRunDir run("flexnodeck");
+  project(2);
+  std::vector<std::string> names = kNames;
+  names[4] = "";  // no plot output file: no keyword deck name
+  korva::testing::RunDir::writeNames(names);
+  int st = 0;
+  ICASE = 3;
+  FLEXCAP(kLoad, st);
+  EXPECT_NE(PlateRunDir::read(kNames[2]).find("FOR LOAD CASE    3\n                    THE PLATE "
+                                              "DECKS CANNOT BE WRITTEN: Names.dat\n"),
+            std::string::npos);
+}
+
+}  // namespace

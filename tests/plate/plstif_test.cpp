@@ -1,0 +1,151 @@
+// Tangent assembly: the pile spring of the foundation analysis taken into
+// the plate (force spread by the shape functions, tangent lumped into the
+// node blocks with the weights -N(a)), and the nodal springs acting once per
+// assembly.
+#include "plate/plstif.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "foundation/group3d_fixture.h"
+#include "foundation/pileresp.h"
+#include "model/analysis.h"
+#include "plate/shape.h"
+
+using namespace korva;
+
+namespace {
+
+// One 100 x 100 eight-node element centred on the origin, E 3.0E6, nu 0.2,
+// t 10, NGAUS 2; the plate's control values for N pile springs.
+struct OneSquare {
+  std::unique_ptr<PlateArrays> A;
+  PlateControl c;
+  explicit OneSquare(int npile, int nnsti = 0) {
+    c.NPOIN = 8;
+    c.NELEM = 1;
+    c.NMATS = 1;
+    c.NNODE = 8;
+    c.NGAUS = 2;
+    c.NCTSTI = npile;
+    c.KCTSTI = npile > 0 ? 1 : 0;
+    c.NNSTI = nnsti;
+    setPlateFixed(c);
+    A = std::make_unique<PlateArrays>(c);
+    const double xy[8][2] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50},
+                             {0, -50},   {50, 0},   {0, 50},  {-50, 0}};
+    for (int n = 1; n <= 8; ++n) {
+      A->COORD(1, n) = xy[n - 1][0];
+      A->COORD(2, n) = xy[n - 1][1];
+      A->LNODS(n, 1) = n;
+    }
+    A->MATNO(1) = 1;
+    A->PROPS(1, 1) = 3.0E6;
+    A->PROPS(2, 1) = 0.2;
+    A->PROPS(3, 1) = 10.0;
+  }
+  // The assembly with this plate's control values, from cleared vectors.
+  int assemble() {
+    PLCTL = c;
+    GAUSPT();
+    A->ELOAD.fill(0.0);
+    return PLSTIF(*A);
+  }
+};
+
+TEST(PlateTangent, PileAtTheElementCentreIsSpreadByTheShapeFunctions) {
+  // Source: Part rules of the pile spring with N = -1/4 at the corners and
+  // 1/2 at the midsides of an eight-node element's centre: the stored matrix
+  // gains -N(a) T K T^T in the node blocks, the element vector N(a) T F,
+  // with K and F of the pile at U = T^T u. A vertical pinned pile settling
+  // 0.001 gives T K T^T (UZ, UZ) = -KAX: corners -KAX/4, midsides +KAX/2.
+  korvatest::PlanePile g;
+  g.connect = 1;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  OneSquare with(1), without(0);
+  for (OneSquare* s : {&with, &without}) {
+    for (int n = 1; n <= 8; ++n) s->A->ASDIS(6 * (n - 1) + 3) = 0.001;
+    s->A->ICTSTI.fill(1);
+    s->A->PCTSTI.fill(0.0);
+  }
+  ASSERT_EQ(without.assemble(), 0);
+  ASSERT_EQ(with.assemble(), 0);
+
+  const double u[6] = {0.0, 0.0, 0.001, 0.0, 0.0, 0.0};
+  Vec6 U, F;
+  capFromPlate(u, U.data());
+  Mat6 K;
+  int st = 0;
+  PILESTIF(1, K, U, st);
+  PILERESP(1, F, U, st);
+  ASSERT_EQ(st, 0);
+  double fp[6];
+  plateFromCap(F.data(), fp);
+  const double N[8] = {-0.25, -0.25, -0.25, -0.25, 0.5, 0.5, 0.5, 0.5};
+  for (int a = 1; a <= 8; ++a) {
+    const int o = 6 * (a - 1);
+    for (int i = 1; i <= 6; ++i) {
+      for (int j = 1; j <= 6; ++j) {
+        double B = 0.0;  // (T K T^T)(i, j)
+        for (int k = 1; k <= 6; ++k)
+          for (int l = 1; l <= 6; ++l) B += TPLCAP(i, k) * K[ix6(k, l)] * TPLCAP(j, l);
+        // Stored transposed: (p, q) holds EMAT(q, p).
+        const double got = with.A->ESTIF(o + j, o + i, 1) - without.A->ESTIF(o + j, o + i, 1);
+        EXPECT_NEAR(got, -N[a - 1] * B, 1.0E-6 * korvatest::KAX) << a << " " << i << " " << j;
+      }
+      const double gotF = with.A->ELOAD(o + i, 1) - without.A->ELOAD(o + i, 1);
+      EXPECT_NEAR(gotF, N[a - 1] * fp[i - 1], 1.0E-9 * korvatest::KAX) << a << " " << i;
+    }
+    const double uz = with.A->ESTIF(o + 3, o + 3, 1) - without.A->ESTIF(o + 3, o + 3, 1);
+    EXPECT_NEAR(uz, a <= 4 ? -korvatest::KAX / 4.0 : korvatest::KAX / 2.0, 1.0E-3 * korvatest::KAX);
+    const double fz = with.A->ELOAD(o + 3, 1) - without.A->ELOAD(o + 3, 1);
+    EXPECT_NEAR(fz, N[a - 1] * -korvatest::KAX * 0.001, 1.0E-6 * korvatest::KAX);
+  }
+  // Between the node blocks nothing changes.
+  EXPECT_EQ(with.A->ESTIF(3, 9, 1), without.A->ESTIF(3, 9, 1));
+}
+
+TEST(PlateTangent, PileSpringsInNoElementOrSwitchedOffAddNothing) {
+  korvatest::PlanePile g;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  OneSquare ref(0), outside(1), off(1);
+  outside.A->ICTSTI(1) = 0;  // its point lies in no element
+  off.A->ICTSTI(1) = 1;
+  off.c.KCTSTI = 0;  // the pile springs are switched off
+  for (OneSquare* s : {&ref, &outside, &off}) {
+    for (int n = 1; n <= 8; ++n) s->A->ASDIS(6 * (n - 1) + 3) = 0.001;
+    ASSERT_EQ(s->assemble(), 0);
+  }
+  for (std::size_t k = 0; k < ref.A->ESTIF.size(); ++k) {
+    EXPECT_EQ(outside.A->ESTIF.data()[k], ref.A->ESTIF.data()[k]);
+    EXPECT_EQ(off.A->ESTIF.data()[k], ref.A->ESTIF.data()[k]);
+  }
+}
+
+TEST(PlateTangent, NodalSpringActsOncePerAssembly) {
+  // A spring on corner node 3 adds to its diagonal and takes k u from its
+  // element vector, once in each assembly; its record keeps its node number.
+  korvatest::PlanePile g;
+  korvatest::setUpGroup3D(g);
+  OneSquare s(0, 1), ref(0);
+  s.A->INSTI(1) = 3;
+  for (int d = 1; d <= 6; ++d) s.A->VNSTI(d, 1) = 100.0 * d;
+  s.A->ASDIS(6 * 2 + 3) = 0.002;
+  ref.A->ASDIS(6 * 2 + 3) = 0.002;
+  for (int call = 1; call <= 2; ++call) {
+    ASSERT_EQ(s.assemble(), 0);
+    EXPECT_EQ(s.A->INSTI(1), 3);
+    ASSERT_EQ(ref.assemble(), 0);
+    for (int d = 1; d <= 6; ++d) {
+      const int p = 12 + d;
+      EXPECT_NEAR(s.A->ESTIF(p, p, 1) - ref.A->ESTIF(p, p, 1), 100.0 * d, 1.0E-6) << d;
+      EXPECT_NEAR(s.A->ELOAD(p, 1) - ref.A->ELOAD(p, 1), d == 3 ? -300.0 * 0.002 : 0.0, 1.0E-9);
+    }
+  }
+}
+
+}  // namespace
