@@ -1,26 +1,34 @@
 // The pile force and tangent sums of the three-dimensional cap (FVEC, then
 // STIFF: fourteen pile solutions per pile) over groups of 16, 100 and 400
-// identical piles, at 1 and at 8 threads in the same run, beside a trivially
-// parallel loop of the same shape (the same pile count, static schedule,
-// each item as long as one pile's fourteen solutions, its result kept in its
-// own slot and summed in order afterwards). User counters:
+// identical piles, at 1 and at 8 threads in the same run, beside trivially
+// parallel loops of the same shape (two loops over the same pile count,
+// static schedule, each item as long as one pile's one solution in the
+// first and thirteen in the second, its result kept in its own slot and
+// summed in order afterwards). User counters:
 //   pile_us     wall time of one pile solution (PILERESP), microseconds, from
 //               a plain serial loop over the piles making each pile's
 //               fourteen solutions (PILERESP and PILESTIF at its head);
 //   overhead    time of FVEC + STIFF at 1 thread over that plain loop, less
 //               1: what the sums add to the pile solutions they run (the
 //               loop, transfers to the origin, merges, sums; goal: at most
-//               0.10);
+//               0.10). Both are timed in processor time of the one thread
+//               that runs them, which other work on a busy machine does not
+//               stretch as it stretches the wall clock;
 //   speedup_8   time of FVEC + STIFF at 1 thread over that at 8 threads;
-//   ceiling_8   the same ratio of the trivially parallel loop: what the
+//   ceiling_8   the same ratio of the trivially parallel loops: what the
 //               machine allows at the moment (goal: speedup_8 at least 0.9
 //               of it for 400 piles);
+//   cpu_8       processor time of the whole process during FVEC + STIFF at
+//               8 threads over that of the one thread at 1 thread: above 1 by
+//               the work the threads add to each other (contention) and by
+//               the time they spin waiting at the ends of the loops;
 //   allocs      heap allocations inside one FVEC + STIFF at 8 threads.
 // Measure on a quiet machine: other work on the cores shows in both ratios.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "bench_support.h"
@@ -36,6 +44,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "softclay_support.h"
+#include "soil/pysetup.h"
 
 namespace {
 
@@ -84,37 +93,51 @@ void softClayGroup(int npiles) {
   bench::softClayLayer(5000.0);
   KPASS = 0;
   KWRNAX = 0;
+  // One case, as the analysis driver opens it: each pile's nodes and p-y
+  // set-up are made at its first solution and kept for the later ones.
+  pyNewCase();
 }
 
 double seconds() { return omp_get_wtime(); }
 
+// Processor time of the calling thread, seconds.
+double threadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1.0E-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The fourteen solutions of every pile at its head displacement, in a plain
-// serial loop; wall seconds.
+// serial loop; processor seconds of this thread.
 double plainSolutions(int npiles, const std::vector<Vec6>& heads) {
   Vec6 f;
   Mat6 k;
   int st = 0;
-  const double t0 = seconds();
+  const double t0 = threadSeconds();
   for (int p = 1; p <= npiles; ++p) {
     PILERESP(p, f, heads[p], st);
     PILESTIF(p, k, heads[p], st);
   }
-  const double t = seconds() - t0;
+  const double t = threadSeconds() - t0;
   benchmark::DoNotOptimize(f);
   benchmark::DoNotOptimize(k);
   return t;
 }
 
-// FVEC and STIFF once at the given thread count; wall seconds.
-double sums(int threads) {
+// FVEC and STIFF once at the given thread count: wall seconds, and
+// processor seconds of this thread (all of the work at one thread).
+struct Times {
+  double wall, own;
+};
+Times sums(int threads) {
   NTHREQ = threads;
   Vec6 F;
   Mat6 K;
   int st = 0;
-  const double t0 = seconds();
+  const double t0 = seconds(), c0 = threadSeconds();
   FVEC(F, kMove, st);
   STIFF(K, kMove, st);
-  const double t = seconds() - t0;
+  const Times t{seconds() - t0, threadSeconds() - c0};
   benchmark::DoNotOptimize(F);
   benchmark::DoNotOptimize(K);
   return t;
@@ -128,14 +151,17 @@ double busyItem(long n, double seed) {
   return x;
 }
 
-// The trivially parallel loop of the same shape; wall seconds.
-double ceilingLoop(int npiles, int threads, long rounds, std::vector<double>& slot) {
+// The trivially parallel loops of the same shape, rounds long for one
+// solution; wall seconds.
+double ceilingLoops(int npiles, int threads, long rounds, std::vector<double>& slot) {
   const double t0 = seconds();
   omp_set_num_threads(threads);
-#pragma omp parallel for schedule(static)
-  for (int p = 1; p <= npiles; ++p) slot[p] = busyItem(rounds, 1.0 + 1.0E-3 * p);
   double s = 0.0;
-  for (int p = 1; p <= npiles; ++p) s += slot[p];
+  for (int solutions : {1, kSolutions - 1}) {
+#pragma omp parallel for schedule(static)
+    for (int p = 1; p <= npiles; ++p) slot[p] = busyItem(solutions * rounds, 1.0 + 1.0E-3 * p);
+    for (int p = 1; p <= npiles; ++p) s += slot[p];
+  }
   benchmark::DoNotOptimize(s);
   return seconds() - t0;
 }
@@ -143,9 +169,9 @@ double ceilingLoop(int npiles, int threads, long rounds, std::vector<double>& sl
 // Rounds of busyItem that take about t seconds.
 long roundsFor(double t) {
   long n = 100000;
-  const double t0 = seconds();
+  const double t0 = threadSeconds();
   benchmark::DoNotOptimize(busyItem(n, 1.5));
-  const double per = (seconds() - t0) / static_cast<double>(n);
+  const double per = (threadSeconds() - t0) / static_cast<double>(n);
   return static_cast<long>(t / per) + 1;
 }
 
@@ -164,29 +190,34 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   }
   plainSolutions(npiles, heads);  // warm the caches
   const double pile = plainSolutions(npiles, heads) / (kSolutions * npiles);
-  const long rounds = roundsFor(kSolutions * pile);
+  const long rounds = roundsFor(pile);
   std::vector<double> slot(npiles + 1);
 
-  double t1 = 0.0, t8 = 0.0, c1 = 0.0, c8 = 0.0, plain = 0.0;
+  double t1 = 0.0, t8 = 0.0, c1 = 0.0, c8 = 0.0, plain = 0.0, own1 = 0.0, cpu8 = 0.0;
   long allocs = 0;
   sums(kThreads);  // warm the thread team
   for (auto _ : state) {
     plain += plainSolutions(npiles, heads);
-    t1 += sums(1);
+    const Times one = sums(1);
+    t1 += one.wall;
+    own1 += one.own;
     const long a0 = allocations;
-    const double t = sums(kThreads);
+    const std::clock_t q0 = std::clock();
+    const double t = sums(kThreads).wall;
+    cpu8 += static_cast<double>(std::clock() - q0) / CLOCKS_PER_SEC;
     allocs += allocations - a0;
     t8 += t;
-    c1 += ceilingLoop(npiles, 1, rounds, slot);
-    c8 += ceilingLoop(npiles, kThreads, rounds, slot);
+    c1 += ceilingLoops(npiles, 1, rounds, slot);
+    c8 += ceilingLoops(npiles, kThreads, rounds, slot);
     state.SetIterationTime(t);
   }
   setProcessorCount(0);
   const double n = static_cast<double>(state.iterations());
   state.counters["pile_us"] = plain / n / (kSolutions * npiles) * 1.0E6;
-  state.counters["overhead"] = t1 / plain - 1.0;
+  state.counters["overhead"] = own1 / plain - 1.0;
   state.counters["speedup_8"] = t1 / t8;
   state.counters["ceiling_8"] = c1 / c8;
+  state.counters["cpu_8"] = cpu8 / own1;
   state.counters["allocs"] = static_cast<double>(allocs) / n;
 }
 
