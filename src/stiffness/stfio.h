@@ -26,9 +26,9 @@ void estimationTitle(bool runtimeBlank);
 // "MOMENT Z". Empty outside 1..6.
 std::string capDofName(int j, bool plane);
 
-// Reads the next record of work file iu as a free-format record number N and
-// n reals into v. False, with N and v untouched, when the file has no record
-// left or the record does not begin with an integer and n numbers.
+// Reads the record number N and n reals (at most 7) into v from the next
+// record of work file iu, free format (io/listread.h). False, with N and v
+// untouched, when the file ends first or a value is not a number of its kind.
 bool readResponseRecord(int iu, int& N, double* v, int n);
 
 }  // namespace korva
