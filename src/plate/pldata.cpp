@@ -81,7 +81,12 @@ PlateArrays::PlateArrays(const PlateControl& c)
       LNODS({count(c.NNODE), count(c.NELEM)}),
       MATNO({count(c.NELEM)}),
       NLABL({count(c.NPOIN)}),
-      ELABL({count(c.NELEM)}) {}
+      ELABL({count(c.NELEM)}),
+      PUPLT({6, count(c.NCTSTI)}),
+      PUHEAD({6, count(c.NCTSTI)}),
+      PKHEAD({36, count(c.NCTSTI)}),
+      PFHEAD({6, count(c.NCTSTI)}),
+      PSTAT({count(c.NCTSTI)}) {}
 
 double TPLCAP(int i, int j) {
   for (const TEntry& e : kT)

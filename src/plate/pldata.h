@@ -152,6 +152,15 @@ struct PlateArrays {
   Tab1<int> MATNO;      // (NELEM) element material numbers
   Tab1<int> NLABL;      // (NPOIN) node labels
   Tab1<int> ELABL;      // (NELEM) element labels
+  // Pile springs of the current assembly, one slot per pile (filled before
+  // the element loop, the responses in parallel): the plate displacement at
+  // the pile's point, the head displacement U = T^T u, the head tangent K (by
+  // columns) and force F of the pile at U, and the status of its response.
+  Tab2<double> PUPLT;   // (6, NCTSTI)
+  Tab2<double> PUHEAD;  // (6, NCTSTI)
+  Tab2<double> PKHEAD;  // (36, NCTSTI)
+  Tab2<double> PFHEAD;  // (6, NCTSTI)
+  Tab1<int> PSTAT;      // (NCTSTI)
 };
 
 // ---- The plate in the cap's axes: the one place that fixes how plate

@@ -6,8 +6,10 @@
 
 #include "foundation/pileresp.h"
 #include "io/files.h"
+#include "io/pileloop.h"
 #include "model/algebra.h"
 #include "model/analysis.h"
+#include "model/run.h"
 #include "plate/elmat.h"
 #include "plate/pllist.h"
 #include "plate/shape.h"
@@ -99,35 +101,63 @@ struct Transform {
   }
 };
 
+// The responses of every located pile at the current displacement: the
+// plate displacement at each pile's point first (the shape functions use
+// shared work areas), then the piles in parallel, each into its own slots.
+void pileResponses(PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  for (int p = 1; p <= c.NCTSTI; ++p) {
+    const int e = A.ICTSTI(p);
+    if (e == 0) continue;
+    double ue[MXEVAB], up[6], U[6];
+    for (int a = 1; a <= c.NNODE; ++a) {
+      const int g = c.NDOFN * (A.LNODS(a, e) - 1);
+      for (int d = 1; d <= 6; ++d) ue[6 * (a - 1) + d - 1] = A.ASDIS(g + d) + A.TSDIS(g + d);
+    }
+    SHAPEF(A.PCTSTI(1, p), A.PCTSTI(2, p), c.NNODE);
+    pointValues(ue, up);
+    capFromPlate(up, U);
+    for (int d = 1; d <= 6; ++d) {
+      A.PUPLT(d, p) = up[d - 1];
+      A.PUHEAD(d, p) = U[d - 1];
+    }
+  }
+  int status = 0;
+  PILELOOP(
+      c.NCTSTI, status, TPAR,
+      [&](int P, int& ST) {
+        if (A.ICTSTI(P) == 0) return;
+        Vec6 U, F;
+        Mat6 K;
+        for (int d = 1; d <= 6; ++d) U[d - 1] = A.PUHEAD(d, P);
+        PILESTIF(P, K, U, ST);
+        PILERESP(P, F, U, ST);
+        for (int k = 1; k <= 36; ++k) A.PKHEAD(k, P) = K[k - 1];
+        for (int d = 1; d <= 6; ++d) A.PFHEAD(d, P) = F[d - 1];
+      },
+      [&](int P, int ST) { A.PSTAT(P) = ST; });
+}
+
+// The pile springs of element s.e, from the responses of pileResponses.
 // Returns false when a pile response ended with a fatal status.
 bool pileSprings(PlateArrays& A, ElementState& s, const Transform& tr) {
   const int nn = PLCTL.NNODE, nd = PLCTL.NDOFN;
   for (int p = 1; p <= PLCTL.NCTSTI; ++p) {
     if (A.ICTSTI(p) != s.e) continue;
-    SHAPEF(A.PCTSTI(1, p), A.PCTSTI(2, p), nn);
-    double up[6];
-    pointValues(s.u + 1, up);
-    Vec6 U;
-    capFromPlate(up, U.data());
-    wrTraceVec("DDD  ", up);
-    wrTraceVec("DD2  ", U.data());
-
-    Mat6 K, TK, B;
-    int stK = 0, stF = 0;
-    PILESTIF(p, K, U, stK);
-    MMUL6(TK.data(), tr.T.data(), K.data(), 6);
+    wrTraceVec("DDD  ", A.PUPLT.at(1, p));
+    wrTraceVec("DD2  ", A.PUHEAD.at(1, p));
+    Mat6 TK, B;
+    MMUL6(TK.data(), tr.T.data(), A.PKHEAD.at(1, p), 6);
     MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
     wrTraceMatrix("SS2  ", TK.data());
     wrTraceMatrix("SS   ", B.data());
-
-    Vec6 F;
-    PILERESP(p, F, U, stF);
-    if (stK != 0 || stF != 0) {
-      wrPileFatal(p, stK != 0 ? stK : stF);
+    if (A.PSTAT(p) != 0) {
+      wrPileFatal(p, A.PSTAT(p));
       return false;
     }
     double fp[6];
-    plateFromCap(F.data(), fp);
+    plateFromCap(A.PFHEAD.at(1, p), fp);
+    SHAPEF(A.PCTSTI(1, p), A.PCTSTI(2, p), nn);
     for (int a = 1; a <= nn; ++a) {
       const double w = SHAPE(a);
       const int o = nd * (a - 1);
@@ -183,6 +213,7 @@ int assemble(PlateArrays& A) {
 
 int PLSTIF(PlateArrays& A) {
   rewindChannel(IUPSC3);
+  if (PLCTL.KCTSTI > 0 && PLCTL.NCTSTI > 0) pileResponses(A);
   const int status = assemble(A);
   for (int r = 1; r <= PLCTL.NNSTI; ++r) A.INSTI(r) = std::abs(A.INSTI(r));
   return status;

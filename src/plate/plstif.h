@@ -5,7 +5,9 @@
 //
 // The pile springs are the foundation's piles: at the plate displacement u
 // of a pile's point the pile head moves by U = T^T u (pldata.h), PILESTIF
-// gives the head tangent K and PILERESP the force F of the pile on the cap;
+// gives the head tangent K and PILERESP the force F of the pile on the cap
+// (all piles first, in parallel through the one pile loop, before the
+// element loop takes them in element order);
 // the plate takes T F as a force at the point, spread by the shape
 // functions, and the tangent T K T^T lumped into the diagonal node blocks
 // with the weights -N(a) (a modified Newton tangent: the load vector stays

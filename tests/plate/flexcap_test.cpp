@@ -21,27 +21,11 @@ const double kLoad[6] = {1.0E5, 0.0, 0.0, 0.0, 0.0, 0.0};
 
 // A 3-D project whose cap is a 2 x 2 plate without piles.
 void project(int kplate) {
-  IANTYP = 3;
   KPLATE = kplate;
-  YY = 100.0;
-  ZZINP = 80.0;
-  ZZ = 128.06;
-  XX = 30.0;
-  NPLX = NPLY = 2;
-  PLE = 3.0E6;
-  PLNU = 0.2;
-  TOLDEF = 0.5;
-  TOLROT = 0.1;
-  MAXITF = 10;
+  capPlate(100.0, 80.0, 30.0, 2, 2, 3.0E6, 0.5, 0.1, 10);
   KFSTIF = 0;
   IUNITS = 1;
   NPILES = 0;
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST(FlexibleCap, OptionTwoWritesTheDecksOnly) {
@@ -74,11 +58,11 @@ TEST(FlexibleCap, OtherOptionsAnalyseTheDeckAtEveryCase) {
   const std::string out = PlateRunDir::read(kNames[2]), sum = PlateRunDir::read(kNames[3]);
   const std::string plot = PlateRunDir::read(kNames[4]);
   for (const std::string* t : {&out, &sum}) {
-    EXPECT_EQ(count(*t,
-                    "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n\n\n\n"
-                    "     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n"),
+    EXPECT_EQ(occurrences(*t,
+                          "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n\n\n\n"
+                          "     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n"),
               2);
-    EXPECT_EQ(count(*t, "WARNING"), 0);
+    EXPECT_EQ(occurrences(*t, "WARNING"), 0);
   }
   const std::string records = ldInt(0) + "\n" + ldInt(0) + ldInt(1) + ldInt(1) + "\n";
   EXPECT_EQ(plot, records + records);
@@ -116,7 +100,7 @@ TEST(FlexibleCap, FailingPlateWarnsNamingTheCaseAndTheRunGoesOn) {
     const std::string t = PlateRunDir::read(kNames[line]);
     EXPECT_NE(t.find(warn1), std::string::npos) << t;
     EXPECT_NE(t.find(warn2), std::string::npos) << t;
-    EXPECT_EQ(count(t, "** WARNING **"), 2);
+    EXPECT_EQ(occurrences(t, "** WARNING **"), 2);
   }
   EXPECT_EQ(PlateRunDir::read(kNames[6]),
             "    3 NO CONVERGENCE ON PILE CAP\n    3 NO CONVERGENCE ON PILE CAP\n");

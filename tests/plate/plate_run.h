@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "io/channels.h"
 #include "io/files.h"
+#include "model/input.h"
 #include "model/reset.h"
+#include "model/working.h"
 #include "plate/pldeck.h"
 #include "support/golden.h"
 #include "support/rundir.h"
@@ -99,6 +102,36 @@ inline DeckText squareDeck() {
   d.mat = {"       1  0.30000E+07  0.20000E+00  0.10000E+02"};
   d.rest = {" 0.0 50.0 50.0  0.0 0.0 1000.0 0.0 0.0 0.0"};
   return d;
+}
+
+// The cap of a three-dimensional project with a flexible cap of NX x NY
+// plate elements: length YY, width ZZ as read (ZZ holds the diagonal, as
+// after the echo), thickness XX, modulus E, Poisson's ratio 0.2, the mesh
+// centred on the origin, and the plate stepping of the case (TOLDEF, TOLROT,
+// MAXITF; TOLCAP 1.0E-5).
+inline void capPlate(double yy, double zz, double xx, int nx, int ny, double E, double tdef,
+                     double trot, int maxit) {
+  IANTYP = 3;
+  YY = yy;
+  ZZINP = zz;
+  ZZ = std::hypot(yy, zz);
+  XX = xx;
+  PLXC = PLYC = 0.0;
+  NPLX = nx;
+  NPLY = ny;
+  PLE = E;
+  PLNU = 0.2;
+  TOLDEF = tdef;
+  TOLROT = trot;
+  MAXITF = maxit;
+  TOLCAP = 1.0E-5;
+}
+
+// Occurrences of WHAT in TEXT.
+inline int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 // Lines of a text.

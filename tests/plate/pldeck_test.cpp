@@ -22,24 +22,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// A cap YY x width XX thick with NX x NY elements, the width as read (ZZ
-// holds the diagonal, as after the echo of a three-dimensional analysis),
-// and two piles.
+// A cap YY x ZZ, XX thick, with NX x NY elements and two piles.
 void capInput(int nx, int ny, double yy = 10.0, double zz = 6.0, double xx = 2.0) {
-  IANTYP = 3;
-  YY = yy;
-  ZZINP = zz;
-  ZZ = std::sqrt(yy * yy + zz * zz);
-  XX = xx;
-  PLXC = PLYC = 0.0;
-  NPLX = nx;
-  NPLY = ny;
-  PLE = 3.0E6;
-  PLNU = 0.2;
-  TOLDEF = 0.25;
-  TOLROT = 0.01;
-  MAXITF = 20;
-  TOLCAP = 1.0E-5;
+  capPlate(yy, zz, xx, nx, ny, 3.0E6, 0.25, 0.01, 20);
   NPILES = 2;
   const double pos[2][2] = {{-2.5, -1.5}, {2.5, 1.5}};
   for (int p = 1; p <= 2; ++p) {

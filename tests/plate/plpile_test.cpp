@@ -1,0 +1,218 @@
+// The plate on the piles of the foundation analysis: a symmetric plate on a
+// symmetric group under a centric load, a very stiff plate against the
+// rigid cap of the same case, the final pile pass, and piles whose solution
+// fails.
+#include "plate/plpile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "foundation/capnum.h"
+#include "foundation/fvec.h"
+#include "foundation/group3d_fixture.h"
+#include "foundation/pileresp.h"
+#include "foundation/ptrans.h"
+#include "model/input.h"
+#include "model/working.h"
+#include "plate/planal.h"
+#include "plate/plate_run.h"
+
+using namespace korva;
+using namespace korva::platefix;
+
+namespace {
+
+struct Pile {
+  double y, z;
+};
+
+// Fixed-head piles of the group fixture (40 increments) at the given heads
+// under a cap YY x ZZ, NX x NY plate elements of modulus E, one load step.
+void group(const std::vector<Pile>& piles, double yy, double zz, int nx, int ny, double E) {
+  korvatest::PlanePile g;
+  g.npiles = static_cast<int>(piles.size());
+  g.ninc = 40;
+  g.connect = 2;
+  korvatest::setUpGroup3D(g);
+  for (int p = 1; p <= g.npiles; ++p) korvatest::placeHead(p, 0.0, piles[p - 1].y, piles[p - 1].z);
+  KPLATE = 1;
+  capPlate(yy, zz, 36.0, nx, ny, E, 1.0, 0.25, 40);
+}
+
+// The plate run of the decks of F6, its outcome.
+PlateOutcome plateRun(const double F6[6]) {
+  std::string what;
+  EXPECT_TRUE(PLDECK(F6, what)) << what;
+  return PLANAL();
+}
+
+// The head displacements that the final pile pass traced, by pile.
+std::map<int, Vec6> tracedHeads() {
+  std::map<int, Vec6> heads;
+  const auto l = lines(PlateRunDir::read(traceFile()));
+  std::size_t k = l.size();
+  while (k > 0 && l[k - 1].find("ITER =") == std::string::npos) --k;
+  for (; k + 2 < l.size(); k += 3) {
+    const int p = std::stoi(l[k]);
+    EXPECT_EQ(l[k + 2].substr(0, 5), "DD2  ");
+    Vec6 U;
+    for (int d = 0; d < 6; ++d) U[d] = std::stod(l[k + 2].substr(5 + 13 * d, 13));
+    heads[p] = U;
+  }
+  return heads;
+}
+
+Vec6 pileForce(int p, const Vec6& U) {
+  Vec6 F;
+  int st = 0;
+  PILERESP(p, F, U, st);
+  EXPECT_EQ(st, 0);
+  return F;
+}
+
+// Node coordinates from the listing, by label.
+std::map<int, std::pair<double, double>> nodeCoords(const std::string& listing) {
+  std::map<int, std::pair<double, double>> xy;
+  const auto l = lines(listing);
+  std::size_t k = 0;
+  while (k < l.size() && l[k] != "     NODE          X            Y") ++k;
+  for (++k; k < l.size() && !l[k].empty(); ++k)
+    xy[std::stoi(l[k].substr(0, 9))] = {std::stod(l[k].substr(9, 13)),
+                                        std::stod(l[k].substr(22, 13))};
+  return xy;
+}
+
+TEST(PlateOnPiles, SymmetricPlateOnASymmetricGroupUnderACentricLoad) {
+  // Source: symmetry about both plan axes and equilibrium. Four piles at
+  // (+-30, +-30) under a 120 x 120 cap of 4 x 4 elements, 4.0E5 lb down at
+  // the origin: UZ is the same at mirrored nodes, the slopes change sign
+  // with their axis, and each pile takes a quarter of the load.
+  PlateRunDir run("plsym");
+  group({{-30, -30}, {30, -30}, {-30, 30}, {30, 30}}, 120.0, 120.0, 4, 4, 3.0E6);
+  const double P = 4.0E5;
+  const double F6[6] = {P, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const PlateOutcome o = plateRun(F6);
+  ASSERT_EQ(o.status, 0) << PlateRunDir::read(logName());
+  const auto xy = nodeCoords(PlateRunDir::read(listingName()));
+  const auto rows = lastStep(PlateRunDir::read(stepsName()));
+  ASSERT_EQ(rows.size(), xy.size());
+  std::map<std::pair<long, long>, const NodeRow*> at;
+  for (const NodeRow& r : rows)
+    at[{std::lround(xy.at(r.label).first * 10), std::lround(xy.at(r.label).second * 10)}] = &r;
+  double wmax = 0.0, smax = 0.0;
+  for (const NodeRow& r : rows) {
+    wmax = std::max(wmax, std::fabs(r.v[2]));
+    smax = std::max({smax, std::fabs(r.v[3]), std::fabs(r.v[4])});
+  }
+  for (const auto& [pos, r] : at) {
+    const NodeRow* mx = at.at({-pos.first, pos.second});
+    const NodeRow* my = at.at({pos.first, -pos.second});
+    EXPECT_NEAR(mx->v[2], r->v[2], 1.0E-3 * wmax);
+    EXPECT_NEAR(my->v[2], r->v[2], 1.0E-3 * wmax);
+    EXPECT_NEAR(mx->v[3], -r->v[3], 1.0E-3 * smax);
+    EXPECT_NEAR(my->v[4], -r->v[4], 1.0E-3 * smax);
+    EXPECT_NEAR(mx->v[4], r->v[4], 1.0E-3 * smax);
+  }
+  const auto heads = tracedHeads();
+  ASSERT_EQ(heads.size(), 4u);
+  double sum = 0.0;
+  for (const auto& [p, U] : heads) {
+    const Vec6 F = pileForce(p, U);
+    EXPECT_NEAR(F[0], -P / 4.0, 1.0E-3 * P) << p;
+    sum += F[0];
+  }
+  EXPECT_NEAR(sum, -P, 1.0E-4 * P);
+}
+
+// The rigid cap of the group for F6, solved by Newton iterations on the
+// pile force and tangent sums: its displacement at the origin.
+Vec6 rigidCap(const double F6[6]) {
+  Vec6 U{};
+  for (int it = 0; it < 30; ++it) {
+    Vec6 F, R, dU;
+    Mat6 K;
+    int st = 0;
+    FVEC(F, U, st);
+    STIFF(K, U, st);
+    EXPECT_EQ(st, 0);
+    for (int k = 0; k < 6; ++k) R[k] = -(F6[k] + F[k]);
+    int ierr = 0;
+    MATINV(K.data(), 6, 6, ierr);
+    EXPECT_EQ(ierr, 0);
+    MATVEC6(dU, K, R);
+    for (int k = 0; k < 6; ++k) U[k] += dU[k];
+  }
+  return U;
+}
+
+TEST(PlateOnPiles, VeryStiffPlateCarriesThePilesOfTheRigidCap) {
+  // Source: a plate a hundred thousand times stiffer than concrete moves as
+  // the rigid cap does, so its piles (heads at the cap's level) take the
+  // rigid-cap head forces of the same load within 1 %. Two uneven groups,
+  // each symmetric about one horizontal axis and loaded in the vertical
+  // plane through it (vertical force, horizontal force and moment): the one
+  // about Y moves along X and Y and turns about Z, the one about Z along X
+  // and Z turning about Y, so that every sign of the plate's axes meets the
+  // lever arms of the piles. Neither group twists about X.
+  struct Case {
+    std::vector<Pile> piles;
+    double F6[6];
+  };
+  const Case cases[] = {
+      {{{-80, -50}, {-80, 50}, {30, -60}, {30, 60}, {90, 0}},
+       {5.0E5, 2.0E4, 0.0, 0.0, 0.0, -3.0E6}},
+      {{{-60, -70}, {60, -70}, {-50, 20}, {50, 20}, {0, 70}},
+       {4.0E5, 0.0, -1.5E4, 0.0, 2.5E6, 0.0}},
+  };
+  for (const Case& c : cases) {
+    PlateRunDir run("plstiff");
+    group(c.piles, 240.0, 180.0, 4, 3, 3.0E11);
+    const Vec6 U = rigidCap(c.F6);
+    const PlateOutcome o = plateRun(c.F6);
+    ASSERT_EQ(o.status, 0) << PlateRunDir::read(logName());
+    const auto heads = tracedHeads();
+    ASSERT_EQ(heads.size(), c.piles.size());
+    for (const auto& [p, Uh] : heads) {
+      Mat6 TT, T, Rm, RT;
+      PTRANS(p, TT, T, Rm, RT);
+      Vec6 uRigid;
+      MATVEC6(uRigid, T, U);
+      const Vec6 rigid = pileForce(p, uRigid), plate = pileForce(p, Uh);
+      double fmax = 0.0, mmax = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        fmax = std::max(fmax, std::fabs(rigid[k]));
+        mmax = std::max(mmax, std::fabs(rigid[k + 3]));
+      }
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(plate[k], rigid[k], 0.01 * (k < 3 ? fmax : mmax)) << "pile " << p << " " << k;
+    }
+  }
+}
+
+TEST(PlateOnPiles, PilesThatDoNotCloseFailEveryAttempt) {
+  // A pile whose lateral solution does not close gives no true force: every
+  // attempt fails at once and halves the increment until it falls below
+  // the smallest, and the run ends short of the load with no step.
+  PlateRunDir run("plnoclose");
+  group({{-30, 0}, {30, 0}}, 120.0, 60.0, 2, 1, 3.0E6);
+  MAXITLLP = 1;
+  const double F6[6] = {1.0E5, 1.0E4, 0.0, 0.0, 0.0, 0.0};
+  const PlateOutcome o = plateRun(F6);
+  EXPECT_EQ(o.status, PLST_NOCONV);
+  EXPECT_EQ(o.level, 0.0);
+  const std::string log = PlateRunDir::read(logName());
+  std::vector<double> tried;
+  int iters = 0;
+  for (const std::string& l : lines(log)) {
+    if (l.rfind("STEP ", 0) == 0) tried.push_back(std::stod(l.substr(21, 10)));
+    iters += l.rfind("ITER =", 0) == 0;
+  }
+  EXPECT_EQ(tried, (std::vector<double>{1.0, 0.5, 0.25}));
+  EXPECT_EQ(iters, 3);
+  EXPECT_NE(log.find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), std::string::npos);
+  EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
+}
+
+}  // namespace
