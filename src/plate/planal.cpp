@@ -221,9 +221,9 @@ std::string traceName(const std::string& listing) {
 
 int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A) {
   int status = readDeckHead(in);
+  if (status == 0) status = checkControls();
   if (status != 0) return status;
   if (countsTooLarge(PLCTL)) {
-    wrControlValues();
     wrDeckDiag("THE COUNTS OF THE DECK NEED MORE WORK STORAGE THAN A PLATE RUN MAY TAKE");
     copyDeckRest();
     return PLST_DECK;
@@ -231,7 +231,6 @@ int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A) {
   try {
     A = std::make_unique<PlateArrays>(PLCTL);
   } catch (const std::bad_alloc&) {
-    wrControlValues();
     wrDeckDiag("WORK STORAGE FOR THE COUNTS OF THE DECK NOT AVAILABLE");
     return PLST_NOMEM;
   }

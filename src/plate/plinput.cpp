@@ -266,6 +266,30 @@ int stepAndPiles() {
   return 0;
 }
 
+// The control values on the listing (the first three records after the
+// title).
+void wrControlValues() {
+  const PlateControl& c = PLCTL;
+  auto v = [](const char* name, int x) { return std::string(name) + fI(x, 4); };
+  wrHeading(
+      {v(" NPOIN =", c.NPOIN) + fX(4) + v(" NELEM =", c.NELEM) + fX(4) + v(" NVFIX =", c.NVFIX) +
+       fX(4) + v(" NCASE =", c.NCASE) + fX(4) + v(" NTYPE =", c.NTYPE) + fX(4) +
+       v(" NNODE =", c.NNODE) + fX(4) + v(" NDOFN =", c.NDOFN)},
+      2);
+  wrHeading({v(" NMATS =", c.NMATS) + fX(4) + v(" NPROP =", c.NPROP) + fX(4) +
+             v(" NGAUS =", c.NGAUS) + fX(4) + v(" NDIME =", c.NDIME) + fX(4) +
+             v(" NSTRE =", c.NSTRE) + fX(4) + v(" NEVAB =", c.NEVAB)},
+            1);
+  wrHeading({v(" NNLOD =", c.NNLOD) + fX(4) + v(" NNSTI =", c.NNSTI) + fX(4) +
+             v(" NDLOD =", c.NDLOD) + fX(4) + v(" NDSTI =", c.NDSTI) + fX(4) +
+             v(" NCLOD =", c.NCLOD) + fX(4) + v(" NCSTI =", c.NCSTI) + v(" NCTSTI =", c.NCTSTI)},
+            1);
+  wrHeading({"    DT =" + fF(c.DT, 10, 4) + fX(4) + "  TINI =" + fF(c.TINI, 10, 4) + fX(4) +
+             " TEND  =" + fF(c.TEND, 10, 4) + fX(4) + " DTMIN =" + fF(c.DTMIN, 10, 4) + fX(4) +
+             " MAXITER =" + fI(c.MAXITER, 5)},
+            1);
+}
+
 }  // namespace
 
 DeckSource::DeckSource() {
@@ -305,34 +329,15 @@ bool countsTooLarge(const PlateControl& c) {
   return words > kMaxWords;
 }
 
-void wrControlValues() {
-  const PlateControl& c = PLCTL;
-  auto v = [](const char* name, int x) { return std::string(name) + fI(x, 4); };
-  wrHeading(
-      {v(" NPOIN =", c.NPOIN) + fX(4) + v(" NELEM =", c.NELEM) + fX(4) + v(" NVFIX =", c.NVFIX) +
-       fX(4) + v(" NCASE =", c.NCASE) + fX(4) + v(" NTYPE =", c.NTYPE) + fX(4) +
-       v(" NNODE =", c.NNODE) + fX(4) + v(" NDOFN =", c.NDOFN)},
-      2);
-  wrHeading({v(" NMATS =", c.NMATS) + fX(4) + v(" NPROP =", c.NPROP) + fX(4) +
-             v(" NGAUS =", c.NGAUS) + fX(4) + v(" NDIME =", c.NDIME) + fX(4) +
-             v(" NSTRE =", c.NSTRE) + fX(4) + v(" NEVAB =", c.NEVAB)},
-            1);
-  wrHeading({v(" NNLOD =", c.NNLOD) + fX(4) + v(" NNSTI =", c.NNSTI) + fX(4) +
-             v(" NDLOD =", c.NDLOD) + fX(4) + v(" NDSTI =", c.NDSTI) + fX(4) +
-             v(" NCLOD =", c.NCLOD) + fX(4) + v(" NCSTI =", c.NCSTI) + v(" NCTSTI =", c.NCTSTI)},
-            1);
-  wrHeading({"    DT =" + fF(c.DT, 10, 4) + fX(4) + "  TINI =" + fF(c.TINI, 10, 4) + fX(4) +
-             " TEND  =" + fF(c.TEND, 10, 4) + fX(4) + " DTMIN =" + fF(c.DTMIN, 10, 4) + fX(4) +
-             " MAXITER =" + fI(c.MAXITER, 5)},
-            1);
+int checkControls() {
+  wrControlValues();
+  const int st = CHECK1();
+  return st != 0 ? st : stepAndPiles();
 }
 
 int PLINPUT(DeckSource& in, PlateArrays& A) {
   const PlateControl& c = PLCTL;
-  wrControlValues();
-  int st = CHECK1();
-  if (st == 0) st = stepAndPiles();
-  if (st == 0) st = readElements(in, A);
+  int st = readElements(in, A);
   if (st == 0) st = readNodes(in, A);
   if (st == 0) st = readRestraints(in, A);
   if (st == 0) st = readMaterials(in, A);

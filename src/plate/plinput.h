@@ -33,17 +33,21 @@ struct DeckSource : ListSource {
 // Returns 0, or PLST_DECK after the diagnosis.
 int readDeckHead(DeckSource& in);
 
+// Writes the control values on the listing and checks them before the work
+// arrays are sized from them: CHECK1, a load increment and a smallest
+// increment above 0, no more pile springs than piles. Returns 0, or the
+// status of the check that refused them (the rest of the deck copied to
+// the listing).
+int checkControls();
+
 // Work arrays of the counts of PLCTL would need more memory than a plate
-// run may take (an absurd count, or one that overflows the sizes).
+// run may take.
 bool countsTooLarge(const PlateControl& c);
 
-// Writes the control values on the listing, has CHECK1 test them, reads the
-// sections into A, locates the points of the concentrated loads, springs and
-// pile springs, sets the Gauss rule and ends with CHECK2. Returns 0, or the
-// status of the check or of the refusal that ended it.
+// Reads the sections into A (after checkControls), locates the points of
+// the concentrated loads, springs and pile springs, sets the Gauss rule and
+// ends with CHECK2. Returns 0, or the status of the check or of the refusal
+// that ended it.
 int PLINPUT(DeckSource& in, PlateArrays& A);
-
-// The control values on the listing (the first three records of PLINPUT).
-void wrControlValues();
 
 }  // namespace korva
