@@ -51,12 +51,13 @@ void pileTangent(int P, const Vec6& U, int& ISTAT, Mat6& K) {
 }  // namespace
 
 void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
+  // The displacement every thread reads, copied once (before F is cleared,
+  // should the caller hand in one array for both), written by none.
+  const Vec6 u = U;
   F.fill(0.0);
   if (ISTAT != 0) return;
   // Shared by all piles: set here, only read inside the loop.
   setNodeIncrements();
-  // The displacement every thread reads, copied once, written by none.
-  const Vec6 u = U;
   PILELOOP(
       NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
       [&](int P, int st) {

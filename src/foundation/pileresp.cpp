@@ -13,10 +13,11 @@ namespace korva {
 void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
   Mat6 TT, T, R, RT;
   PTRANS(IPILE, TT, T, R, RT);
-  F.fill(0.0);
-  if (ISTAT != 0) return;
+  // U is read before F is cleared: a caller may hand in one array for both.
   Vec6 UL;
   MATVEC6(UL, RT, U);
+  F.fill(0.0);
+  if (ISTAT != 0) return;
 
   double pax = 0.0;
   NodeArray axl, axm;

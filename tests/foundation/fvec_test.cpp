@@ -199,6 +199,21 @@ TEST(PileForceSum, PinnedHeadInEitherPlaneCarriesNoTorque) {
   }
 }
 
+TEST(PileForceSum, OneArrayForDisplacementAndForceIsReadBeforeItIsWritten) {
+  pinnedPile(0.0, 0.0);
+  Vec6 F;
+  int st = 0;
+  const Vec6 U{0.01, 0.0, 0.0, 0.0, 0.0, 0.0};
+  FVEC(F, U, st);
+  Vec6 both = U;
+  FVEC(both, both, st);
+  EXPECT_EQ(both, F);
+  both = U;
+  PILERESP(1, both, both, st);
+  EXPECT_EQ(both, F);  // a pile at the origin: its head force is the sum
+  EXPECT_EQ(st, 0);
+}
+
 TEST(PileForceSum, StatusOnEntryEvaluatesNothing) {
   pinnedPile(0.0, 0.0);
   Vec6 F{1, 1, 1, 1, 1, 1};
