@@ -199,6 +199,25 @@ TEST(PileForceSum, PinnedHeadInEitherPlaneCarriesNoTorque) {
   }
 }
 
+TEST(PileResponse, PileWithoutLateralClosureHasNoShearsOrMoments) {
+  // One solve allowed: the lateral solution never closes, reports the
+  // failure, and leaves the pile with its axial and torsional springs only.
+  PlanePile g;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  MAXITLLP = 1;
+  korvatest::ChannelFile out(IUOUT, scratchName("pileresp_noclose"));
+  Vec6 F;
+  int st = 0;
+  setNodeIncrements();
+  PILERESP(1, F, Vec6{0.01, 0.2, -0.1, 0.002, 1.0E-3, -2.0E-3}, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(KFAIL, KF_NOCLOSE);
+  const Vec6 want{-KAX * 0.01, 0.0, 0.0, -KTQ * 0.002, 0.0, 0.0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(F[i], want[i], 1.0E-9 * KTQ * 0.002) << i;
+  EXPECT_NE(out.text().find("NO CLOSURE"), std::string::npos);
+}
+
 TEST(PileForceSum, OneArrayForDisplacementAndForceIsReadBeforeItIsWritten) {
   pinnedPile(0.0, 0.0);
   Vec6 F;
