@@ -266,12 +266,13 @@ bool readLoadSets(InputSource& in) {
 
 // ---- Section 6: pile groups -------------------------------------------------
 // The last slot of the per-pile arrays is the embedded cap, so at most
-// MXPILE rows.
+// MXPILE rows. The per-pile tables take the run's rows from the count on.
 bool readPileGroups(InputSource& in) {
   if (!readHeader(in, 6)) return false;
   FieldList l;
   if (IANTYP == 2) {
     if (!readCount(in, NPG2D, 0, MXPILE, {"NPG2D"})) return false;
+    sizePileTables(NPG2D);
     for (int r = 1; r <= NPG2D; ++r) {
       l = {};
       for (int k = 1; k <= 6; ++k) l.add(fInt(PGINT2D(r, k)));
@@ -285,6 +286,7 @@ bool readPileGroups(InputSource& in) {
     }
   } else {
     if (!readCount(in, NPG, 0, MXPILE, {"NPG"})) return false;
+    sizePileTables(NPG);
     for (int r = 1; r <= NPG; ++r) {
       l = {};
       for (int k = 1; k <= 8; ++k) l.add(fInt(PGINT(r, k)));
@@ -578,16 +580,16 @@ void READIN(int& ISTAT) {
   EPS5 = 1.0E-5;
   EPS6 = 1.0E-6;
   EPS14 = 1.0E-14;
-  // Group multipliers start neutral in every slot, the cap slot included;
-  // the echo overwrites the rows of the piles.
+  InputSource in;
+  readAll(in);
+  // Group multipliers start neutral in every slot of the run, the cap slot
+  // included; the echo overwrites the rows of the piles.
   PFAC.fill(1.0);
   YFAC.fill(1.0);
   PFACY.fill(1.0);
   YFACY.fill(1.0);
   PFACZ.fill(1.0);
   YFACZ.fill(1.0);
-  InputSource in;
-  readAll(in);
   ISTAT = in.status;
 }
 

@@ -16,16 +16,16 @@ namespace {
 
 // What one pile gave in the loop: its force at the cap origin, plus its
 // axial distributions, kept per pile so that no worker needs work arrays of
-// its own.
-struct PileSlot {
+// its own; a slot of its own cache lines, written by the pile's worker.
+struct alignas(CACHELINE) PileSlot {
   Vec3 force{};
   NodeArray uxnod{}, pxnod{};
 };
 
-Tab1<PileSlot> SLOT({MXPSLOT});
+Tab1<PileSlot> SLOT(PILES);
 
 void resetSlots() {
-  for (int p = 1; p <= MXPSLOT; ++p) SLOT(p).force = {0.0, 0.0, 0.0};
+  for (int p = 1; p <= SLOT.hi(1); ++p) SLOT(p).force = {0.0, 0.0, 0.0};
 }
 
 const ResetHook hook(&resetSlots);

@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include "io/pilescope.h"
 #include "io/threads.h"
 #include "model/run.h"
-#include "model/sizes.h"
 #include "model/table.h"
 #include "model/working.h"
 
@@ -22,7 +22,7 @@ namespace {
 std::atomic<int> gOpen{0};
 
 // The status word each pile ended with; written once per pile by its owner.
-Tab1<int> PSTAT({MXPSLOT});
+Tab1<int> PSTAT(PILES);
 
 // The first pile in pile order whose body threw, and what it threw.
 struct Thrown {
@@ -51,7 +51,16 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   }
 #endif
   const double t0 = omp_get_wtime();
-  const int np = NP < 0 ? 0 : (NP > MXPSLOT ? MXPSLOT : NP);
+#if defined(KORVA_CHECKS)
+  if (NP > pileSlots()) {
+    std::fprintf(stderr,
+                 "korva: a pile loop over %d piles, but the per-pile tables hold %d slots "
+                 "(sizePileTables)\n",
+                 NP, pileSlots());
+    std::abort();
+  }
+#endif
+  const int np = std::clamp(NP, 0, pileSlots());
   const int entry = ISTAT;
   SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), np, 0);
 

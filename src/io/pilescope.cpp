@@ -30,7 +30,7 @@ struct alignas(64) PileScope {
   bool kept = false;  // holds a line or a code
 };
 
-Tab1<PileScope> SCOPE({MXPSLOT});
+Tab1<PileScope> SCOPE(PILES);
 
 // Slots holding something: the merge after a loop visits slots only while
 // this is above 0.
@@ -55,7 +55,7 @@ void markKept(PileScope& s) {
 }
 
 void resetPileScopes() {
-  for (int p = 1; p <= MXPSLOT; ++p) emptySlot(SCOPE(p));
+  for (int p = 1; p <= SCOPE.hi(1); ++p) emptySlot(SCOPE(p));
   gKept = 0;
 }
 
@@ -73,7 +73,7 @@ void keepFail(int& into, int code) {
 
 }  // namespace
 
-void openPileScope(int ipile) { currentPile = (ipile >= 1 && ipile <= MXPSLOT) ? ipile : 0; }
+void openPileScope(int ipile) { currentPile = (ipile >= 1 && ipile <= SCOPE.hi(1)) ? ipile : 0; }
 
 void closePileScope() { currentPile = 0; }
 
@@ -99,7 +99,7 @@ void pileFail(int code) {
 }
 
 void mergePileScope(int P) {
-  if (gKept.load(std::memory_order_relaxed) == 0 || P < 1 || P > MXPSLOT) return;
+  if (gKept.load(std::memory_order_relaxed) == 0 || P < 1 || P > SCOPE.hi(1)) return;
   PileScope& s = SCOPE(P);
   if (!s.kept) return;
   for (const auto& [iu, text] : s.lines) writeLine(iu, text);
@@ -108,12 +108,12 @@ void mergePileScope(int P) {
 }
 
 void mergePileScopes(int n1, int n2) {
-  for (int p = std::max(n1, 1); p <= std::min(n2, MXPSLOT) && gKept.load() > 0; ++p)
+  for (int p = std::max(n1, 1); p <= std::min(n2, SCOPE.hi(1)) && gKept.load() > 0; ++p)
     mergePileScope(p);
 }
 
 void discardPileScopes(int n1, int n2) {
-  for (int p = std::max(n1, 1); p <= std::min(n2, MXPSLOT) && gKept.load() > 0; ++p)
+  for (int p = std::max(n1, 1); p <= std::min(n2, SCOPE.hi(1)) && gKept.load() > 0; ++p)
     emptySlot(SCOPE(p));
 }
 

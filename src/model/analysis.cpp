@@ -10,11 +10,11 @@ std::atomic<int> NFPULL{0};
 std::atomic<int> NFTORS{0};
 int KWRNAX = 0;
 Tab1<double> HINC({MXPPROP});
-Tab2<double> PTOP({MXPSLOT, NPTOP});
-Tab3<double> PNVAL({MXPSLOT, MXNODE, NQUANT});
-Tab2<double> PTEQ({MXPSLOT, NPTEQ});
-Tab2<double> PTRD({MXPSLOT, 3});
-Tab2<double> SPRNR({MXPSLOT, MXNODE});
+Tab2<double> PTOP(PILES, {NPTOP});
+Tab3<double> PNVAL(PILES, {MXNODE, NQUANT});
+Tab2<double> PTEQ(PILES, {NPTEQ});
+Tab2<double> PTRD(PILES, {3});
+Tab2<double> SPRNR(PILES, {MXNODE});
 
 namespace {
 

@@ -2,8 +2,9 @@
 // routines: the pile failure code and warning counters of the current
 // evaluation, the increment length of every pile property, and the stored
 // results of the current case or combination (pile tops, values along the
-// piles, equivalent stiffnesses of the stiffness pass). One-based, first
-// index fastest. Lengths, forces and stresses in the units of IUNITS.
+// piles, equivalent stiffnesses of the stiffness pass). One-based; the
+// per-pile tables hold the run's pile slots, each pile's values one block
+// (model/table.h). Lengths, forces and stresses in the units of IUNITS.
 //
 // Node numbering of the stored results: PNVAL uses the position layout of the
 // lateral solvers and of the envelope field ENVPILE, node k of a pile at
@@ -98,13 +99,13 @@ extern Tab1<double> HINC;  // (102)
 
 // ---- Stored results of the current case or combination -------------------------
 // PTOP(pile, c): pile-top values, columns above. Forces of one pile of the row.
-extern Tab2<double> PTOP;  // (2001, 26)
+extern Tab2<double> PTOP;  // (piles, 26)
 // PNVAL(pile, position, q): the 25 along-pile quantities PNxxx at node
 // position k + NODOFF of node k; positions outside the real nodes are not
 // written.
-extern Tab3<double> PNVAL;  // (2001, 107, 25)
+extern Tab3<double> PNVAL;  // (piles, 107, 25)
 // PTEQ(pile, c): equivalent stiffnesses of the stiffness pass, columns above.
-extern Tab2<double> PTEQ;  // (2001, 325)
+extern Tab2<double> PTEQ;  // (piles, 325)
 
 // ---- Equivalent stiffnesses read back from the stiffness output file -----------
 // Filled by EQSTRD after each point of a stiffness estimation and read by the
@@ -113,11 +114,11 @@ extern Tab2<double> PTEQ;  // (2001, 325)
 constexpr int PTRDKAX = 1;   // axial head stiffness (head force / head movement), force/length
 constexpr int PTRDKTOR = 2;  // torsional head stiffness, force x length/rad (3-D only)
 constexpr int PTRDFAX = 3;   // axial head force, force, positive in compression
-extern Tab2<double> PTRD;    // (2001, 3)
+extern Tab2<double> PTRD;    // (piles, 3)
 // SPRNR(pile, j): lateral spring of node j (1 the head .. NINC + 1 the tip),
 // force/length: the secant soil stiffness per length at the node times the
 // length of pile it stands for (half an increment at the head and the tip);
 // in a 3-D analysis the larger of the two lateral planes.
-extern Tab2<double> SPRNR;  // (2001, 107)
+extern Tab2<double> SPRNR;  // (piles, 107)
 
 }  // namespace korva

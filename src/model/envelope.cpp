@@ -29,18 +29,18 @@ void resetEnvelopes() {
 const ResetHook hook(&resetEnvelopes);
 
 // Zeroes the pile rows 1..np of pile-top values 1..ntop and of along-pile
-// quantities 1..nq (all node slots) in one record. The pile index varies
-// fastest, so each column is one contiguous run of np values.
+// quantities 1..nq (all node slots) in one record. Each pile's values are
+// one block, value or node slot fastest, so each is one contiguous run.
 void clearPiles(EnvRecord& r, int np, int ntop, int nq) {
-  for (int c = 1; c <= ntop; ++c) {
-    std::fill_n(r.ENVTOP1.at(1, c), np, 0.0);
-    std::fill_n(r.ENVTOP2.at(1, c), np, 0.0);
+  for (int p = 1; p <= np; ++p) {
+    std::fill_n(r.ENVTOP1.at(p, 1), ntop, 0.0);
+    std::fill_n(r.ENVTOP2.at(p, 1), ntop, 0.0);
+    std::fill_n(r.ENVPILE.at(p, 1, 1), MXNODE * nq, 0.0);
   }
-  for (int q = 1; q <= nq; ++q)
-    for (int s = 1; s <= MXNODE; ++s) std::fill_n(r.ENVPILE.at(1, s, q), np, 0.0);
 }
 
-int pilesToClear() { return std::clamp(NPILES, 0, MXPSLOT); }
+// The piles of the run, never beyond the tables' pile slots.
+int pilesToClear() { return std::clamp(NPILES, 0, pileSlots()); }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Envelope stores: the smallest (ENVMIN) and largest (ENVMAX) value met so
 // far of every cap, pile-top and along-pile result, over the analysed load
 // cases and, after a clearing, over the load combinations. One layout twice,
-// one-based, first index fastest; values in the units of IUNITS.
+// one-based, per-pile tables of the run's pile slots (model/table.h); values
+// in the units of IUNITS.
 #pragma once
 
 #include "model/sizes.h"
@@ -16,10 +17,10 @@ struct EnvRecord {
   Tab1<double> ENVCAPD{{6}};  // cap displacements at the origin, same order
   // Pile top in global axes (folds PTOP columns 1-13) and in pile axes
   // (folds PTOP columns 14-26).
-  Tab2<double> ENVTOP1{{MXPSLOT, NENVTOP}};
-  Tab2<double> ENVTOP2{{MXPSLOT, NENVTOP}};
+  Tab2<double> ENVTOP1{PILES, {NENVTOP}};
+  Tab2<double> ENVTOP2{PILES, {NENVTOP}};
   // Along-pile values by node position (head at position 4), folding PNVAL.
-  Tab3<double> ENVPILE{{MXPSLOT, MXNODE, NQUANT}};
+  Tab3<double> ENVPILE{PILES, {MXNODE, NQUANT}};
 };
 
 extern EnvRecord ENVMIN;

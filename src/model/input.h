@@ -1,6 +1,7 @@
 // Input tables: everything READIN reads from the input data file, under the
 // names and layouts of the input description. All tables are one-based with
-// the first index fastest; rows beyond the current counts are not used.
+// the first index fastest, the pile-group rows per-pile tables sized by their
+// count (model/table.h); rows beyond the current counts are not used.
 // Lengths, forces and stresses are in the units of IUNITS (English: in, lbs,
 // psi; SI: m, kN, kPa); angles in degrees as read.
 #pragma once
@@ -138,15 +139,15 @@ extern Tab2<double> DLSLOAD;  // (2000, 101) load intensity, force/length
 
 // ---- Pile groups (section 6), three-dimensional form ------------------------
 extern int NPG;
-extern Tab2<int> PGINT;      // (2001, 8) CONNECTY, CONNECTZ, prop, p-y set, L-S, T-R, R-F-L set, -
-extern Tab2<double> PGREAL;  // (2001, 7) SPy, SPz, PFAC-Y, YFAC-Y, PFAC-Z, YFAC-Z, FACTAX
-extern Tab2<double> PGGEOM;  // (2001, 6) CorX, CorY, CorZ, ALPHA, BETA (deg), GROUND
+extern Tab2<int> PGINT;      // (piles, 8) CONNECTY, CONNECTZ, prop, p-y set, L-S, T-R, R-F-L set, -
+extern Tab2<double> PGREAL;  // (piles, 7) SPy, SPz, PFAC-Y, YFAC-Y, PFAC-Z, YFAC-Z, FACTAX
+extern Tab2<double> PGGEOM;  // (piles, 6) CorX, CorY, CorZ, ALPHA, BETA (deg), GROUND
 
 // ---- Pile groups (section 6), plane form ------------------------------------
 extern int NPG2D;
-extern Tab2<int> PGINT2D;      // (2001, 6) CONNECT, piles, prop, p-y set, L-S, R-F-L set
-extern Tab2<double> PGREAL2D;  // (2001, 5) SPRING, SPACING, PFAC, YFAC, FACTAX
-extern Tab2<double> PGGEOM2D;  // (2001, 4) VERT, HOR, SLOPE (deg), GROUND
+extern Tab2<int> PGINT2D;      // (piles, 6) CONNECT, piles, prop, p-y set, L-S, R-F-L set
+extern Tab2<double> PGREAL2D;  // (piles, 5) SPRING, SPACING, PFAC, YFAC, FACTAX
+extern Tab2<double> PGGEOM2D;  // (piles, 4) VERT, HOR, SLOPE (deg), GROUND
 
 // ---- Pile properties (section 7) --------------------------------------------
 extern int NPPROP;

@@ -4,9 +4,9 @@
 
 namespace korva {
 
-Tab2<double> XNODE({MXPSLOT, MXNODE});
-Tab2<int> LAYNOD1({MXPSLOT, MXSLAY});
-Tab2<int> LAYNOD2({MXPSLOT, MXSLAY});
+Tab2<double> XNODE(PILES, {MXNODE});
+Tab2<int> LAYNOD1(PILES, {MXSLAY});
+Tab2<int> LAYNOD2(PILES, {MXSLAY});
 
 int KPYMODE = 0;
 int KPLPAS = 0;
@@ -15,10 +15,10 @@ int IPYPRT = 0;
 int KCAPPY = 0;
 double CAPDEFL = 0.0;
 
-Tab1<double> REFGROUND({MXPSLOT});
-Tab2<double> ULTACC({MXSLAY, MXPSLOT});
-Tab2<double> ZEQ0({MXSLAY, MXPSLOT});
-Tab1<double> CAPRES({MXPSLOT});
+Tab1<double> REFGROUND(PILES);
+Tab2<double> ULTACC({MXSLAY}, PILES);
+Tab2<double> ZEQ0({MXSLAY}, PILES);
+Tab1<double> CAPRES(PILES);
 
 int KPYTYP = 0;
 int KPLCUR = 0;

@@ -1,8 +1,9 @@
 // p-y state: the node layout of every pile in the soil layers, the mode flags
 // of the p-y dispatcher and the per-pile, per-layer working values that the
 // soil models carry from node to node and from call to call. One-based,
-// first index fastest. Lengths in the units of IUNITS (in or m), forces in
-// lbs or kN; X is vertical, positive downward.
+// per-pile tables of the run's pile slots (model/table.h). Lengths in the
+// units of IUNITS (in or m), forces in lbs or kN; X is vertical, positive
+// downward.
 #pragma once
 
 #include "model/input.h"
@@ -20,9 +21,9 @@ constexpr int MXPYPTS = 25;
 
 // ---- Node layout of the lateral analysis (written by the node set-up and by
 // the curve printers for their one-node configuration) -------------------------
-extern Tab2<double> XNODE;  // (2001, 107) X of node k of pile i, XNODE(i, k); node 1 the head
-extern Tab2<int> LAYNOD1;   // (2001, 40) first node of pile i in soil layer L, 0 = not reached
-extern Tab2<int> LAYNOD2;   // (2001, 40) last node of pile i in soil layer L
+extern Tab2<double> XNODE;  // (piles, 107) X of node k of pile i, XNODE(i, k); node 1 the head
+extern Tab2<int> LAYNOD1;   // (piles, 40) first node of pile i in soil layer L, 0 = not reached
+extern Tab2<int> LAYNOD2;   // (piles, 40) last node of pile i in soil layer L
 
 // ---- Mode flags (KPYGEN is a control-line value of the input tables) --------
 extern int KPYMODE;     // 0 analysis, 1 curve printers (GENPYC, PYCURVPG)
@@ -33,10 +34,10 @@ extern int KCAPPY;      // 1 while the embedded cap is solved as a pseudo-pile
 extern double CAPDEFL;  // cap deflection of the user-curve cap pass, length
 
 // ---- Per-pile, per-layer working values --------------------------------------
-extern Tab1<double> REFGROUND;  // (2001) working copy of GROUND, reference of the z/D factors
-extern Tab2<double> ULTACC;     // (40, 2001) ULTACC(L, i): integral of pu over layer L, force
-extern Tab2<double> ZEQ0;       // (40, 2001) ZEQ0(L, i): equivalent depth of the layer top, length
-extern Tab1<double> CAPRES;     // (2001) soil resistance on the embedded cap, force/length
+extern Tab1<double> REFGROUND;  // (piles) working copy of GROUND, reference of the z/D factors
+extern Tab2<double> ULTACC;     // (40, piles) ULTACC(L, i): integral of pu over layer L, force
+extern Tab2<double> ZEQ0;       // (40, piles) ZEQ0(L, i): equivalent depth of the layer top, length
+extern Tab1<double> CAPRES;     // (piles) soil resistance on the embedded cap, force/length
 
 // ---- Last curve built for the plot data file ---------------------------------
 extern int KPYTYP;          // curve-type code of the soil model

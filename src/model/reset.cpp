@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model/table.h"
+
 namespace korva {
 
 namespace {
@@ -14,6 +16,9 @@ std::vector<ResetFn>& hooks() {
 ResetHook::ResetHook(ResetFn fn) { hooks().push_back(fn); }
 
 void resetRunState() {
+  // A fresh run has no pile yet: the per-pile tables lose their slots (the
+  // reader sizes them for the run's piles).
+  clearPileTables();
   for (ResetFn fn : hooks()) fn();
 }
 

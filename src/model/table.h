@@ -1,6 +1,25 @@
-// Program-wide tables: fixed-size arrays on the heap, indexed from their
-// documented lower bound (1 unless stated), first index fastest in memory,
-// so that PNVAL(i, k, q) in code means what it means on paper.
+// Program-wide tables: arrays on the heap indexed from their documented lower
+// bound (1 unless stated), so that PNVAL(i, k, q) in code means what it means
+// on paper.
+//
+// Two kinds, one type:
+// - A fixed table has the extents it is declared with, first index fastest
+//   in memory:             Tab2<double> LCRCTL({MXLCASE, 4});
+// - A per-pile table has one pile subscript, first or last, whose extent is
+//   the pile slots of the run (the piles and, after the last, the embedded
+//   cap): declared with PILES in its place,
+//                          Tab3<double> PNVAL(PILES, {MXNODE, NQUANT});
+//                          Tab2<double> ULTACC({MXSLAY}, PILES);
+//                          Tab1<double> CorX(PILES);
+//   it holds no slot until sizePileTables gives it the run's pile count, and
+//   loses them again at the start of every run: a small project neither
+//   touches nor zero-fills the storage of 2000 piles, and a later, larger run
+//   grows it. In memory each pile's values are one block, the other
+//   subscripts first-fastest inside it, and every block starts on a cache
+//   line of its own, so the workers of a parallel pile loop writing their
+//   piles never share a line. (A slot struct larger than a line gets
+//   alignas(64) to keep that.) Only the storage order differs from a fixed
+//   table: the subscripts are the same.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +27,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,30 +42,86 @@ namespace korva {
 }
 #endif
 
-template <class T, int R> class Table {
+constexpr std::size_t CACHELINE = 64;  // bytes
+
+// The extent of a pile subscript: the pile slots of the run.
+struct PileSlots {};
+inline constexpr PileSlots PILES{};
+
+// Sizes every per-pile table to npiles piles plus the embedded cap's slot
+// (npiles + 1 slots): slots that stay keep their values, new slots are zero.
+// Storage that a larger earlier run left is reused, not returned. The reader
+// sizes them for the run's pile rows; a test that sets up piles without the
+// reader calls it after setting NPILES.
+void sizePileTables(int npiles);
+// Every per-pile table without a slot, as at the start of a run.
+void clearPileTables();
+// Pile slots of the per-pile tables now (0 before the first sizing).
+int pileSlots();
+
+// The registry of per-pile tables behind sizePileTables.
+using PileResizeFn = void (*)(void* table, int nslots);
+void registerPileTable(void* table, PileResizeFn resize);
+void unregisterPileTable(void* table);
+
+// Storage starting on a cache line.
+template <class T>
+struct LineAllocator {
+  using value_type = T;
+  LineAllocator() = default;
+  template <class U>
+  LineAllocator(const LineAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{CACHELINE}));
+  }
+  void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{CACHELINE}); }
+  bool operator==(const LineAllocator&) const { return true; }
+};
+
+template <class T, int R>
+class Table {
  public:
   static_assert(R >= 1 && R <= 5, "tables have one to five dimensions");
 
-  // Extents with lower bound 1 in every dimension.
+  // Fixed table, extents with lower bound 1 in every dimension.
   explicit Table(std::array<int, R> hi) {
     std::array<int, R> lo;
     lo.fill(1);
     shape(lo, hi);
   }
-  // Explicit lower and upper bounds per dimension.
+  // Fixed table, explicit lower and upper bounds per dimension.
   Table(std::array<int, R> lo, std::array<int, R> hi) { shape(lo, hi); }
+  // Per-pile table, pile subscript first: PNVAL(PILES, {MXNODE, NQUANT}).
+  Table(PileSlots, std::array<int, R - 1> rest) requires(R >= 2) { perPile(0, rest); }
+  // Per-pile table, pile subscript last: ULTACC({MXSLAY}, PILES).
+  Table(std::array<int, R - 1> rest, PileSlots) requires(R >= 2) { perPile(R - 1, rest); }
+  // Per-pile list: CorX(PILES).
+  explicit Table(PileSlots) requires(R == 1) { perPile(0, {}); }
 
+  ~Table() {
+    if (pileDim_ >= 0) unregisterPileTable(this);
+  }
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
-  template <class... I> T& operator()(I... idx) { return d_[offset(idx...)]; }
-  template <class... I> const T& operator()(I... idx) const { return d_[offset(idx...)]; }
+  template <class... I>
+  T& operator()(I... idx) {
+    return d_[offset(idx...)];
+  }
+  template <class... I>
+  const T& operator()(I... idx) const {
+    return d_[offset(idx...)];
+  }
 
   void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
   T* data() { return d_.data(); }
   const T* data() const { return d_.data(); }
-  // Address of an element, for routines that take a column as a plain array.
-  template <class... I> T* at(I... idx) { return &d_[offset(idx...)]; }
+  // Address of an element, for routines that take a column as a plain array
+  // (in a per-pile table, a run within one pile's block).
+  template <class... I>
+  T* at(I... idx) {
+    return &d_[offset(idx...)];
+  }
   std::size_t size() const { return d_.size(); }
   int lo(int dim) const { return lo_[dim - 1]; }
   int hi(int dim) const { return hi_[dim - 1]; }
@@ -57,11 +133,47 @@ template <class T, int R> class Table {
     std::size_t n = 1;
     for (int k = 0; k < R; ++k) {
       stride_[k] = n;
-      n *= static_cast<std::size_t>(hi[k] - lo[k] + 1);
+      n *= extent(k);
     }
     d_.assign(n, T{});
   }
-  template <class... I> std::size_t offset(I... idx) const {
+
+  void perPile(int dim, const std::array<int, R - 1>& rest) {
+    pileDim_ = dim;
+    lo_.fill(1);
+    for (int k = 0, r = 0; k < R; ++k) hi_[k] = k == dim ? 0 : rest[r++];
+    registerPileTable(this, &resizeThunk);
+    const int now = pileSlots();
+    if (now > 0) sizePiles(now);
+  }
+
+  // The pile's block: the other subscripts first-fastest, padded to whole
+  // cache lines where the element size allows. The piles are the slowest
+  // subscript, so the slots that stay keep their place and values.
+  void sizePiles(int nslots) {
+    hi_[pileDim_] = nslots;
+    std::size_t n = 1;
+    for (int k = 0; k < R; ++k)
+      if (k != pileDim_) {
+        stride_[k] = n;
+        n *= extent(k);
+      }
+    if (CACHELINE % sizeof(T) == 0) {
+      const std::size_t perLine = CACHELINE / sizeof(T);
+      n = (n + perLine - 1) / perLine * perLine;
+    }
+    stride_[pileDim_] = n;
+    d_.resize(n * static_cast<std::size_t>(nslots), T{});
+  }
+
+  static void resizeThunk(void* t, int nslots) { static_cast<Table*>(t)->sizePiles(nslots); }
+
+  std::size_t extent(int k) const {
+    return hi_[k] >= lo_[k] ? static_cast<std::size_t>(hi_[k] - lo_[k] + 1) : 0;
+  }
+
+  template <class... I>
+  std::size_t offset(I... idx) const {
     static_assert(sizeof...(I) == R, "wrong number of indices");
     const int ix[R] = {static_cast<int>(idx)...};
     std::size_t off = 0;
@@ -74,18 +186,26 @@ template <class T, int R> class Table {
     return off;
   }
 
-  std::vector<T> d_;
+  std::vector<T, LineAllocator<T>> d_;
   std::array<int, R> lo_{}, hi_{};
   std::array<std::size_t, R> stride_{};
+  int pileDim_ = -1;  // the pile subscript (0-based), -1 in a fixed table
 };
 
-template <class T> using Tab1 = Table<T, 1>;
-template <class T> using Tab2 = Table<T, 2>;
-template <class T> using Tab3 = Table<T, 3>;
-template <class T> using Tab4 = Table<T, 4>;
+template <class T>
+using Tab1 = Table<T, 1>;
+template <class T>
+using Tab2 = Table<T, 2>;
+template <class T>
+using Tab3 = Table<T, 3>;
+template <class T>
+using Tab4 = Table<T, 4>;
+template <class T>
+using Tab5 = Table<T, 5>;
 
 // A CHARACTER*N text: always N characters, blank padded, longer input cut.
-template <int N> struct Text {
+template <int N>
+struct Text {
   std::array<char, N> c;
   Text() { c.fill(' '); }
   Text(std::string_view s) { set(s); }

@@ -3,9 +3,10 @@
 // as a pseudo-pile), the pile-property arrays with the section table PSECT,
 // the distributed-load profiles of the current case, and the
 // current-analysis variables that are set again for every case and
-// combination. One-based, first index fastest. Lengths, forces and stresses
-// are in the units of IUNITS (English: in, lbs, psi; SI: m, kN, kPa). X is
-// vertical, positive downward.
+// combination. One-based, first index fastest; the per-pile tables hold the
+// run's pile slots (model/table.h). Lengths, forces and stresses are in the
+// units of IUNITS (English: in, lbs, psi; SI: m, kN, kPa). X is vertical,
+// positive downward.
 #pragma once
 
 #include "model/sizes.h"
@@ -15,7 +16,7 @@ namespace korva {
 
 constexpr int MXSTFVAL = 25;  // foundation-stiffness values of one case
 
-// ---- Pile arrangement (TABLE D), 2001 slots ---------------------------------
+// ---- Pile arrangement (TABLE D), per pile slot -------------------------------
 extern int NPILES;            // pile rows of the analysis, at most 2000
 extern Tab1<double> CorX;     // X of the pile head, length
 extern Tab1<double> CorY;     // Y of the pile head, length
@@ -81,11 +82,11 @@ struct SectionTable {
 };
 extern SectionTable PSECT;
 
-// ---- Distributed loads of the current case or combination, 2001 piles --------
+// ---- Distributed loads of the current case or combination, per pile ---------
 extern Tab1<int> NDLPT;       // load points of the pile, 0 = no distributed load
-extern Tab2<double> DLDEPTH;  // (2001, 101) depth of the point below the head, length
-extern Tab2<double> DLPROFY;  // (2001, 101) intensity along local y, force/length
-extern Tab2<double> DLPROFZ;  // (2001, 101) intensity along local z (0 in a plane analysis)
+extern Tab2<double> DLDEPTH;  // (piles, 101) depth of the point below the head, length
+extern Tab2<double> DLPROFY;  // (piles, 101) intensity along local y, force/length
+extern Tab2<double> DLPROFZ;  // (piles, 101) intensity along local z (0 in a plane analysis)
 extern Tab1<double> DLAXSUM;  // axial load lumped at the head from global loads, force
 extern int KDLAX;             // 1 when some pile has a lumped axial load
 

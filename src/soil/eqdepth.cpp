@@ -92,7 +92,7 @@ void J1MULT(int IPILE, int& ISET, double X, double& PF, double& YF) {
 void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, double GAMMA, double PHI,
              double ALPHAS, double BETAS, double K0, double KA, double KP, double ZN, double J,
              const double* ZD) {
-  if (L < 1 || L > MXSLAY || IPILE < 1 || IPILE > MXPSLOT) return;
+  if (L < 1 || L > MXSLAY || IPILE < 1 || IPILE > ZEQ0.hi(2)) return;
   double S = 0.0;
   for (int l = 1; l <= L - 1; ++l) S += ULTACC(l, IPILE);
 

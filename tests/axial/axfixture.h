@@ -119,6 +119,7 @@ struct AxialFixture : ::testing::Test {
   // Pile row ip of property p, head at X = 0, ground at the head.
   void row(int ip, int p) {
     NPILES = std::max(NPILES, ip);
+    sizePileTables(NPILES);
     IPROP(ip) = p;
     CorX(ip) = XHEAD(ip) = 0.0;
     GROUND(ip) = 0.0;

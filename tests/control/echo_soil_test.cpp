@@ -100,6 +100,7 @@ std::string echoSoil(const std::vector<LayerIn>& layers, const std::vector<PileI
     }
   }
   NPILES = static_cast<int>(piles.size());
+  sizePileTables(NPILES);
   for (int i = 1; i <= NPILES; ++i) {
     IPROP(i) = i;
     IPTYPE(i) = piles[i - 1].type;

@@ -73,7 +73,7 @@ TEST(ReadinExamples, PlaneProjectReadsEverySection) {
   EXPECT_EQ(NLAYER, 2);
   EXPECT_EQ(SLTYPE(2), 4);
   EXPECT_EQ(SLVAL(1, 2, 2), 7.0);
-  EXPECT_EQ(PFACZ(2001), 1.0);
+  EXPECT_EQ(PFACZ(NPG2D + 1), 1.0);  // the embedded cap's slot
 }
 
 // The fuzzer's seed with every switch on: all seventeen sections in order.

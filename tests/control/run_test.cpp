@@ -254,6 +254,46 @@ TEST(Examples, RunToCompletionAndRepeatInOneProcess) {
   }
 }
 
+// The per-pile tables take each run's pile count: a run of twelve pile rows
+// between two runs of the two-row example leaves the second example run's
+// reports as the first's.
+TEST(Examples, LargerProjectBetweenTwoRunsLeavesTheReports) {
+  const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "plane";
+  RunDir d("example_sizes");
+  std::filesystem::copy_file(src / "Names.dat", d.dir / "Names.dat");
+  const std::string deck = d.read((src / "input.dat").string());
+  auto reports = [&] {
+    std::string all;
+    for (const std::string& f : d.listing())
+      if (f != "input.dat" && f != "Names.dat")
+        all += f + "\n" +
+               maskTime(std::regex_replace(d.read(f), std::regex("Date:  [^\n]*"), "Date:"));
+    return all;
+  };
+  d.write("input.dat", deck);
+  ASSERT_EQ(entry()(3), 0);
+  const std::string first = reports();
+  // Twelve rows: the two rows of the example six times over, spread along Y.
+  const std::string head = "* PILE GROUPS";
+  const std::size_t at = deck.find('\n', deck.find(head)) + 1;
+  const std::size_t rows = deck.find('\n', at) + 1, end = deck.find("* PILE PROPERTIES");
+  std::string bigger = deck.substr(0, at) + "12\n";
+  for (int k = 0; k < 6; ++k) {
+    std::string block = deck.substr(rows, end - rows);
+    block = std::regex_replace(block, std::regex("-36\\.0 0\\.0 0\\.0"),
+                               std::to_string(-36 - 96 * k) + ".0 0.0 0.0");
+    block = std::regex_replace(block, std::regex("\n0\\.0 36\\.0 0\\.0 0\\.0"),
+                               "\n0.0 " + std::to_string(36 + 96 * k) + ".0 0.0 0.0");
+    bigger += block;
+  }
+  bigger += deck.substr(end);
+  d.write("input.dat", bigger);
+  ASSERT_EQ(entry()(3), 0) << d.read("plane.run");
+  d.write("input.dat", deck);
+  ASSERT_EQ(entry()(3), 0);
+  EXPECT_EQ(reports(), first);
+}
+
 // The command-line host: the status becomes the exit code, with one line
 // naming it on standard error.
 TEST(Host, ExitsWithTheStatusAndNamesTheRuntimeFile) {

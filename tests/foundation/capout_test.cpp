@@ -135,6 +135,7 @@ TEST(CapOut, ProgressOfAnEstimationPointNamesPointAndLevel) {
 
 TEST(CapOut, ReductionFactorHeadingFollowsTheMode) {
   NPILES = 1;
+  sizePileTables(NPILES);
   PFAC(1) = 0.8;
   YFAC(1) = 1.0;
   for (int mode : {2, 3}) {

@@ -34,6 +34,7 @@ struct Files {
     resetRunState();
     IANTYP = iantyp;
     NPILES = 2;
+    sizePileTables(NPILES);
     IPROP(1) = 1;
     IPROP(2) = 2;
     NINC(1) = 4;

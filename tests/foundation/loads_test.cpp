@@ -221,6 +221,7 @@ void setSet(int s, std::initializer_list<std::pair<double, double>> pts) {
 void setPiles(int n, int ninc, double leng, bool plane) {
   IANTYP = plane ? 2 : 3;
   NPILES = n;
+  sizePileTables(NPILES);
   NINC(1) = ninc;
   PLENG(1) = leng;
   for (int i = 1; i <= n; ++i) {

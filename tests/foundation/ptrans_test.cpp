@@ -28,6 +28,7 @@ struct Mats {
 // Pile 1 of tables reset by the test.
 Mats transfer(const Pile& p) {
   NPILES = 1;
+  sizePileTables(NPILES);
   CorX(1) = p.x;
   CorY(1) = p.y;
   CorZ(1) = p.z;

@@ -38,6 +38,7 @@ struct Outcome {
 // end with a fatal status, every pile gives the value 1 / P.
 Outcome runLoop(int threads, int entry) {
   resetRunState();
+  sizePileTables(9);
   korva::testing::ScratchDir dir("pileloop");
   const std::string path = dir.path + "/lines.txt";
   EXPECT_TRUE(openChannel(kChan, path));
@@ -119,6 +120,7 @@ TEST(PileLoop, EntryStatusStartsEveryPileAndStaysWithoutFailure) {
 
 TEST(PileLoop, ExceptionOfABodyReachesTheCallerAfterTheLoop) {
   resetRunState();
+  sizePileTables(12);
   setProcessorCount(8);
   NTHREQ = 4;
   std::vector<int> ran(13, 0);
@@ -155,6 +157,7 @@ TEST(PileLoopDeathTest, DirectReportWriteInsideTheLoopIsRefused) {
   EXPECT_DEATH(
       {
         resetRunState();
+        sizePileTables(2);
         openChannel(kChan, dir.path + "/direct.txt");
         int st = 0;
         double clock = 0.0;

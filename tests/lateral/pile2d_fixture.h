@@ -54,6 +54,7 @@ inline void setUpPlanePiles(const PlanePile& g) {
   IANTYP = 2;
   IUNITS = 1;
   NPILES = g.npiles;
+  sizePileTables(NPILES);
   NINC(1) = g.ninc;
   PLENG(1) = g.length;
   NSECT(1) = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "model/f32.h"
 
 using namespace korva;
@@ -17,6 +19,56 @@ TEST(Table, FirstIndexRunsFastestFromDocumentedLowerBound) {
   EXPECT_EQ(z.data()[0], 1.5);
   EXPECT_EQ(z.lo(1), 0);
   EXPECT_EQ(z.hi(1), 5);
+}
+
+// Per-pile tables: no slot before the run's count, the piles plus the cap's
+// slot after it, values kept by a resize, each pile's block on cache lines
+// of its own with its other subscripts first-fastest, and the subscripts of
+// a fixed table.
+TEST(PileTable, SizedToTheRunWithEachPileOnLinesOfItsOwn) {
+  Tab3<double> pn(PILES, {107, 25});
+  Tab2<double> ult({40}, PILES);
+  Tab1<int> list(PILES);
+  clearPileTables();
+  EXPECT_EQ(pn.size(), 0u);
+  EXPECT_EQ(pn.hi(1), 0);
+  sizePileTables(3);
+  EXPECT_EQ(pileSlots(), 4);
+  EXPECT_EQ(pn.hi(1), 4);
+  EXPECT_EQ(pn.hi(2), 107);
+  EXPECT_EQ(ult.hi(2), 4);
+  EXPECT_EQ(list.hi(1), 4);
+  for (int p = 1; p <= 4; ++p) {
+    EXPECT_EQ(pn(p, 107, 25), 0.0);
+    pn(p, 1, 1) = p;
+    pn(p, 2, 1) = 10 * p;
+    pn(p, 1, 2) = 100 * p;
+    ult(40, p) = -p;
+    list(p) = p;
+  }
+  // Node subscript fastest inside the pile's block.
+  EXPECT_EQ(pn.at(2, 1, 1)[1], 20.0);
+  EXPECT_EQ(pn.at(2, 1, 1)[107], 200.0);
+  // Blocks start on cache lines of their own.
+  for (int p = 1; p <= 4; ++p) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pn.at(p, 1, 1)) % CACHELINE, 0u) << p;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ult.at(1, p)) % CACHELINE, 0u) << p;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&list(p)) % CACHELINE, 0u) << p;
+  }
+  EXPECT_GE(pn.at(2, 1, 1) - pn.at(1, 107, 25), 1);
+  // Growing keeps what the slots held; new slots are zero.
+  sizePileTables(9);
+  EXPECT_EQ(pn(3, 1, 2), 300.0);
+  EXPECT_EQ(ult(40, 4), -4.0);
+  EXPECT_EQ(list(4), 4);
+  EXPECT_EQ(pn(10, 1, 1), 0.0);
+  // A new run starts without slots; its storage is reused.
+  const std::size_t cap = pn.size();
+  clearPileTables();
+  EXPECT_EQ(pn.size(), 0u);
+  sizePileTables(1);
+  EXPECT_EQ(pn(1, 1, 1), 0.0);
+  EXPECT_LT(pn.size(), cap);
 }
 
 TEST(F32, WidensTheSinglePrecisionValue) {

@@ -18,7 +18,7 @@ void fillStores(double v) {
     r->ENVCAPD.fill(v);
     r->ENVTOP1.fill(v);
     r->ENVTOP2.fill(v);
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= r->ENVPILE.hi(1); ++p)
       for (int s = 1; s <= MXNODE; ++s)
         for (int q = 1; q <= NQUANT; ++q) r->ENVPILE(p, s, q) = v;
   }
@@ -27,6 +27,7 @@ void fillStores(double v) {
 TEST(EnvelopeClear, PlaneClearingZeroesEveryPrintedValueOfTheAnalysedPiles) {
   resetRunState();
   NPILES = 3;
+  sizePileTables(NPILES);
   fillStores(9.0);
   ENVCLR2D();
   ENVCLR2D();  // twice is once
@@ -49,6 +50,7 @@ TEST(EnvelopeClear, PlaneClearingZeroesEveryPrintedValueOfTheAnalysedPiles) {
 TEST(EnvelopeClear, SpaceClearingZeroesAllValuesAndOnlyTheCapWithoutPiles) {
   resetRunState();
   NPILES = 2;
+  sizePileTables(NPILES);
   fillStores(-4.0);
   ENVCLR();
   EXPECT_EQ(ENVMAX.ENVCAPD(6), 0.0);

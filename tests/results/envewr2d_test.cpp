@@ -90,6 +90,7 @@ TEST(PlaneResultWriter, ExtremeTablesNameFirstPileHoldingEachExtreme) {
   korva::testing::RunDir dir("results_ties");
   korvatest::setUpTwoPiles();
   NPILES = 3;
+  sizePileTables(NPILES);
   IPROP(3) = 1;
   ILSCRV(3) = -1;
   HINC(1) = 20.0;
@@ -214,6 +215,7 @@ namespace {
 void storeOnePile() {
   korvatest::setUpTwoPiles();
   NPILES = 1;
+  sizePileTables(NPILES);
   HINC(1) = 20.0;
   const double top[26] = {-987.61, 0.0, 1.5E-3, 1.0E5, -2.0E4, 3.0E6,  4.5E4, 0,     0,      0,
                           0,       0,   0,      0.25,  -0.5,   2.0E-3, 7.0E3, 8.0E2, -9.0E5, 99.0};

@@ -224,6 +224,7 @@ TEST(SpaceResultWriter, ScratchPileTopRowsHoldTheirValuesInTheirColumns) {
   korva::testing::RunDir dir("results3d_scratch");
   korvatest::setUpSpacePiles();
   NPILES = 1;
+  sizePileTables(NPILES);
   const double top[26] = {-987.61, 0.0,   1.5E-3, 0.25,   -0.5, 2.0E-3, 1.0E5,   -2.0E4, 3.0E6,
                           4.5E4,   -7.0,  8.0E2,  99.0,   1.0,  2.0,    3.0,     4.0,    5.0,
                           6.0,     7.0E3, 8.0E2,  -9.0E5, 1.0,  2.0,    12345.6, 55.0};
@@ -284,6 +285,7 @@ TEST(SpaceResultWriter, PrintLevelsOfEachResultSetChooseTheReportTables) {
   for (const Row& r : rows) {
     korvatest::setUpSpacePiles();
     NPILES = 1;
+    sizePileTables(NPILES);
     NENVCAS = 1;
     korvatest::storeSpaceSolution(1.0);
     ICASE = 1;

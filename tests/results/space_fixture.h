@@ -45,6 +45,7 @@ inline void setUpSpacePiles() {
   UNITLBL(units);
   PNHEAD(antyp);
   NPILES = kSpacePiles;
+  sizePileTables(NPILES);
   NINC(1) = 10;
   HINC(1) = 24.0;
   NINC(2) = 6;

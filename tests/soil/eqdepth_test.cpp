@@ -17,6 +17,7 @@ using namespace testing_profile;
 
 TEST(DepthMultipliers, TableJ1Set) {
   freshRun();
+  sizePileTables(1);
   IRFLSET(1) = 2;
   NJ1PT(2) = 3;
   const double dep[3] = {10, 20, 40}, pf[3] = {0.5, 0.7, 0.9}, yf[3] = {2.0, 1.5, 1.0};

@@ -355,6 +355,7 @@ TEST(CurveOutput, TablesWrittenAndFlagsLeft) {
     IPTYPE(1) = 1;
     PSECT.AREAB(1, 1) = 100.0;
     NPILES = c.npiles;
+    sizePileTables(NPILES);
     NPYPRT = 0;
     KPLOT = c.kplot;
     NPLSEG = 2;

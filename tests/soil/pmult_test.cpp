@@ -19,6 +19,7 @@ void piles3d(std::initializer_list<std::pair<double, double>> at) {
   freshRun();
   IANTYP = 3;
   NPILES = 0;
+  sizePileTables(static_cast<int>(at.size()));
   for (auto [y, z] : at) {
     const int i = ++NPILES;
     IPROP(i) = 1;
@@ -92,6 +93,7 @@ TEST(GroupReduction, PlaneRowOfThreePiles) {
   freshRun();
   IANTYP = 2;
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   PSECT.DIAT(1, 1) = 0.5;
   CorY(1) = 7.0;

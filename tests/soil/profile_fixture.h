@@ -62,6 +62,7 @@ inline void addLayer(int code, double xtop, double xbot, const LayerValues& v) {
 // diameter dia from 0 to len.
 inline void onePile(double xhead, double dia, double len) {
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   XHEAD(1) = xhead;
   NSECT(1) = 1;

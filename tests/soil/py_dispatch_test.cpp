@@ -222,6 +222,7 @@ TEST(PyDispatch, ResultsDoNotDependOnThreadCount) {
   // then all four at once on four threads.
   clayPile(1);
   NPILES = 4;
+  sizePileTables(NPILES);
   for (int ip = 1; ip <= 4; ++ip) {
     IPROP(ip) = 1;
     CorX(ip) = XHEAD(ip) = 6.0 * (ip - 1);

@@ -205,6 +205,7 @@ TEST(RockAndSiltLayers, SamePileResultsOnOneAndFourThreads) {
        Layer{7, 200.0, 300.0, silt, silt}, Layer{11, 300.0, 1000.0, liq, liq}});
   const int npile = 16;
   NPILES = npile;
+  sizePileTables(NPILES);
   for (int i = 2; i <= npile; ++i) {
     CorX(i) = XHEAD(i) = XHEAD(1);
     GROUND(i) = GROUND(1);

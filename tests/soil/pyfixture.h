@@ -82,6 +82,7 @@ inline void setUp(int iunits, double xhead, double ground, double d, double len,
   KSTATIC = 1;
   NCYCLE = 0.0;
   NPILES = 1;
+  sizePileTables(NPILES);
   CorX(1) = XHEAD(1) = xhead;
   GROUND(1) = ground;
   IPROP(1) = 1;

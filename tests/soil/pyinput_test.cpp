@@ -71,6 +71,7 @@ struct UserPy : ::testing::Test {
   // Pile 1 of property 1 with n increments over length len, head at X = 0.
   void pile(int set, int n, double len) {
     NPILES = 1;
+    sizePileTables(NPILES);
     IPROP(1) = 1;
     IPYSET(1) = set;
     NINC(1) = n;

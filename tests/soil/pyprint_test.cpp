@@ -39,6 +39,7 @@ void twoPiles(int kcapopt) {
   KCAPOPT = kcapopt;
   XX = 36.0;
   NPILES = 2;
+  sizePileTables(NPILES);
   CorX(2) = XHEAD(2) = 36.0;
   GROUND(2) = -48.0;
   IPROP(2) = 1;

@@ -243,6 +243,7 @@ TEST(SoilLookup, WarningsInsidePileLoopsComeOutInPileOrder) {
   addLayer(1, 0.0, 10.0, v);
   CapturedFiles files("pileorder");
   constexpr int n = 24;
+  sizePileTables(n);
   int failures = 0;
 #pragma omp parallel for num_threads(4) schedule(static, 1) reduction(+ : failures)
   for (int p = n; p >= 1; --p) {

@@ -34,6 +34,7 @@ inline void setUpChain(const ChainPile& g, int iantyp) {
   IANTYP = iantyp;
   IUNITS = 1;
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   NINC(1) = g.ninc;
   PLENG(1) = g.length;
@@ -65,6 +66,7 @@ inline void setUpChain(const ChainPile& g, int iantyp) {
 inline void copyPile(int n) {
   using namespace korva;
   NPILES = n;
+  sizePileTables(NPILES);
   for (int p = 1; p <= n; ++p) {
     ALPHA(p) = 0.0;
     BETA(p) = 2.0 * std::atan(1.0);
