@@ -347,13 +347,12 @@ void loadSteps(Cap3D& s, int& ISTAT) {
 // zeros with a warning naming it, never the rows of an earlier case. A fatal
 // status ends the solution before the tables are written.
 void printPass(Cap3D& s, int& ISTAT) {
-  const int np = std::clamp(NPILES, 0, MXPSLOT);
+  const int np = std::clamp(NPILES, 0, pileSlots());
   const double notStored = std::numeric_limits<double>::quiet_NaN();
-  if (np > 0) {
-    for (int c = 1; c <= NPTOP; ++c) std::fill_n(PTOP.at(1, c), np, 0.0);
-    for (int q = 1; q <= NQUANT; ++q)
-      for (int k = 1; k <= MXNODE; ++k) std::fill_n(PNVAL.at(1, k, q), np, 0.0);
-    std::fill_n(PTOP.at(1, PTOPCAP + TOP3S), np, notStored);
+  for (int p = 1; p <= np; ++p) {
+    PTOP.fillPile(p, 0.0);
+    PNVAL.fillPile(p, 0.0);
+    PTOP(p, PTOPCAP + TOP3S) = notStored;
   }
   openChannel(IUENVS, FNENVS.view());
   FVEC(s.F, s.U, ISTAT);

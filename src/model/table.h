@@ -114,6 +114,15 @@ class Table {
   }
 
   void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+  // Per-pile table: every value of pile p (its block).
+  void fillPile(int p, const T& v) {
+#if defined(KORVA_CHECKS)
+    if (pileDim_ < 0 || p < 1 || p > hi_[pileDim_])
+      tableIndexFault(pileDim_, p, 1, pileDim_ < 0 ? 0 : hi_[pileDim_]);
+#endif
+    const std::size_t block = stride_[pileDim_];
+    std::fill_n(d_.begin() + static_cast<std::ptrdiff_t>((p - 1) * block), block, v);
+  }
   T* data() { return d_.data(); }
   const T* data() const { return d_.data(); }
   // Address of an element, for routines that take a column as a plain array

@@ -62,6 +62,12 @@ TEST(PileTable, SizedToTheRunWithEachPileOnLinesOfItsOwn) {
   EXPECT_EQ(ult(40, 4), -4.0);
   EXPECT_EQ(list(4), 4);
   EXPECT_EQ(pn(10, 1, 1), 0.0);
+  // One pile's block alone.
+  pn.fillPile(2, 5.0);
+  EXPECT_EQ(pn(2, 1, 1), 5.0);
+  EXPECT_EQ(pn(2, 107, 25), 5.0);
+  EXPECT_EQ(pn(1, 107, 25), 0.0);
+  EXPECT_EQ(pn(3, 1, 1), 3.0);
   // A new run starts without slots; its storage is reused.
   const std::size_t cap = pn.size();
   clearPileTables();
