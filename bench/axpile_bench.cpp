@@ -52,6 +52,7 @@ void setUpModel() {
   PSECT.AREAT(1, 1) = PSECT.AREAB(1, 1) = 24.347;
   PSECT.E(1, 1) = 29.0e6;
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   NAXPT = 19;
   int ist = 0, n = 0;

@@ -47,6 +47,7 @@ void softClayGroup() {
   EPS6 = 1.0E-6;
   EPS14 = 1.0E-14;
   NPILES = kRows;
+  sizePileTables(NPILES);
   bench::uniformPile(1000.0, 50);
   NAXGPT(1) = 3;
   AXGD(1, 1) = -2.0;

@@ -38,6 +38,7 @@ void storedCase(const std::filesystem::path& dir) {
   UNITLBL(units);
   PNHEAD(antyp);
   NPILES = kPiles;
+  sizePileTables(NPILES);
   NINC(1) = kInc;
   HINC(1) = 12.0;
   ICASE = 1;

@@ -41,6 +41,7 @@ void spaceCase(const std::filesystem::path& dir, int level, int step) {
   UNITLBL(units);
   PNHEAD(antyp);
   NPILES = kGroup;
+  sizePileTables(NPILES);
   NINC(1) = kIncrements;
   HINC(1) = 10.0;
   KAXVAR = 1;

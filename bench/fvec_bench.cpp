@@ -66,6 +66,7 @@ void softClayGroup(int npiles) {
   EPS6 = 1.0E-6;
   EPS14 = 1.0E-14;
   NPILES = npiles;
+  sizePileTables(NPILES);
   bench::uniformPile(1000.0, 50);
   NAXGPT(1) = NTQGPT(1) = 2;
   AXGD(1, 1) = TQGR(1, 1) = -2.0;

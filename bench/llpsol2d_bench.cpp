@@ -73,6 +73,7 @@ void pileIn(Soil soil) {
   EPS14 = 1.0E-14;
   KSTATIC = 1;
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   NINC(1) = kInc;
   PLENG(1) = 1200.0;

@@ -46,6 +46,7 @@ void softClayPile() {
   EPS6 = 1.0E-6;
   EPS14 = 1.0E-14;
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   bench::uniformPile(1200.0, kInc);
   CONNECTY(1) = CONNECTZ(1) = 2;

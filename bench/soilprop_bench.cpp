@@ -40,6 +40,7 @@ void setUpProfile() {
   }
   NSOILPT = NGAMPT = 2 * NSLAY;
   NPILES = 1;
+  sizePileTables(NPILES);
   IPROP(1) = 1;
   NSECT(1) = 10;
   PLENG(1) = 1200.0;
@@ -71,6 +72,7 @@ void BM_REDFACY(benchmark::State& state) {
   setUpProfile();
   IANTYP = 3;
   NPILES = 2000;
+  sizePileTables(NPILES);
   for (int i = 1; i <= NPILES; ++i) {
     IPROP(i) = 1;
     NOPILE(i) = 1.0;

@@ -41,6 +41,7 @@ TEST(PlateAxes, RigidMotionOfThePlateIsTheCapMotionThatPtransCarriesToAPileHead)
   const double heads[3][2] = {{36.0, -24.0}, {-60.0, 48.0}, {0.0, 30.0}};
   for (const auto& h : heads) {
     NPILES = 1;
+    sizePileTables(NPILES);
     CorX(1) = 0.0;
     CorY(1) = h[0];
     CorZ(1) = h[1];

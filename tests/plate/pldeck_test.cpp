@@ -26,6 +26,7 @@ constexpr double kPi = 3.141592653589793;
 void capInput(int nx, int ny, double yy = 10.0, double zz = 6.0, double xx = 2.0) {
   capPlate(yy, zz, xx, nx, ny, 3.0E6, 0.25, 0.01, 20);
   NPILES = 2;
+  sizePileTables(NPILES);
   const double pos[2][2] = {{-2.5, -1.5}, {2.5, 1.5}};
   for (int p = 1; p <= 2; ++p) {
     CorX(p) = 0.5;
