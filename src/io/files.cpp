@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
 #include "io/pileloop.h"
+#include "model/reset.h"
 
 namespace korva {
 
@@ -26,6 +28,9 @@ struct Channel {
   int nread = 0;
   bool lost = false;      // a record written since the open did not reach the file
   bool reported = false;  // writeFailedOnce has said so
+  std::string checked;    // the path found not to be a directory in this run
+  std::string rbuf;       // read ahead of the records not yet read, from rpos
+  std::size_t rpos = 0;
 };
 
 // Opening and closing change which files are open; they take turns.
@@ -73,6 +78,23 @@ void refuseInsidePileLoop(int iu) {
 #endif
 }
 
+// A new run looks at its files afresh.
+void forgetCheckedPaths() {
+  for (int iu = 1; iu < MXCHAN; ++iu) channels()[iu].checked.clear();
+}
+
+const ResetHook hook(&forgetCheckedPaths);
+
+// The capture of the calling thread, if it holds one.
+thread_local ChannelCapture* tlsCapture = nullptr;
+
+std::string& capturedText(int iu) {
+  for (auto& [c, t] : tlsCapture->text)
+    if (c == iu) return t;
+  tlsCapture->text.emplace_back(iu, std::string());
+  return tlsCapture->text.back().second;
+}
+
 }  // namespace
 
 bool openChannel(int iu, std::string_view path, bool unformatted) {
@@ -87,15 +109,20 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   for (int k = 1; k < MXCHAN; ++k)
     if (k != iu && channels()[k].mode != Mode::Closed && channels()[k].path == name) return false;
   // A directory opens for reading on this platform but takes no record: a
-  // report named so would be lost without a word.
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return false;
+  // report named so would be lost without a word. Looked at once per run and
+  // path: the progress, stop-request and warnings files are opened again at
+  // every cap iteration.
+  if (name != c->checked) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) return false;
+  }
   // Keep an existing file untouched (a read-only one serves for reading);
   // create a missing one.
   std::FILE* probe = std::fopen(name.c_str(), "rb");
   if (!probe) probe = std::fopen(name.c_str(), "ab");
   if (!probe) return false;
   std::fclose(probe);
+  c->checked = name;
   c->path = name;
   c->mode = Mode::Idle;
   c->unformatted = unformatted;
@@ -150,6 +177,10 @@ void closeAllChannels() {
 void putText(int iu, std::string_view text) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
+  if (tlsCapture) {
+    capturedText(iu).append(text);
+    return;
+  }
   refuseInsidePileLoop(iu);
   c->line.append(text);
 }
@@ -157,6 +188,10 @@ void putText(int iu, std::string_view text) {
 void endLine(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
+  if (tlsCapture) {
+    capturedText(iu).push_back('\n');
+    return;
+  }
   refuseInsidePileLoop(iu);
   c->line.push_back('\n');
   if (!startWriting(*c) || std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size())
@@ -167,6 +202,25 @@ void endLine(int iu) {
 void writeLine(int iu, std::string_view text) {
   putText(iu, text);
   endLine(iu);
+}
+
+void captureChannels(ChannelCapture* into) { tlsCapture = into; }
+
+void writeCaptured(ChannelCapture& captured) {
+  for (auto& [iu, text] : captured.text) {
+    Channel* c = chan(iu);
+    if (c && c->mode != Mode::Closed && !text.empty()) {
+      refuseInsidePileLoop(iu);
+      // Whole records go out at once; a record left open stays open.
+      c->line.append(text);
+      const std::size_t n = c->line.rfind('\n') + 1;
+      if (n > 0) {
+        if (!startWriting(*c) || std::fwrite(c->line.data(), 1, n, c->fp) != n) c->lost = true;
+        c->line.erase(0, n);
+      }
+    }
+    text.clear();
+  }
 }
 
 void flushChannel(int iu) {
@@ -207,8 +261,19 @@ bool startReading(Channel& c) {
     if (c.fp) std::fclose(c.fp);
     c.fp = std::fopen(c.path.c_str(), "rb");
     c.mode = Mode::Reading;
+    c.rbuf.clear();
+    c.rpos = 0;
   }
   return c.fp != nullptr;
+}
+
+// What readLine read ahead and did not hand out goes back to the file, for a
+// read of another kind.
+void dropReadAhead(Channel& c) {
+  const std::size_t ahead = c.rbuf.size() - c.rpos;
+  if (ahead > 0) std::fseek(c.fp, -static_cast<long>(ahead), SEEK_CUR);
+  c.rbuf.clear();
+  c.rpos = 0;
 }
 
 bool readMarker(std::FILE* fp, std::uint32_t& len) {
@@ -224,6 +289,7 @@ bool readMarker(std::FILE* fp, std::uint32_t& len) {
 bool readRecord(int iu, void* bytes, std::size_t n) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed || !startReading(*c)) return false;
+  dropReadAhead(*c);
   std::uint32_t len = 0, tail = 0;
   if (!readMarker(c->fp, len)) return false;
   if (len != n) {
@@ -240,11 +306,30 @@ bool readLine(int iu, std::string& line) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return false;
   if (!startReading(*c)) return false;
-  int ch = std::fgetc(c->fp);
-  if (ch == EOF) return false;
-  while (ch != EOF && ch != '\n') {
-    line.push_back(static_cast<char>(ch));
-    ch = std::fgetc(c->fp);
+  // The file is read in blocks and split at the line ends (a record may hold
+  // any byte but the line end); the last record may lack its line end.
+  constexpr std::size_t kBlock = 65536;
+  for (;;) {
+    const char* b = c->rbuf.data() + c->rpos;
+    const std::size_t avail = c->rbuf.size() - c->rpos;
+    if (const void* nl = std::memchr(b, '\n', avail)) {
+      const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+      line.assign(b, len);
+      c->rpos += len + 1;
+      break;
+    }
+    c->rbuf.erase(0, c->rpos);
+    c->rpos = 0;
+    const std::size_t have = c->rbuf.size();
+    c->rbuf.resize(have + kBlock);
+    const std::size_t got = std::fread(c->rbuf.data() + have, 1, kBlock, c->fp);
+    c->rbuf.resize(have + got);
+    if (got == 0) {
+      if (have == 0) return false;
+      line.assign(c->rbuf);
+      c->rbuf.clear();
+      break;
+    }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++c->nread;

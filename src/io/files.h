@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korva {
 
@@ -47,6 +49,20 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // Returns false at the end of the file, on a record of another size (it is
 // then passed over) or when the channel is not open.
 bool readRecord(int iu, void* bytes, std::size_t n);
+
+// Captured output, for report text formatted in parallel (the result
+// writers' pile blocks): while the calling thread holds a capture, the
+// formatted records it writes on open channels (putText, endLine, writeLine
+// and the cell writers) go into the capture, channel by channel, instead of
+// the files. writeCaptured then writes them on their channels, in the order
+// the caller chooses, and empties the capture (keeping its storage).
+struct ChannelCapture {
+  std::vector<std::pair<int, std::string>> text;  // channel, its records in order
+};
+// Starts capturing into `into` on the calling thread; nullptr ends it.
+void captureChannels(ChannelCapture* into);
+void writeCaptured(ChannelCapture& captured);
+
 // Formatted input: the next record of the channel without its line end (a
 // carriage return before the line end is dropped). Returns false at the end of
 // the file or when the channel is not open.

@@ -1,18 +1,17 @@
 #include "results/resultset.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <string>
 
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
-#include "io/threads.h"
+#include "io/pileloop.h"
 #include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"
+#include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
 #include "results/extwr.h"
@@ -21,10 +20,23 @@ namespace korva {
 
 namespace {
 
-PileHandOver& handOver() {
-  static PileHandOver* h = new PileHandOver;
-  return *h;
+// Each pile's report text, formatted in the pile loop and written after it
+// in pile order; the storage is kept from one result set to the next.
+Tab1<ChannelCapture> PILETEXT({MXPSLOT});
+
+void resetPileText() {
+  for (int p = 1; p <= MXPSLOT; ++p) ChannelCapture().text.swap(PILETEXT(p).text);
 }
+
+const ResetHook hook(&resetPileText);
+
+// The capture of one pile's blocks, ended however the blocks end.
+struct PileCapture {
+  explicit PileCapture(ChannelCapture& c) { captureChannels(&c); }
+  ~PileCapture() { captureChannels(nullptr); }
+  PileCapture(const PileCapture&) = delete;
+  PileCapture& operator=(const PileCapture&) = delete;
+};
 
 // PTOP columns and the envelope pile-top values share one order: the
 // structural set (displacements, forces, stress) and the pile-axes set.
@@ -253,23 +265,21 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
 
   // The rows of this result set replace whatever the scratch file held.
   const bool scratch = openChannel(IUENVS, FNENVS.view()) && emptyChannel(IUENVS);
-  PileHandOver& h = handOver();
-  for (int p = 1; p <= npiles; ++p) {
-    fillHandOver(h, p, ENV, LAY.NTOP);
-    h.KIND = KIND;
-    SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), npiles, 1);
-    const double t0 = omp_get_wtime();
-    // The two sections write disjoint files (results data file; scratch and
-    // output results files), so one thread or two give the same files.
-#pragma omp parallel sections default(none) shared(h, LAY)
-    {
-#pragma omp section
-      dataBlock(h);
-#pragma omp section
-      reportBlock(h, LAY);
-    }
-    TPRINT += omp_get_wtime() - t0;
-  }
+  // Every pile's blocks (results data file; scratch and output results
+  // files) are formatted in parallel and written in pile order after the
+  // loop, so the files do not depend on the thread count.
+  int status = 0;
+  PILELOOP(
+      npiles, status, TPRINT,
+      [&](int p, int&) {
+        PileHandOver h;
+        fillHandOver(h, p, ENV, LAY.NTOP);
+        h.KIND = KIND;
+        const PileCapture capture(PILETEXT(p));
+        dataBlock(h);
+        reportBlock(h, LAY);
+      },
+      [&](int p, int) { writeCaptured(PILETEXT(p)); });
   closeChannel(IUENVS);
 
   // A scratch file that could not be emptied may still hold the rows of an

@@ -1,6 +1,6 @@
 // The frame shared by the plane and the three-dimensional result writers:
-// the envelope heading, the Table M line, the pile loop with its pair of
-// sections per pile (results data file; scratch and output results files),
+// the envelope heading, the Table M line, the pile loop with the blocks of
+// every pile (results data file; scratch and output results files),
 // the print levels of each result set and the extreme-value tables at the
 // end. What differs between the two analyses (cap table, pile-top rows of the
 // scratch file, pile-top tables, extreme tables) is handed in as a layout.
@@ -16,8 +16,8 @@ namespace korva {
 constexpr int MXTOP = 6;  // pile-top values of one group (displacements or forces)
 
 // One pile's values, copied from the large per-pile tables (PTOP, PNVAL, or
-// the fields of one envelope store) before the pile's pair of sections; both
-// sections only read it.
+// the fields of one envelope store) before the pile's blocks, which only
+// read it.
 struct PileHandOver {
   int I = 0;
   // Values per group: 3 in a plane analysis (displacement X or x, Y or y,

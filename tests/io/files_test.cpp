@@ -4,6 +4,8 @@
 #include <omp.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/rundir.h"
 
@@ -64,6 +66,67 @@ TEST(Files, EmptyChannelAndReadingBack) {
   EXPECT_TRUE(emptyChannel(41));
   EXPECT_EQ(d.read("s.txt"), "");
   closeAllChannels();
+}
+
+// Records are read whole, whatever their length or bytes, across the blocks
+// the file is read in.
+TEST(Files, ReadsRecordsOfAnyLengthAndByte) {
+  RunDir d("filesblocks");
+  const std::string longRecord(70000, 'x');
+  const std::string withNul("a\0b", 3);
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i) + "\r\n";
+  text += longRecord + "\n" + withNul + "\n" + longRecord;
+  d.write("b.txt", text);
+  ASSERT_TRUE(openChannel(41, "b.txt"));
+  std::string line;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(readLine(41, line));
+    ASSERT_EQ(line, std::to_string(i));
+  }
+  ASSERT_TRUE(readLine(41, line));
+  EXPECT_EQ(line, longRecord);
+  ASSERT_TRUE(readLine(41, line));
+  EXPECT_EQ(line, withNul);
+  ASSERT_TRUE(readLine(41, line));
+  EXPECT_EQ(line, longRecord);
+  EXPECT_FALSE(readLine(41, line));
+  EXPECT_FALSE(readLine(41, line));
+  EXPECT_EQ(linesRead(41), 3003);
+  closeAllChannels();
+}
+
+// Text written under a capture on several threads reaches the files only
+// through writeCaptured, in the order it is called; an open line of the
+// channel continues with the captured records, and a closed channel takes
+// none.
+TEST(Files, CapturedTextIsWrittenInTheCallersOrder) {
+  RunDir d("filescapture");
+  ASSERT_TRUE(openChannel(41, "a.txt"));
+  ASSERT_TRUE(openChannel(42, "b.txt"));
+  putText(41, "head ");
+  std::vector<ChannelCapture> part(40);
+  omp_set_num_threads(4);
+#pragma omp parallel for schedule(dynamic)
+  for (int p = 0; p < 40; ++p) {
+    captureChannels(&part[p]);
+    writeLine(41, "a" + std::to_string(p));
+    putText(42, "b");
+    writeLine(42, std::to_string(p));
+    writeLine(43, "closed");
+    captureChannels(nullptr);
+  }
+  EXPECT_EQ(d.read("a.txt"), "");
+  for (int p = 0; p < 40; ++p) writeCaptured(part[p]);
+  closeAllChannels();
+  std::string a = "head ", b;
+  for (int p = 0; p < 40; ++p) {
+    a += "a" + std::to_string(p) + "\n";
+    b += "b" + std::to_string(p) + "\n";
+  }
+  EXPECT_EQ(d.read("a.txt"), a);
+  EXPECT_EQ(d.read("b.txt"), b);
+  EXPECT_FALSE(d.exists("c.txt"));
 }
 
 // Parallel report sections write on separate channels while one of them opens

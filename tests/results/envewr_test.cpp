@@ -98,7 +98,7 @@ TEST(SpaceResultWriter, OneAndEightThreadsWriteIdenticalFiles) {
   const auto eight = casesCombinationsAndEnvelopes(8);
   setProcessorCount(0);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(one[k], eight[k]) << ResultFiles::names[k];
-  EXPECT_EQ(NTHUSE(2), 2);  // a pair of sections never takes more than two threads
+  EXPECT_EQ(NTHUSE(2), 3);  // the writer's pile loop: one thread per pile, at most eight
 }
 
 // After the first solution the minimum equals the maximum equals it, value
