@@ -45,11 +45,15 @@
 #include "model/working.h"
 #include "softclay_support.h"
 #include "soil/pysetup.h"
+#include "timing_support.h"
 
 namespace {
 
 using namespace korva;
 using bench::allocations;
+using bench::busyItem;
+using bench::roundsFor;
+using bench::threadSeconds;
 
 constexpr int kThreads = 8;
 constexpr int kSolutions = 14;  // one in FVEC, thirteen in STIFF
@@ -101,13 +105,6 @@ void softClayGroup(int npiles) {
 
 double seconds() { return omp_get_wtime(); }
 
-// Processor time of the calling thread, seconds.
-double threadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1.0E-9 * static_cast<double>(t.tv_nsec);
-}
-
 // The fourteen solutions of every pile at its head displacement, in a plain
 // serial loop; processor seconds of this thread.
 double plainSolutions(int npiles, const std::vector<Vec6>& heads) {
@@ -144,14 +141,6 @@ Times sums(int threads) {
   return t;
 }
 
-// One item of the ceiling loop: a dependent chain of arithmetic that no
-// compiler folds away, n rounds long.
-double busyItem(long n, double seed) {
-  double x = seed;
-  for (long i = 0; i < n; ++i) x = x * 0.999999 + 1.0E-7 * std::sqrt(x + 1.0);
-  return x;
-}
-
 // The trivially parallel loops of the same shape, rounds long for one
 // solution; wall seconds.
 double ceilingLoops(int npiles, int threads, long rounds, std::vector<double>& slot) {
@@ -165,15 +154,6 @@ double ceilingLoops(int npiles, int threads, long rounds, std::vector<double>& s
   }
   benchmark::DoNotOptimize(s);
   return seconds() - t0;
-}
-
-// Rounds of busyItem that take about t seconds.
-long roundsFor(double t) {
-  long n = 100000;
-  const double t0 = threadSeconds();
-  benchmark::DoNotOptimize(busyItem(n, 1.5));
-  const double per = (threadSeconds() - t0) / static_cast<double>(n);
-  return static_cast<long>(t / per) + 1;
 }
 
 void BM_FVEC_STIFF(benchmark::State& state) {

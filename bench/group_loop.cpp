@@ -18,24 +18,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "timing_support.h"
+
 namespace {
 
-// A dependent chain of arithmetic that no compiler folds away, n rounds long.
-double busyItem(long n, double seed) {
-  double x = seed;
-  for (long i = 0; i < n; ++i) x = x * 0.999999 + 1.0E-7 * std::sqrt(x + 1.0);
-  return x;
-}
-
-// Rounds of busyItem that take about ns nanoseconds.
-long roundsFor(double ns) {
-  const long n = 2000000;
-  const double t0 = omp_get_wtime();
-  volatile double sink = busyItem(n, 1.5);
-  (void)sink;
-  const double per = (omp_get_wtime() - t0) / static_cast<double>(n);
-  return static_cast<long>(ns * 1.0E-9 / per) + 1;
-}
+using korva::bench::busyItem;
 
 double loopSequence(int items, long rounds, int iterations, int threads) {
   std::vector<double> slot(items + 1);
@@ -64,7 +51,7 @@ int main(int argc, char** argv) {
   const int items = std::atoi(argv[1]);
   const double unitNs = std::atof(argv[2]);
   const int iterations = std::atoi(argv[3]);
-  const long rounds = roundsFor(unitNs);
+  const long rounds = korva::bench::roundsFor(unitNs * 1.0E-9);
   loopSequence(items, rounds, 1, 8);  // warm the thread team
   for (int a = 4; a < argc; ++a) {
     const int threads = std::atoi(argv[a]);

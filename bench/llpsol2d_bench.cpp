@@ -13,7 +13,6 @@
 // 1.5). ns_per_pyiter is the solution's time per p-y iteration (solve), and
 // allocs_per_call the heap allocations inside the timed loop (goal: none).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +34,13 @@
 #include "soil/py_sand.h"
 #include "soil/py_softclay.h"
 #include "soil/soilprop.h"
+#include "timing_support.h"
 
 namespace {
 
 using namespace korva;
 using bench::allocations;
+using bench::threadSeconds;
 
 constexpr int kInc = 100;
 constexpr int kHead = 1 + NODOFF;
@@ -93,12 +94,6 @@ void pileIn(Soil soil) {
   setNodeIncrements();
   int st = 0;
   NODE2D(1, st);
-}
-
-double cpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1.0E-9 * static_cast<double>(t.tv_nsec);
 }
 
 // The floor's data: the rows of the pile's bending stiffness, the curve
@@ -187,13 +182,13 @@ void BM_FloorRatio(benchmark::State& state, Soil soil) {
   int st = 0;
   for (auto _ : state) {
     const long a0 = allocations;
-    const double t0 = cpuSeconds();
+    const double t0 = threadSeconds();
     LLPSOL2D(1, 1.0, 0.0, 0.0, v, m, st, uh, T, ux, px);
-    const double t1 = cpuSeconds();
+    const double t1 = threadSeconds();
     inLoop += allocations - a0;
     const int n = llpSolves(1);
     runFloor(f, n);
-    const double t2 = cpuSeconds();
+    const double t2 = threadSeconds();
     benchmark::DoNotOptimize(v);
     tSolver += t1 - t0;
     tFloor += t2 - t1;
