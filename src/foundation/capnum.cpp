@@ -210,6 +210,13 @@ CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2
   return c;
 }
 
+double pileMean(const Tab1<double>& v) {
+  if (NPILES <= 0) return 0.0;
+  double sum = 0.0;
+  for (int P = 1; P <= NPILES; ++P) sum += v(P);
+  return sum / NPILES;
+}
+
 void VNORM6(const Vec6& V, double& A, double& B) {
   A = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
   B = std::sqrt(V[3] * V[3] + V[4] * V[4] + V[5] * V[5]);

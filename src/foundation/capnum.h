@@ -81,6 +81,10 @@ struct CapPassive {
   double H = 0.0, M = 0.0, Hs = 0.0, Ms = 0.0, PASSX = 0.0;
 };
 CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2);
+// Mean of a per-pile value over the piles 1..NPILES, their sum divided by
+// NPILES (0 without piles): the passive resistance reads the ground X and
+// the reaction at the cap bottom that the piles' p-y evaluations left.
+double pileMean(const Tab1<double>& v);
 
 // ---- Three-dimensional cap --------------------------------------------------------
 // Cap 6-vectors: translations along X (vertical, positive downward), Y, Z,

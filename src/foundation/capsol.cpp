@@ -8,7 +8,9 @@
 #include "foundation/capmsg.h"
 #include "foundation/capnum.h"
 #include "foundation/capout.h"
+#include "foundation/cappass.h"
 #include "foundation/capsol2d.h"
+#include "foundation/capspring.h"
 #include "foundation/fvec.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -25,24 +27,6 @@
 #include "soil/pmult.h"
 
 namespace korva {
-
-// ---- Placeholders of routines that other subsystems provide --------------------
-// Weak definitions: the subsystem's own definition replaces each of them at
-// link time. Without the embedded cap's resistance a case would report
-// results that leave it out, so each ends the run with a status of its own.
-[[gnu::weak]] void CAPPASF(Vec6& P, const Vec6& U, int& ISTAT) {
-  P = Vec6{};
-  ISTAT = ST_NOCAPEMB3D;
-}
-[[gnu::weak]] void CAPPASK(Mat6& J, const Vec6& U, int& ISTAT) {
-  J = Mat6{};
-  ISTAT = ST_NOCAPEMB3D;
-}
-[[gnu::weak]] void CAPSPRF(Vec6& P, const Vec6& U, int& ISTAT) {
-  P = Vec6{};
-  ISTAT = ST_NOCAPEMB3D;
-}
-[[gnu::weak]] void CAPSPRK(Mat6& J, const Vec6& U) { J = Mat6{}; }
 
 namespace {
 
@@ -120,14 +104,20 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
     if (st == 0) {
       s.passY = std::fabs(P[1]);
       s.passZ = std::fabs(P[2]);
-      // Without a force along Y there is no line of action: the cap bottom,
-      // taken at the last pile's head, stands in for it.
-      s.passX = s.passY > 0.0 ? P[5] / P[1] : (NPILES > 0 ? CorX(NPILES) : 0.0);
+      // The line of action of the resistance, X = P6 / P2 = -P5 / P3; without
+      // a horizontal force there is none, and the cap bottom, taken at the
+      // last pile's head, stands in for it.
+      if (s.passY > 0.0)
+        s.passX = P[5] / P[1];
+      else if (s.passZ > 0.0)
+        s.passX = -P[4] / P[2];
+      else
+        s.passX = NPILES > 0 ? CorX(NPILES) : 0.0;
       CAPPASK(J, s.U, st);
     }
   } else if (KCAPEMB == 1) {
-    CAPSPRF(P, s.U, st);
-    if (st == 0) CAPSPRK(J, s.U);
+    CAPFORCE(P, s.U, st);
+    if (st == 0) CAPTANG(J, s.U);
   } else {
     return true;
   }

@@ -29,19 +29,7 @@ namespace korva {
 void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],
             double FPT[6], double DPT[6], double XYZ[3], int KODE[6]);
 
-// ---- Routines of other subsystems that CAPSOL calls -------------------------------
-// Until the embedded cap lands, weak placeholders stand in for it (in
-// capsol.cpp) and end the run with a status of their own (ST_NOCAPEMB3D),
-// so that no case reports results without the part it leaves out.
-// Passive resistance of an embedded cap as an equivalent lateral load
-// (KCAPEMB = 0): P the force at the origin at cap displacement U, J its
-// derivative with respect to U.
-void CAPPASF(Vec6& P, const Vec6& U, int& ISTAT);
-void CAPPASK(Mat6& J, const Vec6& U, int& ISTAT);
-// The embedded cap as a pseudo-pile on lateral springs (KCAPEMB = 1): P its
-// force at the origin at cap displacement U, J the derivative at U.
-void CAPSPRF(Vec6& P, const Vec6& U, int& ISTAT);
-void CAPSPRK(Mat6& J, const Vec6& U);
+// ---- Routine of another subsystem that CAPSOL calls ------------------------------
 // The cap as a flexible plate on the piles (KPLATE > 0) takes the whole case
 // under the cap load F6: defined by the plate model (plate/flexcap.h), a
 // layer above this one, which the cap solution reaches through this

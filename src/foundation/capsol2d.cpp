@@ -87,14 +87,6 @@ void trace(const char* label, const double* v, int n) { traceVector(label, v, n,
 
 // ---- Newton iteration of one step attempt -------------------------------------
 
-// Mean over the piles of a per-pile value left by the p-y evaluations.
-double pileMean(const Tab1<double>& v) {
-  if (NPILES <= 0) return 0.0;
-  double sum = 0.0;
-  for (int P = 1; P <= NPILES; ++P) sum += v(P);
-  return sum / NPILES;
-}
-
 // Passive resistance of the embedded cap at the displacement U: the signed
 // pair changes the applied load; the Jacobian of Q(U) = (0, -Hs, Ms) by the
 // differences of the tangent. Only the sign of U2 enters Q, so only column 2

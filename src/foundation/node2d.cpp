@@ -18,11 +18,7 @@
 
 namespace korva {
 
-namespace {
-
-// The fatal message of a node set-up, on the output results file and the
-// runtime file, each record whole.
-void fatalMessage(std::string_view line1, std::string_view line2) {
+void nodeFatalMessage(std::string_view line1, std::string_view line2) {
   for (int iu : {IUOUT, IURUN}) {
     pileLine(iu, "");
     pileLine(iu, "");
@@ -32,6 +28,8 @@ void fatalMessage(std::string_view line1, std::string_view line2) {
     if (!line2.empty()) pileLine(iu, line2);
   }
 }
+
+namespace {
 
 bool validIncrements(int ip) {
   return ip >= 1 && ip <= MXPPROP && NINC(ip) >= 1 && NINC(ip) <= MXINC;
@@ -58,28 +56,34 @@ void setUpPileNodes(int IPILE, int& ISTAT, int belowCode) {
 void layOutPileNodes(int IPILE, int& ISTAT, int belowCode) {
   const int ip = IPROP(IPILE);
   if (!validIncrements(ip)) {
-    fatalMessage("     A PILE PROPERTY HAS NO VALID NUMBER OF INCREMENTS (1 TO 100).", "");
+    nodeFatalMessage("     A PILE PROPERTY HAS NO VALID NUMBER OF INCREMENTS (1 TO 100).", "");
     ISTAT = ST_PILENODES;
     return;
   }
+  // The increment length as HINC(ip) holds it, formed here so that the
+  // layout does not depend on the table having been filled.
+  const double h = PLENG(ip) / static_cast<double>(NINC(ip));
+  marchNodes(IPILE, XHEAD(IPILE), h, NINC(ip) + 1, PLENG(ip), KPYIN == 1 && IPYSET(IPILE) > 0,
+             ISTAT, belowCode);
+}
+
+void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERPY, int& ISTAT,
+                int belowCode) {
   const int nsl = std::min(NSLAY, MXSLAY);
   for (int k = 1; k <= std::min(nsl + 1, MXSLAY); ++k) {
     LAYNOD1(IPILE, k) = 0;
     LAYNOD2(IPILE, k) = 0;
   }
-  // The increment length as HINC(ip) holds it, formed here so that the
-  // layout does not depend on the table having been filled.
-  const double h = PLENG(ip) / static_cast<double>(NINC(ip));
-  const int n = NINC(ip) + 1;
-  XNODE(IPILE, 1) = XHEAD(IPILE);
+  const int n = N;
+  XNODE(IPILE, 1) = X0;
 
-  // A pile on its own p-y curve set needs no soil layers: node depths only.
-  if (KPYIN == 1 && IPYSET(IPILE) > 0) {
-    for (int j = 2; j <= n; ++j) XNODE(IPILE, j) = XNODE(IPILE, j - 1) + h;
+  // A member on its own p-y curves needs no soil layers: node depths only.
+  if (USERPY) {
+    for (int j = 2; j <= n; ++j) XNODE(IPILE, j) = XNODE(IPILE, j - 1) + H;
     return;
   }
   if (nsl < 1) {
-    fatalMessage("     NO SOIL LAYER IS DEFINED FOR THE NODES OF THE PILES.", "");
+    nodeFatalMessage("     NO SOIL LAYER IS DEFINED FOR THE NODES OF THE PILES.", "");
     ISTAT = ST_NOSOILLAY;
     return;
   }
@@ -88,11 +92,11 @@ void layOutPileNodes(int IPILE, int& ISTAT, int belowCode) {
   int k = 1;
   for (int j = 1; j <= n; ++j) {
     if (j > 1) {
-      XNODE(IPILE, j) = XNODE(IPILE, j - 1) + h;
+      XNODE(IPILE, j) = XNODE(IPILE, j - 1) + H;
       if (XNODE(IPILE, j) > xbot) {
-        fatalMessage("     THE PILE LENGTH, " + fE(PLENG(ip), 10, 2) + "(" +
-                         std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
-                     "     BOTTOM OF THE DEEPEST LAYER.");
+        nodeFatalMessage("     THE PILE LENGTH, " + fE(LENGTH, 10, 2) + "(" +
+                             std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
+                         "     BOTTOM OF THE DEEPEST LAYER.");
         ISTAT = belowCode;
         return;
       }

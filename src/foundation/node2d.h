@@ -3,6 +3,8 @@
 // nodes of every soil layer, for the lateral solution and the p-y dispatcher.
 #pragma once
 
+#include <string_view>
+
 namespace korva {
 
 // Before every pile loop, on the calling thread: the increment length
@@ -31,5 +33,24 @@ void setUpPileNodes(int IPILE, int& ISTAT, int belowCode);
 // deepest layer as an argument (ST_NODE2DDEEP for the plane analysis), so that every
 // node set-up of the analysis shares one layout rule.
 void layOutPileNodes(int IPILE, int& ISTAT, int belowCode);
+
+// The layout rule itself, for pile slot IPILE or the embedded cap's slot
+// after the last pile: N nodes on row IPILE of XNODE from X0 down by
+// repeated addition of the spacing H; with USERPY (the member reads its own
+// p-y curves) nothing more. Otherwise the layer map LAYNOD1, LAYNOD2 of the
+// row: at most one layer opened per node, at the first node at or below the
+// layer top; the first layer no node opens starts at node N; each layer ends
+// a node before the next begins, or at node N when its bottom is at or
+// below the last node, and the deepest layer always at N. A node below the
+// deepest layer writes the fatal message with LENGTH (the member's length,
+// in the input's length unit), sets ISTAT = belowCode and ends the march;
+// no soil layer at all sets ST_NOSOILLAY.
+void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERPY, int& ISTAT,
+                int belowCode);
+
+// The fatal message block of a node set-up, on the output results file and
+// the runtime file, each record whole (kept with the pile inside a pile
+// loop); line2 is left out when empty.
+void nodeFatalMessage(std::string_view line1, std::string_view line2);
 
 }  // namespace korva

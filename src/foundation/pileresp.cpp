@@ -48,24 +48,10 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT) {
   const double h = IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7);
   const double r = f32(1.0E-11);
-  Vec6 W = U, fp[6], fm[6], f0;
   // The unperturbed evaluation first, as the pile's state of this tangent.
-  PILERESP(IPILE, f0, W, ISTAT);
-  for (int j = 0; j < 6; ++j) {
-    W[j] = U[j] + (j < 3 ? h : r);
-    PILERESP(IPILE, fp[j], W, ISTAT);
-    W[j] = U[j];
-  }
-  for (int j = 0; j < 6; ++j) {
-    W[j] = U[j] - (j < 3 ? h : r);
-    PILERESP(IPILE, fm[j], W, ISTAT);
-    W[j] = U[j];
-  }
-  K.fill(0.0);
-  for (int j = 1; j <= 6; ++j) {
-    const double step = j <= 3 ? h : r;
-    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = 0.5 * (fp[j - 1][i - 1] - fm[j - 1][i - 1]) / step;
-  }
+  Vec6 f0;
+  PILERESP(IPILE, f0, U, ISTAT);
+  centralDiff6(K, U, h, r, [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
 }
 
 }  // namespace korva

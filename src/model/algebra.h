@@ -1,6 +1,6 @@
 // Small arithmetic shared by the cap solutions, the pile solvers and the
-// envelopes: the 6 x N matrix product, the square matrix-vector products and
-// the running extremes.
+// envelopes: the 6 x N matrix product, the square matrix-vector products, the
+// central-difference tangent of a 6-vector force and the running extremes.
 //
 // Matrices are stored by columns: element (i, j) of an n x n matrix, i and j
 // from 1, at A[(i - 1) + n (j - 1)].
@@ -29,6 +29,31 @@ void MMUL6(double* C, const double* A, const double* B, const int& N);
 // be X.
 void MATVEC6(Vec6& Y, const Mat6& A, const Vec6& X);
 void MATVEC12(double Y[12], const double A[144], const double X[12]);
+
+// Tangent K of a force F(U) at U by central differences: force(F, W) is
+// called twelve times, at W = U + ht e(j) for j = 1..6 and then at
+// W = U - ht e(j) (ht on the translations j = 1..3, hr on the rotations
+// j = 4..6), the shifted component restored after each call, so that a
+// force that remembers its previous call sees the same sequence every time.
+// K(i, j) = 0.5 (F+(i) - F-(i)) / step(j), all 36 elements, not symmetrised.
+template <class Force>
+void centralDiff6(Mat6& K, const Vec6& U, double ht, double hr, Force&& force) {
+  Vec6 W = U, fp[6], fm[6];
+  for (int j = 0; j < 6; ++j) {
+    W[j] = U[j] + (j < 3 ? ht : hr);
+    force(fp[j], W);
+    W[j] = U[j];
+  }
+  for (int j = 0; j < 6; ++j) {
+    W[j] = U[j] - (j < 3 ? ht : hr);
+    force(fm[j], W);
+    W[j] = U[j];
+  }
+  for (int j = 1; j <= 6; ++j) {
+    const double step = j <= 3 ? ht : hr;
+    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = 0.5 * (fp[j - 1][i - 1] - fm[j - 1][i - 1]) / step;
+  }
+}
 
 // Running extremes; a NaN in B leaves A unchanged.
 void UPDMIN(double& A, const double& B);

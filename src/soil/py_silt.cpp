@@ -197,7 +197,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       // The first node of a lower layer adds nothing, not even the share down
       // to the layer bottom when it is the layer's only node.
       if (!(L > 1 && k == ly.first)) {
-        ly.acc = ly.acc + (puprev + sc.pu) / 2.0 * PLENG(KPROP) / NINC(KPROP);
+        ly.acc = ly.acc + (puprev + sc.pu) / 2.0 * pyPropLength(KPROP) / pyPropIncrements(KPROP);
         if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * sc.pu;
       }
       if (L == 1 && REFGROUND(IPILE) < -1.0E-5)

@@ -9,6 +9,7 @@
 #include "io/pilescope.h"
 #include "io/status.h"
 #include "io/writers.h"
+#include "model/analysis.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"
@@ -46,7 +47,7 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
 
 void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
                   const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  const int n = NINC(IPROP(IPILE));
+  const int n = pyPropIncrements(IPROP(IPILE));
   const bool refresh = KPYGEN == 0 || KPYGEN == 1;
   if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
 
@@ -111,6 +112,20 @@ void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
       ES[k + NODOFF] = 0.0;
       pyGroundNode(IPILE, k);
     }
+}
+
+namespace {
+
+bool capProperty(int KPROP) { return KPROP < 1 || KPROP > MXPPROP; }
+
+}  // namespace
+
+double pyPropLength(int KPROP) { return capProperty(KPROP) ? CAPTHK : PLENG(KPROP); }
+
+int pyPropIncrements(int KPROP) { return capProperty(KPROP) ? NCAPINC : NINC(KPROP); }
+
+double pyPropStep(int KPROP) {
+  return capProperty(KPROP) ? CAPTHK / static_cast<double>(NCAPINC) : HINC(KPROP);
 }
 
 double stiffClayCycles() {

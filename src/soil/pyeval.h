@@ -49,6 +49,14 @@ using PyModel = void (*)(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const
                          NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
                          NodeArray& P);
 
+// Length, increment count and increment length of the pile whose property
+// is KPROP: PLENG, NINC and HINC. Property 0 (outside 1..MXPPROP) is the
+// embedded cap, the pseudo-pile in slot NPILES + 1 evaluated while KCAPPY is
+// 1: its thickness CAPTHK in NCAPINC increments.
+double pyPropLength(int KPROP);
+int pyPropIncrements(int KPROP);
+double pyPropStep(int KPROP);
+
 // Number of cycles of the stiff clays without free water: 1 under static
 // loading, else NCYCLE, never below 1. The analysis driver calls PYNCYCLE
 // once per case and combination, before the parallel pile loops: the shared

@@ -177,7 +177,7 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
   const int first = LAYNOD1(IPILE, L), lastNode = LAYNOD2(IPILE, L);
   if (first < 1) return;
   const int kset = curveSet(IPILE);
-  const double hinc = HINC(KPROP);
+  const double hinc = pyPropStep(KPROP);
   bool short_ = false;
   double acc = 0.0;
 

@@ -1,11 +1,18 @@
 #include "soil/sectprop.h"
 
 #include "model/f32.h"
+#include "model/input.h"
+#include "model/sizes.h"
 #include "model/working.h"
 
 namespace korva {
 
 namespace {
+
+// Property 0 (outside 1..MXPPROP) is the slot of the embedded cap after the
+// last pile, which has no section: its width faces the soil and every other
+// section value is 0.
+bool noSection(int KPROP) { return KPROP < 1 || KPROP > MXPPROP; }
 
 // Section chosen by the interpolating rule for the distance d below the head:
 // 0 above the first section, NSECT + 1 below the last, else the first
@@ -22,6 +29,7 @@ int interpolatingSection(int KPROP, double d) {
 // Interpolating look-up of one TOP/BOTTOM column pair.
 double interpolate(int IPILE, int KPROP, double X, const Tab2<double>& top,
                    const Tab2<double>& bot) {
+  if (noSection(KPROP)) return 0.0;
   const int n = NSECT(KPROP);
   if (n < 1) return 0.0;  // a property without sections has no values
   const double d = X - XHEAD(IPILE);
@@ -48,6 +56,7 @@ int containingSection(int IPILE, int KPROP, double X) {
 }  // namespace
 
 double SECDIA(int IPILE, int KPROP, double X) {
+  if (noSection(KPROP)) return ZZ;
   const double dia = interpolate(IPILE, KPROP, X, PSECT.DIAT, PSECT.DIAB);
   // A section without a diameter borrows the head diameter of the last
   // section, so that no soil model divides by zero.
@@ -88,6 +97,7 @@ double SECHY(int IPILE, int KPROP, double X) {
 }
 
 int SECTYPE(int IPILE, int KPROP, double X) {
+  if (noSection(KPROP)) return 0;
   const int n = NSECT(KPROP);
   if (n < 1) return 0;
   int s = interpolatingSection(KPROP, X - XHEAD(IPILE));
@@ -97,12 +107,15 @@ int SECTYPE(int IPILE, int KPROP, double X) {
 }
 
 double SECE(int IPILE, int KPROP, double X) {
+  if (noSection(KPROP)) return 0.0;
   return PSECT.E(KPROP, containingSection(IPILE, KPROP, X));
 }
 int SECNLEIY(int IPILE, int KPROP, double X) {
+  if (noSection(KPROP)) return 0;
   return PSECT.NLEIY(KPROP, containingSection(IPILE, KPROP, X));
 }
 int SECNLEIZ(int IPILE, int KPROP, double X) {
+  if (noSection(KPROP)) return 0;
   return PSECT.NLEIZ(KPROP, containingSection(IPILE, KPROP, X));
 }
 

@@ -3,6 +3,8 @@
 // pile axis in the measure of XHEAD, and works on the distance below the head
 // d = X - XHEAD(IPILE). They only read the section table, so they are safe
 // inside the parallel pile loops; nothing is allocated and nothing reported.
+// The embedded cap, slot NPILES + 1, has no property (KPROP 0): its diameter
+// is the cap width ZZ and every other value 0.
 #pragma once
 
 namespace korva {

@@ -396,25 +396,6 @@ TEST(AnalysisDriver, StopRequestAtTheFirstCaseEndsTheDriverWithStatusFour) {
   EXPECT_NE(out.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
 }
 
-// The embedded cap of a three-dimensional analysis is not built yet: the
-// space example with its cap taken as embedded ends with the status of that
-// part in its first iteration, with no case reported as completed.
-TEST(AnalysisDriver, EmbeddedCapInThreeDimensionsEndsWithItsOwnStatusUntilItIsBuilt) {
-  std::string input = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
-  const std::string control = "\n2 3 0 0 ";
-  ASSERT_NE(input.find(control), std::string::npos);
-  input.replace(input.find(control), control.size(), "\n2 3 1 0 ");
-  const Reports r = runInput(input, "drv_space");
-  EXPECT_EQ(r.status, korva::ST_NOCAPEMB3D);
-  EXPECT_NE(r.run.find("EMBEDDED PILE CAP OF A THREE-DIMENSIONAL ANALYSIS IS NOT AVAILABLE YET"),
-            std::string::npos)
-      << r.run;
-  EXPECT_EQ(r.stat.find("ANALYSIS COMPLETED"), std::string::npos);
-  EXPECT_EQ(r.run.find("FINISHED"), std::string::npos);
-  // The stiffness iteration listing is closed on the way out.
-  EXPECT_FALSE(korva::channelOpen(korva::IUSLOG));
-}
-
 TEST(AnalysisDriver, UnopenableStiffnessFilesAreWarnedOnceAndTheRunGoesOn) {
   // The stiffness output file and the stiffness iteration listing named in a
   // directory that does not exist: every solution still runs.

@@ -31,67 +31,21 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "space_deck.h"
+#include "space_run.h"
 #include "support/golden.h"
 #include "support/rundir.h"
-
-extern "C" int IKORVA(int code);
 
 using namespace korva;
 using korva::testing::RunDir;
 using korvatest::SpaceCase;
 using korvatest::SpaceDeck;
 
-namespace {
-
-struct Reports {
-  int status = -1;
-  std::string out, sum, stat, run, trc;
-};
-
-Reports runDeck(const SpaceDeck& deck, const std::string& tag) {
-  RunDir d("capsol_" + tag);
-  RunDir::write("input.dat", deck.text());
-  RunDir::writeNames(korva::testing::defaultNames());
-  Reports r;
-  r.status = IKORVA(3);
-  r.out = RunDir::read("job.out");
-  r.sum = RunDir::read("job.sum");
-  r.stat = RunDir::read("job.stat");
-  r.run = RunDir::read("job.run");
-  r.trc = RunDir::read("job.trc");
-  return r;
-}
-
-// Cap displacement and load of the last case folded: after a run of one
-// case both envelope records hold that case's values.
-double capU(int k) { return ENVMAX.ENVCAPD(k); }
-double capLoad(int k) { return ENVMAX.ENVCAPL(k); }
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
-
-// Force at the cap origin of the head forces of every pile (PTOP, global
-// axes), each carried from its head: forces summed, moments gaining the head
-// position crossed with the force.
-void originForce(double F[6]) {
-  for (int k = 0; k < 6; ++k) F[k] = 0.0;
-  for (int p = 1; p <= NPILES; ++p) {
-    const double x = CorX(p), y = CorY(p), z = CorZ(p);
-    double g[6];
-    for (int k = 0; k < 6; ++k) g[k] = PTOP(p, PTOPCAP + TOP3F + k);
-    F[0] += g[0];
-    F[1] += g[1];
-    F[2] += g[2];
-    F[3] += g[3] - z * g[1] + y * g[2];
-    F[4] += g[4] + z * g[0] - x * g[2];
-    F[5] += g[5] - y * g[0] + x * g[1];
-  }
-}
-
-}  // namespace
+using Reports = korvatest::SpaceReports;
+using korvatest::capLoad;
+using korvatest::capU;
+using korvatest::count;
+using korvatest::originForce;
+using korvatest::runDeck;
 
 // Nine piles on a 3 x 3 grid under a vertical load at the origin: no lateral
 // movement or rotation, nine equal axial forces summing to the load, and the
