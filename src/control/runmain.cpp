@@ -1,7 +1,15 @@
 #include <omp.h>
 
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
 #include "control/stages.h"
 #include "foundation/anldrv.h"
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -9,31 +17,68 @@
 
 namespace korva {
 
+namespace {
+
+// A stage that could not go on (no memory left, or a failure of its own)
+// ends the run with ST_ENGINE; the line before the status says which, on the
+// runtime file when it is open, else on standard error. ENDRUN still closes
+// the reports.
+void stageFailure(int& ISTAT, std::exception_ptr e) {
+  std::string what = "AN INTERNAL ERROR";
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    what = "NOT ENOUGH MEMORY";
+  } catch (const std::exception& x) {
+    what += std::string(" (") + x.what() + ")";
+  } catch (...) {
+  }
+  const std::string line = " *** THE ENGINE COULD NOT GO ON: " + what;
+  if (channelOpen(IURUN)) {
+    writeLine(IURUN, line);
+    flushChannel(IURUN);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  ISTAT = ST_ENGINE;
+}
+
+}  // namespace
+
 void RUNMAIN(int& ISTAT) {
   ISTAT = 0;
-  // Every run starts from the state of a fresh process.
-  resetRunState();
-  TSTEP = omp_get_wtime();
   TTOTAL = omp_get_wtime();
-  TLAST = 0.0;
-  TPAR = 0.0;
-  TSER = 0.0;
-  TPRINT = 0.0;
-  RUNFILES(ISTAT);
-  if (ISTAT == 0) READIN(ISTAT);
+  try {
+    // Every run starts from the state of a fresh process.
+    resetRunState();
+    TSTEP = omp_get_wtime();
+    TTOTAL = omp_get_wtime();
+    TLAST = 0.0;
+    TPAR = 0.0;
+    TSER = 0.0;
+    TPRINT = 0.0;
+    RUNFILES(ISTAT);
+    if (ISTAT == 0) READIN(ISTAT);
+  } catch (...) {
+    stageFailure(ISTAT, std::current_exception());
+  }
   // Set whatever happened, so that the processor line of the runtime file
   // prints them also after a failed read.
   NMAXTH = omp_get_max_threads();
   NTHUSE(1) = 1;
   NTHUSE(2) = 1;
-  if (ISTAT == 0) ECHOIN(ISTAT);
-  if (ISTAT == 0) {
-    // The cases and combinations are analysed with KPYGEN = 0; the driver sets
-    // it back from PYFLAG before it prints the requested p-y curves.
-    int PYFLAG = KPYGEN;
-    KPYGEN = 0;
-    KPASS = 0;
-    ANLDRV(PYFLAG, ISTAT);
+  try {
+    if (ISTAT == 0) ECHOIN(ISTAT);
+    if (ISTAT == 0) {
+      // The cases and combinations are analysed with KPYGEN = 0; the driver
+      // sets it back from PYFLAG before it prints the requested p-y curves.
+      int PYFLAG = KPYGEN;
+      KPYGEN = 0;
+      KPASS = 0;
+      ANLDRV(PYFLAG, ISTAT);
+    }
+  } catch (...) {
+    stageFailure(ISTAT, std::current_exception());
   }
   TTOTAL = omp_get_wtime() - TTOTAL;
   ENDRUN(ISTAT);

@@ -64,6 +64,9 @@ const StatusText kStatus[] = {
     {ST_SHORTNAMES,
      {"    * ERROR IN ANALYSIS *", "    RUN-CONTROL FILE Names.dat HAS FEWER THAN 26 LINES"}},
     {ST_OPENFAIL, {"    * ERROR IN ANALYSIS *", "    A REPORT OR WORK FILE CANNOT BE OPENED"}},
+    {ST_ENGINE,
+     {"    * ERROR IN ANALYSIS *",
+      "    THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR"}},
     // input data file (110-149); the line before the status names the section,
     // the line and what was expected
     {ST_INEOF,

@@ -42,6 +42,9 @@ constexpr int ST_AXCONV = 36;     // axial forces along a pile did not converge
 constexpr int ST_NONAMES = 101;     // "Names.dat" missing
 constexpr int ST_SHORTNAMES = 102;  // "Names.dat" with fewer than 26 lines
 constexpr int ST_OPENFAIL = 103;    // a report or work file cannot be opened
+// The run itself: the engine could not go on (no memory left, or a failure
+// of its own); the line before the status says which.
+constexpr int ST_ENGINE = 104;
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need
