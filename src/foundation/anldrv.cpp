@@ -47,7 +47,7 @@ Tab1<double> TGTHVAL({MXTGTH});
 Tab1<double> TGTHFAC({MXTGTH});
 double TGTV1 = 0.0, TGTF1 = 0.0;
 
-void TGTNEXT() {
+void TRIALF() {
   const int n = std::min(NTGTH, MXTGTH);
   if (n <= 0) {
     TGTFAC = 0.0;
@@ -404,7 +404,7 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
       std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
     } else {
       TGTFAC = 1.0;
-      TGTNEXT();
+      TRIALF();
       trialLoad(d, c, TGTFAC);
     }
     const std::string iter =
@@ -421,13 +421,14 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
       flushChannel(IUTRC);
     }
     writeLine(IUSTAT, "      " + iter);
+    // A trial whose pair the full history could not take is the last one
+    // the search can make: it is taken as at the trial limit.
     if (maxTrials > 1)
-      KTGTST = NREC < maxTrials ? 2 : 1;
+      KTGTST = NREC < maxTrials && NTGTH < MXTGTH ? 2 : 1;
     else
       KTGTST = d.kstmeth == 0 ? 3 : 0;
     if (!solve(d, 0, ISTAT)) return false;
-    if (KTGTST <= 0) break;
-    if (NTGTH >= MXTGTH) break;  // the history is full: no further trial fits
+    if (KTGTST <= 0 || NTGTH >= MXTGTH) break;
     if (NTGTH == 0) {
       TGTV1 = SEVAL;
       TGTF1 = TGTFAC;

@@ -40,13 +40,16 @@ extern Tab1<double> TGTHVAL;  // (20) controlled value reached by each trial
 extern Tab1<double> TGTHFAC;  // (20) factor of each trial
 extern double TGTV1, TGTF1;   // the first pair recorded in the case's search
 
-// Next trial factor of the target search into TGTFAC, from SETGT and the
-// history NTGTH, TGTHVAL, TGTHFAC: 0 for an empty history; with one pair the
-// factor scaled to the target (1.0 when the value is within 1.0E-4 of 0);
-// with more the history is sorted by factor (the newest pair moved into
-// place) and the factor interpolated, or extrapolated from the nearer end,
-// where the controlled value equals SETGT.
-void TGTNEXT();
+// Next trial factor of the target-deflection search into TGTFAC, from
+// SETGT and the history NTGTH, TGTHVAL, TGTHFAC, in the plane and the
+// three-dimensional analysis alike: 0 for an empty history (the case's
+// search starts unloaded); with one pair the factor scaled to the target
+// (1.0 when the value is within 1.0E-4 of 0); with more the history is
+// sorted by factor (the newest pair moved into place, behind earlier pairs
+// of an equal factor) and the factor interpolated between the pairs that
+// bracket SETGT, or extrapolated from the two at the nearer end. Two pairs
+// of one value give no slope: the middle of their factors.
+void TRIALF();
 
 // ---- Routines of other subsystems that the driver and the cap solutions call.
 // (The cap solutions are in foundation/capsol2d.h and foundation/capsol.h,

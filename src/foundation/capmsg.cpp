@@ -1,5 +1,9 @@
 #include "foundation/capmsg.h"
 
+#include <cmath>
+#include <string>
+
+#include "foundation/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
@@ -138,10 +142,38 @@ void loadReachedStatus(double TCONV) {
       writeLine(iu, fX(5) + fX(15) + "  RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD");
       writeLine(iu, "");
     }
-    writeLine(IUSTAT, "    2 SOLUTION AT " + pct + " % OF THE TOTAL LOAD");
-  } else {
-    writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
   }
+  reachedStatusLine(TCONV);
+}
+
+bool targetTrial(double v) {
+  SEVAL = v;
+  const double err = std::fabs((v - SETGT) / SETGT);
+  if (KTGTST == 1 || KTGTST == 2) {
+    writeLine(IURUN, "");
+    writeLine(IURUN, std::string("     STIFFNESS ESTIMATION, ") +
+                         (KTGTST == 1 ? " MAX. ITER. REACHED, " : "") +
+                         " COMPUTED DEF.: " + fF(v, 11, 4) + " TARGET DEF.: " + fF(SETGT, 11, 4) +
+                         " ERROR(%): " + fF(100.0 * err, 11, 4));
+  }
+  if (KTGTST == 2) {
+    // A NaN error (a target of 0 reached exactly) counts as a miss.
+    if (!(err <= TGTTOL / 100.0)) {
+      writeLine(IUSTAT, "    10 ANALYSIS COMPLETED");
+      return false;
+    }
+    KTGTST = 0;
+  } else if (KTGTST == 3) {
+    KTGTST = 0;
+  }
+  return true;
+}
+
+void reachedStatusLine(double TCONV) {
+  if (TCONV < 1.0)
+    writeLine(IUSTAT, "    2 SOLUTION AT " + fF(100.0 * TCONV, 8, 2) + " % OF THE TOTAL LOAD");
+  else
+    writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
 }
 
 }  // namespace korva

@@ -205,10 +205,11 @@ void passiveTable3D(double PY, double PZ, double POS) {
   }
 }
 
-void printPassWarning(int IPILE) {
+void printPassWarning(int IPILE, bool stiffnessPass) {
   const std::string w1 = "     ** WARNING **  NO CLOSURE OF PILE GROUP" + fI(IPILE, 5) +
                          " AT THE FINAL CAP DISPLACEMENT,";
-  const std::string w2 = fX(20) + "ITS RESULTS ARE PRINTED AS ZEROS";
+  const std::string w2 = fX(20) + (stiffnessPass ? "ITS EQUIVALENT STIFFNESSES ARE TAKEN AS ZERO"
+                                                 : "ITS RESULTS ARE PRINTED AS ZEROS");
   for (int iu : {IUOUT, IURUN}) {
     writeLine(iu, "");
     writeLine(iu, w1);

@@ -53,8 +53,9 @@ void summaryScratch3D(const double LOADP[6], const double U[6]);
 // files: the forces along Y and Z (PY, PZ, magnitudes) and the X of their
 // line of action POS (length, converted for display).
 void passiveTable3D(double PY, double PZ, double POS);
-// A pile whose lateral solution did not close in the print pass: its tables
-// show zeros (output results and runtime files).
-void printPassWarning(int IPILE);
+// A pile whose lateral solution did not close in the print pass (its tables
+// show zeros) or in the stiffness pass (its equivalent stiffnesses are
+// zeros), on the output results and runtime files.
+void printPassWarning(int IPILE, bool stiffnessPass);
 
 }  // namespace korva

@@ -11,6 +11,8 @@
 #include "foundation/cappass.h"
 #include "foundation/capsol2d.h"
 #include "foundation/capspring.h"
+#include "foundation/capwork.h"
+#include "foundation/eqstwr.h"
 #include "foundation/fvec.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -52,16 +54,6 @@ struct Cap3D {
   // along Y and Z (magnitudes) and the X of their line of action.
   double passY = 0.0, passZ = 0.0, passX = 0.0;
 };
-
-// ---- Stiffness estimation of a three-dimensional case: not built yet -------------
-// The records of an estimation level on the work files, the failure records
-// of a level, and the judgement of a target-search trial with its stiffness
-// pass. Until they are built, a solution in the estimation state (a level of
-// the flexibility, a trial of the search) ends the run with ST_NOEST3D as it
-// starts (CAPSOL), rather than report an estimation without its records.
-void levelRecords(const Cap3D& s, int& ISTAT) { ISTAT = ST_NOEST3D; }
-void levelFailureRecords(int& ISTAT) { ISTAT = ST_NOEST3D; }
-void targetTrial(const Cap3D& s, int& ISTAT) { ISTAT = ST_NOEST3D; }
 
 // ---- Newton iteration -------------------------------------------------------------
 
@@ -336,7 +328,7 @@ void loadSteps(Cap3D& s, int& ISTAT) {
 // close there stores nothing, so it keeps the mark, and its tables show
 // zeros with a warning naming it, never the rows of an earlier case. A fatal
 // status ends the solution before the tables are written.
-void printPass(Cap3D& s, int& ISTAT) {
+void printPass(Cap3D& s, int& ISTAT, bool fold) {
   const int np = std::clamp(NPILES, 0, pileSlots());
   const double notStored = std::numeric_limits<double>::quiet_NaN();
   for (int p = 1; p <= np; ++p) {
@@ -344,24 +336,70 @@ void printPass(Cap3D& s, int& ISTAT) {
     PNVAL.fillPile(p, 0.0);
     PTOP(p, PTOPCAP + TOP3S) = notStored;
   }
+  const int nenvcas = NENVCAS;
+  if (!fold) NENVCAS = 0;
+  openChannel(IUENVS, FNENVS.view());
+  FVEC(s.F, s.U, ISTAT);
+  closeChannel(IUENVS);
+  NENVCAS = nenvcas;
+  if (ISTAT != 0) return;
+  for (int p = 1; p <= np; ++p)
+    if (std::isnan(PTOP(p, PTOPCAP + TOP3S))) {
+      PTOP(p, PTOPCAP + TOP3S) = 0.0;
+      printPassWarning(p, false);
+    }
+  KPRTNOD = IPRINT;
+  KPRTSTP = IPRNOD;
+  ENVEWR(0, 0);
+  if (fold) ++NENVCAS;
+}
+
+// ---- Stiffness estimation -------------------------------------------------------------
+
+// Level NREC of the flexibility point of DOF IDOF: the displacement of the
+// last converged step with the load it carried in IDOF (when the last steps
+// failed, less than the level's load, and the status line says how much).
+void levelRecords(const Cap3D& s) {
+  const int k = IDOF >= 1 && IDOF <= 6 ? IDOF - 1 : 0;
+  flexibilityRecords(6, s.TCONV * s.LOAD0[k], s.U.data());
+  reachedStatusLine(s.TCONV);
+}
+
+// Stiffness pass of a trial the target search has taken: the tangent of the
+// last iteration (with the cap resistance, unsymmetrised) as the foundation's
+// stiffness at the origin, then the piles solved once more at the cap
+// displacement, storing their equivalent stiffnesses, and their blocks on
+// the stiffness output file. Every pile's stored row is cleared first and
+// marked: a pile whose lateral solution does not close there stores
+// nothing, its stiffnesses are written as zeros and it is named, never the
+// values of an earlier level.
+void stiffnessPass(Cap3D& s, int& ISTAT) {
+  capStiffnessMatrix(s.K0.data(), 6);
+  KPASS = 2;
+  const int np = std::clamp(NPILES, 0, pileSlots());
+  for (int p = 1; p <= np; ++p) {
+    PTEQ.fillPile(p, 0.0);
+    PTEQ(p, PTEQFAX) = std::numeric_limits<double>::quiet_NaN();
+  }
   openChannel(IUENVS, FNENVS.view());
   FVEC(s.F, s.U, ISTAT);
   closeChannel(IUENVS);
   if (ISTAT != 0) return;
   for (int p = 1; p <= np; ++p)
-    if (std::isnan(PTOP(p, PTOPCAP + TOP3S))) {
-      PTOP(p, PTOPCAP + TOP3S) = 0.0;
-      printPassWarning(p);
+    if (std::isnan(PTEQ(p, PTEQFAX))) {
+      PTEQ(p, PTEQFAX) = 0.0;
+      printPassWarning(p, true);
     }
   KPRTNOD = IPRINT;
   KPRTSTP = IPRNOD;
-  ENVEWR(0, 0);
-  ++NENVCAS;
+  EQSTWR();
+  KPASS = 0;
+  writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
 }
 
 // Table L of the solved case at the load factor reached, the cap envelopes,
 // the status line and the print pass.
-void caseResults(Cap3D& s, int& ISTAT) {
+void caseResults(Cap3D& s, int& ISTAT, bool fold) {
   if (KRFMODE > 0) reductionFactorTable();
   SMFAC = s.TCONV;
   for (int k = 0; k < 6; ++k) s.load[k] = s.TCONV * s.LOAD0[k];
@@ -395,7 +433,7 @@ void caseResults(Cap3D& s, int& ISTAT) {
   tableLHeading(IUSUM);
   originTables3D(IUSUM, s.load, s.U.data());
   capResultsData(s.load, s.U.data(), 6);
-  ENVCAP(s.load, s.U.data());
+  if (fold) ENVCAP(s.load, s.U.data());
   loadReachedStatus(s.TCONV);
 
   KPASS = 1;
@@ -406,7 +444,7 @@ void caseResults(Cap3D& s, int& ISTAT) {
       writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
     }
   }
-  printPass(s, ISTAT);
+  printPass(s, ISTAT, fold);
 }
 
 // Warnings and the outcome of the stepping.
@@ -416,31 +454,39 @@ void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) {
     writeLine(IUSTAT, KFAIL == KF_NOCLOSE ? "    6 NO CONVERGENCE ON PILES   "
                                           : "    7 SINGULAR STIFFNESS MATRIX ");
-    if (noStep && ESTMODE == 2) levelFailureRecords(ISTAT);
+    // Every level of a flexibility point leaves its records, also one that
+    // failed after some steps had converged: the readers take the levels
+    // record by record.
+    if (ESTMODE == 2) flexibilityFailure(6);
     if (KTGT == 1) KTGTST = -1;
     return;
   }
   if (noStep) {
-    if (ESTMODE == 2) levelFailureRecords(ISTAT);
+    if (ESTMODE == 2) flexibilityFailure(6);
     writeLine(IUSTAT, "    3 NO CONVERGENCE ON PILE CAP");
     if (KTGT == 1) KTGTST = -1;
     return;
   }
   if (ESTMODE == 2) {
-    levelRecords(s, ISTAT);
+    levelRecords(s);
     return;
   }
   if (KTGT == 1) {
+    // The load that goes with the displacement: that of the last converged
+    // step.
     for (int k = 0; k < 6; ++k) {
-      FCAP[k] = s.load[k];
+      FCAP[k] = s.TCONV * s.LOAD0[k];
       UCAP[k] = s.U[k];
     }
     if (KTGTST > 0) {
-      targetTrial(s, ISTAT);
+      if (targetTrial(KTGTDOF >= 1 && KTGTDOF <= 6 ? s.U[KTGTDOF - 1] : 0.0))
+        stiffnessPass(s, ISTAT);
       return;
     }
   }
-  caseResults(s, ISTAT);
+  // A trial of the search that failed (piles beyond their curves) prints its
+  // results, but they are no result of the case: no envelope fold, no count.
+  caseResults(s, ISTAT, !(KTGT == 1 && KTGTST < 0));
 }
 
 }  // namespace
@@ -455,13 +501,6 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
   if (KPLATE > 0) {
     FLEXCAP(LOAD, ISTAT);
     KPASS = 0;
-    return;
-  }
-
-  // Placeholder: the stiffness estimation of a three-dimensional case is not
-  // built yet (see levelRecords).
-  if (ESTMODE == 2 || KTGT == 1) {
-    ISTAT = ST_NOEST3D;
     return;
   }
 

@@ -7,6 +7,7 @@
 #include "foundation/capmsg.h"
 #include "foundation/capnum.h"
 #include "foundation/capwork.h"
+#include "foundation/eqstwr.h"
 #include "foundation/fvec2d.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -360,6 +361,11 @@ void printPass(Cap2D& s, int& ISTAT) {
   capResultsData(LOADP.data(), s.U.data(), 3);
 
   if (KTGTDOF >= 1 && KTGTDOF <= 3) SEVAL = s.U[KTGTDOF - 1];
+  // A trial of the target search that failed prints its results but is no
+  // result of the case: it neither folds into the envelopes nor counts.
+  const int nenvcas = NENVCAS;
+  const bool fold = !(KTGT == 1 && KTGTST < 0);
+  if (!fold) NENVCAS = 0;
   CAPENV2D(LOADP, s.U);
   loadReachedStatus(s.tlast);
 
@@ -371,28 +377,26 @@ void printPass(Cap2D& s, int& ISTAT) {
       writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
     }
   }
-  if (!pileRecordPass(s, ISTAT)) return;
+  const bool stored = pileRecordPass(s, ISTAT);
+  NENVCAS = nenvcas;
+  if (!stored) return;
   ENVEWR2D(0, 0);
-  ++NENVCAS;
+  if (fold) ++NENVCAS;
 }
 
 // Pass that stores the equivalent stiffnesses of the piles at a settled
 // target-search trial, with the cap tangent on the stiffness output file.
 void stiffnessPass(Cap2D& s, int& ISTAT) {
-  capStiffnessMatrix(s.KRAW);
+  double K[9];
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) K[i + 3 * j] = s.KRAW[i][j];
+  capStiffnessMatrix(K, 3);
   KPASS = 2;
   if (!pileRecordPass(s, ISTAT)) return;
-  EQSTF2D();
+  EQSTWR();
   ENVEWR2D(0, 0);
   KPASS = 0;
   statusLine("    1 ANALYSIS COMPLETED");
-}
-
-void targetLine(bool maxIter, double v, double err) {
-  runtimeLine("");
-  runtimeLine(std::string("     STIFFNESS ESTIMATION, ") +
-              (maxIter ? " MAX. ITER. REACHED, " : "") + " COMPUTED DEF.: " + fF(v, 11, 4) +
-              " TARGET DEF.: " + fF(SETGT, 11, 4) + " ERROR(%): " + fF(100.0 * err, 11, 4));
 }
 
 void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
@@ -405,20 +409,25 @@ void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) {
     statusLine(KFAIL == KF_NOCLOSE ? "    6 NO CONVERGENCE ON PILES   "
                                    : "    7 SINGULAR STIFFNESS MATRIX ");
-    if (noStep && ESTMODE == 2) flexibilityFailure();
+    // Every level of a flexibility point leaves its records, also one that
+    // failed after some steps had converged: the readers take the levels
+    // record by record.
+    if (ESTMODE == 2) flexibilityFailure(3);
     if (KTGT == 1) KTGTST = -1;
     return;
   }
   if (noStep) {
-    if (ESTMODE == 2) flexibilityFailure();
+    if (ESTMODE == 2) flexibilityFailure(3);
     statusLine("    3 NO CONVERGENCE ON PILE CAP");
     if (KTGT == 1) KTGTST = -1;
     return;
   }
   if (ESTMODE == 2) {
+    // The displacement of the last converged step with the load it carried;
+    // a level that stopped short of its load says how far it got.
     const int k = IDOF >= 1 && IDOF <= 3 ? IDOF - 1 : 0;
-    flexibilityRecords(s.LOADT[k], s.U, s.load[k]);
-    statusLine("    1 ANALYSIS COMPLETED");
+    flexibilityRecords(3, s.tlast * s.load[k], s.U.data());
+    reachedStatusLine(s.tlast);
     return;
   }
   if (KTGT == 1) {
@@ -427,23 +436,8 @@ void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
       UCAP[k] = s.U[k];
     }
     if (KTGTST > 0) {
-      const double v = KTGTDOF >= 1 && KTGTDOF <= 3 ? s.U[KTGTDOF - 1] : 0.0;
-      SEVAL = v;
-      const double err = std::fabs((v - SETGT) / SETGT);
-      if (KTGTST == 1) {
-        targetLine(true, v, err);
-      } else if (KTGTST == 2) {
-        targetLine(false, v, err);
-        // A NaN error (target 0 reached exactly) counts as a miss.
-        if (!(err <= TGTTOL / 100.0)) {
-          statusLine("    10 ANALYSIS COMPLETED");
-          return;
-        }
-        KTGTST = 0;
-      } else {
-        KTGTST = 0;
-      }
-      stiffnessPass(s, ISTAT);
+      if (targetTrial(KTGTDOF >= 1 && KTGTDOF <= 3 ? s.U[KTGTDOF - 1] : 0.0))
+        stiffnessPass(s, ISTAT);
       return;
     }
   }

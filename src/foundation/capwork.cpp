@@ -1,5 +1,6 @@
 #include "foundation/capwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,10 +19,6 @@
 namespace korva {
 
 namespace {
-
-void workRecord(int iu, int nrec, std::initializer_list<double> values) {
-  responseRecord(iu, nrec, values.begin(), static_cast<int>(values.size()));
-}
 
 std::string label(std::string_view s) { return std::string(s); }
 
@@ -43,58 +40,27 @@ void CAPENV2D(const Vec3& FC, const Vec3& UC) {
   }
 }
 
-void flexibilityRecords(double P, const Vec3& U, double LOADI) {
-  workRecord(IUSTF2, NREC, {P, U[0], U[1], U[2]});
-  if (std::fabs(LOADI) < f32(1.0E-14)) {
-    // No load in the point's own DOF: the plain displacements.
-    workRecord(IUSTF2, NREC, {U[0], U[1], U[2]});
-    workRecord(IUSTF1, NREC, {U[0], U[1], U[2]});
-    return;
-  }
-  // Displacements per unit load: a column of the flexibility matrix.
-  const Vec3 f{U[0] / P, U[1] / P, U[2] / P};
-  workRecord(IUSTF2, NREC, {f[0], f[1], f[2]});
-  workRecord(IUSTF1, NREC, {f[0], f[1], f[2]});
+void flexibilityRecords(int ndof, double P, const double* U) {
+  const int n = ndof < 1 ? 1 : (ndof > 6 ? 6 : ndof);
+  double v[7] = {P};
+  std::copy(U, U + n, v + 1);
+  responseRecord(IUSTF2, NREC, v, n + 1);
+  // Displacements per unit load: a column of the flexibility matrix; without
+  // a load the plain displacements.
+  const bool unloaded = std::fabs(P) < f32(1.0E-14);
+  for (int k = 0; k < n; ++k) v[k] = unloaded ? U[k] : U[k] / P;
+  responseRecord(IUSTF2, NREC, v, n);
+  responseRecord(IUSTF1, NREC, v, n);
 }
 
-void flexibilityFailure() {
-  // The negative record number marks the failed point for the readers.
-  workRecord(IUSTF2, -NREC, {0.0, 0.0, 0.0, 0.0});
-  workRecord(IUSTF2, -NREC, {0.0, 0.0, 0.0});
-  workRecord(IUSTF1, NREC, {IDOF == 1 ? 1.0 : 0.0, IDOF == 2 ? 1.0 : 0.0, IDOF == 3 ? 1.0 : 0.0});
-}
-
-void capStiffnessMatrix(const Mat3& KRAW) {
-  writeLine(IUEQST, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
-  for (int i = 0; i < 3; ++i) {
-    WRBLNK(IUEQST, 5);
-    for (int j = 0; j < 3; ++j) WRREAL(IUEQST, 19, 5, KRAW[i][j]);
-    WREOL(IUEQST);
-  }
-}
-
-void EQSTF2D() {
-  for (int P = 1; P <= NPILES; ++P) {
-    writeLine(IUEQST, "* PILE GROUP *" + fI(P, 6));
-    writeLine(IUEQST, "       * PILE TOP EQUIVALENT STIFFNESSES");
-    WRREAL(IUEQST, 17, 8, PTEQ(P, PTEQFAX));
-    WRREAL(IUEQST, 17, 8, PTEQ(P, PTEQKAX));
-    WREOL(IUEQST);
-    writeLine(IUEQST, "       * EQUIVALENT STIFFNESSES ALONG PILE");
-    WRBLNK(IUEQST, 6);
-    WRREAL(IUEQST, 16, 8, PTEQ(P, PTEQH2D));
-    WREOL(IUEQST);
-    // Node positions of the head to the tip: depth below the head, secant
-    // soil modulus. The table holds at most MXINC increments.
-    int n = NINC(IPROP(P));
-    if (n > MXINC) n = MXINC;
-    for (int k = 1 + NODOFF; k <= n + 1 + NODOFF; ++k) {
-      WRBLNK(IUEQST, 6);
-      WRREAL(IUEQST, 16, 8, PTEQ(P, PTEQDEP + k));
-      WRREAL(IUEQST, 17, 8, PTEQ(P, PTEQKY + k));
-      WREOL(IUEQST);
-    }
-  }
+void flexibilityFailure(int ndof) {
+  const int n = ndof < 1 ? 1 : (ndof > 6 ? 6 : ndof);
+  const double zeros[7] = {};
+  responseRecord(IUSTF2, -NREC, zeros, n + 1);
+  responseRecord(IUSTF2, -NREC, zeros, n);
+  double unit[6] = {};
+  if (IDOF >= 1 && IDOF <= n) unit[IDOF - 1] = 1.0;
+  responseRecord(IUSTF1, NREC, unit, n);
 }
 
 void PTXFER(const Vec3& U, Vec3& FO, const double XYZ[2], Vec3& UP, Vec3& FP, const Vec3& FPTT,

@@ -1,11 +1,14 @@
-// What the plane cap solution leaves for later stages and prints besides its
-// iteration log: the flexibility records of the stiffness estimation on the
-// two work files, the equivalent stiffness on the stiffness output file, the
-// cap values folded into the envelope stores, and the tables of the point of
-// prescribed displacements and loads.
+// What the cap solutions leave for later stages and print besides their
+// iteration logs: the flexibility records of the stiffness estimation on the
+// two work files (plane and three-dimensional alike), and of the plane
+// solution the cap values folded into the envelope stores and the tables of
+// the point of prescribed displacements and loads. The stiffness output
+// file is written by foundation/eqstwr.h.
 //
 // Plane cap vectors: 1 vertical (along X, positive downward), 2 horizontal
 // (along Y), 3 rotation in the X-Y plane, rad; loads in the same order.
+// Three-dimensional ones: translations along X, Y, Z, rotations about X, Y,
+// Z.
 #pragma once
 
 #include "lateral/llpsol2d.h"
@@ -21,20 +24,17 @@ void responseRecord(int iu, int nrec, const double* v, int n);
 // ENVCAPL / ENVCAPD(1..3) of ENVMIN and ENVMAX.
 void CAPENV2D(const Vec3& FC, const Vec3& UC);
 
-// Per-DOF point of the flexibility estimation that reached a solution: P the
-// applied load in the loaded DOF IDOF, U the cap displacement, LOADI the
-// point's input load in that DOF. Records number NREC on the imposed-load
-// and imposed-displacement work files.
-void flexibilityRecords(double P, const Vec3& U, double LOADI);
-// The same point without a solution: negative record numbers and zeros on
-// the imposed-load file, the unit vector of IDOF on the imposed-displacement file.
-void flexibilityFailure();
-
-// Stiffness pass: the cap tangent KRAW (before symmetrisation) on the
-// stiffness output file.
-void capStiffnessMatrix(const Mat3& KRAW);
-// Stiffness pass: the per-pile equivalent stiffnesses of PTEQ.
-void EQSTF2D();
+// Level NREC of the flexibility point of cap DOF IDOF that reached a
+// solution: P the load applied in IDOF at the load factor reached, U the ndof
+// cap displacements (3 plane, 6 in 3-D) there. The imposed-load work file
+// gets (NREC, P, U), then both work files (NREC, U / P), a column of the
+// flexibility matrix; U itself when |P| < 1.0E-14.
+void flexibilityRecords(int ndof, double P, const double* U);
+// The same level without a solution: on the imposed-load file -NREC with
+// ndof + 1 zeros, then -NREC with ndof zeros (the negative number marks the
+// failed level for the readers); on the imposed-displacement file NREC and
+// the unit vector of IDOF, the placeholder the stiffness tables warn about.
+void flexibilityFailure(int ndof);
 
 // Displacement UP and loads FP at the prescribed point XYZ = (X, Y), from
 // the cap displacement U and the origin loads FO (replaced by the given point

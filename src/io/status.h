@@ -92,9 +92,6 @@ constexpr int ST_FACMIN = 211;     // minimum load-increment factor not positive
 constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of twelve values
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
-// Parts of a three-dimensional analysis not available in this build; the run
-// ends instead of reporting results that leave them out.
-constexpr int ST_NOEST3D = 216;  // stiffness estimation of a three-dimensional case
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
 // increment (TOLROT) is 0 or less as the deck carries it.
 constexpr int ST_PLSTEP = 219;

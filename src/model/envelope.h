@@ -26,7 +26,10 @@ struct EnvRecord {
 extern EnvRecord ENVMIN;
 extern EnvRecord ENVMAX;
 // Solutions folded since the last clearing plus one: an updater copies its
-// value into both records while NENVCAS is 1 and folds afterwards.
+// value into both records while NENVCAS is 1 and folds afterwards. While it
+// is 0 no envelope is open and nothing folds: before the first load case,
+// and while a solution that is not a result of its case (a failed trial of
+// the target-deflection search) prints its tables.
 extern int NENVCAS;
 
 // Node step of the along-pile table of the solution being written: the cap
@@ -47,10 +50,11 @@ void ENVCLR2D();
 // ENVCAPL and ENVCAPD of both records.
 void ENVCAP(const double CAPL[6], const double CAPD[6]);
 
-// The folding rule of every updater: the value itself while NENVCAS is 1,
-// then the smaller into ENVMIN and the larger into ENVMAX (a NaN never
-// replaces a stored value).
+// The folding rule of every updater: nothing while NENVCAS is 0 or less, the
+// value itself while it is 1, then the smaller into ENVMIN and the larger
+// into ENVMAX (a NaN never replaces a stored value).
 inline void foldEnvelope(double& mn, double& mx, double v, int nenvcas) {
+  if (nenvcas <= 0) return;
   if (nenvcas == 1) mn = mx = v;
   if (v < mn) mn = v;
   if (v > mx) mx = v;

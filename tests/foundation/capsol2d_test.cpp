@@ -331,6 +331,94 @@ TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
   EXPECT_EQ(l2.substr(0, 26), " DOF:  1/  3 STEP:    1 TC");
 }
 
+// The axial curve of threeRows ends in a plateau at 1.0E5 lb per pile
+// beyond 0.1 in: flat (a tangent without vertical stiffness) or rising by
+// 1 % to 2 in (the Newton step runs past the curve's end, warned in
+// bearing). Under 6.8E5 lb (1.7 times the capacity) in steps of a quarter
+// (FACINC set by the test), the steps to a quarter and a half converge, the
+// third and its half fail.
+void plateauRows(bool flat) {
+  threeRows();
+  NAXGPT(1) = 5;
+  const double d[5] = {-2.0, -0.1, 0.0, 0.1, 2.0};
+  const double l[5] = {-1.0E5, -1.0E5, 0.0, 1.0E5, flat ? 1.0E5 : 1.01E5};
+  for (int k = 1; k <= 5; ++k) {
+    AXGD(1, k) = d[k - 1];
+    AXGL(1, k) = l[k - 1];
+  }
+}
+
+// A level of a flexibility point that fails after converged steps writes
+// the failure records as one that never converged (the readers take the
+// levels record by record); one that stops short writes the displacement
+// of its last converged step with the load of that step, and its status line
+// the percentage.
+TEST(PlaneCap, FlexibilityLevelBeyondCapacityStillWritesItsRecords) {
+  struct Row {
+    bool flat;
+    const char *status, *stf1, *stf2;
+  };
+  const Row rows[] = {
+      {true, "    7 SINGULAR STIFFNESS MATRIX \n",
+       "         2       1.0000000            0.0000000            0.0000000    \n",
+       "        -2       0.0000000            0.0000000            0.0000000            0.0000000  "
+       "  \n"
+       "        -2       0.0000000            0.0000000            0.0000000    \n"},
+      // Half of 6.8E5 lb on four piles: 0.085 in.
+      {false, "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD\n",
+       "         2      2.50000000E-07        0.0000000            0.0000000    \n",
+       "         2       340000.00           8.50000000E-02        0.0000000            0.0000000  "
+       "  \n"
+       "         2      2.50000000E-07        0.0000000            0.0000000    \n"},
+  };
+  for (const Row& row : rows) {
+    plateauRows(row.flat);
+    CapRun r;
+    FACINC = 0.25;
+    ChannelFile stf1(IUSTF1, scratch("stf1.txt")), stf2(IUSTF2, scratch("stf2.txt"));
+    ESTMODE = 2;
+    IDOF = 1;
+    NREC = 2;
+    NESTPT = 4;
+    ASSERT_EQ(r.solve({6.8E5, 0.0, 0.0}), 0);
+    ESTMODE = 0;
+    EXPECT_TRUE(has(r.run.text(), "     STEP     3, TCUR     0.7500, DTCUR     0.2500\n"));
+    EXPECT_EQ(r.stat.text(), row.status) << row.flat;
+    EXPECT_EQ(stf1.text(), row.stf1) << row.flat;
+    EXPECT_EQ(stf2.text(), row.stf2) << row.flat;
+    EXPECT_FALSE(has(r.out.text(), "TABLE L"));
+  }
+}
+
+// A trial of the target search whose piles ran past their curves fails
+// (KTGTST -1): its results are printed, but they are no result of the case
+// and fold nothing into the envelopes.
+TEST(PlaneCap, FailedTargetTrialPrintsItsResultsButFoldsNothing) {
+  plateauRows(false);
+  CapRun r;
+  FACINC = 0.25;
+  NENVCAS = 2;
+  ENVMIN.ENVCAPD(1) = -1.0;
+  ENVMAX.ENVCAPD(1) = 1.0;
+  ENVMAX.ENVTOP1(1, 1) = 7.0;
+  KTGT = 1;
+  KTGTST = 2;
+  KTGTDOF = 1;
+  SETGT = 0.5;
+  TGTTOL = 1.0;
+  ASSERT_EQ(r.solve({6.8E5, 0.0, 0.0}), 0);
+  KTGT = 0;
+  EXPECT_EQ(KTGTST, -1);
+  EXPECT_TRUE(has(r.out.text(), "TABLE L"));
+  EXPECT_EQ(r.stat.text(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD\n");
+  EXPECT_EQ(NENVCAS, 2);
+  EXPECT_EQ(ENVMIN.ENVCAPD(1), -1.0);
+  EXPECT_EQ(ENVMAX.ENVCAPD(1), 1.0);
+  EXPECT_EQ(ENVMAX.ENVTOP1(1, 1), 7.0);
+  // The pile results of the trial are stored for its tables all the same.
+  EXPECT_NEAR(PTOP(1, 1), 0.085, 1.0E-9);
+}
+
 TEST(PlaneCap, PileBeyondItsPullOutLimitIsWarnedAndTheResultsStillPrinted) {
   // A short pull-out branch (-0.5 in) on the axial curve: under a large
   // moment the row at Y = +60 in lifts beyond it and carries no axial force.

@@ -1,16 +1,17 @@
-// Reader of the stiffness output file: the equivalent stiffnesses the plane
-// stiffness pass writes come back to 8 digits with their trapezoid weights, a
-// 3-D file (written here in its layout of two lateral planes) gives the
-// larger plane's spring, and a file that ends early or holds no number gives
-// a warning and zeros.
+// Writer and reader of the stiffness output file: the equivalent
+// stiffnesses the stiffness pass writes (plane and three-dimensional
+// layouts) come back to 8 digits with their trapezoid weights, a 3-D node
+// takes the larger of its two planes, and a file that ends early or holds no
+// number gives a warning and zeros.
 #include "foundation/eqstrd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
-#include "foundation/capwork.h"
+#include "foundation/eqstwr.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/writers.h"
@@ -50,69 +51,65 @@ struct Files {
   }
 };
 
-// Node stiffness per length of pile p, slot k (head 1 + NODOFF).
+// Node stiffness per length of pile p, slot k (head 1 + NODOFF), in the y
+// and the z plane: the z plane stiffer at odd nodes, without deflection (0)
+// at node 2; values of more than 8 digits.
 double ky(int p, int k) { return 1000.0 * p + 37.123456789 * k; }
+double kz(int p, int k) {
+  const int m = k - NODOFF;
+  return m == 2 ? 0.0 : (m % 2 ? 2.0 * ky(p, k) + 0.5 : 0.25 * ky(p, k));
+}
+double h(int p) { return p == 1 ? 25.0 : 100.0; }
 
-// The stiffness output file of the plane stiffness pass: the case line,
-// the matrix block, the pile blocks.
-void writePlaneFile(const std::string& path) {
+// The stiffness output file of a stiffness pass in the analysis's layout:
+// the case line, the matrix block, the pile blocks from PTEQ. cutShort ends
+// the file after the first node row of pile 2.
+void writeFile(const std::string& path, bool cutShort = false) {
+  const bool plane = IANTYP == 2;
   openChannel(IUEQST, path);
   writeLine(IUEQST, "LOAD CASE :     1");
-  capStiffnessMatrix(Mat3{{{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}, {7.0, 8.0, 9.0}}});
+  double K[36];
+  for (int k = 0; k < 36; ++k) K[k] = k + 1.0;
+  capStiffnessMatrix(K, plane ? 3 : 6);
   for (int p = 1; p <= 2; ++p) {
     PTEQ(p, PTEQFAX) = 12345.678901 * p;
     PTEQ(p, PTEQKAX) = 987654.32101 * p;
-    PTEQ(p, PTEQH2D) = p == 1 ? 25.0 : 100.0;
-    for (int k = 1 + NODOFF; k <= NINC(p) + 1 + NODOFF; ++k) PTEQ(p, PTEQKY + k) = ky(p, k);
-  }
-  EQSTF2D();
-  closeChannel(IUEQST);
-}
-
-// A 3-D block in the layout of the stiffness output file: head row with
-// three fields of 17 columns, node rows with the y and z stiffnesses.
-void writeSpaceFile(const std::string& path, bool cutShort) {
-  openChannel(IUEQST, path);
-  writeLine(IUEQST, "LOAD CASE :     1");
-  writeLine(IUEQST, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
-  for (int i = 0; i < 6; ++i) writeLine(IUEQST, "     matrix row");
-  for (int p = 1; p <= 2; ++p) {
-    writeLine(IUEQST, "* PILE GROUP *     " + std::to_string(p));
-    writeLine(IUEQST, "       * PILE TOP EQUIVALENT STIFFNESSES");
-    for (double v : {111.5 * p, 2.0E6 * p, 3.25E8 * p}) WRREAL(IUEQST, 17, 8, v);
-    WREOL(IUEQST);
-    writeLine(IUEQST, "       * EQUIVALENT STIFFNESSES ALONG PILE");
-    WRBLNK(IUEQST, 6);
-    WRREAL(IUEQST, 16, 8, p == 1 ? 25.0 : 100.0);
-    WREOL(IUEQST);
-    for (int m = 1; m <= NINC(p) + 1; ++m) {
-      if (cutShort && p == 2) break;
-      WRBLNK(IUEQST, 6);
-      WRREAL(IUEQST, 16, 8, 10.0 * m);
-      // The z plane stiffer at odd nodes; no deflection in z at node 2.
-      WRREAL(IUEQST, 17, 8, 500.0 * m);
-      WRREAL(IUEQST, 17, 8, m == 2 ? 0.0 : (m % 2 ? 900.0 * m : 100.0 * m));
-      WREOL(IUEQST);
+    if (plane)
+      PTEQ(p, PTEQH2D) = h(p);
+    else {
+      PTEQ(p, PTEQKTOR) = 3.2512345678E8 * p;
+      PTEQ(p, PTEQH3D) = h(p);
+    }
+    for (int k = 1 + NODOFF; k <= NINC(p) + 1 + NODOFF; ++k) {
+      PTEQ(p, PTEQDEP + k) = (k - 1 - NODOFF) * h(p);
+      PTEQ(p, PTEQKY + k) = ky(p, k);
+      if (!plane) PTEQ(p, PTEQKZ + k) = kz(p, k);
     }
   }
+  EQSTWR();
   closeChannel(IUEQST);
+  if (!cutShort) return;
+  std::string t = korva::testing::fileText(path);
+  const std::size_t pile2 = t.find("* PILE GROUP *     2");
+  std::size_t at = pile2;
+  for (int row = 0; row < 6; ++row) at = t.find('\n', at) + 1;
+  std::ofstream(path, std::ios::binary) << t.substr(0, at);
 }
 
 }  // namespace
 
 TEST(StiffnessOutputReader, PlaneBlocksComeBackWithTheirTrapezoidWeights) {
   Files f(2);
-  writePlaneFile(f.eqst);
+  writeFile(f.eqst);
   PTRD(1, PTRDKTOR) = 7.0;  // a plane file has no torsional column
   EQSTRD();
   for (int p = 1; p <= 2; ++p) {
     EXPECT_NEAR(PTRD(p, PTRDFAX), 12345.678901 * p, 1.0E-8 * 12345.678901 * p);
     EXPECT_NEAR(PTRD(p, PTRDKAX), 987654.32101 * p, 1.0E-8 * 987654.32101 * p);
     const int n = NINC(p);
-    const double h = p == 1 ? 25.0 : 100.0;
     for (int m = 1; m <= n + 1; ++m) {
       // A pile of one increment has two nodes, both weighted h/2.
-      const double w = (m == 1 || m == n + 1) ? h / 2.0 : h;
+      const double w = (m == 1 || m == n + 1) ? h(p) / 2.0 : h(p);
       const double want = ky(p, m + NODOFF) * w;
       EXPECT_NEAR(SPRNR(p, m), want, 1.0E-8 * want) << p << " " << m;
     }
@@ -124,23 +121,30 @@ TEST(StiffnessOutputReader, PlaneBlocksComeBackWithTheirTrapezoidWeights) {
   EXPECT_FALSE(channelOpen(IUEQST));
 }
 
-TEST(StiffnessOutputReader, SpaceNodesTakeTheLargerOfTheirTwoPlanes) {
+// The three-dimensional blocks as the stiffness pass writes them: head
+// values and springs back to 8 digits, each node's spring from the larger of
+// its two planes (the y plane where the z plane has no deflection).
+TEST(StiffnessOutputReader, SpaceBlocksComeBackToEightDigitsWithTheLargerPlane) {
   Files f(3);
-  writeSpaceFile(f.eqst, false);
+  writeFile(f.eqst);
   EQSTRD();
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_EQ(PTRD(p, PTRDFAX), 111.5 * p);
-    EXPECT_EQ(PTRD(p, PTRDKAX), 2.0E6 * p);
-    EXPECT_EQ(PTRD(p, PTRDKTOR), 3.25E8 * p);
+    EXPECT_NEAR(PTRD(p, PTRDFAX), 12345.678901 * p, 1.0E-8 * 12345.678901 * p);
+    EXPECT_NEAR(PTRD(p, PTRDKAX), 987654.32101 * p, 1.0E-8 * 987654.32101 * p);
+    EXPECT_NEAR(PTRD(p, PTRDKTOR), 3.2512345678E8 * p, 1.0E-8 * 3.2512345678E8 * p);
+    const int n = NINC(p);
+    for (int m = 1; m <= n + 1; ++m) {
+      const int k = m + NODOFF;
+      const double w = (m == 1 || m == n + 1) ? h(p) / 2.0 : h(p);
+      const double want = std::max(ky(p, k), kz(p, k)) * w;
+      EXPECT_NEAR(SPRNR(p, m), want, 1.0E-8 * want) << p << " " << m;
+    }
   }
-  // Pile 1, h = 25: node 1 z (900 h/2), node 2 y (z is 0), node 3 z, node 4
-  // y, node 5 z at h/2.
-  EXPECT_EQ(SPRNR(1, 1), 900.0 * 12.5);
-  EXPECT_EQ(SPRNR(1, 2), 1000.0 * 25.0);
-  EXPECT_EQ(SPRNR(1, 3), 2700.0 * 25.0);
-  EXPECT_EQ(SPRNR(1, 4), 2000.0 * 25.0);
-  EXPECT_EQ(SPRNR(1, 5), 4500.0 * 12.5);
-  EXPECT_EQ(SPRNR(2, 2), 1000.0 * 50.0);
+  // Node 2 of pile 1 takes its y plane, node 4 its y plane (z a quarter of
+  // it), node 3 its z plane.
+  EXPECT_NEAR(SPRNR(1, 2), ky(1, 2 + NODOFF) * 25.0, 1.0E-8 * SPRNR(1, 2));
+  EXPECT_NEAR(SPRNR(1, 3), kz(1, 3 + NODOFF) * 25.0, 1.0E-8 * SPRNR(1, 3));
+  EXPECT_EQ(f.text(IUOUT, "out"), "");
 }
 
 TEST(StiffnessOutputReader, ShortOrUnreadableFileGivesAWarningAndZeros) {
@@ -152,11 +156,11 @@ TEST(StiffnessOutputReader, ShortOrUnreadableFileGivesAWarningAndZeros) {
                        Row{"no file at all", 2}}) {
     Files f(r.iantyp);
     if (r.iantyp == 3) {
-      writeSpaceFile(f.eqst, true);
+      writeFile(f.eqst, true);
     } else if (std::string(r.source) == "no file at all") {
       FNEQST.set(f.dir.path + "/no/such/file");
     } else {
-      writePlaneFile(f.eqst);
+      writeFile(f.eqst);
       std::string t = korva::testing::fileText(f.eqst);
       // The last digit of the tip node's stiffness (each row ends in a blank).
       t[t.size() - 3] = 'x';

@@ -29,6 +29,11 @@ struct SpaceCase {
   bool spec = false;
   int kode[6] = {1, 1, 1, 1, 1, 1};
   double disp[6] = {}, force[6] = {}, xyz[3] = {};
+  // Stiffness estimation: the code KFSTIF, the options of the stiffness
+  // tables (LCOPT 3 and 4) and the case's values (levels, then the record
+  // of twelve values of a code above 10).
+  int kfstif = 0, opt3 = 0, opt4 = 0;
+  std::vector<double> stf;
 };
 
 struct SpaceDeck {
@@ -61,14 +66,20 @@ struct SpaceDeck {
       o << "0 0 " << c.threads << " 1 100 " << c.maxitf << " " << c.maxitllp << "\n";
       o << c.tolcap << " " << c.tolpil << " " << c.facinc << " " << c.facmin << "\n";
       o << c.name << "\n";
-      o << "1 0 0 0 0 0 0 " << (c.spec ? 1 : 0) << "\n";
+      o << "1 " << c.kfstif << " " << c.opt3 << " " << c.opt4 << " 0 0 0 " << (c.spec ? 1 : 0)
+        << "\n";
       o << c.iprint << " " << c.iprnod << " 1.0 " << c.kaltol << " " << c.toldef << " " << c.tolrot
         << " 0 0\n";
       o << "0\n";
       for (int k = 0; k < 25; ++k) o << "1 ";
       o << "\n";
+      // The estimation values after the concentrated and distributed loads.
+      std::ostringstream stf;
+      stf.precision(12);
+      stf << c.stf.size() << "\n";
+      for (double v : c.stf) stf << v << "\n";
       if (c.spec) {
-        o << "0\n0\n0\n";
+        o << "0\n0\n" << stf.str();
         // Input order of the degrees of freedom: 1, 2, 6, 3, 5, 4.
         const int order[6] = {0, 1, 5, 2, 4, 3};
         for (int j = 0; j < 6; ++j) o << c.kode[order[j]] << " ";
@@ -83,7 +94,7 @@ struct SpaceDeck {
         o << "1\n"
           << c.load[0] << " " << c.load[1] << " " << c.load[5] << " " << c.load[2] << " "
           << c.load[4] << " " << c.load[3] << " 0.0 0.0 0.0\n";
-        o << "0\n0\n";
+        o << "0\n" << stf.str();
       }
     }
     o << "* LOAD COMBINATIONS\n0 0 0 0 0\n";

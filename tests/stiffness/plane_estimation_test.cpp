@@ -22,10 +22,12 @@
 
 #include "control/stages.h"
 #include "io/threads.h"
+#include "stiffness/estimation_reports.h"
 #include "support/golden.h"
 #include "support/rundir.h"
 
 using korva::testing::RunDir;
+using namespace korvatest;
 
 namespace {
 
@@ -61,98 +63,16 @@ const Reports& reports() {
   return r;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
-
-std::vector<double> numbers(const std::string& line) {
-  std::vector<double> v;
-  std::istringstream in(line);
-  for (std::string t; in >> t;) v.push_back(std::stod(t));
-  return v;
-}
-
-using Mat = std::vector<std::vector<double>>;
-
-// The k-th (from 1) line of v that holds what, as an index; v.size() if none.
-size_t find(const std::vector<std::string>& v, const std::string& what, int k = 1) {
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].find(what) != std::string::npos && --k == 0) return i;
-  return v.size();
-}
-
-// The 3 x 3 matrix of the results data rows after the diagonal row at line
-// i: the rows (5X,I5,2X), each value in 18 columns.
-Mat dataMatrix(const std::vector<std::string>& v, size_t i) {
-  Mat m;
-  for (size_t r = i + 1; r < i + 4 && r < v.size(); ++r) {
-    std::vector<double> n = numbers(v[r]);
-    m.push_back(std::vector<double>(n.begin() + 1, n.end()));
-  }
-  return m;
-}
-
-// The cap tangent of the first iteration of the run, at zero load.
-Mat zeroLoadTangent(const std::string& trc) {
-  const std::vector<std::string> v = lines(trc);
-  Mat m;
-  for (int i = 1; i <= 3; ++i) {
-    std::vector<double> n = numbers(v[find(v, "SS  " + std::to_string(i))].substr(5));
-    m.push_back(n);
-  }
-  return m;
-}
-
-// Every term within tol of the scale sqrt(Kii Kjj) of its row and column.
-void expectClose(const Mat& a, const Mat& b, double tol, const std::string& what) {
-  ASSERT_EQ(a.size(), 3u) << what;
-  ASSERT_EQ(b.size(), 3u) << what;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      ASSERT_EQ(a[i].size(), 3u) << what;
-      const double scale = std::sqrt(std::fabs(b[i][i] * b[j][j]));
-      EXPECT_NEAR(a[i][j], b[i][j], tol * scale) << what << " K" << i + 1 << j + 1;
-    }
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::string maskDate(std::string s) {
-  const size_t at = s.find("Date:  ");
-  if (at != std::string::npos) s.erase(at, s.find('\n', at) - at);
-  return s;
-}
-
 }  // namespace
 
 TEST(PlaneEstimation, ThreeRoutesToTheStiffnessOfALinearGroupAgree) {
   const Reports& r = reports();
   ASSERT_EQ(r.status, 0) << r.run;
-  const Mat T = zeroLoadTangent(r.trc);
-  const std::vector<std::string> p = lines(r.ptab);
-  // Case 1: the condensed group at both levels of the total load; a linear
-  // group has one stiffness at every level.
-  for (int point = 1; point <= 2; ++point) {
-    // The title, the cap displacement, the diagonal, the rows.
-    const Mat K = dataMatrix(p, find(p, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", point) + 2);
-    expectClose(K, T, 1.0E-2, "condensed, point " + std::to_string(point));
-  }
-  // Case 2: the inverted flexibility at both levels.
-  const size_t tab = find(p, "* PILE CAP STIFFNESS ESTIMATION *", 2);
-  ASSERT_LT(tab, p.size());
-  for (int level = 1; level <= 2; ++level) {
-    // The level line (case 1 has the first of each number), the diagonal.
-    const size_t at = find(p, "N:    " + std::to_string(level) + "  FACTOR", 2);
-    ASSERT_GT(at, tab);
-    expectClose(dataMatrix(p, at + 1), T, 1.0E-4, "flexibility, level " + std::to_string(level));
-  }
+  const Mat T = zeroLoadTangent(r.trc, 3);
+  // Case 1: the condensed group at both levels of the total load (a linear
+  // group has one stiffness at every level); case 2: the inverted
+  // flexibility at both levels.
+  expectRoutesAgree(r.ptab, T);
   // The vertical term by hand: four vertical axial springs of 1.0E6 lbs/in,
   // and the middle row battered 10 degrees, its axial spring and its pinned
   // head's lateral stiffness 2 EI b^3 (b^4 = Es / 4 EI) in the vertical.
@@ -191,7 +111,7 @@ TEST(PlaneEstimation, SkippedRotationWritesSkipLinesPlaceholdersAndTheWarning) {
   EXPECT_EQ(count(r.out, "     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K33  \n"), 2);
   EXPECT_EQ(count(r.sum, "     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K33  \n"), 2);
   const std::vector<std::string> p = lines(r.ptab);
-  const Mat K = dataMatrix(p, find(p, "N:    1  FACTOR", 3) + 1);
+  const Mat K = dataMatrix(p, find(p, "N:    1  FACTOR", 3) + 1, 3);
   EXPECT_EQ(K[2], (std::vector<double>{0.0, 0.0, 1.0}));
   EXPECT_EQ(K[0][1], 0.0);
 }

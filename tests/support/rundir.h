@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern "C" int IKORVA(int code);
 
 namespace korva::testing {
 
@@ -65,5 +68,28 @@ struct RunDir {
     return v;
   }
 };
+
+// The reports of one whole run: the status the entry point returned and
+// the text of every file of defaultNames() by its extension ("out", "stat",
+// ...; empty for a file the run did not write).
+struct RunReports {
+  int status = -1;
+  std::map<std::string, std::string> text;
+  const std::string& operator[](const std::string& ext) const { return text.at(ext); }
+};
+
+// Runs the input deck through the entry point in a fresh run directory
+// named by tag, and reads every report back before the directory goes.
+inline RunReports runWhole(const std::string& deck, const std::string& tag) {
+  RunDir d(tag);
+  RunDir::write("input.dat", deck);
+  const std::vector<std::string> names = defaultNames();
+  RunDir::writeNames(names);
+  RunReports r;
+  r.status = IKORVA(3);
+  for (size_t k = 1; k < names.size(); ++k)
+    r.text[names[k].substr(names[k].find('.') + 1)] = RunDir::read(names[k]);
+  return r;
+}
 
 }  // namespace korva::testing

@@ -21,7 +21,7 @@ double next(const std::vector<std::pair<double, double>>& pairs, double target) 
     TGTHFAC(k + 1) = pairs[k].second;
   }
   SETGT = target;
-  TGTNEXT();
+  TRIALF();
   return TGTFAC;
 }
 
