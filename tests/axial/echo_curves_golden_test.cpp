@@ -70,6 +70,10 @@ Reports runDeck(const std::string& deck, const std::string& tag) {
   return r;
 }
 
+// Derived by hand in both decks: every generated axial curve has 19 points,
+// the tenth at the origin, the loads rising with the movement on both sides;
+// no value of the curves themselves (their worked numbers are checked in
+// lscurv_test.cpp).
 TEST(EchoCurvesGolden, SpaceDeckWithEveryCurveTable) {
   const Reports r = runDeck("curves_space.dat", "space");
   ASSERT_EQ(r.status, 0) << r.run;

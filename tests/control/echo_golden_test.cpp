@@ -4,10 +4,8 @@
 // of TABLE B to E (plane and three-dimensional) through the stages up to the
 // echo. The golden files were checked against the layouts of the input echo
 // line by line. The tables that follow TABLE E (soil, curves, reduction
-// factors) are cut off here and checked with their own subsystems. To rewrite
-// the golden files after a deliberate change:
-//   KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R control
-// and check the difference before committing it.
+// factors) are cut off here and checked with their own subsystems. Rewritten
+// after a deliberate change as support/golden.h says.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,39 +14,16 @@
 #include <sstream>
 
 #include "control/echo_fixture.h"
+#include "support/golden.h"
 
 using korvatest::maskDate;
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using korva::testing::fileText;
 
-// Compares with the golden file, or rewrites it when KORVA_UPDATE_GOLDEN=1.
 void checkGolden(const std::string& echo, const std::string& name) {
-  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/control/golden/" + name;
-  const char* update = std::getenv("KORVA_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << echo;
-    return;
-  }
-  const std::string golden = fileText(path);
-  ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
-  std::istringstream a(echo), b(golden);
-  std::string la, lb;
-  int line = 0;
-  while (true) {
-    const bool ga = static_cast<bool>(std::getline(a, la));
-    const bool gb = static_cast<bool>(std::getline(b, lb));
-    ++line;
-    if (!ga && !gb) break;
-    ASSERT_EQ(ga, gb) << name << ": the files differ in length at line " << line;
-    ASSERT_EQ(la, lb) << name << ", line " << line;
-  }
+  korva::testing::compareGolden(echo, "control", name);
 }
 
 // The echo up to the first table after TABLE E, without the empty lines that
@@ -68,6 +43,11 @@ std::string source(const std::string& rel) { return fileText(std::string(KORVA_S
 
 }  // namespace
 
+// Derived by hand: the lengths in feet of the plane example (600 in =
+// 50.000 ft, the section change at 240 in = 20.0000 ft) and the equivalent
+// load at the origin of the first case of plane_full, its scale factor 1.5
+// times the two loads carried to the origin: (1.5E5, 2500,
+// 20000 + 12 x 5000 + 24 x 1.0E5 - 36 x 5.0E4) x 1.5 = (2.25E5, 3750, 1.02E6).
 TEST(EchoGolden, PlaneExampleThroughTheEntryPoint) {
   const auto r = korvatest::runEntry(source("/examples/plane/input.dat"));
   checkGolden(maskDate(throughTableE(r.echo)), "plane_example.echo");

@@ -14,16 +14,12 @@
 #include "io/status.h"
 #include "model/f32.h"
 #include "model/working.h"
+#include "support/golden.h"
 
 namespace korva {
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using korva::testing::fileText;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> v;
@@ -64,9 +60,7 @@ std::string fromTableJ1(const std::string& echo) {
 }
 
 void checkGolden(const std::string& got, const std::string& name) {
-  const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/control/golden/" + name;
-  if (std::getenv("KORVA_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << got;
-  EXPECT_EQ(got, fileText(path)) << name;
+  korva::testing::compareGolden(got, "control", name);
 }
 
 const std::string kJ1J2 =
@@ -135,6 +129,9 @@ TEST(EchoRedfac, UserFactorsAndVerticalLoadOnly) {
     EXPECT_NEAR(PFAC(i), std::hypot(PFACY(i) * w, PFACZ(i) * w), 1e-15);
 }
 
+// Derived by hand: TABLE J2 holds the one movement point of the input (0 ft,
+// 0.5 in; its Z value 0.25 is not printed in a plane analysis), TABLE K the
+// example's factors 1.0 and 1.0 of both groups.
 TEST(EchoRedfac, PlaneTables) {
   // Mode 2: the input factors without a diameter line; J2 without a Z column.
   auto r = korvatest::runToEcho(deck("plane", "1 2 0 0 0 0 0 2 0 0 0 0 0 1 0 0", "", "",

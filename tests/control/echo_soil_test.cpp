@@ -23,6 +23,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "support/golden.h"
 #include "support/rundir.h"
 
 namespace korva {
@@ -55,14 +56,11 @@ TEST(EchoSoil, ExampleProjectsMatchTheirGoldenFiles) {
   ASSERT_NE(entry, nullptr);
   for (const char* ex : {"plane", "space"}) {
     const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / ex;
-    const std::string golden =
-        std::string(KORVA_SOURCE_DIR) + "/tests/control/golden/tablef_" + ex + ".txt";
     RunDir d(std::string("tablef_") + ex);
     for (const char* f : {"Names.dat", "input.dat"}) std::filesystem::copy_file(src / f, d.dir / f);
     ASSERT_EQ(entry(3), 0) << ex;
     const std::string got = tableF(d.read(std::string(ex) + ".echo"));
-    if (std::getenv("KORVA_REGOLDEN")) RunDir::write(golden, got);
-    EXPECT_EQ(got, RunDir::read(golden)) << ex;
+    korva::testing::compareGolden(got, "control", std::string("tablef_") + ex + ".txt");
   }
 }
 

@@ -18,6 +18,7 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "support/golden.h"
 #include "support/rundir.h"
 
 using korva::testing::RunDir;
@@ -120,9 +121,8 @@ TEST(AnalysisDriver, ReportsIdenticalAtOneAndSeveralThreads) {
 TEST(AnalysisDriver, PlaneExampleStatusLinesAndCapSummaryMatchGoldenFiles) {
   const Reports r = runInput(exampleInput(), "drv_golden");
   ASSERT_EQ(r.status, 0) << r.run;
-  const std::string dir = std::string(KORVA_SOURCE_DIR) + "/tests/foundation/golden/";
-  EXPECT_EQ(r.stat, RunDir::read(dir + "plane_stat.txt"));
-  EXPECT_EQ(r.sums, RunDir::read(dir + "plane_sums.txt"));
+  korva::testing::compareGolden(r.stat, "foundation", "plane_stat.txt");
+  korva::testing::compareGolden(r.sums, "foundation", "plane_sums.txt");
 }
 
 TEST(AnalysisDriver, SkippedFirstCaseStillOpensTheCaseResults) {

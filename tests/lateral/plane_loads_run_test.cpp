@@ -15,6 +15,7 @@
 
 #include "io/threads.h"
 #include "model/analysis.h"
+#include "support/golden.h"
 #include "support/rundir.h"
 
 extern "C" int IKORVA(int code);
@@ -31,8 +32,7 @@ std::string replaced(std::string t, const std::string& from, const std::string& 
 }
 
 std::string loadedDeck() {
-  const std::filesystem::path dir =
-      std::filesystem::path(KORVA_SOURCE_DIR) / "tests" / "results" / "plane_run";
+  const std::filesystem::path dir = korva::testing::deckPath("results", "plane_run");
   std::string t = RunDir::read((dir / "input.dat").string());
   t = replaced(t, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 2 0 0 0 0 0 0 1 0 0 0 0 1 0 0");
   t = replaced(t, "-40000.0 -15000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n",
@@ -48,7 +48,7 @@ std::string loadedDeck() {
 std::vector<std::string> runLoaded(int nproc) {
   RunDir d("plane_loads_" + std::to_string(nproc));
   std::filesystem::copy_file(
-      std::filesystem::path(KORVA_SOURCE_DIR) / "tests" / "results" / "plane_run" / "Names.dat",
+      std::filesystem::path(korva::testing::deckPath("results", "plane_run")) / "Names.dat",
       d.dir / "Names.dat");
   RunDir::write("input.dat", loadedDeck());
   korva::setProcessorCount(nproc);

@@ -22,8 +22,7 @@ using korva::testing::RunDir;
 
 namespace {
 
-const std::filesystem::path kProject =
-    std::filesystem::path(KORVA_SOURCE_DIR) / "tests" / "results" / "plane_run";
+const std::filesystem::path kProject = korva::testing::deckPath("results", "plane_run");
 const char* kReports[] = {"plane.out", "plane.sum", "plane.ptab", "plane.stat"};
 
 // Runs the project in a fresh directory with nproc processors offered and
@@ -47,10 +46,13 @@ std::vector<std::string> runProject(int nproc) {
   return v;
 }
 
+// Derived by hand: the load of the second combination, 0.9 x case 3
+// (-40000, -15000, 0) = (-36000, -13500, 0) lbs, lbs, lbs-in, as its cap
+// tables print it.
 TEST(PlaneRun, ReportsCarryEveryCaseAndTheEnvelopesAsTheGoldenFiles) {
   const auto t = runProject(1);
   for (int k = 0; k < 4; ++k)
-    korva::testing::compareGolden(t[k], (kProject / "golden" / kReports[k]).string());
+    korva::testing::compareGolden(t[k], "results", std::string("plane_run/") + kReports[k]);
 }
 
 TEST(PlaneRun, OneAndFourThreadsWriteTheSameReports) {

@@ -49,7 +49,7 @@ using testing::fileText;
 // The deck with the last field of its control line (KPLBIN) and, when given,
 // the segment count of its plot options replaced.
 std::string deck(const std::string& name, int kplbin, int nplseg = -99) {
-  std::string s = fileText(testing::goldenPath("soil", name));
+  std::string s = fileText(testing::deckPath("soil", name));
   std::size_t p = 0;
   for (int line = 0; line < 3; ++line) p = s.find('\n', p) + 1;
   const std::size_t e = s.find('\n', p);
@@ -219,17 +219,18 @@ TEST(PlotData, PlaneFileMatchesGolden) {
 TEST(PlotData, WholePlaneRunEndsWithTheSameCurves) {
   const PlotRun r = runCurves(deck("plot_plane.dat", 0), true);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.pdat, fileText(testing::goldenPath("soil", "plot_plane.pdat")));
-  EXPECT_EQ(from(r.echo, "     * TABLE N *"),
-            fileText(testing::goldenPath("soil", "plot_plane_tablen.txt")));
-  EXPECT_EQ(from(r.plot, "     * GENERATED P-Y CURVES *"),
-            fileText(testing::goldenPath("soil", "plot_plane_curves.txt")));
+  testing::compareGolden(r.pdat, "soil", "plot_plane.pdat");
+  testing::compareGolden(from(r.echo, "     * TABLE N *"), "soil", "plot_plane_tablen.txt");
+  testing::compareGolden(from(r.plot, "     * GENERATED P-Y CURVES *"), "soil",
+                         "plot_plane_curves.txt");
 }
 
 // The three-dimensional deck (SI, four piles, the second battered by alpha
 // 30 and beta 80 degrees, the fourth with its ground 3 m below the head, five
 // plot deflections): four blocks per group, six section values, 9-point p-y
-// springs, the torque-rotation block.
+// springs, the torque-rotation block. Checked by hand: header (4 piles,
+// analysis 3, SI units 2); pile 1's length 18 m, head (0, -1.2, -1.2) and
+// axis (1, cos 90 deg = 6.12323400E-17, 0).
 TEST(PlotData, SpaceFileMatchesGolden) {
   const PlotRun r = runCurves(deck("plot_space.dat", 0));
   EXPECT_EQ(r.status, 0);

@@ -39,6 +39,11 @@ std::string printedCurves(int iu) {
   return all;
 }
 
+// Derived by hand, soft clay (code 1) at z = 72 in, b = 24 in, c = 15 psi,
+// unit weight 0.04 pci, E50 0.005, J 0.5: pu = (3 + 0.04 x 72 / 15 +
+// 0.5 x 72 / 24) x 15 x 24 = 1689.12 lbs/in (below 9 c b), y50 = 2.5 x 0.005
+// x 24 = 0.3 in, p(y50) = pu / 2 = 844.560; the headings' 2160 psf = 15 x 144
+// and 69.12 pcf = 0.04 x 1728.
 TEST(PyCurves, PrintedCurvesMatchGolden) {
   testing::compareGolden(printedCurves(32), "soil", "pycurves_echo.txt");
   testing::compareGolden(printedCurves(17), "soil", "pycurves_plot.txt");

@@ -121,7 +121,9 @@ void familyProfile() {
 // were checked line by line against their edit lists, the request lines of
 // the plot output file against the point counts, and the point rows against
 // the formats of each family (clay and sand, silt and rock, subgrade,
-// liquefied sand).
+// liquefied sand). Derived by hand: the soft clay curve 10 ft below the
+// ground (5 ft below the head): pu = (3 + 0.04 x 120 / 15 + 0.5 x 120 / 24) x
+// 15 x 24 = 2095.2 lbs/in, p = pu / 2 = 1047.60 at y50 = 0.3 in.
 TEST(GENPYC, CurvesAndRefusalsMatchGolden) {
   familyProfile();
   request(1, 1, 60.0);                         // soft clay, 17 default points

@@ -165,7 +165,10 @@ TEST(StiffnessTables, SingularLevelAndShortFileAreWarnedAndPrintedAsZeros) {
 // Golden: the 3-D curves of DOF 5 at three levels, the second without
 // convergence: the moment heading (IN-LBS), S15 to S65 under IN/IN-LBS and
 // RAD/IN-LBS, "NO CONVERGENCE ON PILE CAP" for level 2 in both tables and a
-// results data row numbered -2 with zeros.
+// results data row numbered -2 with zeros. Derived by hand: level k of load
+// P = 1.0E5 k moves component i by P i 1.0E-10 (1 + 0.01 k): 1.01000E-05 i at
+// level 1, 3.09000E-05 i at level 3, flexibilities 1.01000E-10 i and
+// 1.03000E-10 i.
 TEST(FlexibilityCurves, SpaceMomentCurvesWithALevelWithoutConvergence) {
   Files f(3);
   openChannel(IUSTF2, FNSTF2.view());

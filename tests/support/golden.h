@@ -1,13 +1,17 @@
-// Golden-file comparison of the report tests. After a deliberate change of a
-// report the golden files of a test folder are rewritten from the reports by
+// Golden-file comparison, the one way every report test checks a report
+// against its golden file. Golden files lie in tests/<folder>/golden/ and
+// hold reports only; the input decks the tests run lie in
+// tests/<folder>/decks/. After a deliberate change of a report the golden
+// files of a test folder are rewritten from the reports by
 //   KORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R <folder>
-// and the difference is checked before it is committed.
+// and the difference (git diff tests/) is read before it is committed.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,8 +36,22 @@ inline std::string goldenPath(const std::string& folder, const std::string& name
   return std::string(KORVA_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name;
 }
 
+// An input deck (or a project directory) of the test folder.
+inline std::string deckPath(const std::string& folder, const std::string& name) {
+  return std::string(KORVA_SOURCE_DIR) + "/tests/" + folder + "/decks/" + name;
+}
+
+// A report with what changes from run to run masked: the date and time of
+// the banner, the execution and processing times of the runtime file.
+inline std::string maskRunStamps(const std::string& text) {
+  static const std::regex date("Date: [^\n]*"), times("(Execution Time|processing) *:[^\n]*");
+  return std::regex_replace(std::regex_replace(text, date, "Date: <masked>"), times,
+                            "$1 : <masked>");
+}
+
 // The text against the golden file at path, which must exist and not be
-// empty; the file is first rewritten from the text when updateGolden().
+// empty; the file is first rewritten from the text when updateGolden(). A
+// difference is reported at its first line.
 inline void compareGolden(const std::string& got, const std::string& path) {
   if (updateGolden()) std::ofstream(path, std::ios::binary) << got;
   std::ifstream f(path, std::ios::binary);
@@ -42,7 +60,26 @@ inline void compareGolden(const std::string& got, const std::string& path) {
   s << f.rdbuf();
   const std::string want = s.str();
   ASSERT_FALSE(want.empty()) << "empty golden file " << path;
-  EXPECT_EQ(got, want) << path;
+  if (got == want) return;
+  std::istringstream a(got), b(want);
+  std::string la, lb;
+  int line = 0;
+  while (true) {
+    ++line;
+    const bool ga = static_cast<bool>(std::getline(a, la));
+    const bool gb = static_cast<bool>(std::getline(b, lb));
+    if (!ga && !gb) {
+      ADD_FAILURE() << path << ": the last line ends differently";
+      return;
+    }
+    if (!ga || !gb || la != lb) {
+      ADD_FAILURE() << path << ": first difference at line " << line
+                    << "\n  report: " << (ga ? la : std::string("<end of report>"))
+                    << "\n  golden: " << (gb ? lb : std::string("<end of golden file>"))
+                    << "\n(rewrite after a deliberate change: KORVA_UPDATE_GOLDEN=1)";
+      return;
+    }
+  }
 }
 
 inline void compareGolden(const std::string& got, const std::string& folder,
