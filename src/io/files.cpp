@@ -211,13 +211,17 @@ void writeCaptured(ChannelCapture& captured) {
     Channel* c = chan(iu);
     if (c && c->mode != Mode::Closed && !text.empty()) {
       refuseInsidePileLoop(iu);
-      // Whole records go out at once; a record left open stays open.
-      c->line.append(text);
-      const std::size_t n = c->line.rfind('\n') + 1;
+      // Whole records go out at once, after the open line of the channel; a
+      // record left open stays open.
+      const std::size_t n = text.rfind('\n') + 1;
       if (n > 0) {
-        if (!startWriting(*c) || std::fwrite(c->line.data(), 1, n, c->fp) != n) c->lost = true;
-        c->line.erase(0, n);
+        bool ok = startWriting(*c);
+        if (ok && !c->line.empty())
+          ok = std::fwrite(c->line.data(), 1, c->line.size(), c->fp) == c->line.size();
+        if (!ok || std::fwrite(text.data(), 1, n, c->fp) != n) c->lost = true;
+        c->line.clear();
       }
+      c->line.append(text, n, std::string::npos);
     }
     text.clear();
   }

@@ -134,18 +134,6 @@ SandCurve sandCurve(double d, double pst, double psd, double a, double b, double
   return cv;
 }
 
-double sandP(const SandCurve& cv, double y) {
-  if (cv.none) return 0.0;
-  const double line = cv.kz * y;
-  if (y <= cv.yk && y < cv.ym) return line;
-  if (y < cv.ym) return std::min(cv.c * std::pow(y, 1.0 / cv.n), line);
-  if (y < cv.yu) return std::min(cv.pm + cv.m * (y - cv.ym), line);
-  return std::min(cv.pu, line);
-}
-
-// Without resistance there is no initial modulus either.
-double sandEs0(const SandCurve& cv) { return cv.none ? 0.0 : cv.kz; }
-
 double sandLadder(int i, double ye, const SandCurve& cv, double d) {
   if (i == 1) return 0.0;
   if (i <= 13) return ye + cv.ym / 12.0;

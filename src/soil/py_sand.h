@@ -6,6 +6,7 @@
 // weights and subgrade moduli in pci or kN/m^3, angles in radians.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "soil/pyeval.h"
@@ -53,10 +54,19 @@ void sandResistance(double d, double gamma, double phi, double z, double zeq, do
 // The curve from the resistances and the factors a, b of the loading; k the
 // subgrade modulus (after its default).
 SandCurve sandCurve(double d, double pst, double psd, double a, double b, double k, double zeq);
-// p at deflection y >= 0, positive.
-double sandP(const SandCurve& cv, double y);
-// Secant modulus taken below EPS14: k Zeq, 0 for a curve without resistance.
-double sandEs0(const SandCurve& cv);
+// p at deflection y >= 0, positive. Inline, as the other steps of the
+// node's analysis point below: read at every node of every iteration.
+inline double sandP(const SandCurve& cv, double y) {
+  if (cv.none) return 0.0;
+  const double line = cv.kz * y;
+  if (y <= cv.yk && y < cv.ym) return line;
+  if (y < cv.ym) return std::min(cv.c * std::pow(y, 1.0 / cv.n), line);
+  if (y < cv.yu) return std::min(cv.pm + cv.m * (y - cv.ym), line);
+  return std::min(cv.pu, line);
+}
+// Secant modulus taken below EPS14: k Zeq, 0 for a curve without resistance
+// either.
+inline double sandEs0(const SandCurve& cv) { return cv.none ? 0.0 : cv.kz; }
 // The analysis point of node nd (soil movement set), stored by pyStore's rule.
 inline void sandNode(const PyLayer& ly, const PyNode& nd, const SandCurve& cv, const NodeArray& Y,
                      NodeArray& ES, NodeArray& FSM, NodeArray& P) {
