@@ -21,7 +21,7 @@ fi
 
 out=build-fuzz
 mkdir -p "$out/obj" "$out/corpus"
-flags=(-std=c++20 -O1 -g -fopenmp -ffp-contract=off -Isrc -DKORVA_BOUNDS_CHECK=1
+flags=(-std=c++20 -O1 -g -fopenmp -ffp-contract=off -Isrc -DKORVA_CHECKS=1
        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
        -fno-omit-frame-pointer)
 objs=()

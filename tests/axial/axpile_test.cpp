@@ -170,7 +170,9 @@ TEST_F(PileCurves, TipCurveByTipClassAndSense) {
     EXPECT_NEAR(w.WTIP[10], cs.wtip10, 1e-12) << cs.rule;
     const double qref = cs.iptype == 1 ? w.QTIP[10] : w.QTIP[10] / f32(1.46);
     EXPECT_NEAR(qref, cs.qult, 1e-9 * cs.qult) << cs.rule;
-    if (cs.iptype == 1) EXPECT_NEAR(w.QTIP[5], cs.qult * std::sqrt(0.5), 1e-9 * cs.qult);
+    if (cs.iptype == 1) {
+      EXPECT_NEAR(w.QTIP[5], cs.qult * std::sqrt(0.5), 1e-9 * cs.qult);
+    }
   }
 }
 

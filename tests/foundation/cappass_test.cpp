@@ -109,8 +109,9 @@ TEST(CapPassive, NothingWithoutEmbedmentOrLateralMovement) {
     CAPPASK(J, r.U, st);
     ASSERT_EQ(st, 0) << r.source;
     for (double p : P) EXPECT_EQ(p, 0.0) << r.source;
-    if (r.ground >= 0.0)
+    if (r.ground >= 0.0) {
       for (double j : J) EXPECT_EQ(j, 0.0) << r.source;
+    }
   }
 }
 

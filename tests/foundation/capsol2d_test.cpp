@@ -584,7 +584,9 @@ TEST(PlaneCap, TangentIsSymmetrisedInTheFirstIterationOnly) {
       }
       const double used = iter == 1 ? sym : raw, other = iter == 1 ? raw : sym;
       EXPECT_NEAR(used, R[2], 1.0E-7 * scale) << iter;
-      if (iter == 2) EXPECT_GT(std::fabs(other - R[2]), 1.0E-3 * std::fabs(R[2]));
+      if (iter == 2) {
+        EXPECT_GT(std::fabs(other - R[2]), 1.0E-3 * std::fabs(R[2]));
+      }
       ++checked;
     } else if (!label.empty() && std::isdigit(static_cast<unsigned char>(label[0]))) {
       iter = std::stoi(label) - 1;

@@ -395,8 +395,9 @@ std::vector<std::pair<std::string, std::string>> spaceExample(int nproc) {
   const int status = IKORVA(3);
   setProcessorCount(0);
   EXPECT_EQ(status, 0) << d.read("space.run");
-  if (nproc == 10)
+  if (nproc == 10) {
     EXPECT_NE(d.read("space.run").find("Number Processors :  4/"), std::string::npos);
+  }
   std::vector<std::pair<std::string, std::string>> v;
   const std::regex masks[] = {std::regex("Date:  [^\n]*"), std::regex("Execution Time    :[^\n]*"),
                               std::regex("processing :[^\n]*"),

@@ -89,7 +89,9 @@ TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
     const auto got = reportedLevels(PlateRunDir::read(listingName()));
     ASSERT_EQ(got.size(), c.levels.size()) << c.step;
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.levels[k], 1.0E-12);
-    if (c.levels.empty()) EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
+    if (c.levels.empty()) {
+      EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
+    }
   }
 }
 

@@ -135,11 +135,15 @@ TEST(SpaceEnvelope, EveryCaseValueLiesBetweenMinimumAndMaximum) {
           const double v = PNVAL(p, s, q);
           ASSERT_LE(ENVMIN.ENVPILE(p, s, q), v) << p << " " << s << " " << q;
           ASSERT_GE(ENVMAX.ENVPILE(p, s, q), v) << p << " " << s << " " << q;
-          if (c == 0) ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), ENVMAX.ENVPILE(p, s, q));
+          if (c == 0) {
+            ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), ENVMAX.ENVPILE(p, s, q));
+          }
         }
     }
     for (int k = 1; k <= 6; ++k) {
-      if (c == 0) ASSERT_EQ(ENVMIN.ENVCAPL(k), ENVMAX.ENVCAPL(k));
+      if (c == 0) {
+        ASSERT_EQ(ENVMIN.ENVCAPL(k), ENVMAX.ENVCAPL(k));
+      }
       ASSERT_LE(ENVMIN.ENVCAPD(k), ENVMAX.ENVCAPD(k));
     }
     ++NENVCAS;

@@ -42,7 +42,9 @@ std::vector<std::string> runProject(int nproc) {
   // combination envelope, eight records per pile.
   const std::string envs = d.read("plane.envs");
   EXPECT_EQ(std::count(envs.begin(), envs.end(), '\n'), 32);
-  if (nproc == 6) EXPECT_NE(d.read("plane.run").find("Number Processors :  4/"), std::string::npos);
+  if (nproc == 6) {
+    EXPECT_NE(d.read("plane.run").find("Number Processors :  4/"), std::string::npos);
+  }
   return v;
 }
 

@@ -166,7 +166,9 @@ TEST(FoundationStiffness, PileSumDoesNotDependOnTheThreadCount) {
     korva::NTHREQ = run == 0 ? 1 : 4;
     const Result r = foundation();
     korva::setProcessorCount(0);
-    if (run == 1) EXPECT_EQ(korva::NTHUSE(1), 4);
+    if (run == 1) {
+      EXPECT_EQ(korva::NTHUSE(1), 4);
+    }
     std::copy(r.K, r.K + 36, K[run]);
     blocks[run] = ch.text(korva::IUPDMP);
   }
