@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "control/runfiles.h"
 #include "control/stages.h"
@@ -6,6 +8,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
+#include "io/runnames.h"
 #include "io/status.h"
 #include "io/writers.h"
 #include "model/run.h"
@@ -15,15 +18,6 @@ namespace korva {
 namespace {
 
 constexpr int kSummaryWidth = 120;  // characters of a summary scratch line that are copied
-
-// A list-directed record on the runtime file, or on standard error when the
-// run ended before the runtime file was opened.
-void runtimeRecord(std::string_view text) {
-  if (channelOpen(IURUN))
-    writeLine(IURUN, ldText(text));
-  else
-    std::fprintf(stderr, "%s\n", ldText(text).c_str());
-}
 
 void copySummaryScratch() {
   if (!summaryScratchOpened() || !openChannel(IUSUMS, FNSUMS.view())) return;
@@ -37,16 +31,27 @@ void copySummaryScratch() {
   }
 }
 
+// The end-of-run lines of the status: the blank record, the message, the
+// line naming what failed in RUNFILES, and the file that lost records (after
+// the message of its own status when the run ended with another).
+std::vector<std::string> endLines(int ISTAT, const std::string& lost) {
+  std::vector<std::string> v = {"    "};
+  for (const std::string& s : statusLines(ISTAT)) v.push_back(s);
+  if (!runFilesDetail().empty()) v.push_back(runFilesDetail());
+  if (!lost.empty()) {
+    if (ISTAT != ST_WRITEFAIL) v.push_back(statusLines(ST_WRITEFAIL).back());
+    v.push_back(lost);
+  }
+  return v;
+}
+
+void toStandardError(const std::vector<std::string>& lines) {
+  for (const std::string& s : lines) std::fprintf(stderr, "%s\n", ldText(s).c_str());
+}
+
 }  // namespace
 
 void ENDRUN(int& ISTAT) {
-  runtimeRecord("    ");
-  for (const std::string& line : statusLines(ISTAT)) runtimeRecord(line);
-  if (!runFilesDetail().empty()) runtimeRecord(runFilesDetail());
-  flushChannel(IURUN);
-  int mode = 1;
-  EXETIME(mode);
-
   if (ISTAT == ST_STOP) {
     for (int iu : {IUOUT, IUSUM}) {
       writeLine(iu, ldText("     "));
@@ -60,11 +65,28 @@ void ENDRUN(int& ISTAT) {
                        "SUMMARY FOR LOAD CASES AND COMBINATIONS " + std::string(5, ' ') + "*****");
   copySummaryScratch();
 
-  for (int iu : {IUINP, IUOUT, IUECHO, IUSUM, IUPLOT, IURUN, IUSTAT, IUPTAB, IUSTF1, IUTZQ, IUTRC,
-                 IUTZPL, IUPDAT, IUPDMP, IUSUMS})
-    closeChannel(iu);
-  // No file of the run stays open, whatever a failed stage left behind.
-  closeAllChannels();
+  // Every file but the runtime file is closed before the status is settled:
+  // records that meet a full disk only when they are flushed count too.
+  for (int iu = 1; iu < MXCHAN; ++iu)
+    if (iu != IURUN) closeChannel(iu);
+  RUNFILECHK(ISTAT);
+  std::vector<std::string> lines = endLines(ISTAT, lostFileText());
+
+  // The status goes to the runtime file, or to standard error when the run
+  // ended before that file was open or when the file did not take it.
+  if (!channelOpen(IURUN)) return toStandardError(lines);
+  for (const std::string& s : lines) writeLine(IURUN, ldText(s));
+  flushChannel(IURUN);
+  int mode = 1;
+  EXETIME(mode);
+  closeChannel(IURUN);
+  std::string path;
+  if (!channelFailed(IURUN, path)) return;
+  RUNFILECHK(ISTAT);
+  lines = endLines(ISTAT, lostFileText());
+  const std::string runtime = runFileText(*runFileOfLine(NAMESRUNTIME), path);
+  if (lines.back() != runtime) lines.push_back(runtime);
+  toStandardError(lines);
 }
 
 }  // namespace korva

@@ -9,6 +9,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
+#include "io/runnames.h"
 #include "io/status.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -22,57 +23,70 @@ bool gScratchOpened = false;
 
 void resetRunFiles() {
   closeAllChannels();
+  clearChannelFailures();
   gDetail.clear();
   gScratchOpened = false;
 }
 const ResetHook hook(&resetRunFiles);
 
-struct NamedFile {
-  int line;  // line of "Names.dat"
-  Text<256>* name;
-  const char* role;
-};
-
-// Lines 5 to 26 of "Names.dat", in order.
-const NamedFile kNames[] = {
-    {5, &FNINP, "input data file"},
-    {6, &FNECHO, "output echo file"},
-    {7, &FNOUT, "output results file"},
-    {8, &FNSUM, "output summary file"},
-    {9, &FNPLOT, "plot output file"},
-    {10, &FNRUN, "runtime file"},
-    {11, &FNSTAT, "computation status file"},
-    {12, &FNPTAB, "results data file"},
-    {13, &FNPROG, "progress file"},
-    {14, &FNTZQ, "load-transfer curve file"},
-    {15, &FNSTF1, "imposed-displacement work file"},
-    {16, &FNSTF2, "imposed-load work file"},
-    {17, &FNENVS, "envelope scratch file"},
-    {18, &FNSTOP, "stop-request file"},
-    {19, &FNEQST, "stiffness output file"},
-    {20, &FNSLOG, "stiffness iteration listing"},
-    {21, &FNWARN, "warnings scratch file"},
-    {22, &FNTRC, "iteration trace file"},
-    {23, &FNTZPL, "axial distribution file"},
-    {24, &FNPDAT, "plot data file"},
-    {25, &FNPDMP, "pile stiffness data file"},
-    {26, &FNSUMS, "summary scratch file"},
-};
-
-const NamedFile& namedFile(const Text<256>& name) {
-  for (const NamedFile& f : kNames)
-    if (f.name == &name) return f;
-  return kNames[0];
-}
-
 // Sets the status of a file of the run that cannot be opened and names the
-// file for the end-of-run message.
-bool openFailed(const Text<256>& name, int& ISTAT) {
-  const NamedFile& f = namedFile(name);
-  gDetail = "    " + std::string(f.role) + " (line " + std::to_string(f.line) +
-            " of Names.dat): \"" + std::string(name.trimmed()) + "\"";
+// file for the end-of-run message, with what is wrong with its name.
+bool openFailed(const RunFile& f, int& ISTAT, std::string_view why = {}) {
+  gDetail = runFileText(f, f.name->trimmed());
+  if (!why.empty()) gDetail += " " + std::string(why);
   ISTAT = ST_OPENFAIL;
   return false;
+}
+
+const RunFile& fileOfName(const Text<256>& name) {
+  for (int line = NAMESFIRST; line <= NAMESLINES; ++line)
+    if (runFileOfLine(line)->name == &name) return *runFileOfLine(line);
+  return *runFileOfLine(NAMESFIRST);
+}
+
+// The file a name stands for, as an absolute path with links resolved as far
+// as they exist (also a link to a file not made yet), so that two spellings
+// of one file compare equal.
+std::filesystem::path resolved(std::string_view name) {
+  namespace fs = std::filesystem;
+  constexpr int kMaxLinks = 40;  // links followed before a loop is assumed
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(name), ec);
+  if (ec) return fs::path(name);
+  for (int k = 0; k < kMaxLinks && fs::is_symlink(fs::symlink_status(p, ec)); ++k) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  const fs::path r = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : r;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (a == b) return true;
+  // Two names of one existing file (a hard link) are one file too.
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// One file, one role: a name that is "Names.dat" itself or the file of an
+// earlier line would have the run overwrite the file it reads or two of its
+// files each other's records. Blank names are left to the opening, which
+// refuses them.
+bool namesDistinct(int& ISTAT) {
+  const std::filesystem::path names = resolved("Names.dat");
+  std::filesystem::path files[NAMESLINES + 1];
+  for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
+    const RunFile& f = *runFileOfLine(line);
+    const std::string_view name = f.name->trimmed();
+    if (name.empty()) continue;
+    files[line] = resolved(name);
+    if (sameFile(files[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
+    for (int k = NAMESFIRST; k < line; ++k)
+      if (!files[k].empty() && sameFile(files[line], files[k]))
+        return openFailed(f, ISTAT, "IS ALSO THE FILE OF LINE " + std::to_string(k));
+  }
+  return true;
 }
 
 bool readNames(int& ISTAT) {
@@ -88,25 +102,34 @@ bool readNames(int& ISTAT) {
   std::fclose(probe);
   std::string line;
   int n = 0;
-  for (; n < 26 && readLine(IUNAMES, line); ++n) {
-    if (n == 0)
+  int tooLong = 0;  // first line whose name is longer than a name is kept
+  for (; n < NAMESLINES && readLine(IUNAMES, line); ++n) {
+    if (n == 0) {
       VERTXT.set(line);
-    else if (n >= 4)
-      kNames[n - 4].name->set(line);
+    } else if (n + 1 >= NAMESFIRST) {
+      const std::size_t last = line.find_last_not_of(' ');
+      const std::size_t len = last == std::string::npos ? 0 : last + 1;
+      if (len > NAMEWIDTH && tooLong == 0) tooLong = n + 1;
+      runFileOfLine(n + 1)->name->set(line);
+    }
   }
   closeChannel(IUNAMES);
-  if (n < 26) {
+  if (n < NAMESLINES) {
     gDetail = "    " + std::to_string(n) + " LINES FOUND";
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  return true;
+  // A name cut short would name another file than the front end meant.
+  if (tooLong != 0)
+    return openFailed(*runFileOfLine(tooLong), ISTAT,
+                      "IS LONGER THAN " + std::to_string(NAMEWIDTH) + " CHARACTERS");
+  return namesDistinct(ISTAT);
 }
 
 }  // namespace
 
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT, bool unformatted) {
-  return openChannel(iu, name.view(), unformatted) || openFailed(name, ISTAT);
+  return openChannel(iu, name.view(), unformatted) || openFailed(fileOfName(name), ISTAT);
 }
 
 const std::string& runFilesDetail() { return gDetail; }
@@ -132,7 +155,7 @@ void RUNFILES(int& ISTAT) {
   // The summary scratch file starts empty, so that a run that stops before the
   // analysis writes it copies nothing from an earlier run.
   if (!emptyChannel(IUSUMS)) {
-    openFailed(FNSUMS, ISTAT);
+    openFailed(fileOfName(FNSUMS), ISTAT);
     return;
   }
   gScratchOpened = true;

@@ -10,6 +10,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
+#include "io/runnames.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -62,6 +63,8 @@ void RUNMAIN(int& ISTAT) {
   } catch (...) {
     stageFailure(ISTAT, std::current_exception());
   }
+  // A report that lost records ends the run before more work goes into it.
+  RUNFILECHK(ISTAT);
   // Set whatever happened, so that the processor line of the runtime file
   // prints them also after a failed read.
   NMAXTH = omp_get_max_threads();
@@ -69,6 +72,7 @@ void RUNMAIN(int& ISTAT) {
   NTHUSE(2) = 1;
   try {
     if (ISTAT == 0) ECHOIN(ISTAT);
+    RUNFILECHK(ISTAT);
     if (ISTAT == 0) {
       // The cases and combinations are analysed with KPYGEN = 0; the driver
       // sets it back from PYFLAG before it prints the requested p-y curves.

@@ -15,6 +15,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
+#include "io/runnames.h"
 #include "io/status.h"
 #include "model/envelope.h"
 #include "model/f32.h"
@@ -122,9 +123,6 @@ struct Driver {
   int KOPENIL = 0;
   int lcopt3 = 0, lcopt4 = 0;  // options of the final stiffness tables
   int kstmeth = 0, kstfax = 0, nlevst = 0;
-  // Set once a failed open of the file has been reported: the stiffness
-  // output file is opened for every solution, the warning is given once.
-  bool listingWarned = false, stiffnessWarned = false;
 };
 
 void blank(int iu, int n) {
@@ -139,32 +137,18 @@ void pack(const Driver& d, double v[6]) {
 
 void copy6(double to[6], const double from[6]) { std::copy(from, from + 6, to); }
 
-// Opens one of the driver's own files. Neither the stiffness iteration
-// listing nor the stiffness output file is needed to reach the cap results,
-// so a failed open is a warning on the runtime file, given once per run, and
-// the analysis goes on without the file.
-void openOwnFile(int iu, const Text<256>& name, const char* role, bool& warned) {
-  if (openChannel(iu, name.view()) || warned) return;
-  warned = true;
-  writeLine(IURUN, "");
-  writeLine(IURUN, std::string("     ** WARNING **  ") + role + " CANNOT BE OPENED: \"" +
-                       std::string(name.trimmed()) + "\"");
-  writeLine(IURUN, "                    THE ANALYSIS GOES ON WITHOUT IT");
-  flushChannel(IURUN);
-}
-
-void openStiffnessOutput(Driver& d) {
-  openOwnFile(IUEQST, FNEQST, "STIFFNESS OUTPUT FILE", d.stiffnessWarned);
-}
-
 void progressMessage(const char* what, int j, int n, const char* state) {
   writeProgress({std::string(what) + fI(j, 3) + "/" + fI(n, 3) + state, "", ""});
 }
 
 // One poll of the stop-request file; a stop request ends the run with ST_STOP.
+// A report or work file that lost records ends it as well, with its status:
+// the cases that follow could not be reported.
 bool stopRequested(Driver& d, int& ISTAT, bool caseLoop) {
-  if (pollStopRequest() != STOPREQ) return false;
-  ISTAT = ST_STOP;
+  if (!RUNFILECHK(ISTAT)) {
+    if (pollStopRequest() != STOPREQ) return false;
+    ISTAT = ST_STOP;
+  }
   if (caseLoop) closeChannel(IUSLOG);
   if (d.KOPENIL == 1) {
     closeChannel(IUSTF2);
@@ -187,7 +171,7 @@ void stepTiming() {
 bool solve(Driver& d, int kind, int& ISTAT) {
   if (kind == 0) {
     if (LCSPEC(ICASE) == 1) std::copy(d.DPTS, d.DPTS + d.ndof, d.DPT);
-    openStiffnessOutput(d);
+    openChannel(IUEQST, FNEQST.view());
     writeLine(IUEQST, "LOAD CASE : " + fI(ICASE, 5));
   }
   ISTAT = 0;
@@ -776,7 +760,7 @@ void ANLDRV(int& PYFLAG, int& ISTAT) {
   writeLine(IUSTAT, "COMPUTATION RESULTS");
   writeLine(IUSTAT, title);
   NENVCAS = 0;
-  openOwnFile(IUSLOG, FNSLOG, "STIFFNESS ITERATION LISTING", d.listingWarned);
+  openChannel(IUSLOG, FNSLOG.view());
 
   for (ICASE = 1; ICASE <= nlcase; ++ICASE)
     if (!loadCase(d, ICASE, ISTAT)) return;

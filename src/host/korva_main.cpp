@@ -1,6 +1,8 @@
 // Command-line host: korva [DIR] runs one analysis in DIR (default: the
 // current directory), where "Names.dat" names the files of the run, and exits
 // with the engine's status (0 when the analysis completed).
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,23 @@ std::string runtimeFileName() {
   return {};
 }
 
+// The file clock of the kernel, which stamps files with the coarse time: a
+// file written after this reading has a stamp at or after it.
+timespec fileClock() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return t;
+}
+
+// True when the file exists and was written at or after `since`: the
+// runtime file of this run, not one left by an earlier run.
+bool writtenSince(const std::string& name, const timespec& since) {
+  struct stat st {};
+  if (name.empty() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const timespec& m = st.st_mtim;
+  return m.tv_sec > since.tv_sec || (m.tv_sec == since.tv_sec && m.tv_nsec >= since.tv_nsec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,11 +55,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korva: cannot enter %s: %s\n", argv[1], std::strerror(errno));
     return 2;
   }
+  const timespec start = fileClock();
   const int status = IKORVA(3);
   if (status != 0) {
+    // A status raised before the runtime file was open (Names.dat missing,
+    // short or naming a file that cannot be opened) is explained on standard
+    // error, and the runtime file, if one exists, is an earlier run's.
     const std::string rt = runtimeFileName();
-    std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n", status,
-                 rt.empty() ? "(not named: Names.dat missing or short)" : rt.c_str());
+    if (writtenSince(rt, start))
+      std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n",
+                   status, rt.c_str());
+    else
+      std::fprintf(stderr,
+                   "korva: analysis ended with status %d; see the message above on standard "
+                   "error\n",
+                   status);
   }
   // Exit codes are 8 bits wide: a status that would read as 0 there exits as 1.
   return (status != 0 && status % 256 == 0) ? 1 : status;

@@ -31,6 +31,12 @@ struct Channel {
   std::string checked;    // the path found not to be a directory in this run
   std::string rbuf;       // read ahead of the records not yet read, from rpos
   std::size_t rpos = 0;
+  // Since the run's failures were last cleared: a record of this channel did
+  // not reach its file (failedPath), also when the channel was closed since.
+  bool failed = false;
+  std::string failedPath;
+  // The last open failed: records written to the closed channel are lost.
+  std::string refused;
 };
 
 // Opening and closing change which files are open; they take turns.
@@ -54,13 +60,36 @@ std::string_view trimRight(std::string_view s) {
   return s;
 }
 
+void recordFailure(Channel& c, const std::string& path) {
+  c.lost = true;
+  if (c.failed) return;
+  c.failed = true;
+  c.failedPath = path;
+}
+
+// Lets go of the file of a channel; buffered records meet a full disk or a
+// refusing device only here, so what the flush and the close say counts.
+void releaseFile(Channel& c) {
+  if (!c.fp) return;
+  const bool writing = c.mode == Mode::Writing;
+  const bool bad = writing && (std::fflush(c.fp) != 0 || std::ferror(c.fp));
+  if ((std::fclose(c.fp) != 0 && writing) || bad) recordFailure(c, c.path);
+  c.fp = nullptr;
+}
+
 // The first write replaces the old content: the file is truncated only then.
 bool startWriting(Channel& c) {
   if (c.mode == Mode::Writing) return c.fp != nullptr;
-  if (c.fp) std::fclose(c.fp);
+  releaseFile(c);
   c.fp = std::fopen(c.path.c_str(), "wb");
   c.mode = Mode::Writing;
+  if (!c.fp) recordFailure(c, c.path);
   return c.fp != nullptr;
+}
+
+// A record for a channel that is not open: lost when its last open failed.
+void writeWhileClosed(Channel& c) {
+  if (!c.refused.empty()) recordFailure(c, c.refused);
 }
 
 // Checked builds: inside a parallel pile loop a record written straight to a
@@ -103,6 +132,7 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   std::lock_guard<std::recursive_mutex> lock(openLock());
   closeChannel(iu);
   std::string name(trimRight(path));
+  c->refused = name.empty() ? std::string("(blank name)") : name;
   if (name.empty()) return false;
   // One file on one channel at a time: two channels writing one file would
   // overwrite each other's records.
@@ -124,6 +154,7 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   std::fclose(probe);
   c->checked = name;
   c->path = name;
+  c->refused.clear();
   c->mode = Mode::Idle;
   c->unformatted = unformatted;
   c->line.clear();
@@ -138,8 +169,7 @@ bool emptyChannel(int iu) {
   refuseInsidePileLoop(iu);
   c->line.clear();
   // A file being read is let go too, not only one being written.
-  if (c->fp) std::fclose(c->fp);
-  c->fp = nullptr;
+  releaseFile(*c);
   c->mode = Mode::Idle;
   return startWriting(*c);
 }
@@ -148,8 +178,7 @@ void rewindChannel(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;
   if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
-  if (c->fp) std::fclose(c->fp);
-  c->fp = nullptr;
+  releaseFile(*c);
   c->mode = Mode::Idle;
   c->nread = 0;
 }
@@ -159,8 +188,7 @@ void closeChannel(int iu) {
   if (!c || c->mode == Mode::Closed) return;
   std::lock_guard<std::recursive_mutex> lock(openLock());
   if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
-  if (c->fp) std::fclose(c->fp);
-  c->fp = nullptr;
+  releaseFile(*c);
   c->mode = Mode::Closed;
   c->line.clear();
 }
@@ -176,7 +204,8 @@ void closeAllChannels() {
 
 void putText(int iu, std::string_view text) {
   Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed) return;
+  if (!c) return;
+  if (c->mode == Mode::Closed) return writeWhileClosed(*c);
   if (tlsCapture) {
     capturedText(iu).append(text);
     return;
@@ -187,15 +216,16 @@ void putText(int iu, std::string_view text) {
 
 void endLine(int iu) {
   Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed) return;
+  if (!c) return;
+  if (c->mode == Mode::Closed) return writeWhileClosed(*c);
   if (tlsCapture) {
     capturedText(iu).push_back('\n');
     return;
   }
   refuseInsidePileLoop(iu);
   c->line.push_back('\n');
-  if (!startWriting(*c) || std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size())
-    c->lost = true;
+  if (startWriting(*c) && std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size())
+    recordFailure(*c, c->path);
   c->line.clear();
 }
 
@@ -209,16 +239,18 @@ void captureChannels(ChannelCapture* into) { tlsCapture = into; }
 void writeCaptured(ChannelCapture& captured) {
   for (auto& [iu, text] : captured.text) {
     Channel* c = chan(iu);
+    if (c && c->mode == Mode::Closed && !text.empty()) writeWhileClosed(*c);
     if (c && c->mode != Mode::Closed && !text.empty()) {
       refuseInsidePileLoop(iu);
       // Whole records go out at once, after the open line of the channel; a
       // record left open stays open.
       const std::size_t n = text.rfind('\n') + 1;
       if (n > 0) {
-        bool ok = startWriting(*c);
-        if (ok && !c->line.empty())
-          ok = std::fwrite(c->line.data(), 1, c->line.size(), c->fp) == c->line.size();
-        if (!ok || std::fwrite(text.data(), 1, n, c->fp) != n) c->lost = true;
+        const bool ok = startWriting(*c);
+        if (ok && ((!c->line.empty() &&
+                    std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size()) ||
+                   std::fwrite(text.data(), 1, n, c->fp) != n))
+          recordFailure(*c, c->path);
         c->line.clear();
       }
       c->line.append(text, n, std::string::npos);
@@ -229,7 +261,7 @@ void writeCaptured(ChannelCapture& captured) {
 
 void flushChannel(int iu) {
   Channel* c = chan(iu);
-  if (c && c->fp) std::fflush(c->fp);
+  if (c && c->fp && c->mode == Mode::Writing && std::fflush(c->fp) != 0) recordFailure(*c, c->path);
 }
 
 bool writeFailedOnce(int iu) {
@@ -237,23 +269,42 @@ bool writeFailedOnce(int iu) {
   if (!c || c->mode == Mode::Closed || c->reported) return false;
   // Buffered records meet a full disk only when they are flushed.
   if (c->fp && c->mode == Mode::Writing && (std::fflush(c->fp) != 0 || std::ferror(c->fp)))
-    c->lost = true;
+    recordFailure(*c, c->path);
   c->reported = c->lost;
   return c->lost;
 }
 
+bool channelFailed(int iu, std::string& path) {
+  Channel* c = chan(iu);
+  if (!c) return false;
+  if (c->fp && c->mode == Mode::Writing && (std::fflush(c->fp) != 0 || std::ferror(c->fp)))
+    recordFailure(*c, c->path);
+  if (c->failed) path = c->failedPath;
+  return c->failed;
+}
+
+void clearChannelFailures() {
+  for (int iu = 1; iu < MXCHAN; ++iu) {
+    Channel& c = channels()[iu];
+    c.failed = false;
+    c.failedPath.clear();
+    c.refused.clear();
+  }
+}
+
 void writeRecord(int iu, const void* bytes, std::size_t n) {
   Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed) return;
+  if (!c) return;
+  if (c->mode == Mode::Closed) return writeWhileClosed(*c);
   refuseInsidePileLoop(iu);
   if (!startWriting(*c)) return;
   const auto len = static_cast<std::uint32_t>(n);
   const unsigned char m[4] = {static_cast<unsigned char>(len), static_cast<unsigned char>(len >> 8),
                               static_cast<unsigned char>(len >> 16),
                               static_cast<unsigned char>(len >> 24)};
-  std::fwrite(m, 1, 4, c->fp);
-  std::fwrite(bytes, 1, n, c->fp);
-  std::fwrite(m, 1, 4, c->fp);
+  if (std::fwrite(m, 1, 4, c->fp) != 4 || std::fwrite(bytes, 1, n, c->fp) != n ||
+      std::fwrite(m, 1, 4, c->fp) != 4)
+    recordFailure(*c, c->path);
 }
 
 namespace {
@@ -262,7 +313,7 @@ namespace {
 // being read; false when the file cannot be read.
 bool startReading(Channel& c) {
   if (c.mode != Mode::Reading) {
-    if (c.fp) std::fclose(c.fp);
+    releaseFile(c);
     c.fp = std::fopen(c.path.c_str(), "rb");
     c.mode = Mode::Reading;
     c.rbuf.clear();

@@ -18,7 +18,7 @@ constexpr int MXCHAN = 100;  // channels 1..99
 // Opens channel iu on path (trailing blanks removed). Returns false when the
 // file can neither be opened nor created, when the name is blank or names a
 // directory, or when the file is open on another channel; the channel then
-// stays closed.
+// stays closed, and records written to it count as lost (channelFailed).
 bool openChannel(int iu, std::string_view path, bool unformatted = false);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
@@ -41,6 +41,14 @@ void flushChannel(int iu);
 // the channel first so that a buffered failure shows. Says so once per
 // opening: later calls return false until the channel is opened again.
 bool writeFailedOnce(int iu);
+// True when, since clearChannelFailures, a record of channel iu did not reach
+// its file: a write, flush or close failed, the file could not be created or
+// emptied, or a record was written while the last open of the channel had
+// failed. path names the file. Flushes the channel first. A failure stays
+// on record when the channel is closed; a file the run never writes has none.
+bool channelFailed(int iu, std::string& path);
+// Forgets every channel's failures: the start of a run.
+void clearChannelFailures();
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);

@@ -67,6 +67,7 @@ const StatusText kStatus[] = {
     {ST_ENGINE,
      {"    * ERROR IN ANALYSIS *",
       "    THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR"}},
+    {ST_WRITEFAIL, {"    * ERROR IN ANALYSIS *", "    A REPORT OR WORK FILE CANNOT BE WRITTEN"}},
     // input data file (110-149); the line before the status names the section,
     // the line and what was expected
     {ST_INEOF,

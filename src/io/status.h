@@ -45,6 +45,7 @@ constexpr int ST_OPENFAIL = 103;    // a report or work file cannot be opened
 // The run itself: the engine could not go on (no memory left, or a failure
 // of its own); the line before the status says which.
 constexpr int ST_ENGINE = 104;
+constexpr int ST_WRITEFAIL = 105;  // records of a report or work file did not reach it
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need

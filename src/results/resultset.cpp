@@ -208,9 +208,9 @@ void envelopeCap(int env, const ResultLayout& lay) {
   dataCapRow(disp, lay.NTOP);
 }
 
-// A report file that lost records: said once on the runtime file, since the
-// status word has no code for it and the tables would otherwise be missing
-// without a word.
+// A report file that lost records: said once on the runtime file with the
+// result set whose tables are incomplete; the run then ends with the
+// write-failure status at the next check of its files.
 void reportFileWarnings() {
   const struct {
     int iu;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "control/runfiles.h"
 #include "control/stages.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -109,16 +110,16 @@ TEST(ENDRUN, CopiesTheSummaryScratchFile) {
   EXPECT_EQ(run.substr(0, head.size()), head);
 }
 
-TEST(RUNFILES, NamesAreCutToTheirWidths) {
+TEST(RUNFILES, VersionTextIsCutToItsWidth) {
   RunDir d("widths");
   auto names = defaultNames();
   std::filesystem::create_directory("sub");
-  names[1] = "sub/" + std::string(252, 'e') + "TAIL";  // line 6: cut after 256 characters
+  names[1] = "sub/" + std::string(252, 'e');  // line 6: a name of the full 256 characters
   d.writeNames(names, "VERSION-123456789");
   int istat = 0;
   resetRunState();
   RUNFILES(istat);
-  EXPECT_EQ(istat, 0);
+  EXPECT_EQ(istat, 0) << runFilesDetail();
   EXPECT_EQ(VERTXT.view(), "VERSION-1234");
   EXPECT_EQ(FNECHO.trimmed(), "sub/" + std::string(252, 'e'));
   EXPECT_TRUE(d.exists("sub/" + std::string(252, 'e')));
@@ -129,4 +130,27 @@ TEST(RUNFILES, NamesAreCutToTheirWidths) {
     EXPECT_TRUE(channelOpen(iu)) << iu;
   for (int iu : {21, 22, 31}) EXPECT_FALSE(channelOpen(iu)) << iu;
   ENDRUN(istat);
+}
+
+// A name longer than the 256 characters kept would name another file than
+// the front end meant once cut: refused before any file is opened.
+TEST(RUNFILES, NameLongerThanItsWidthIsRefused) {
+  RunDir d("longname");
+  auto names = defaultNames();
+  std::filesystem::create_directory("sub");
+  names[1] = "sub/" + std::string(252, 'e') + "TAIL";  // line 6
+  d.writeNames(names);
+  int istat = 0;
+  resetRunState();
+  RUNFILES(istat);
+  EXPECT_EQ(istat, ST_OPENFAIL);
+  EXPECT_NE(runFilesDetail().find("output echo file (line 6 of Names.dat): \"sub/eee"),
+            std::string::npos);
+  EXPECT_NE(runFilesDetail().find("\" IS LONGER THAN 256 CHARACTERS"), std::string::npos)
+      << runFilesDetail();
+  for (int iu : {15, 32, 10}) EXPECT_FALSE(channelOpen(iu)) << iu;
+  EXPECT_FALSE(d.exists("sub/" + std::string(252, 'e')));
+  ::testing::internal::CaptureStderr();
+  ENDRUN(istat);
+  ::testing::internal::GetCapturedStderr();
 }

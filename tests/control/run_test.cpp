@@ -316,3 +316,168 @@ TEST(Host, ExitsWithTheStatusAndNamesTheRuntimeFile) {
   EXPECT_EQ(WEXITSTATUS(rc), 4);
   EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
 }
+
+namespace {
+
+std::string exampleInput() {
+  return RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+}
+
+std::filesystem::path hostPath() {
+  return std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva";
+}
+
+}  // namespace
+
+// One file, one role: a name of "Names.dat" that is the run-control file
+// itself, the input data file or the file of another line (also under
+// another spelling, or through a link) would have the run overwrite what it
+// reads, or two of its files each other's records. Refused before any file
+// is opened: "Names.dat" keeps its bytes and no file appears.
+TEST(Entry, NameOfTheRunControlFileOrOfAnotherLinesFileIsRefused) {
+  struct Case {
+    int index;  // into the 22 names (line 5 + index)
+    std::string name;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {17, "Names.dat",
+       "iteration trace file (line 22 of Names.dat): \"Names.dat\" IS THE "
+       "RUN-CONTROL FILE"},
+      {2, "./sub/../Names.dat",
+       "output results file (line 7 of Names.dat): "
+       "\"./sub/../Names.dat\" IS THE RUN-CONTROL FILE"},
+      {1, "input.dat",
+       "output echo file (line 6 of Names.dat): \"input.dat\" IS ALSO THE FILE "
+       "OF LINE 5"},
+      {21, "job.sum",
+       "summary scratch file (line 26 of Names.dat): \"job.sum\" IS ALSO THE FILE "
+       "OF LINE 8"},
+      {13, "alias.stop",
+       "stop-request file (line 18 of Names.dat): \"alias.stop\" IS ALSO THE "
+       "FILE OF LINE 13"},
+      {16, "hard.out",
+       "warnings scratch file (line 21 of Names.dat): \"hard.out\" IS ALSO THE "
+       "FILE OF LINE 7"},
+  };
+  for (const Case& c : cases) {
+    RunDir d("oneroles");
+    std::filesystem::create_directory("sub");
+    d.write("input.dat", exampleInput());
+    d.write("job.out", "results of an earlier run\n");
+    std::filesystem::create_hard_link("job.out", "hard.out");
+    std::filesystem::create_symlink("job.prog", "alias.stop");
+    auto names = defaultNames();
+    names[c.index] = c.name;
+    d.writeNames(names);
+    const std::string before = d.read("Names.dat");
+    const auto listing = d.listing();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(entry()(3), 103) << c.name;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("     A REPORT OR WORK FILE CANNOT BE OPENED\n     " + c.detail + "\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(d.read("Names.dat"), before);
+    EXPECT_EQ(d.listing(), listing) << c.name;
+    EXPECT_TRUE(d.read("job.out") == "results of an earlier run\n") << c.name;
+  }
+}
+
+// Records that do not reach their file end the run with their own status,
+// naming the file and its line: a report on a full device is found at the
+// next check (here before the first case), the runtime file itself on one
+// gives its message on standard error.
+TEST(Entry, ReportOnAFullDeviceEndsTheRunWithItsStatus) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  {
+    RunDir d("fullout");
+    d.write("input.dat", exampleInput());
+    auto names = defaultNames();
+    names[2] = "/dev/full";  // line 7: output results file
+    d.writeNames(names);
+    EXPECT_EQ(entry()(3), 105);
+    const std::string run = d.read("job.run");
+    EXPECT_NE(run.find("     * ERROR IN ANALYSIS *\n     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                       "     output results file (line 7 of Names.dat): \"/dev/full\"\n"
+                       "     Execution Time"),
+              std::string::npos)
+        << run;
+    EXPECT_EQ(run.find("LOAD CASE :"), std::string::npos) << "no case is analysed";
+  }
+  {
+    RunDir d("fullrun");
+    d.write("input.dat", exampleInput());
+    auto names = defaultNames();
+    names[5] = "/dev/full";  // line 10: runtime file
+    d.writeNames(names);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(entry()(3), 105);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("     * ERROR IN ANALYSIS *\n     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                       "     runtime file (line 10 of Names.dat): \"/dev/full\"\n"),
+              std::string::npos)
+        << err;
+  }
+}
+
+// A disk that fills while the run writes, and a report file that cannot be
+// replaced (on a read-only file system, which binds root as well): small
+// file systems mounted in a private mount namespace, through the host
+// program. The run ends with the write-failure status naming the file, the
+// read-only file keeps its content, and the host names the runtime file.
+TEST(Host, ReportOnAFullOrReadOnlyFileSystemEndsTheRunWithItsStatus) {
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no private mount namespace can be made here (unshare -rm)";
+  RunDir d("hostfull");
+  d.write("input.dat", exampleInput());
+  std::filesystem::create_directory("small");
+  std::filesystem::create_directory("ro");
+  struct Case {
+    int index;
+    std::string name, mount, detail;
+  };
+  const Case cases[] = {
+      {2, "small/job.out", "mount -t tmpfs -o size=16k tmpfs small",
+       "output results file (line 7 of Names.dat): \"small/job.out\""},
+      {3, "ro/job.sum",
+       "mount -t tmpfs -o size=64k tmpfs ro && echo old > ro/job.sum && mount -o remount,ro ro",
+       "output summary file (line 8 of Names.dat): \"ro/job.sum\""},
+  };
+  for (const Case& c : cases) {
+    auto names = defaultNames();
+    names[c.index] = c.name;
+    d.writeNames(names);
+    const std::string cmd = "unshare -rm sh -c '" + c.mount + " && " + hostPath().string() +
+                            " . 2>err.txt; echo $? >rc.txt; cat " + c.name + " >kept.txt'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_EQ(d.read("rc.txt"), "105\n") << c.name << "\n" << d.read("job.run");
+    const std::string run = d.read("job.run");
+    EXPECT_NE(run.find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     " + c.detail + "\n"),
+              std::string::npos)
+        << run;
+    EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
+    if (c.index == 3) EXPECT_EQ(d.read("kept.txt"), "old\n");
+  }
+}
+
+// The host names the runtime file only when this run wrote it: a status
+// raised before the file was opened points to standard error, even with the
+// runtime file of an earlier run in the directory.
+TEST(Host, StatusBeforeTheRuntimeFilePointsToStandardError) {
+  RunDir d("hostearly");
+  auto names = defaultNames();
+  names[2] = "no/such/dir/job.out";  // line 7, opened before the runtime file
+  d.writeNames(names);
+  d.write("job.run", "runtime file of an earlier run\n");
+  const std::string cmd = hostPath().string() + " . 2>err.txt";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 103);
+  const std::string err = d.read("err.txt");
+  EXPECT_NE(err.find("output results file (line 7 of Names.dat)"), std::string::npos) << err;
+  EXPECT_NE(err.find("korva: analysis ended with status 103; see the message above on standard "
+                     "error"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(d.read("job.run"), "runtime file of an earlier run\n");
+}

@@ -396,26 +396,32 @@ TEST(AnalysisDriver, StopRequestAtTheFirstCaseEndsTheDriverWithStatusFour) {
   EXPECT_NE(out.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
 }
 
-TEST(AnalysisDriver, UnopenableStiffnessFilesAreWarnedOnceAndTheRunGoesOn) {
-  // The stiffness output file and the stiffness iteration listing named in a
-  // directory that does not exist: every solution still runs.
+// A stiffness output file that cannot be opened loses the record every
+// solution writes on it: the run ends with the write-failure status after
+// the first case, naming the file and its line. The stiffness iteration
+// listing, which a run without a stiffness estimation never writes, may be
+// missing: nothing is lost and the run completes.
+TEST(AnalysisDriver, UnopenableStiffnessFilesEndTheRunOnlyWhenTheyLoseRecords) {
   std::vector<std::string> names = korva::testing::defaultNames();
   for (std::string& n : names)
-    if (n == "job.eqst" || n == "job.slog") n = "no_such_dir/" + n;
+    if (n == "job.eqst") n = "no_such_dir/" + n;
   const Reports r = runInput(exampleInput(), "drv_noeqst", nullptr, names);
-  ASSERT_EQ(r.status, 0) << r.run;
-  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 3);
-  EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
-  EXPECT_EQ(count(r.run,
-                  "     ** WARNING **  STIFFNESS OUTPUT FILE CANNOT BE OPENED: "
-                  "\"no_such_dir/job.eqst\"\n"),
-            1)
+  ASSERT_EQ(r.status, korva::ST_WRITEFAIL) << r.run;
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 1);
+  EXPECT_EQ(count(r.run, "FINISHED"), 1);
+  EXPECT_NE(r.run.find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                       "     stiffness output file (line 19 of Names.dat): "
+                       "\"no_such_dir/job.eqst\"\n"),
+            std::string::npos)
       << r.run;
-  EXPECT_EQ(count(r.run,
-                  "     ** WARNING **  STIFFNESS ITERATION LISTING CANNOT BE OPENED: "
-                  "\"no_such_dir/job.slog\"\n"),
-            1);
-  EXPECT_NE(r.run.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos);
+
+  names = korva::testing::defaultNames();
+  for (std::string& n : names)
+    if (n == "job.slog") n = "no_such_dir/" + n;
+  const Reports s = runInput(exampleInput(), "drv_noslog", nullptr, names);
+  ASSERT_EQ(s.status, 0) << s.run;
+  EXPECT_EQ(count(s.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  EXPECT_NE(s.run.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos);
 }
 
 TEST(AnalysisDriver, CycleCountOfTheStiffClaysIsFixedForEachCaseAndCombination) {

@@ -172,3 +172,32 @@ TEST(Files, LostRecordsAreReportedOncePerOpening) {
   closeAllChannels();
   EXPECT_EQ(d.read("fine.txt"), "a record\n");
 }
+
+// A record that does not reach its file stays on record for the run, also
+// after the channel is closed: a full device, a write to a channel whose
+// open failed. A channel whose open failed but that is never written has
+// lost nothing.
+TEST(Files, FailuresOfTheRunStayOnRecordUntilCleared) {
+  RunDir d("filesfailed");
+  clearChannelFailures();
+  std::string path;
+  ASSERT_FALSE(openChannel(46, "no/such/dir/a.txt"));
+  EXPECT_FALSE(channelFailed(46, path));
+  writeLine(46, "a record for a file that is not there");
+  EXPECT_TRUE(channelFailed(46, path));
+  EXPECT_EQ(path, "no/such/dir/a.txt");
+  if (std::filesystem::exists("/dev/full")) {
+    ASSERT_TRUE(openChannel(47, "/dev/full"));
+    writeLine(47, "buffered, lost at the close");
+    closeChannel(47);
+    EXPECT_TRUE(channelFailed(47, path));
+    EXPECT_EQ(path, "/dev/full");
+  }
+  ASSERT_TRUE(openChannel(48, "fine.txt"));
+  writeLine(48, "a record");
+  closeChannel(48);
+  EXPECT_FALSE(channelFailed(48, path));
+  clearChannelFailures();
+  EXPECT_FALSE(channelFailed(46, path));
+  EXPECT_FALSE(channelFailed(47, path));
+}

@@ -1,0 +1,72 @@
+#include "io/runnames.h"
+
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/status.h"
+#include "model/run.h"
+
+namespace korva {
+
+namespace {
+
+// Lines 5 to 26 of "Names.dat", in order.
+const RunFile kNames[] = {
+    {5, IUINP, &FNINP, "input data file"},
+    {6, IUECHO, &FNECHO, "output echo file"},
+    {7, IUOUT, &FNOUT, "output results file"},
+    {8, IUSUM, &FNSUM, "output summary file"},
+    {9, IUPLOT, &FNPLOT, "plot output file"},
+    {10, IURUN, &FNRUN, "runtime file"},
+    {11, IUSTAT, &FNSTAT, "computation status file"},
+    {12, IUPTAB, &FNPTAB, "results data file"},
+    {13, IUPROG, &FNPROG, "progress file"},
+    {14, IUTZQ, &FNTZQ, "load-transfer curve file"},
+    {15, IUSTF1, &FNSTF1, "imposed-displacement work file"},
+    {16, IUSTF2, &FNSTF2, "imposed-load work file"},
+    {17, IUENVS, &FNENVS, "envelope scratch file"},
+    {18, IUSTOP, &FNSTOP, "stop-request file"},
+    {19, IUEQST, &FNEQST, "stiffness output file"},
+    {20, IUSLOG, &FNSLOG, "stiffness iteration listing"},
+    {21, IUWARN, &FNWARN, "warnings scratch file"},
+    {22, IUTRC, &FNTRC, "iteration trace file"},
+    {23, IUTZPL, &FNTZPL, "axial distribution file"},
+    {24, IUPDAT, &FNPDAT, "plot data file"},
+    {25, IUPDMP, &FNPDMP, "pile stiffness data file"},
+    {26, IUSUMS, &FNSUMS, "summary scratch file"},
+};
+
+// Files of the plate model, named after lines of "Names.dat" with a suffix.
+const int kPlateChannels[] = {IUPKWD, IUPSC3, IUPRUN, IUPDECK, IUPLST, IUPSTP, IUPLOG, IUPDBG};
+
+}  // namespace
+
+const RunFile* runFileOfLine(int line) {
+  for (const RunFile& f : kNames)
+    if (f.line == line) return &f;
+  return nullptr;
+}
+
+std::string runFileText(const RunFile& f, std::string_view name) {
+  return "    " + std::string(f.role) + " (line " + std::to_string(f.line) + " of Names.dat): \"" +
+         std::string(name) + "\"";
+}
+
+std::string lostFileText() {
+  std::string path;
+  for (const RunFile& f : kNames) {
+    // The front end's own files: the engine passes over their failures.
+    if (f.iu == IUINP || f.iu == IUPROG || f.iu == IUSTOP) continue;
+    if (channelFailed(f.iu, path)) return runFileText(f, path);
+  }
+  for (int iu : kPlateChannels)
+    if (channelFailed(iu, path)) return "    plate model file: \"" + path + "\"";
+  return {};
+}
+
+bool RUNFILECHK(int& ISTAT) {
+  if (lostFileText().empty()) return false;
+  if (ISTAT == 0) ISTAT = ST_WRITEFAIL;
+  return true;
+}
+
+}  // namespace korva

@@ -1,0 +1,40 @@
+// The files of a run as "Names.dat" names them, each with its line, its
+// channel and its role, so that a message can name a file by its line; and
+// the check that every record the run wrote reached its file.
+#pragma once
+
+#include <string>
+
+#include "model/table.h"
+
+namespace korva {
+
+constexpr int NAMESFIRST = 5;     // line of "Names.dat" of the first file name
+constexpr int NAMESLINES = 26;    // lines of "Names.dat"
+constexpr int NAMEWIDTH = 256;    // characters of a file name kept
+constexpr int NAMESRUNTIME = 10;  // line of the runtime file
+
+struct RunFile {
+  int line;               // line of "Names.dat"
+  int iu;                 // channel
+  Text<NAMEWIDTH>* name;  // file name as read (FNxxx)
+  const char* role;
+};
+
+// The file named on line `line` of "Names.dat" (5 to 26); nullptr otherwise.
+const RunFile* runFileOfLine(int line);
+
+// "    <role> (line <n> of Names.dat): "<name>"": the line that names a file
+// after a status message.
+std::string runFileText(const RunFile& f, std::string_view name);
+
+// A report or work file of the run (lines 6 to 26 of "Names.dat" but the
+// progress and stop-request files, whose failures are passed over, or a file
+// of the plate model) whose records did not all reach it: ISTAT becomes
+// ST_WRITEFAIL when it is 0. False when every record reached its file.
+bool RUNFILECHK(int& ISTAT);
+// The line naming the first such file, in the order of "Names.dat"; empty
+// when there is none.
+std::string lostFileText();
+
+}  // namespace korva
