@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/capnum.h"
 #include "foundation/capsol.h"
 #include "foundation/capsol2d.h"
 #include "foundation/curveout.h"
@@ -672,14 +673,14 @@ bool combination(Driver& d, int j, int& ISTAT) {
 
 // ---- Increment factors ------------------------------------------------------------
 
-// A load-increment factor of 0 or less never advances the load, a minimum
-// factor of 0 or less never ends the halving of a step that keeps failing:
-// either would repeat one solution for ever. Refused before the first case
-// is analysed, naming the case or combination on the runtime file.
+// A load-increment factor of 0 or less never advances the load, and a tiny
+// one takes steps without end in practice; a minimum factor of 0 or less
+// never ends the halving of a step that keeps failing. Refused before the
+// first case is analysed, naming the case or combination on the runtime file.
 bool factorsValid(const char* what, int n, double facinc, double facmin, int& ISTAT) {
   const char* refused = nullptr;
-  if (!(facinc > 0.0)) {
-    refused = "FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR NEGATIVE";
+  if (!(facinc >= FACINCMIN)) {
+    refused = "FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 LOAD STEPS)";
     ISTAT = ST_FACINC;
   } else if (!(facmin > 0.0)) {
     refused = "MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR NEGATIVE";

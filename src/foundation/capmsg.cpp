@@ -62,6 +62,28 @@ void singularWarning() {
   flushChannel(IURUN);
 }
 
+void nonFiniteWarning() {
+  const char* w = "     ** WARNING **  PILE FORCES OR CAP MOVEMENT ARE NOT FINITE NUMBERS";
+  writeLine(IUOUT, w);
+  writeLine(IURUN, "");
+  writeLine(IURUN, "");
+  writeLine(IURUN, w);
+  flushChannel(IURUN);
+}
+
+const char* pileFailStatus(int code) {
+  if (code == KF_NOCLOSE) return "    6 NO CONVERGENCE ON PILES   ";
+  if (code == KF_SINGULAR) return "    7 SINGULAR STIFFNESS MATRIX ";
+  return "    8 NON-FINITE SOLUTION       ";
+}
+
+void nonFiniteCheck(const double* U, const double* F, int n) {
+  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) return;
+  if (allFinite(U, n) && allFinite(F, n)) return;
+  nonFiniteWarning();
+  KFAIL = KF_NONFINITE;
+}
+
 void noConvergenceWarning() {
   const std::string w = "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER," +
                         fI(MAXITF, 5) + fX(2) + "ITERATIONS";

@@ -28,6 +28,17 @@ void traceVector(const char* label, const double* v, int n, int w, int d);
 
 // The tangent could not be inverted (output results and runtime files).
 void singularWarning();
+// The pile forces, the residual or the increment of an iteration is not a
+// finite number (output results and runtime files).
+void nonFiniteWarning();
+// Status line of a solution that ends on a pile failure code: 6 no closure
+// of a pile, 7 singular tangent, 8 a solution that is not finite (code the
+// failure code KFAIL).
+const char* pileFailStatus(int code);
+// A solution whose n cap displacements U or pile-head force sums F are not
+// all finite fails as one whose tangent is singular: the warning and KFAIL =
+// KF_NONFINITE, unless a pile failure code already decides its outcome.
+void nonFiniteCheck(const double* U, const double* F, int n);
 // No step could be halved further: the iteration limit MAXITF in the warning.
 void noConvergenceWarning();
 // Piles beyond one end of an axial or torsional curve in the last force

@@ -158,7 +158,7 @@ void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const doub
 }
 
 bool firstIncrement(double& DT, int& ISTAT) {
-  if (!(FACINC > 0.0)) {
+  if (!(FACINC >= FACINCMIN)) {
     ISTAT = ST_FACINC;
     return false;
   }
@@ -167,6 +167,12 @@ bool firstIncrement(double& DT, int& ISTAT) {
     return false;
   }
   DT = FACINC > 1.0 ? 1.0 : FACINC;
+  return true;
+}
+
+bool allFinite(const double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(v[k])) return false;
   return true;
 }
 

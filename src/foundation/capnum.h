@@ -48,13 +48,20 @@ void MIXMAT(double A[36], const Mat3& KT, const double XYZ[2], const int KODE[3]
 void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const double DPT[3],
             const Vec3& U, const double XYZ[2], const int KODE[3]);
 
+// Smallest load-increment factor FACINC: at most 10,000 load steps. A factor
+// below it runs for hours and fills the runtime and trace files before the
+// load is reached; one of 0 or less never advances.
+constexpr double FACINCMIN = 1.0E-4;
+
 // Set-up of a cap solution, plane or three-dimensional. The load increment of
 // the first step into DT: FACINC, or 1 for FACINC above 1 (the whole load in
 // one step, halved like any other step when it fails). False with ISTAT =
-// ST_FACINC or ST_FACMIN for a factor of 0 or less: a load factor that never
-// advances, or a step halved without end, would repeat one solution for ever
-// (the analysis driver refuses both before the first case).
+// ST_FACINC for a factor below FACINCMIN or ST_FACMIN for a minimum factor of
+// 0 or less, a step halved without end (the analysis driver refuses both
+// before the first case).
 bool firstIncrement(double& DT, int& ISTAT);
+// True when the n values are all finite (neither NaN nor infinite).
+bool allFinite(const double* v, int n);
 // Whether the loads and displacements given at a point take part: only in a
 // load case (KIND 0) whose LCSPEC is above 0.
 bool specifiedPoint(int KIND);

@@ -202,6 +202,13 @@ bool converged(int ITER, const CapMeasures& m) {
 
 enum class Attempt { Converged, Failed, Stop };
 
+Attempt nonFiniteAtOnce(Cap3D& s) {
+  nonFiniteWarning();
+  KFAIL = KF_NONFINITE;
+  s.ITER = MAXITF + 1;
+  return Attempt::Failed;
+}
+
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
@@ -236,6 +243,9 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     for (int k = 0; k < 6; ++k) s.R[k] = -(s.load[k] + s.F[k]);
     KCAPPY = 0;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
+    // A residual that is not a number cannot be iterated on: the attempt
+    // fails as it does on a singular tangent.
+    if (!allFinite(s.R.data(), 6)) return nonFiniteAtOnce(s);
 
     traceTangent3D(s.ITER, s.K.data());
     s.K0 = s.K;
@@ -251,6 +261,8 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
       s.ITER = MAXITF + 1;
       return Attempt::Failed;
     }
+    if (!allFinite(s.DU.data(), 6) || (s.pointMode && !allFinite(s.DDUV, 12)))
+      return nonFiniteAtOnce(s);
     update(s);
     traceUpdate(s);
     const CapMeasures m = measures(s);
@@ -314,7 +326,7 @@ void loadSteps(Cap3D& s, int& ISTAT) {
       --s.ISTEP;
       continue;
     }
-    if (KFAIL != KF_SINGULAR) noConvergenceWarning();
+    if (KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
     s.failed = true;
     return;
   }
@@ -451,9 +463,9 @@ void caseResults(Cap3D& s, int& ISTAT, bool fold) {
 void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
   if (capWarnings3D() && KTGT == 1) KTGTST = -1;
   const bool noStep = s.failed && s.ISTEP == 1;
-  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) {
-    writeLine(IUSTAT, KFAIL == KF_NOCLOSE ? "    6 NO CONVERGENCE ON PILES   "
-                                          : "    7 SINGULAR STIFFNESS MATRIX ");
+  nonFiniteCheck(s.U.data(), s.F.data(), 6);
+  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
+    writeLine(IUSTAT, pileFailStatus(KFAIL));
     // Every level of a flexibility point leaves its records, also one that
     // failed after some steps had converged: the readers take the levels
     // record by record.

@@ -116,6 +116,12 @@ Attempt failAtOnce(Cap2D& s) {
   return Attempt::Failed;
 }
 
+Attempt nonFiniteAtOnce(Cap2D& s) {
+  nonFiniteWarning();
+  KFAIL = KF_NONFINITE;
+  return failAtOnce(s);
+}
+
 Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
   for (;;) {
     ++s.iter;
@@ -144,6 +150,9 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     passiveLoad(s, Pj);
     Vec3 R;
     for (int i = 0; i < 3; ++i) R[i] = s.LOADT[i] - s.F[i];
+    // A residual that is not a number cannot be iterated on: the attempt
+    // fails as it does on a singular tangent.
+    if (!allFinite(R.data(), 3)) return nonFiniteAtOnce(s);
     writeLine(IUTRC, "");
     writeLine(IUTRC, ldInt(s.iter));
 
@@ -197,6 +206,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       }
       MATVEC3(dU, KT, R);
     }
+    if (!allFinite(dU.data(), 3) || (s.pointMode && !allFinite(dUV, 6))) return nonFiniteAtOnce(s);
 
     for (int i = 0; i < 3; ++i) {
       s.U[i] += dU[i];
@@ -406,9 +416,9 @@ void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
     if (KTGT == 1) KTGTST = -1;
   }
   const bool noStep = s.endFlag == -1 && s.nstep == 1;
-  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) {
-    statusLine(KFAIL == KF_NOCLOSE ? "    6 NO CONVERGENCE ON PILES   "
-                                   : "    7 SINGULAR STIFFNESS MATRIX ");
+  nonFiniteCheck(s.U.data(), s.F.data(), 3);
+  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
+    statusLine(pileFailStatus(KFAIL));
     // Every level of a flexibility point leaves its records, also one that
     // failed after some steps had converged: the readers take the levels
     // record by record.
@@ -507,7 +517,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
       // The same holds for a halved increment that no longer moves the
       // load factor (a FACMIN far below the precision of the factor).
       if (s.dtcur < FACMIN || !(s.tlast + s.dtcur > s.tlast)) {
-        if (KFAIL != KF_SINGULAR) noConvergenceWarning();
+        if (KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
         break;
       }
       // Retry from the last converged state with the halved increment;

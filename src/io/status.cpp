@@ -153,7 +153,7 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *", "    THE PLOT DATA FILE NEEDS AT LEAST ONE SEGMENT PER PILE"}},
     // analysis driver and plane cap solution (210-219)
     {ST_FACINC,
-     {"    * ERROR IN ANALYSIS *", "    LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"}},
+     {"    * ERROR IN ANALYSIS *", "    LOAD INCREMENT FACTOR OF THE CASE IS BELOW 1.0E-4"}},
     {ST_FACMIN,
      {"    * ERROR IN ANALYSIS *",
       "    MINIMUM LOAD INCREMENT FACTOR OF THE CASE IS ZERO OR NEGATIVE"}},

@@ -88,7 +88,7 @@ constexpr int ST_PLNDEF = 202;   // more than 25 deflections for the plot data f
 constexpr int ST_PLNSEG = 203;   // plot data file asked for with no pile segment (NPLSEG <= 0)
 
 // Analysis driver and plane cap solution (210-219).
-constexpr int ST_FACINC = 210;     // load-increment factor of a case or combination not positive
+constexpr int ST_FACINC = 210;     // load-increment factor of a case or combination below 1.0E-4
 constexpr int ST_FACMIN = 211;     // minimum load-increment factor not positive
 constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of twelve values
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
@@ -114,10 +114,11 @@ constexpr int ST_LIQSNDDIA = 185;  // liquefied sand at a node with a zero or ne
 
 // Failure codes of the pile analysis (KFAIL, 0 none): soft failures the cap
 // solution weighs, not ends the run on.
-constexpr int KF_NOCLOSE = 1;   // lateral pile iteration not closed, or user p-y curves too short
-constexpr int KF_SINGULAR = 2;  // singular cap tangent
-constexpr int KF_AXWARN = 3;    // axial pile failure warnings
-constexpr int KF_AXCONV = 4;    // axial solution along a pile not converged
+constexpr int KF_NOCLOSE = 1;    // lateral pile iteration not closed, or user p-y curves too short
+constexpr int KF_SINGULAR = 2;   // singular cap tangent
+constexpr int KF_AXWARN = 3;     // axial pile failure warnings
+constexpr int KF_AXCONV = 4;     // axial solution along a pile not converged
+constexpr int KF_NONFINITE = 5;  // pile forces or cap increment not finite (NaN or infinity)
 
 // The message lines of a code, each written after the column-1 blank of a
 // list-directed record; a code the table does not list gives the error line

@@ -137,8 +137,15 @@ bool llpSolve(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, do
     y[t + 2] = (a1 * g2 - g1 * a2) / det;
   }
   y[t + 3] = 0.0;
-  for (int p = tip; p >= 1; --p) y[p] = a[p] + b[p] * y[p + 1] + c[p] * y[p + 2];
-  return true;
+  // The sum of the deflections is finite only when every one is: a NaN or
+  // an infinity fails the solve at once, as a singular one does, instead of
+  // being iterated on up to the iteration limit.
+  double sum = 0.0;
+  for (int p = tip; p >= 1; --p) {
+    y[p] = a[p] + b[p] * y[p + 1] + c[p] * y[p + 2];
+    sum += y[p];
+  }
+  return std::isfinite(sum);
 }
 
 bool llpClosed(const LlpPlane& pl, int tip, double tol) {

@@ -55,7 +55,7 @@ bool llpHeadRows(LlpPlane& pl, int conn, double spring, double ytop, double slop
 // One solve: forward elimination of the rows of nodes 2 .. N, the previous
 // deflections kept in yold, the tip conditions (zero moment, zero shear) and
 // the back-substitution. False when the tip has no bending stiffness to
-// divide by.
+// divide by or a deflection is not a finite number.
 bool llpSolve(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h);
 
 // True when no real node moved by tol or more since the previous solve.

@@ -246,10 +246,18 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     }
   }
 
-  VY = llpResponse(w.ly, w.P, w.Es, tip, h);
-  VZ = llpResponse(w.lz, w.P, w.Es, tip, h);
-  MY = w.ly.M[LLPHEAD];
-  MZ = w.lz.M[LLPHEAD];
+  // Head forces that are not finite numbers (an infinite soil modulus) fail
+  // the solution as a closure would.
+  const double vy = llpResponse(w.ly, w.P, w.Es, tip, h), vz = llpResponse(w.lz, w.P, w.Es, tip, h);
+  const double my = w.ly.M[LLPHEAD], mz = w.lz.M[LLPHEAD];
+  if (!std::isfinite(vy + vz + my + mz)) {
+    llpNoClosure(IPILE, it);
+    return;
+  }
+  VY = vy;
+  VZ = vz;
+  MY = my;
+  MZ = mz;
 
   if (KPASS == 0) return;
   if (KPASS == 2) {

@@ -196,9 +196,15 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     if (NJ2PT > 0 && !userCurves) llpMovementLoad(w.pl, w.py.ES, w.py.SMY, tip);
   }
 
-  // Response of the closing solve.
-  VHEAD = llpResponse(w.pl, w.P, w.Es, tip, h);
-  MHEAD = w.pl.M[LLPHEAD];
+  // Response of the closing solve; head forces that are not finite numbers
+  // (an infinite soil modulus) fail the solution as a closure would.
+  const double vhead = llpResponse(w.pl, w.P, w.Es, tip, h), mhead = w.pl.M[LLPHEAD];
+  if (!std::isfinite(vhead) || !std::isfinite(mhead)) {
+    llpNoClosure(IPILE, it);
+    return;
+  }
+  VHEAD = vhead;
+  MHEAD = mhead;
 
   if (KPASS == 0) return;
   nodeStresses(w, IPILE, ip, n);

@@ -227,7 +227,10 @@ TEST(AnalysisDriver, RefusedRecordsEndTheRunWithTheirStatus) {
   }
 }
 
-TEST(AnalysisDriver, IncrementFactorsNotPositiveAreRefusedBeforeAnyCaseRuns) {
+// A load-increment factor below 1.0E-4 (0, negative, or so small that the
+// load steps would go on for hours: 1.0E-30) or a minimum factor of 0 or less
+// is refused before the first case, naming the case or combination.
+TEST(AnalysisDriver, IncrementFactorsThatCannotReachTheLoadAreRefusedBeforeAnyCaseRuns) {
   // The control lines of case 1, case 2 and the combination, in input order.
   struct Row {
     int line;             // 0, 1, 2: which control line is changed
@@ -236,16 +239,16 @@ TEST(AnalysisDriver, IncrementFactorsNotPositiveAreRefusedBeforeAnyCaseRuns) {
     int status;
     std::string named;
   };
+  const std::string below =
+      "FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 LOAD STEPS)\n";
   const std::vector<Row> rows = {
-      {0, "0.0 0.1", false, korva::ST_FACINC,
-       " *** INPUT DATA ERROR: LOAD CASE     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR "
-       "NEGATIVE\n"},
+      {0, "0.0 0.1", false, korva::ST_FACINC, " *** INPUT DATA ERROR: LOAD CASE     1: " + below},
       {1, "0.5 0.0", false, korva::ST_FACMIN,
        " *** INPUT DATA ERROR: LOAD CASE     2: MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR "
        "NEGATIVE\n"},
-      {2, "-0.5 0.1", false, korva::ST_FACINC,
-       " *** INPUT DATA ERROR: LOAD COMB.     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS ZERO OR "
-       "NEGATIVE\n"},
+      {2, "-0.5 0.1", false, korva::ST_FACINC, " *** INPUT DATA ERROR: LOAD COMB.     1: " + below},
+      {0, "1.0E-30 1.0E-30", false, korva::ST_FACINC, "LOAD CASE     1: " + below},
+      {2, "9.99E-5 1.0E-6", false, korva::ST_FACINC, "LOAD COMB.     1: " + below},
       {1, "1.5 -1.0", false, korva::ST_FACMIN, "LOAD CASE     2: MINIMUM FACTOR"},
       {0, "0.0 0.0", true, 0, ""},  // a case that is not analysed uses neither
   };

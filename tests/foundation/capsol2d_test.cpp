@@ -235,6 +235,7 @@ TEST(PlaneCap, LoadIncrementFactorsThatCannotAdvanceAreRefused) {
       {0.0, 0.1, ST_FACINC, "zero increment never advances"},
       {-0.5, 0.1, ST_FACINC, "negative increment"},
       {nan, 0.1, ST_FACINC, "NaN increment"},
+      {1.0E-30, 0.1, ST_FACINC, "an increment that would take hours of steps"},
       {0.5, 0.0, ST_FACMIN, "halving without end"},
       {0.5, -1.0, ST_FACMIN, "negative minimum"},
       {1.5, 0.0, ST_FACMIN, "one step to the full load still halves on failure"},
@@ -507,16 +508,21 @@ TEST(PlaneCap, TargetTrialIsAcceptedWithinToleranceAndEndsWithTheStiffnessPass) 
   }
 }
 
+// A residual that is not a number fails each attempt at once, as a singular
+// tangent does: the step is halved down to FACMIN, each attempt ending in its
+// first iteration, and the case ends with its own warning and status line.
 TEST(PlaneCap, NonNumericLoadEndsWithoutASolution) {
   threeRows();
   CapRun r;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   ASSERT_EQ(r.solve({nan, 0.0, 0.0}), 0);
-  const std::string stat = r.stat.text();
-  EXPECT_TRUE(stat == "    3 NO CONVERGENCE ON PILE CAP\n" ||
-              stat == "    6 NO CONVERGENCE ON PILES   \n")
-      << stat;
-  EXPECT_FALSE(has(r.out.text(), "TABLE L"));
+  EXPECT_EQ(KFAIL, KF_NONFINITE);
+  EXPECT_EQ(r.stat.text(), "    8 NON-FINITE SOLUTION       \n");
+  const std::string out = r.out.text(), run = r.run.text();
+  EXPECT_TRUE(has(out, "     ** WARNING **  PILE FORCES OR CAP MOVEMENT ARE NOT FINITE NUMBERS\n"));
+  EXPECT_FALSE(has(out, "DOES NOT CONVERGE"));
+  EXPECT_FALSE(has(out, "TABLE L"));
+  EXPECT_FALSE(has(run, "     ITERATION    1\n"));  // no attempt gets as far as its log line
 }
 
 TEST(PlaneCap, FirstIterationOfAStepNeverConvergesEvenWithoutIncrement) {

@@ -30,6 +30,8 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "soil/pyeval.h"
+#include "soil/pysetup.h"
 #include "space_deck.h"
 #include "space_run.h"
 #include "support/golden.h"
@@ -166,6 +168,51 @@ TEST(SpaceCap, StepFailsAfterMaxitfPlusOneIterations) {
             std::string::npos);
   EXPECT_NE(r.stat.find("    3 NO CONVERGENCE ON PILE CAP\n"), std::string::npos) << r.stat;
   EXPECT_EQ(r.out.find("* TABLE L *"), std::string::npos);
+}
+
+// A residual that is not a number fails each attempt at once, as a singular
+// tangent does, instead of iterating on NaN: the case ends with its warning
+// and status line 8 and reports nothing, and the run goes on.
+TEST(SpaceCap, NonNumericLoadFailsTheCaseWithItsOwnStatusLine) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  SpaceCase c;
+  c.load[0] = 1.0E5;
+  c.maxitf = 2147483647;
+  deck.cases.push_back(c);
+  RunDir d("capsol_nan");
+  RunDir::write("input.dat", deck.text());
+  RunDir::writeNames(korva::testing::defaultNames());
+  resetRunState();
+  int st = 0;
+  RUNFILES(st);
+  READIN(st);
+  ECHOIN(st);
+  ASSERT_EQ(st, 0);
+  // The case's control values as the driver sets them.
+  ICASE = 1;
+  MAXITF = LCCTRL(1, 6);
+  MAXITLLP = LCCTRL(1, 7);
+  TOLCAP = LCRCTL(1, 1);
+  TOLPIL = LCRCTL(1, 2);
+  FACINC = LCRCTL(1, 3);
+  FACMIN = LCRCTL(1, 4);
+  PYNCYCLE();
+  pyNewCase();
+  double load[6] = {std::nan(""), 0.0, 0.0, 0.0, 0.0, 0.0};
+  double fcap[6] = {}, ucap[6] = {}, fpt[6] = {}, dpt[6] = {}, xyz[3] = {};
+  int kode[6] = {1, 1, 1, 1, 1, 1};
+  int pyflag = 0;
+  CAPSOL(0, pyflag, st, fcap, ucap, load, fpt, dpt, xyz, kode);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(KFAIL, KF_NONFINITE);
+  ENDRUN(st);
+  EXPECT_EQ(RunDir::read("job.stat"), "    8 NON-FINITE SOLUTION       \n");
+  const std::string out = RunDir::read("job.out");
+  EXPECT_NE(out.find("     ** WARNING **  PILE FORCES OR CAP MOVEMENT ARE NOT FINITE NUMBERS\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("DOES NOT CONVERGE"), std::string::npos);
+  EXPECT_EQ(out.find("* TABLE L *"), std::string::npos);
 }
 
 // Group reduction factors combined for the direction of the cap movement:

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "io/channels.h"
+#include "io/status.h"
 #include "lateral/pile2d_fixture.h"
 #include "lateral/scheme_reference.h"
 #include "model/curves.h"
@@ -251,6 +253,27 @@ TEST(PlaneLateralPile, IterationLimitReportsNoClosure) {
   EXPECT_EQ(out.text(),
             "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
             "PILE GROUP    1\n");
+}
+
+// Deflections that are not numbers end the solution at once, as a singular
+// solve does, whatever the iteration limit: a NaN head movement under the
+// largest limit the input can give closes nothing and returns at the first
+// solve with the outputs untouched.
+TEST(PlaneLateralPile, NonFiniteDeflectionsEndTheSolutionAtOnce) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  korvatest::softClayLayer();
+  MAXITLLP = 2147483647;
+  korvatest::ChannelFile out(IUOUT, "llp2d_nan.txt");
+  korvatest::LateralCall c;
+  c.y0 = std::numeric_limits<double>::quiet_NaN();
+  c.before = 123.0;
+  const HeadForce r = korvatest::solveLateral(1, c);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(KFAIL, KF_NOCLOSE);
+  EXPECT_EQ(r.v, 123.0);
+  EXPECT_EQ(r.m, 123.0);
+  EXPECT_EQ(llpSolves(1), 0);
+  EXPECT_NE(out.text().find("NO CLOSURE OF A LLP AFTER     0  ITERATIONS"), std::string::npos);
 }
 
 TEST(PlaneLateralPile, SoftClayIteratesToClosure) {
