@@ -1,6 +1,7 @@
 #include "foundation/capnum.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "foundation/ptrans.h"
@@ -175,6 +176,8 @@ bool allFinite(const double* v, int n) {
     if (!std::isfinite(v[k])) return false;
   return true;
 }
+
+int pastIterationLimit() { return MAXITF < std::numeric_limits<int>::max() ? MAXITF + 1 : MAXITF; }
 
 bool specifiedPoint(int KIND) {
   return KIND == 0 && ICASE >= 1 && ICASE <= MXLCASE && LCSPEC(ICASE) > 0;

@@ -62,6 +62,9 @@ constexpr double FACINCMIN = 1.0E-4;
 bool firstIncrement(double& DT, int& ISTAT);
 // True when the n values are all finite (neither NaN nor infinite).
 bool allFinite(const double* v, int n);
+// Iteration count of an attempt that fails at once: past the limit MAXITF,
+// also when the limit is the largest integer.
+int pastIterationLimit();
 // Whether the loads and displacements given at a point take part: only in a
 // load case (KIND 0) whose LCSPEC is above 0.
 bool specifiedPoint(int KIND);

@@ -205,7 +205,7 @@ enum class Attempt { Converged, Failed, Stop };
 Attempt nonFiniteAtOnce(Cap3D& s) {
   nonFiniteWarning();
   KFAIL = KF_NONFINITE;
-  s.ITER = MAXITF + 1;
+  s.ITER = pastIterationLimit();
   return Attempt::Failed;
 }
 
@@ -258,7 +258,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     if (!newtonIncrement(s)) {
       singularWarning();
       KFAIL = KF_SINGULAR;
-      s.ITER = MAXITF + 1;
+      s.ITER = pastIterationLimit();
       return Attempt::Failed;
     }
     if (!allFinite(s.DU.data(), 6) || (s.pointMode && !allFinite(s.DDUV, 12)))

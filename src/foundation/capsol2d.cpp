@@ -112,7 +112,7 @@ void passiveLoad(Cap2D& s, Mat3& Pj) {
 enum class Attempt { Converged, Failed, Stop };
 
 Attempt failAtOnce(Cap2D& s) {
-  s.iter = MAXITF + 1;
+  s.iter = pastIterationLimit();
   return Attempt::Failed;
 }
 
