@@ -457,7 +457,9 @@ TEST(Host, ReportOnAFullOrReadOnlyFileSystemEndsTheRunWithItsStatus) {
               std::string::npos)
         << run;
     EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
-    if (c.index == 3) EXPECT_EQ(d.read("kept.txt"), "old\n");
+    if (c.index == 3) {
+      EXPECT_EQ(d.read("kept.txt"), "old\n");
+    }
   }
 }
 
