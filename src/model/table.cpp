@@ -1,11 +1,19 @@
 #include "model/table.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "model/sizes.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define KORVA_ZERO_PAGES 1
+#endif
 
 namespace korva {
 
@@ -23,6 +31,33 @@ PileRegistry& registry() {
 }
 
 }  // namespace
+
+void* zeroedStorage(std::size_t bytes) {
+  if (bytes == 0) return nullptr;
+#if defined(KORVA_ZERO_PAGES)
+  if (bytes >= ZEROPAGES) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+  }
+#endif
+  const std::size_t rounded = (bytes + CACHELINE - 1) / CACHELINE * CACHELINE;
+  void* p = std::aligned_alloc(CACHELINE, rounded);
+  if (!p) throw std::bad_alloc();
+  std::memset(p, 0, rounded);
+  return p;
+}
+
+void releaseStorage(void* p, std::size_t bytes) {
+  if (!p) return;
+#if defined(KORVA_ZERO_PAGES)
+  if (bytes >= ZEROPAGES) {
+    munmap(p, bytes);
+    return;
+  }
+#endif
+  std::free(p);
+}
 
 void registerPileTable(void* table, PileResizeFn resize) {
   PileRegistry& r = registry();

@@ -27,9 +27,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace korva {
@@ -64,6 +66,71 @@ using PileResizeFn = void (*)(void* table, int nslots);
 void registerPileTable(void* table, PileResizeFn resize);
 void unregisterPileTable(void* table);
 
+// From this size on (bytes) a table's storage is pages of its own.
+constexpr std::size_t ZEROPAGES = 64 * 1024;
+
+// Zeroed storage of `bytes` bytes starting on a cache line, nullptr for 0.
+// A large block is fresh anonymous memory, zero without being touched: a
+// table holds resident memory only where a run writes into it. Throws
+// std::bad_alloc when no memory is left.
+void* zeroedStorage(std::size_t bytes);
+// Returns storage of zeroedStorage with the size it was asked for.
+void releaseStorage(void* p, std::size_t bytes);
+
+// Values of an arithmetic table (zero bytes are the value 0).
+template <class T>
+class ZeroStore {
+ public:
+  ZeroStore() = default;
+  ~ZeroStore() { releaseStorage(p_, cap_ * sizeof(T)); }
+  ZeroStore(const ZeroStore&) = delete;
+  ZeroStore& operator=(const ZeroStore&) = delete;
+
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  std::size_t size() const { return n_; }
+  T& operator[](std::size_t i) { return p_[i]; }
+  const T& operator[](std::size_t i) const { return p_[i]; }
+
+  // n zero values on fresh storage.
+  void assignZero(std::size_t n) {
+    T* q = static_cast<T*>(zeroedStorage(n * sizeof(T)));
+    releaseStorage(p_, cap_ * sizeof(T));
+    p_ = q;
+    n_ = cap_ = n;
+  }
+  // n values: those that stay keep theirs, new ones are zero.
+  void resize(std::size_t n) {
+    if (n > cap_) {
+      T* q = static_cast<T*>(zeroedStorage(n * sizeof(T)));
+      if (n_ > 0) std::memcpy(q, p_, n_ * sizeof(T));
+      releaseStorage(p_, cap_ * sizeof(T));
+      p_ = q;
+      cap_ = n;
+    } else if (n > n_) {
+      std::memset(static_cast<void*>(p_ + n_), 0, (n - n_) * sizeof(T));
+    }
+    n_ = n;
+  }
+  // No value, no storage.
+  void release() {
+    releaseStorage(p_, cap_ * sizeof(T));
+    p_ = nullptr;
+    n_ = cap_ = 0;
+  }
+  // Zeroing a large table takes fresh pages instead of writing every one.
+  void fill(const T& v) {
+    if (v == T{} && n_ * sizeof(T) >= ZEROPAGES)
+      assignZero(n_);
+    else
+      std::fill_n(p_, n_, v);
+  }
+
+ private:
+  T* p_ = nullptr;
+  std::size_t n_ = 0, cap_ = 0;
+};
+
 // Storage starting on a cache line.
 template <class T>
 struct LineAllocator {
@@ -76,6 +143,24 @@ struct LineAllocator {
   }
   void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{CACHELINE}); }
   bool operator==(const LineAllocator&) const { return true; }
+};
+
+// Values of any other table (texts, slot structs): value-initialised.
+template <class T>
+class VectorStore {
+ public:
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+  std::size_t size() const { return v_.size(); }
+  T& operator[](std::size_t i) { return v_[i]; }
+  const T& operator[](std::size_t i) const { return v_[i]; }
+  void assignZero(std::size_t n) { v_.assign(n, T{}); }
+  void resize(std::size_t n) { v_.resize(n, T{}); }
+  void release() { v_.clear(); }
+  void fill(const T& v) { std::fill(v_.begin(), v_.end(), v); }
+
+ private:
+  std::vector<T, LineAllocator<T>> v_;
 };
 
 template <class T, int R>
@@ -113,7 +198,7 @@ class Table {
     return d_[offset(idx...)];
   }
 
-  void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+  void fill(const T& v) { d_.fill(v); }
   // Per-pile table: every value of pile p (its block).
   void fillPile(int p, const T& v) {
 #if defined(KORVA_CHECKS)
@@ -121,7 +206,7 @@ class Table {
       tableIndexFault(pileDim_, p, 1, pileDim_ < 0 ? 0 : hi_[pileDim_]);
 #endif
     const std::size_t block = stride_[pileDim_];
-    std::fill_n(d_.begin() + static_cast<std::ptrdiff_t>((p - 1) * block), block, v);
+    std::fill_n(d_.data() + (p - 1) * block, block, v);
   }
   T* data() { return d_.data(); }
   const T* data() const { return d_.data(); }
@@ -144,7 +229,7 @@ class Table {
       stride_[k] = n;
       n *= extent(k);
     }
-    d_.assign(n, T{});
+    d_.assignZero(n);
   }
 
   void perPile(int dim, const std::array<int, R - 1>& rest) {
@@ -172,7 +257,12 @@ class Table {
       n = (n + perLine - 1) / perLine * perLine;
     }
     stride_[pileDim_] = n;
-    d_.resize(n * static_cast<std::size_t>(nslots), T{});
+    // No slot: the storage goes back, so that a small run after a large one
+    // does not hold the large one's memory.
+    if (nslots == 0)
+      d_.release();
+    else
+      d_.resize(n * static_cast<std::size_t>(nslots));
   }
 
   static void resizeThunk(void* t, int nslots) { static_cast<Table*>(t)->sizePiles(nslots); }
@@ -195,7 +285,7 @@ class Table {
     return off;
   }
 
-  std::vector<T, LineAllocator<T>> d_;
+  std::conditional_t<std::is_arithmetic_v<T>, ZeroStore<T>, VectorStore<T>> d_;
   std::array<int, R> lo_{}, hi_{};
   std::array<std::size_t, R> stride_{};
   int pileDim_ = -1;  // the pile subscript (0-based), -1 in a fixed table

@@ -52,9 +52,9 @@ Tab2<double> DLPROFZ(PILES, {MXDLPT});
 Tab1<double> DLAXSUM(PILES);
 int KDLAX = 0;
 
-Tab2<double> SMPDEP({MXPSLOT, MXJ2PT});
-Tab2<double> SMPY({MXPSLOT, MXJ2PT});
-Tab2<double> SMPZ({MXPSLOT, MXJ2PT});
+Tab2<double> SMPDEP(PILES, {MXJ2PT});
+Tab2<double> SMPY(PILES, {MXJ2PT});
+Tab2<double> SMPZ(PILES, {MXJ2PT});
 double SMFAC = 1.0;
 
 int ICASE = 0;

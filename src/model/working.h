@@ -94,9 +94,9 @@ extern int KDLAX;             // 1 when some pile has a lumped axial load
 // The points of TABLE J2 as a pile meets them, rebuilt by SMSETUP for the pile
 // at every lateral solution that uses them: depth below the pile head, length,
 // and the movement resolved onto the pile's local y and z axes, length.
-extern Tab2<double> SMPDEP;  // (2001, 25)
-extern Tab2<double> SMPY;    // (2001, 25)
-extern Tab2<double> SMPZ;    // (2001, 25)
+extern Tab2<double> SMPDEP;  // (piles, 25)
+extern Tab2<double> SMPY;    // (piles, 25)
+extern Tab2<double> SMPZ;    // (piles, 25)
 // Load factor of the load step the cap solution is solving: the soil
 // movement grows with the load (1.0 when no step is run, the last factor in
 // the print pass). Set by the cap solutions before their pile loops.

@@ -1,0 +1,135 @@
+// One complete small run through the entry point, as a front end makes it:
+// IKORVA(3) in a working directory holding the project. Every run happens in
+// a process of its own, forked from this one, which never runs the engine:
+// each run starts from the state of a freshly loaded engine and pays what
+// a first run pays (its tables' first touch included), and the peak resident
+// set of that process is the run's own, not a high-water mark left by an
+// earlier run. Reports
+//   run_ms   wall time of the IKORVA call, milliseconds (mean over runs),
+//   peak_mb  peak resident set of the run's process, megabytes (largest
+//            over runs; the process holds the engine, the C++ and OpenMP run
+//            times and the benchmark library, as a front end's process holds
+//            its own), goal below 20 for the two-pile example.
+// Projects: examples/plane (two pile rows) and a 2 x 2 group (four rows of
+// the example's piles, two piles each, at Y = -54, -18, 18, 54 in).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+extern "C" int IKORVA(int code);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The example's deck with its two pile-group rows replaced by four.
+std::string groupDeck(const std::string& deck) {
+  const std::size_t at = deck.find('\n', deck.find("* PILE GROUPS")) + 1;
+  const std::size_t end = deck.find("* PILE PROPERTIES");
+  if (at == 0 || end == std::string::npos) throw std::runtime_error("example deck changed");
+  std::string rows = "4\n";
+  for (int y : {-54, -18, 18, 54})
+    rows += "2 2 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + ".0 0.0 0.0\n";
+  return deck.substr(0, at) + rows + deck.substr(end);
+}
+
+// A scratch working directory with Names.dat and the deck.
+fs::path project(const std::string& tag, const std::string& deck) {
+  const fs::path src = fs::path(KORVA_SOURCE_DIR) / "examples" / "plane";
+  const fs::path dir =
+      fs::temp_directory_path() / ("korva_run_bench_" + tag + "_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(src / "Names.dat", dir / "Names.dat", fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "input.dat", std::ios::binary) << deck;
+  return dir;
+}
+
+struct Run {
+  int status = -1;
+  double ms = 0.0, peakMb = 0.0;
+};
+
+// One run in a child process: the child times the call and sends it back.
+Run runInChild(const fs::path& dir) {
+  int fd[2];
+  if (pipe(fd) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    close(fd[0]);
+    Run r;
+    if (chdir(dir.c_str()) == 0) {
+      const auto t0 = std::chrono::steady_clock::now();
+      r.status = IKORVA(3);
+      r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                 .count();
+    }
+    const ssize_t n = write(fd[1], &r, sizeof r);
+    _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+  }
+  close(fd[1]);
+  Run r;
+  const ssize_t n = read(fd[0], &r, sizeof r);
+  close(fd[0]);
+  int wstatus = 0;
+  struct rusage use {};
+  wait4(pid, &wstatus, 0, &use);
+  if (n != static_cast<ssize_t>(sizeof r) || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
+    throw std::runtime_error("the run's process failed");
+  r.peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // ru_maxrss in kilobytes
+  return r;
+}
+
+void runProject(benchmark::State& state, const std::string& tag, const std::string& deck) {
+  const fs::path dir = project(tag, deck);
+  double ms = 0.0, peak = 0.0;
+  for (auto _ : state) {
+    const Run r = runInChild(dir);
+    if (r.status != 0) {
+      state.SkipWithError(("status " + std::to_string(r.status)).c_str());
+      break;
+    }
+    state.SetIterationTime(r.ms / 1000.0);
+    ms += r.ms;
+    peak = std::max(peak, r.peakMb);
+  }
+  fs::remove_all(dir);
+  if (state.iterations() > 0) {
+    state.counters["run_ms"] = ms / static_cast<double>(state.iterations());
+    state.counters["peak_mb"] = peak;
+  }
+}
+
+const std::string& exampleDeck() {
+  static const std::string deck =
+      fileText(fs::path(KORVA_SOURCE_DIR) / "examples" / "plane" / "input.dat");
+  return deck;
+}
+
+void BM_RunPlaneExample(benchmark::State& state) { runProject(state, "plane", exampleDeck()); }
+BENCHMARK(BM_RunPlaneExample)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RunPlaneGroup2x2(benchmark::State& state) {
+  runProject(state, "group", groupDeck(exampleDeck()));
+}
+BENCHMARK(BM_RunPlaneGroup2x2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
