@@ -42,6 +42,8 @@ Outcome runLoop(int threads, int entry) {
   korva::testing::ScratchDir dir("pileloop");
   const std::string path = dir.path + "/lines.txt";
   EXPECT_TRUE(openChannel(kChan, path));
+  // The requested threads also on a machine with fewer processors.
+  setProcessorCount(8);
   NTHREQ = threads;
   std::vector<double> value(10, 0.0);
   Outcome o;
@@ -70,13 +72,13 @@ Outcome runLoop(int threads, int entry) {
   o.file = korva::testing::fileText(path);
   EXPECT_GT(clock, 0.0);
   EXPECT_EQ(NTHUSE(1), std::min(threads, 9));
+  setProcessorCount(0);
   return o;
 }
 
 }  // namespace
 
 TEST(PileLoop, MergesInPileOrderAtAnyThreadCount) {
-  setProcessorCount(8);
   const Outcome one = runLoop(1, 0);
   for (int threads : {2, 4, 8}) {
     const Outcome o = runLoop(threads, 0);
@@ -86,7 +88,6 @@ TEST(PileLoop, MergesInPileOrderAtAnyThreadCount) {
     EXPECT_EQ(o.status, one.status) << threads;
     EXPECT_EQ(o.kfail, one.kfail) << threads;
   }
-  setProcessorCount(0);
   // Each pile's lines come just before its own merge; the last fatal status
   // in pile order is the loop's; the soft failure reaches KFAIL.
   std::string want;
