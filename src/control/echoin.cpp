@@ -20,15 +20,26 @@ namespace {
 
 // Names the refused item on the runtime file and the output echo file, and
 // leaves the status for ENDRUN.
-void refuse(int& ISTAT, int code, const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0,
-            int e = 0, int f = 0) {
-  char text[240];
-  std::snprintf(text, sizeof text, fmt, a, b, c, d, e, f);
-  const std::string line = std::string(" *** INPUT DATA ERROR: ") + text;
+void refuseText(int& ISTAT, int code, const std::string& text) {
+  const std::string line = " *** INPUT DATA ERROR: " + text;
   writeLine(IURUN, line);
   flushChannel(IURUN);
   echoLine(line);
   ISTAT = code;
+}
+
+void refuse(int& ISTAT, int code, const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0,
+            int e = 0, int f = 0) {
+  char text[240];
+  std::snprintf(text, sizeof text, fmt, a, b, c, d, e, f);
+  refuseText(ISTAT, code, text);
+}
+
+// A value of the input as a message shows it.
+std::string shown(double v) {
+  const std::string s = fG(v, 14, 5, 1);
+  const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? s : s.substr(a, b - a + 1);
 }
 
 // A curve number of a pile row: n > 0 user curve n of a table that holds
@@ -116,7 +127,7 @@ void checkProperties(int& ISTAT) {
 }
 
 void checkCombinations(int& ISTAT) {
-  for (int k = 1; k <= NCOMB; ++k)
+  for (int k = 1; k <= NCOMB; ++k) {
     for (int m = 1; m <= NCBMEM(k); ++m) {
       const int ic = CBMEMB(k, m);
       if (ic < 1 || ic > NLCASE)
@@ -124,6 +135,17 @@ void checkCombinations(int& ISTAT) {
                       "LOAD COMBINATION %d, MEMBER %d: LOAD CASE %d IS NOT DEFINED (1 TO %d)", k, m,
                       ic, NLCASE);
     }
+    // The demand/capacity ratios of an analysed combination divide by its
+    // resistance factors: 0 gives infinities, a negative one a ratio of the
+    // wrong sign.
+    if (CBSKIP(k) == 1) continue;
+    const char* const factor[2] = {"BENDING", "SHEAR"};
+    for (int f = 1; f <= 2; ++f)
+      if (!(CBRF(k, f) > 0.0))
+        return refuseText(ISTAT, ST_ECCBRF,
+                          "LOAD COMBINATION " + std::to_string(k) + ": " + factor[f - 1] +
+                              " RESISTANCE FACTOR " + shown(CBRF(k, f)) + ", EXPECTED ABOVE 0");
+  }
 }
 
 // The codes of a load case that choose between two readings of its data: the
@@ -186,6 +208,60 @@ void checkCurvePoints(int& ISTAT) {
                         MPJNPT(s, c), kMin);
 }
 
+// Every p-y model divides the deflection by the pile's y-multiplier. The
+// multipliers of the pile rows are used as given unless TABLE K estimates
+// them (KRFMODE 1 and 3); the Z pair of a three-dimensional row joins them
+// when the cap merges the two directions (KRFMODE 2). TABLE J1's act along
+// depth on every pile of their set.
+void checkYMultipliers(int& ISTAT) {
+  const bool plane = IANTYP == 2;
+  const bool given = KRFMODE != 1 && KRFMODE != 3;
+  const int nrow = plane ? NPG2D : NPG;
+  for (int i = 1; i <= nrow && given; ++i) {
+    const double y = plane ? PGREAL2D(i, 4) : PGREAL(i, 4);
+    const double z = plane || KRFMODE != 2 ? 1.0 : PGREAL(i, 6);
+    if (!(y > 0.0) || !(z > 0.0))
+      return refuseText(ISTAT, ST_YFAC,
+                        "PILE GROUP " + std::to_string(i) + ": Y-MULTIPLIER " +
+                            shown(y > 0.0 ? z : y) +
+                            (plane     ? ""
+                             : y > 0.0 ? " (Z)"
+                                       : " (Y)") +
+                            ", EXPECTED ABOVE 0");
+  }
+  if (KJ1 != 1) return;
+  for (int j = 1; j <= NJ1SET; ++j)
+    for (int k = 1; k <= NJ1PT(j); ++k)
+      if (!(J1YFAC(j, k) > 0.0))
+        return refuseText(ISTAT, ST_YFAC,
+                          "TABLE J1, SET " + std::to_string(j) + ", POINT " + std::to_string(k) +
+                              ": Y-MULTIPLIER " + shown(J1YFAC(j, k)) + ", EXPECTED ABOVE 0");
+}
+
+// The user p-y curves are read between neighbouring points, in deflection
+// along a curve and in depth between the curves of a set: a curve needs two
+// points, and both must rise, or the interpolation divides by zero.
+void checkUserPyCurves(int& ISTAT) {
+  if (KPYIN != 1) return;
+  for (int k = 1; k <= NPYGIN; ++k)
+    for (int c = 1; c <= PYGNCV(k); ++c) {
+      const std::string curve =
+          "TABLE G, SET " + std::to_string(k) + ", CURVE " + std::to_string(c) + ": ";
+      if (PYGNPT(k, c) < 2)
+        return refuseText(ISTAT, ST_ECPYCURVE,
+                          curve + std::to_string(PYGNPT(k, c)) + " POINTS, AT LEAST 2");
+      for (int q = 2; q <= PYGNPT(k, c); ++q)
+        if (!(PYGY(k, c, q) > PYGY(k, c, q - 1)))
+          return refuseText(ISTAT, ST_ECPYCURVE,
+                            curve + "DEFLECTION " + shown(PYGY(k, c, q)) + " OF POINT " +
+                                std::to_string(q) + " DOES NOT EXCEED THE ONE BEFORE IT");
+      if (c > 1 && !(PYGDEP(k, c) > PYGDEP(k, c - 1)))
+        return refuseText(ISTAT, ST_ECPYCURVE,
+                          curve + "DEPTH " + shown(PYGDEP(k, c)) +
+                              " DOES NOT EXCEED THE ONE OF THE CURVE BEFORE IT");
+    }
+}
+
 // The plate of a flexible cap divides the cap length and width by its
 // element counts: a count below 1 gives no element and a division by zero.
 void checkPlateMesh(int& ISTAT) {
@@ -205,6 +281,8 @@ void ECHOCHK(int& ISTAT) {
   if (ISTAT == 0) checkProperties(ISTAT);
   if (ISTAT == 0) checkPileRows(ISTAT);
   if (ISTAT == 0) checkCurvePoints(ISTAT);
+  if (ISTAT == 0) checkUserPyCurves(ISTAT);
+  if (ISTAT == 0) checkYMultipliers(ISTAT);
   if (ISTAT == 0) PYPRTCHK(ISTAT);
 }
 

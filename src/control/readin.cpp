@@ -4,6 +4,7 @@
 // before a row is stored; a short file, an unreadable value or a count out of
 // range ends the read with a status code and one runtime-file line naming the
 // section, the line and what was expected.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +49,34 @@ bool checkCount(InputSource& in, int v, int lo, int hi, const Expect& e) {
   return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
 }
 
+// A length, thickness, diameter or modulus just read that the analysis
+// divides by: refused below INDIVMIN (zero and negative values included),
+// naming the field and what the analysis does with it.
+bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) {
+  if (v >= INDIVMIN) return true;
+  char t[240];
+  std::snprintf(t, sizeof t, "%s = %.6G, EXPECTED AT LEAST %.1E (%s)", expectText(e).c_str(), v,
+                INDIVMIN, role);
+  return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
+}
+
+// Pile property p is used: a pile row of the analysis refers to it.
+bool propertyUsed(int p) {
+  const bool plane = IANTYP == 2;
+  const int n = plane ? NPG2D : NPG;
+  for (int r = 1; r <= n; ++r)
+    if ((plane ? PGINT2D(r, 3) : PGINT(r, 3)) == p) return true;
+  return false;
+}
+
+// Cross section k is used: a section of a used pile property refers to it.
+bool crossSectionUsed(int k) {
+  for (int p = 1; p <= NPPROP; ++p)
+    for (int s = 1; s <= PPNSEC(p); ++s)
+      if (PPXSEC(p, s) == k && propertyUsed(p)) return true;
+  return false;
+}
+
 // Header line of a section: any text; copied to the runtime file.
 bool readHeader(InputSource& in, int section) {
   in.section = section;
@@ -70,6 +99,11 @@ bool readControl(InputSource& in) {
                  fInt(KJ1), fInt(KJ2), fInt(KPLOT), fInt(KPLBIN)},
                 {"THE 16 INTEGERS OF THE CONTROL LINE"}))
     return false;
+  // A units field left empty would keep the units of an earlier run, or none.
+  if (!(in.given & 1))
+    return inputFailure(in, ST_INUNITS, linesRead(in.iu),
+                        "IUNITS, THE FIRST VALUE OF THE CONTROL LINE, IS EMPTY; EXPECTED 1 "
+                        "(ENGLISH), 2 (SI) OR 3 (OTHER)");
   // Any other analysis type would take the pile-group data for the next
   // section's header and misread the rest of the file.
   if (iantyp != 2 && iantyp != 3) {
@@ -91,6 +125,13 @@ bool readControl(InputSource& in) {
 bool readCap(InputSource& in) {
   if (!readHeader(in, 2)) return false;
   if (!readList(in, {fReal(YY), fReal(ZZ), fReal(XX)}, {"THE CAP LINE YY, ZZ, XX"})) return false;
+  // The cap's own p-y curves take its width (the diagonal of a
+  // three-dimensional cap) in place of a pile diameter.
+  const double width = IANTYP == 2 ? ZZ : std::sqrt(YY * YY + ZZ * ZZ);
+  if (KCAPOPT > 0 &&
+      !divisorValue(in, width, {IANTYP == 2 ? "ZZ" : "THE CAP DIAGONAL OF YY AND ZZ"},
+                    "THE CAP WIDTH, DIAMETER OF THE CAP'S P-Y CURVES"))
+    return false;
   ZZINP = ZZ;
   KCAPEMB = 0;
   if (KCAPOPT > 1) {
@@ -320,12 +361,19 @@ bool readPileProperties(InputSource& in) {
     // around them in their node tables.
     if (!checkCount(in, ninc, 1, MXINC, {"PPNINC(%d)", p})) return false;
     PPNINC(p) = ninc;
-    for (int s = 1; s <= nsec; ++s)
+    if (!divisorValue(in, PPLEN(p), {"PPLEN(%d)", p}, "THE PILE LENGTH, DIVIDED INTO INCREMENTS"))
+      return false;
+    const bool used = propertyUsed(p);
+    for (int s = 1; s <= nsec; ++s) {
       if (!readList(in,
                     {fReal(PPFROM(p, s)), fReal(PPTO(p, s)), fInt(PPXSEC(p, s)), fReal(PPE(p, s)),
                      fInt(PPNLEY(p, s)), fInt(PPNLEZ(p, s))},
                     {"SECTION %d OF PROPERTY %d", s, p}))
         return false;
+      if (used && !divisorValue(in, PPE(p, s), {"PPE(%d, %d)", p, s},
+                                "THE ELASTIC MODULUS OF A PILE, IN AE AND EI"))
+        return false;
+    }
   }
   return true;
 }
@@ -344,6 +392,9 @@ bool readCrossSections(InputSource& in) {
     l = {};
     for (int c = 1; c <= 8; ++c) l.add(fReal(XSGEOT(k, c)));
     if (!readList(in, l, {"XSGEOT(%d, 1..8)", k})) return false;
+    const bool used = crossSectionUsed(k);
+    const char* diameter = "THE PILE DIAMETER OF THE P-Y CURVES";
+    if (used && !divisorValue(in, XSGEOT(k, 1), {"XSGEOT(%d, 1)", k}, diameter)) return false;
     l = {};
     for (int c = 1; c <= 9; ++c) l.add(fReal(XSPROT(k, c)));
     l.add(fInt(XSTAPER(k)));
@@ -353,6 +404,7 @@ bool readCrossSections(InputSource& in) {
       l = {};
       for (int c = 1; c <= 8; ++c) l.add(fReal(XSGEOB(k, c)));
       if (!readList(in, l, {"XSGEOB(%d, 1..8)", k})) return false;
+      if (used && !divisorValue(in, XSGEOB(k, 1), {"XSGEOB(%d, 1)", k}, diameter)) return false;
       l = {};
       for (int c = 1; c <= 10; ++c) l.add(fReal(XSPROB(k, c)));
       if (!readList(in, l, {"XSPROB(%d, 1..10)", k})) return false;

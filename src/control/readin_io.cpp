@@ -26,6 +26,7 @@ std::string inputReport(const ListSource& src, int lineNo, std::string_view text
 InputSource::InputSource() {
   iu = IUINP;
   report = &inputReport;
+  realLimit = INREALMAX;
 }
 
 std::string_view sectionName(int section) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "io/files.h"
@@ -269,6 +270,7 @@ bool readList(ListSource& in, const Field* f, int n, const Expect& e) {
   if (in.status != 0) return false;
   ListState st{in, e};
   in.pos = 0;
+  in.given = 0;
   if (!st.nextLine()) return false;
   for (int k = 0; k < n; ++k) {
     st.field = k + 1;
@@ -288,6 +290,11 @@ bool readList(ListSource& in, const Field* f, int n, const Expect& e) {
         const RealResult r = st.quoted ? RealResult::Bad : parseReal(st.tok, v);
         if (r == RealResult::Range) return st.badValue("NUMBER WITHIN RANGE");
         if (r != RealResult::Ok) return st.badValue("NUMBER");
+        if (in.realLimit > 0.0 && !(std::fabs(v) <= in.realLimit)) {
+          char what[48];
+          std::snprintf(what, sizeof what, "NUMBER OF MAGNITUDE AT MOST %.1E", in.realLimit);
+          return st.badValue(what);
+        }
         *static_cast<double*>(f[k].p) = v;
         break;
       }
@@ -295,6 +302,7 @@ bool readList(ListSource& in, const Field* f, int n, const Expect& e) {
         static_cast<Text<80>*>(f[k].p)->set(st.tok);
         break;
     }
+    if (k < 64) in.given |= std::uint64_t{1} << k;
   }
   // The rest of the last line touched is not read.
   in.line.clear();

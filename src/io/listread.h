@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ struct ListSource {
   std::string line;     // the record being taken apart
   std::size_t pos = 0;  // next character of line
   std::string held;     // text of a repeated value (r*v) or of a quoted string
+  // Fields of the last free-format read that took a value (bit k for field
+  // k + 1, the first 64 fields); the others were left as they were.
+  std::uint64_t given = 0;
+  // Largest magnitude a real field takes; 0 for any finite value.
+  double realLimit = 0.0;
   // Makes the message line of a failure at line lineNo of the file (text
   // says what went wrong) and writes it where the reader of the file reports
   // its failures; unset, the message is the text alone and is not written.

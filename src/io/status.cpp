@@ -77,6 +77,9 @@ const StatusText kStatus[] = {
     {ST_INCOUNT,
      {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE HOLDS A COUNT OUTSIDE ITS ALLOWED RANGE"}},
     {ST_INANTYP, {"    * ERROR IN ANALYSIS *", "    INPUT DATA FILE: ANALYSIS TYPE IS NOT 2 OR 3"}},
+    {ST_INUNITS,
+     {"    * ERROR IN ANALYSIS *",
+      "    INPUT DATA FILE: UNITS FIELD OF THE CONTROL LINE IS EMPTY"}},
     // input echo, load vectors, distributed loads (150-169); the line before
     // the status names the item
     {ST_ECMEMB,
@@ -123,9 +126,16 @@ const StatusText kStatus[] = {
     {ST_ECPLMESH,
      {"    * ERROR IN ANALYSIS *",
       "    THE PLATE MESH OF THE CAP NEEDS AT LEAST ONE ELEMENT EACH WAY"}},
+    {ST_ECCBRF,
+     {"    * ERROR IN ANALYSIS *",
+      "    A LOAD COMBINATION HAS A RESISTANCE FACTOR THAT IS NOT POSITIVE"}},
+    {ST_ECPYCURVE,
+     {"    * ERROR IN ANALYSIS *",
+      "    A USER P-Y CURVE HAS FEWER THAN TWO POINTS OR DOES NOT INCREASE"}},
     // soil profile and look-ups (170-179)
     {ST_RFNPILE,
      {"    * ERROR IN ANALYSIS *", "    MORE THAN 2000 PILES FOR THE GROUP REDUCTION FACTORS"}},
+    {ST_YFAC, {"    * ERROR IN ANALYSIS *", "    A Y-MULTIPLIER IS NOT POSITIVE"}},
     // p-y models (180-189)
     {ST_PYE50, {"    * ERROR IN ANALYSIS *", "    STIFF CLAY, THE STRAIN AT 50% STRESS IS ZERO"}},
     {ST_LIQSNDDIA,
@@ -151,6 +161,8 @@ const StatusText kStatus[] = {
       "    MORE THAN 25 DEFLECTIONS FOR THE P-Y CURVES OF THE PLOT FILE"}},
     {ST_PLNSEG,
      {"    * ERROR IN ANALYSIS *", "    THE PLOT DATA FILE NEEDS AT LEAST ONE SEGMENT PER PILE"}},
+    {ST_PLNSEGMAX,
+     {"    * ERROR IN ANALYSIS *", "    THE PLOT DATA FILE HOLDS AT MOST 10000 SEGMENTS PER PILE"}},
     // analysis driver and plane cap solution (210-219)
     {ST_FACINC,
      {"    * ERROR IN ANALYSIS *", "    LOAD INCREMENT FACTOR OF THE CASE IS BELOW 1.0E-4"}},

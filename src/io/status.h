@@ -52,6 +52,7 @@ constexpr int ST_INEOF = 110;    // the file ends before a line the data need
 constexpr int ST_INVALUE = 111;  // a value that its field cannot take
 constexpr int ST_INCOUNT = 112;  // a count outside the range of its table
 constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
+constexpr int ST_INUNITS = 114;  // units field of the control line left empty
 
 // Input echo: references between the input tables, refused before anything
 // reads through them (the runtime file names the item in the line before).
@@ -73,6 +74,8 @@ constexpr int ST_ECAXIS = 164;     // distributed load with an axis code other t
 constexpr int ST_ECSPEC = 165;     // load case with a specified-values code other than 0 or 1
 constexpr int ST_ECCURVPTS = 166;  // axial, torque or moment-curvature curve of fewer than 2 points
 constexpr int ST_ECPLMESH = 167;   // flexible cap with fewer than one plate element along a side
+constexpr int ST_ECCBRF = 168;     // analysed combination with a resistance factor of 0 or less
+constexpr int ST_ECPYCURVE = 169;  // user p-y curve of fewer than 2 points or not increasing
 
 // Load-settlement and torque-rotation curves.
 constexpr int ST_TZGAMMA = 190;  // side friction estimated by adhesion where the unit weight is 0
@@ -82,10 +85,11 @@ constexpr int ST_ZERODIA = 193;  // a pile property whose head diameter is not p
 
 // Printed p-y curves and plot data file (200-209): requests and plot options
 // refused at the input echo, before anything reads through them.
-constexpr int ST_PRGROUP = 200;  // p-y print request names a pile group that does not exist
-constexpr int ST_PRNDEF = 201;   // p-y print request with more than 25 deflections
-constexpr int ST_PLNDEF = 202;   // more than 25 deflections for the plot data file's p-y springs
-constexpr int ST_PLNSEG = 203;   // plot data file asked for with no pile segment (NPLSEG <= 0)
+constexpr int ST_PRGROUP = 200;    // p-y print request names a pile group that does not exist
+constexpr int ST_PRNDEF = 201;     // p-y print request with more than 25 deflections
+constexpr int ST_PLNDEF = 202;     // more than 25 deflections for the plot data file's p-y springs
+constexpr int ST_PLNSEG = 203;     // plot data file asked for with no pile segment (NPLSEG <= 0)
+constexpr int ST_PLNSEGMAX = 204;  // more pile segments than the plot data file holds
 
 // Analysis driver and plane cap solution (210-219).
 constexpr int ST_FACINC = 210;     // load-increment factor of a case or combination below 1.0E-4
@@ -105,6 +109,7 @@ constexpr int ST_PILEAREA = 223;   // zero, negative or invalid section area at 
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors
+constexpr int ST_YFAC = 171;     // y-multiplier of 0 or less (pile group rows or TABLE J1)
 
 // p-y models of clay and sand (180-184).
 constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after the defaults

@@ -11,6 +11,11 @@
 
 namespace korva {
 
+// Segments of a pile the plot data file holds: its stations carry their X in
+// four significant digits (E10.4), which cannot tell more apart, and every
+// station costs a p-y curve and some 60 records per pile group.
+constexpr int MXPLSEG = 10000;
+
 // ---- Records of the plot data file, formatted or unformatted by KPLBIN ------
 // Integers of a header record, "(3I10)" (two items fill 20 columns).
 void plotInts(std::initializer_list<int> v);

@@ -14,6 +14,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "soil/plotdata.h"
 #include "soil/pyeval.h"
 #include "soil/pysetup.h"
 
@@ -236,6 +237,10 @@ void PYPRTCHK(int& ISTAT) {
   if (NPLSEG <= 0)
     return refuse(ISTAT, ST_PLNSEG,
                   "PLOT OPTIONS: " + std::to_string(NPLSEG) + " PILE SEGMENTS, AT LEAST 1");
+  if (NPLSEG > MXPLSEG)
+    return refuse(ISTAT, ST_PLNSEGMAX,
+                  "PLOT OPTIONS: " + std::to_string(NPLSEG) + " PILE SEGMENTS, AT MOST " +
+                      std::to_string(MXPLSEG));
 }
 
 }  // namespace korva

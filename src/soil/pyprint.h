@@ -38,8 +38,8 @@ void GENPYC(int& ISTAT);
 // Input-echo check of the print requests and plot options, run before the
 // echo writes anything: a request naming a pile group that does not exist, a
 // request or plot list with more than 25 deflections, or a plot data file
-// with no pile segment sets ISTAT and names the item on the runtime file and
-// the output echo file.
+// with no pile segment or more than it holds (MXPLSEG) sets ISTAT and names
+// the item on the runtime file and the output echo file.
 void PYPRTCHK(int& ISTAT);
 
 }  // namespace korva

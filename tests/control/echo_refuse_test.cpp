@@ -12,6 +12,7 @@
 #include "io/status.h"
 #include "model/input.h"
 #include "model/reset.h"
+#include "model/table.h"
 
 using namespace korva;
 
@@ -112,19 +113,6 @@ TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
        changed(plane, "4 1 0 0 0 0 1 0", "4 1 0 0 0 0 1 2"), ST_ECSPEC,
        "LOAD CASE 1: SPECIFIED CAP VALUES CODE 2, EXPECTED 0 (NONE) OR 1 (DISPLACEMENTS OR LOADS "
        "AT A POINT)"},
-      {"pile length zero", changed(plane, "40 480.0 1", "40 0.0 1"), ST_ECPLENG,
-       "PILE PROPERTY 1: THE LENGTH IS NOT POSITIVE"},
-      {"pile length negative", changed(plane, "48 720.0 2", "48 -720.0 2"), ST_ECPLENG,
-       "PILE PROPERTY 2: THE LENGTH IS NOT POSITIVE"},
-      {"diameter zero",
-       changed(plane, "14.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"),
-       ST_ECDIAM,
-       "PILE GROUP 1, PILE PROPERTY 1, SECTION 1: CROSS SECTION 1 HAS A DIAMETER THAT IS NOT "
-       "POSITIVE"},
-      {"bottom diameter of a tapered section negative",
-       changed(plane, "24.0 0.0 24.0 24.0 18.0", "-24.0 0.0 24.0 24.0 18.0"), ST_ECDIAM,
-       "PILE GROUP 2, PILE PROPERTY 2, SECTION 1: CROSS SECTION 2 HAS A DIAMETER THAT IS NOT "
-       "POSITIVE"},
       {"moment-curvature set beyond TABLE J",
        changed(space, "0.0 8.0 1 2.5E7 1 1", "0.0 8.0 1 2.5E7 1 2"), ST_ECMPSET,
        "PILE GROUP 1, PILE PROPERTY 1, SECTION 1: MOMENT-CURVATURE SET 2 IS NOT DEFINED (1 TO 1)"},
@@ -193,4 +181,120 @@ TEST(EchoRefuses, MoreThan2000PileRows) {
   int ISTAT = 0;
   ECHOCHK(ISTAT);
   EXPECT_EQ(ISTAT, ST_ECNPILE);
+}
+
+// The reader refuses a length or diameter the analysis divides by (below);
+// the echo checks the tables once more before it divides, for tables that
+// did not come through the reader.
+TEST(EchoRefuses, LengthAndDiameterAreCheckedAgainOnTheTables) {
+  resetRunState();
+  IANTYP = 2;
+  NPPROP = 1;
+  PPLEN(1) = 0.0;
+  int ISTAT = 0;
+  ECHOCHK(ISTAT);
+  EXPECT_EQ(ISTAT, ST_ECPLENG);
+  PPLEN(1) = 480.0;
+  PPNSEC(1) = 1;
+  PPXSEC(1, 1) = 1;
+  NXSECT = 1;
+  XSGEOT(1, 1) = 14.0;
+  XSGEOB(1, 1) = -14.0;
+  NPG2D = 1;
+  sizePileTables(NPG2D);
+  PGINT2D(1, 3) = 1;
+  PGREAL2D(1, 4) = 1.0;
+  ISTAT = 0;
+  ECHOCHK(ISTAT);
+  EXPECT_EQ(ISTAT, ST_ECDIAM);
+  resetRunState();
+}
+
+// Bad decks, each a fault that made a run report Infinity or NaN, run
+// without end, or take a value its field cannot mean: each ends the run at
+// the reader, the echo or before the first case with a status of its own
+// and a line naming the item, and nothing is analysed.
+TEST(EchoRefuses, BadDecksEndWithTheirStatusAndMessage) {
+  const std::string plane = deck("plane_full.dat");
+  const std::string control = "1 2 2 0 0 0 0 0 0 1 0 0 0 0 0 0\n";
+  // The control line with one switch turned on (value k of the 16).
+  auto withSwitch = [&](int k) {
+    std::string c = control;
+    c[2 * (k - 1)] = '1';
+    return changed(plane, control, c);
+  };
+  const std::string pyHead = "* USER P-Y CURVES\n1\n1 2\n";
+  const std::string pyTail = "600.0\n2\n0.0 0.0\n100.0 1.0\n";
+  const std::string reading = " *** INPUT DATA ERROR IN SECTION ";
+  const std::string echo = " *** INPUT DATA ERROR: ";
+  const Case cases[] = {
+      {"empty units field", changed(plane, control, ",2 2 0 0 0 0 0 0 1 0 0 0 0 0 0\n"), ST_INUNITS,
+       "1, CONTROL, LINE 4: IUNITS, THE FIRST VALUE OF THE CONTROL LINE, IS EMPTY; EXPECTED 1 "
+       "(ENGLISH), 2 (SI) OR 3 (OTHER)"},
+      {"value beyond 1.0E+20", changed(plane, "2.5E6 48.0 1.0", "2.5E21 48.0 1.0"), ST_INVALUE,
+       "6, PILE GROUPS, LINE 118: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS VALUE 1 OF "
+       "PGREAL2D(3, 1..5), FOUND \"2.5E21\""},
+      {"embedded cap without width", changed(plane, "144.0 72.0 48.0", "144.0 0.0 48.0"),
+       ST_INVALUE,
+       "2, PILE CAP, LINE 6: ZZ = 0, EXPECTED AT LEAST 1.0E-06 (THE CAP WIDTH, DIAMETER OF THE "
+       "CAP'S P-Y CURVES)"},
+      {"pile length zero", changed(plane, "40 480.0 1", "40 0.0 1"), ST_INVALUE,
+       "7, PILE PROPERTIES, LINE 123: PPLEN(1) = 0, EXPECTED AT LEAST 1.0E-06 (THE PILE LENGTH, "
+       "DIVIDED INTO INCREMENTS)"},
+      {"pile length negative", changed(plane, "48 720.0 2", "48 -720.0 2"), ST_INVALUE,
+       "PPLEN(2) = -720, EXPECTED AT LEAST 1.0E-06"},
+      {"pile length below 1.0E-6", changed(plane, "40 480.0 1", "40 5.0E-7 1"), ST_INVALUE,
+       "PPLEN(1) = 5E-07, EXPECTED AT LEAST 1.0E-06"},
+      {"elastic modulus zero", changed(plane, "0.0 480.0 1 29.0E6 0 0", "0.0 480.0 1 0.0 0 0"),
+       ST_INVALUE,
+       "7, PILE PROPERTIES, LINE 124: PPE(1, 1) = 0, EXPECTED AT LEAST 1.0E-06 (THE ELASTIC "
+       "MODULUS OF A PILE, IN AE AND EI)"},
+      {"diameter zero",
+       changed(plane, "14.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"),
+       ST_INVALUE,
+       "8, CROSS SECTIONS, LINE 133: XSGEOT(1, 1) = 0, EXPECTED AT LEAST 1.0E-06 (THE PILE "
+       "DIAMETER OF THE P-Y CURVES)"},
+      {"bottom diameter of a tapered section negative",
+       changed(plane, "24.0 0.0 24.0 24.0 18.0", "-24.0 0.0 24.0 24.0 18.0"), ST_INVALUE,
+       "XSGEOB(2, 1) = -24, EXPECTED AT LEAST 1.0E-06"},
+      {"resistance factor zero", changed(plane, "1.0 0.9 3", "0.0 0.9 3"), ST_ECCBRF,
+       "LOAD COMBINATION 1: BENDING RESISTANCE FACTOR 0.0000, EXPECTED ABOVE 0"},
+      {"resistance factor negative", changed(plane, "1.0 0.9 3", "1.0 -0.9 3"), ST_ECCBRF,
+       "LOAD COMBINATION 1: SHEAR RESISTANCE FACTOR -0.90000, EXPECTED ABOVE 0"},
+      {"y-multiplier of a pile row zero",
+       changed(plane, "0.0 48.0 0.8 1.0 1.0", "0.0 48.0 0.8 0.0 1.0"), ST_YFAC,
+       "PILE GROUP 2: Y-MULTIPLIER 0.0000, EXPECTED ABOVE 0"},
+      {"y-multiplier of TABLE J1 negative",
+       withSwitch(13) + "* J1\n1\n1 2\n0.0 1.0 1.0\n100.0 1.0 -1.0\n", ST_YFAC,
+       "TABLE J1, SET 1, POINT 2: Y-MULTIPLIER -1.0000, EXPECTED ABOVE 0"},
+      {"user p-y deflections not increasing",
+       withSwitch(5) + pyHead + "0.0\n3\n0.0 0.0\n100.0 0.5\n90.0 0.5\n" + pyTail, ST_ECPYCURVE,
+       "TABLE G, SET 1, CURVE 1: DEFLECTION 0.50000 OF POINT 3 DOES NOT EXCEED THE ONE BEFORE IT"},
+      {"user p-y curve of one point", withSwitch(5) + pyHead + "0.0\n1\n0.0 0.0\n" + pyTail,
+       ST_ECPYCURVE, "TABLE G, SET 1, CURVE 1: 1 POINTS, AT LEAST 2"},
+      {"user p-y curves not increasing in depth",
+       withSwitch(5) + pyHead + "600.0\n2\n0.0 0.0\n100.0 1.0\n" + pyTail, ST_ECPYCURVE,
+       "TABLE G, SET 1, CURVE 2: DEPTH 600.00 DOES NOT EXCEED THE ONE OF THE CURVE BEFORE IT"},
+      {"plot segments beyond the plot data file", withSwitch(15) + "* PLOT\n10001 0 0\n",
+       ST_PLNSEGMAX, "PLOT OPTIONS: 10001 PILE SEGMENTS, AT MOST 10000"},
+      {"load increment 1.0E-30",
+       changed(plane, "1.0E-4 2.0E-5 0.5 0.05", "1.0E-4 2.0E-5 1.0E-30 0.05"), ST_FACINC,
+       "LOAD CASE     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 "
+       "LOAD STEPS)"},
+  };
+  for (const Case& c : cases) {
+    const auto r = korvatest::runEntry(c.input);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.runtime;
+    const bool read = c.status >= ST_INEOF && c.status < ST_ECMEMB;
+    const auto at = r.runtime.find(read ? reading : echo);
+    ASSERT_NE(at, std::string::npos) << c.what << "\n" << r.runtime;
+    EXPECT_NE(r.runtime.find(c.detail, at), std::string::npos)
+        << c.what << "\n"
+        << r.runtime.substr(at, r.runtime.find('\n', at) - at);
+    for (const std::string& s : statusLines(c.status))
+      EXPECT_NE(r.runtime.find(s), std::string::npos) << c.what << ": " << s;
+    EXPECT_EQ(r.runtime.find("LOAD CASE :"), std::string::npos) << c.what;
+  }
+  // A skipped combination divides by nothing: its factors may be anything.
+  EXPECT_EQ(korvatest::runToEcho(changed(plane, "0.85 0.7 0", "0.0 -0.7 0")).status, 0);
 }

@@ -261,7 +261,7 @@ TEST(EchoTables, PileCapOptionsByCapCodeEmbedmentAndSoilModel) {
        {"EMBEDDED"}},
       {"embedded cap without options: no option lines",
        "1",
-       "0.0 0.0 0.0\n",
+       "0.0 12.0 0.0\n",
        {"     * PILE CAP IS EMBEDDED AND PASSIVE EARTH\n"
         "       RESISTANCE IN FRONT OF PILE CAP WILL BE CONSIDERED\n\n\n\n\n"
         "     * TABLE C *"},

@@ -73,6 +73,7 @@ TEST(ListRead, TakesValuesByTheFreeFormatRules) {
 
 TEST(ListRead, RoundsDecimalNumeralsCorrectly) {
   FileSource f("0.1 2.2250738585072014E-308 1.7976931348623157D308\n");
+  f.in.realLimit = 0.0;  // the list reader itself takes every double
   double a = 0, b = 0, c = 0;
   ASSERT_TRUE(readList(f.in, {fReal(a), fReal(b), fReal(c)}, {"V"}));
   EXPECT_EQ(a, 0.1);
