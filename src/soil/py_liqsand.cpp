@@ -59,7 +59,7 @@ void liqSandStore(const PyLayer& ly, const PyNode& nd, double y, double p, bool 
   const int e = nd.k + NODOFF;
   ES[e] = y > 0.0 ? p * ly.pfac / y / ly.yfac : 0.0;
   if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
-  if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
+  if (nd.cap) CAPRES(ly.IPILE) = p;
   if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
   if (still)
     P[e] = 0.0;

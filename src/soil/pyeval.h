@@ -70,7 +70,10 @@ void PYNCYCLE();
 // ---- The frame shared by the soil models ----------------------------------
 // A model makes up to two passes over the nodes of its layer: the cap pass
 // (only when KCAPOPT > 0, node 1 only, when node 1 lies in the layer) and the
-// pile pass over LAYNOD1..LAYNOD2. At every node, in this order unless a
+// pile pass over LAYNOD1..LAYNOD2. The cap pass leaves the raw reaction of
+// the head node in CAPRES under every cap option: the passive resistance of
+// an embedded cap reads it whether the cap width (KCAPOPT = 1) or the pile's
+// own diameter loaded the curve. At every node, in this order unless a
 // model reads its soil values before the ground test:
 //   1 clear the layer's integral at its first node, 2 node spacing,
 //   3 coordinate, 4 TABLE J1 multipliers, 5 multiplier pile and REFGROUND,
@@ -194,7 +197,7 @@ inline void pyStoreWith(const PyLayer& ly, const PyNode& nd, bool initial, doubl
     ES[e] = ly.unit ? p / y : p * ly.pfac / y / ly.yfac;
     if (nd.j1) ES[e] = ES[e] * nd.pj1 / nd.yj1;
   }
-  if (nd.cap && KCAPOPT == 1) CAPRES(ly.IPILE) = p;
+  if (nd.cap) CAPRES(ly.IPILE) = p;
   if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = ES[e] * nd.smov;
   const double pm = ly.unit ? p : p * ly.pfac;
   double pk = Y[e] > nd.smov ? -pm : pm;

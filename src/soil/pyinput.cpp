@@ -163,7 +163,9 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
       }
       const NodeFit f = fitNode(kset, s, X, y, IPILE, j1 ? pj1 : 1.0, j1 ? yj1 : 1.0);
       ES[e] = f.es;
-      if (capAt) CAPRES(IPILE) = f.pX;
+      // The cap's reaction at the head: read at the cap deflection with
+      // KCAPOPT = 1, else the head node's own reading.
+      if (capAt || (capPass && k == 1)) CAPRES(IPILE) = f.pX;
       if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = f.es * m;
       const double pr = PFAC(IPILE) * f.pLow * (j1 ? pj1 : 1.0);
       P[e] = Y[e] > m ? -pr : pr;
@@ -219,7 +221,7 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
       }
       const NodeFit f = fitNode(kset, s, X, y, IPF, j1 ? pj1 : 1.0, j1 ? yj1 : 1.0);
       ES[e] = f.es;
-      if (capAt) CAPRES(IPILE) = f.pX;
+      if (capAt || (capPass && k == 1)) CAPRES(IPILE) = f.pX;
       acc += f.puX * hinc;
       ULTACC(L, IPILE) = acc;
       if (KPYGEN == 0 && NJ2PT > 0) FSM[e] = f.es * m;

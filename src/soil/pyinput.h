@@ -24,6 +24,10 @@ using NodeArray = std::array<double, MXNODE + 1>;
 // reaction per unit length (negative when the pile moves past the soil).
 // Nodes below the last curve of the set take the last curve; the first of
 // them writes its message and reports the pile as failed (KFAIL = KF_NOCLOSE).
+// With an embedded cap (KCAPOPT > 0) a cap pass first leaves the raw
+// reaction in front of the cap in CAPRES(IPILE): read at 0.99 XHEAD and the
+// cap deflection CAPDEFL with KCAPOPT = 1, else the head node's own reading
+// (PYUSER likewise, when the layer holds the head node).
 void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
              const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 

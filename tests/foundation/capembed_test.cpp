@@ -147,6 +147,35 @@ TEST(EmbeddedCapRun, PassiveResistanceIsPrintedAgainstTheMovement) {
   EXPECT_EQ(quiet.out.find("PASIVE RESISTANCE"), std::string::npos);
 }
 
+TEST(EmbeddedCapRun, PassiveResistanceUnderCapOptionTwoAsUnderOptionOne) {
+  // Cap option 2 with the equivalent lateral load reads the pile heads'
+  // curves on the piles' own 16 in, option 1 on the cap width, which a
+  // three-dimensional analysis takes as the cap's diagonal: a cap 9.6 by
+  // 12.8 in (diagonal 16 in) makes them the same curves, so both options
+  // give the same resistance and the same cap movement. Under option 2 the
+  // cap width plays no part: the 120 in cap of the other decks resists alike.
+  const double L[6] = {4.0E5, 3.0E4, 0.0, 0.0, 0.0, 0.0};
+  double v[2][3];
+  double u[2][6];
+  for (int opt : {1, 2}) {
+    std::string deck = embeddedDeck(L, opt, 0, kSand, 2, 2, 1);
+    edit(deck, "120.0 120.0 36.0\n", "9.6 12.8 36.0\n");
+    const SpaceReports r = korvatest::runDeckText(deck, "option");
+    ASSERT_EQ(r.status, 0) << r.run;
+    ASSERT_TRUE(passiveRow(r.out, v[opt - 1])) << opt;
+    for (int k = 0; k < 6; ++k) u[opt - 1][k] = korvatest::capU(k + 1);
+  }
+  EXPECT_GT(v[1][0], 0.01 * L[1]);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(v[1][k], v[0][k]) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(u[1][k], u[0][k]) << k;
+
+  const SpaceReports wide = korvatest::runDeckText(embeddedDeck(L, 2, 0, kSand, 2, 2, 1), "wide");
+  ASSERT_EQ(wide.status, 0) << wide.run;
+  double w[3];
+  ASSERT_TRUE(passiveRow(wide.out, w));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(w[k], v[1][k]) << k;
+}
+
 TEST(EmbeddedCapRun, SymmetricGroupUnderCentricLoadStaysWithoutRotation) {
   // Both treatments: at no lateral displacement neither adds a force, so the
   // cap settles as the pile curve carries a quarter of the load (0.2 in)

@@ -138,6 +138,15 @@ TEST(PyDispatch, EmbeddedCapPassUsesCapWidthAndStoresRawResistance) {
     s += 24.0 * softClayCurve(10.0, 0.04, 0.01, 24.0, z, 0.5, 1).pu;
   }
   EXPECT_LT(rel(ULTACC(1, 1), s), 1e-12);
+  // Cap option 2 loads the head node's curve on the pile's own diameter and
+  // still leaves its raw reaction for the cap's passive resistance: the same
+  // curve as the pile pass, without the p-multiplier.
+  KCAPOPT = 2;
+  CAPRES(1) = 0.0;
+  ASSERT_EQ(n.eval(), 0);
+  EXPECT_DOUBLE_EQ(CAPRES(1), softClayP(pile, 0.3));
+  EXPECT_DOUBLE_EQ(n.p(1), -CAPRES(1) * 0.5);
+  KCAPOPT = 1;
   // Solved as the pseudo-pile of the embedded cap, every node takes the cap width.
   KCAPPY = 1;
   ASSERT_EQ(n.eval(), 0);

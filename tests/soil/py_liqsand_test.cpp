@@ -251,6 +251,12 @@ TEST(LiquefiedSand, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
   ASSERT_EQ(istat, 0);
   EXPECT_DOUBLE_EQ(CAPRES(1), liqSandP(liqSandCurve(2, 20.0, 3.0), 0.010));
   EXPECT_DOUBLE_EQ(n.p(1), -0.5 * liqSandP(liqSandCurve(2, 20.0, 1.0), 0.010));
+  // Cap option 2: the pile's own 1 m, the raw reaction still stored.
+  KCAPOPT = 2;
+  CAPRES(1) = 0.0;
+  n.run(PYLIQSND, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_DOUBLE_EQ(CAPRES(1), liqSandP(liqSandCurve(2, 20.0, 1.0), 0.010));
 }
 
 TEST(LiquefiedSand, PlotPassStoresTheCurveAndPrintsNothing) {

@@ -176,8 +176,8 @@ TEST_F(UserPy, CapPassReadsTheCurvesAtTheCapDeflection) {
 TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
   // A curve at X = 20 lies between the head node (X = 0) and node 2 (X =
   // 25). The cap pass of cap option 2 reads nodes 1 and 2 at their own X and
-  // stores nothing, so the main pass must give what a run without a cap
-  // gives, node by node.
+  // stores only the head node's raw reaction for the cap, so the main pass
+  // must give what a run without a cap gives, node by node.
   curve(1, 3, 100.0, {{0, 0}, {1, 200}, {2, 300}});
   curve(1, 2, 20.0, {{0, 0}, {1, 400}, {2, 500}});
   deflect(1.0);
@@ -194,8 +194,10 @@ TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
       EXPECT_DOUBLE_EQ(P[k + NODOFF], pRef[k + NODOFF]) << "option " << opt << ", node " << k;
     }
   }
-  // The head node lies between curves 1 and 2: secant 100 on curve 1.
+  // The head node lies between curves 1 and 2: secant 100 on curve 1, and
+  // option 2 leaves its raw reaction at deflection 1 (100) for the cap.
   EXPECT_DOUBLE_EQ(ES[1 + NODOFF], 100.0);
+  EXPECT_DOUBLE_EQ(CAPRES(1), 100.0);
 
   // The same for a code-5 layer holding nodes 1 to 3.
   for (int k = 1; k <= 5; ++k) XNODE(1, k) = (k - 1) * 25.0;
@@ -206,9 +208,11 @@ TEST_F(UserPy, CapPassLeavesTheMainPassAsWithoutACap) {
   const NodeArray esRef = ES;
   const double ultRef = ULTACC(1, 1);
   KCAPOPT = 2;
+  CAPRES(1) = 0.0;
   PYUSER(1, 1, 1, 1, Y, ES, SMY, SMZ, FSM, P);
   for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(ES[k + NODOFF], esRef[k + NODOFF]) << k;
   EXPECT_DOUBLE_EQ(ULTACC(1, 1), ultRef);
+  EXPECT_DOUBLE_EQ(CAPRES(1), 100.0);
 }
 
 TEST_F(UserPy, TwoCurvesAtOneDepthGiveTheirMeanNotNaN) {
