@@ -388,20 +388,12 @@ void levelRecords(const Cap3D& s) {
 void stiffnessPass(Cap3D& s, int& ISTAT) {
   capStiffnessMatrix(s.K0.data(), 6);
   KPASS = 2;
-  const int np = std::clamp(NPILES, 0, pileSlots());
-  for (int p = 1; p <= np; ++p) {
-    PTEQ.fillPile(p, 0.0);
-    PTEQ(p, PTEQFAX) = std::numeric_limits<double>::quiet_NaN();
-  }
+  markEquivalentStiffnesses();
   openChannel(IUENVS, FNENVS.view());
   FVEC(s.F, s.U, ISTAT);
   closeChannel(IUENVS);
   if (ISTAT != 0) return;
-  for (int p = 1; p <= np; ++p)
-    if (std::isnan(PTEQ(p, PTEQFAX))) {
-      PTEQ(p, PTEQFAX) = 0.0;
-      printPassWarning(p, true);
-    }
+  zeroUnstoredStiffnesses();
   KPRTNOD = IPRINT;
   KPRTSTP = IPRNOD;
   EQSTWR();

@@ -395,14 +395,18 @@ void printPass(Cap2D& s, int& ISTAT) {
 }
 
 // Pass that stores the equivalent stiffnesses of the piles at a settled
-// target-search trial, with the cap tangent on the stiffness output file.
+// target-search trial, with the cap tangent on the stiffness output file. A
+// pile that does not close there is written as zeros and named, never with
+// the stiffnesses of an earlier level.
 void stiffnessPass(Cap2D& s, int& ISTAT) {
   double K[9];
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) K[i + 3 * j] = s.KRAW[i][j];
   capStiffnessMatrix(K, 3);
   KPASS = 2;
+  markEquivalentStiffnesses();
   if (!pileRecordPass(s, ISTAT)) return;
+  zeroUnstoredStiffnesses();
   EQSTWR();
   ENVEWR2D(0, 0);
   KPASS = 0;

@@ -1,7 +1,10 @@
 #include "foundation/eqstwr.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "foundation/capout.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
@@ -49,6 +52,23 @@ void EQSTWR() {
       WREOL(IUEQST);
     }
   }
+}
+
+void markEquivalentStiffnesses() {
+  const int np = std::clamp(NPILES, 0, pileSlots());
+  for (int p = 1; p <= np; ++p) {
+    PTEQ.fillPile(p, 0.0);
+    PTEQ(p, PTEQFAX) = std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+void zeroUnstoredStiffnesses() {
+  const int np = std::clamp(NPILES, 0, pileSlots());
+  for (int p = 1; p <= np; ++p)
+    if (std::isnan(PTEQ(p, PTEQFAX))) {
+      PTEQ(p, PTEQFAX) = 0.0;
+      printPassWarning(p, true);
+    }
 }
 
 }  // namespace korva

@@ -600,3 +600,45 @@ TEST(PlaneCap, TangentIsSymmetrisedInTheFirstIterationOnly) {
   }
   EXPECT_EQ(checked, 2);
 }
+
+// A target trial taken at a loose cap tolerance: its stiffness pass solves
+// the piles at the displacement past the last iteration, where the soft clay
+// needs more p-y iterations than the 12 allowed. A pile that does not close
+// there stores nothing: it is named, and its stiffnesses are written as
+// zeros, never those an earlier level left (123.456 here).
+TEST(PlaneCap, PileWithoutClosureInTheStiffnessPassIsWrittenAsZerosAndNamed) {
+  threeRows();
+  korvatest::softClayLayer();
+  CapRun r;
+  ChannelFile eqst(IUEQST, scratch("eqst.txt"));
+  for (int p = 1; p <= 3; ++p) PTEQ.fillPile(p, 123.456);
+  TOLCAP = 0.99;
+  MAXITLLP = 12;
+  KTGT = 1;
+  KTGTST = 3;
+  KTGTDOF = 2;
+  SETGT = 0.1;
+  TGTTOL = 1.0;
+  ASSERT_EQ(r.solve({3.0E5, 3.0E4, 0.0}), 0);
+  KTGT = 0;
+  EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+  const std::string out = r.out.text(), run = r.run.text(), e = eqst.text();
+  int named = 0;
+  for (int p = 1; p <= 3; ++p) {
+    const std::string w = "     ** WARNING **  NO CLOSURE OF PILE GROUP" + fI(p, 5) +
+                          " AT THE FINAL CAP DISPLACEMENT,\n"
+                          "                    ITS EQUIVALENT STIFFNESSES ARE TAKEN AS ZERO\n";
+    const bool isNamed = has(out, w);
+    EXPECT_EQ(has(run, w), isNamed) << p;
+    named += isNamed ? 1 : 0;
+    for (int c = 1; c <= NPTEQ; ++c) {
+      if (isNamed) {
+        EXPECT_EQ(PTEQ(p, c), 0.0) << p << " " << c;
+      }
+      EXPECT_NE(PTEQ(p, c), 123.456) << p << " " << c;
+    }
+  }
+  EXPECT_GE(named, 1) << run;
+  EXPECT_TRUE(has(e, "* PILE GROUP *     3\n"));
+  EXPECT_FALSE(has(e, "123.456")) << e;
+}
