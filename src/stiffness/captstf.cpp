@@ -17,6 +17,7 @@
 #include "model/labels.h"
 #include "model/run.h"
 #include "model/sizes.h"
+#include "model/table.h"
 #include "model/working.h"
 #include "stiffness/hdstif.h"
 
@@ -70,9 +71,9 @@ void capRow(int iu, const char* label, const double* v, int n) {
 }
 
 // Contribution of each pile to the stiffness at the cap origin, a 6 x 6
-// matrix by columns per pile, kept so that the sum runs in pile order after
-// the parallel loop.
-Tab2<double> CONTRIB({36, MXPSLOT});
+// matrix by columns per pile (one block of 36 values per pile slot of the
+// run), kept so that the sum runs in pile order after the parallel loop.
+Tab2<double> CONTRIB({36}, PILES);
 
 // Plane pile IP: NOPILE B KP B^T in the leading 3 x 3 block.
 void planeContribution(int IP, int KAXIAL, int& ISTAT, double* C) {
@@ -195,7 +196,7 @@ void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const 
   // The status word is handed to the piles and comes back unchanged.
   int status = ISTAT;
   PILELOOP(
-      std::clamp(NPILES, 0, MXPILE), status, TPRINT,
+      std::clamp(NPILES, 0, pileSlots()), status, TPRINT,
       [&](int P, int& ST) {
         if (plane)
           planeContribution(P, KAXIAL, ST, CONTRIB.at(1, P));

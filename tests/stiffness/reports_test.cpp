@@ -196,6 +196,51 @@ TEST(FlexibilityCurves, SpaceMomentCurvesWithALevelWithoutConvergence) {
   EXPECT_NE(ptab.find("\n        -2            0.00000000    "), std::string::npos);
 }
 
+// An imposed-load work file that ends early (the records of level 2 and 3
+// of 3 missing after level 1 and level 2's first record) or holds a field
+// that is not a number (level 2's second record): one warning on the results
+// and runtime files for the whole call, however many records fail in its two
+// reads of the file, the failed records as zeros in every table, never a
+// read past the end. Level 1 keeps its values: P = 1.0E5 moves component i
+// by 1.0E-5 i, 1.0E-10 i per unit load.
+TEST(FlexibilityCurves, ShortOrUnreadableWorkFileGivesOneWarningAndZeros) {
+  const std::string warning =
+      "     ** WARNING **  IMPOSED-LOAD WORK FILE ENDS EARLY OR HOLDS A FIELD THAT IS\n"
+      "                    NOT A NUMBER: THE MISSING LEVELS ARE PRINTED AS ZERO\n";
+  for (bool garbled : {false, true}) {
+    Files f(3);
+    openChannel(IUSTF2, FNSTF2.view());
+    for (int k = 1; k <= 2; ++k) {
+      const double P = 1.0E5 * k;
+      double u[7] = {P}, s[6];
+      for (int i = 0; i < 6; ++i) u[i + 1] = P * (i + 1) * 1.0E-10;
+      for (int i = 0; i < 6; ++i) s[i] = (i + 1) * 1.0E-10;
+      responseRecord(IUSTF2, k, u, 7);
+      if (k == 1) responseRecord(IUSTF2, k, s, 6);
+    }
+    if (garbled) writeLine(IUSTF2, "         2  0.1 0.2 NOT-A-NUMBER 0.4 0.5 0.6");
+    closeChannel(IUSTF2);
+    int kopen = 0;
+    FLXCURV(2, 1, 3, 3, 6, kopen);
+    EXPECT_EQ(kopen, 0);
+    EXPECT_FALSE(channelOpen(IUSTF2));
+    const std::string out = f.text(IUOUT), run = f.text(IURUN), sum = f.text(IUSUM);
+    const std::string ptab = f.text(IUPTAB);
+    EXPECT_EQ(count(out, warning), 1) << garbled << out;
+    EXPECT_EQ(count(run, warning), 1) << garbled;
+    // Level 1 as written in both tables; level 2's curve row from its first
+    // record; level 3 all zeros in the curve, level 2 and 3 zeros per unit load.
+    EXPECT_NE(out.find("    1.00000E+05"), std::string::npos) << out;
+    EXPECT_NE(out.find("    2.00000E+05"), std::string::npos);
+    EXPECT_EQ(count(sum, "    1.00000E-10    2.00000E-10    3.00000E-10"), 1) << sum;
+    std::string zeros;
+    for (int k = 0; k < 6; ++k) zeros += "        0.00000";
+    for (const char* level : {"         2", "         3"})
+      EXPECT_EQ(count(sum, level + zeros + " \n"), 1) << level << sum;
+    EXPECT_NE(ptab.find("\n         3            0.00000000    "), std::string::npos) << ptab;
+  }
+}
+
 TEST(EstimationHeadings, UnloadedDegreeOfFreedomIsSkippedWithPlaceholders) {
   // A 3-D load with no force along Z: DOF 3 is skipped at each of 3 levels;
   // 1.0E-13 counts as no load, 1.0E-12 does not.
