@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,78 @@ std::string infNan(double v, int w) {
   return stars(w);
 }
 
+// Powers of ten that are exact doubles, and as integers.
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kPow10i[16] = {1ULL,
+                                       10ULL,
+                                       100ULL,
+                                       1000ULL,
+                                       10000ULL,
+                                       100000ULL,
+                                       1000000ULL,
+                                       10000000ULL,
+                                       100000000ULL,
+                                       1000000000ULL,
+                                       10000000000ULL,
+                                       100000000000ULL,
+                                       1000000000000ULL,
+                                       10000000000000ULL,
+                                       100000000000000ULL,
+                                       1000000000000000ULL};
+
+// a x 10^s (a >= 0) rounded to the nearest integer, ties to even, decided on
+// the exact product: the rounded product and its exact error (a fused
+// multiply-add) hold it whole. False, for the general conversion to take
+// over, where 10^s is not an exact double (s outside 0 .. 22) or the product
+// reaches 2^52, above which its error no longer stays below a quarter.
+bool scaledRound(double a, int s, std::uint64_t& n) {
+  if (s < 0 || s > 22) return false;
+  const double p = kPow10[s];
+  const double hi = a * p;
+  if (!(hi < 4503599627370496.0)) return false;
+  if (hi < 0.25) {  // rounds to zero whatever the error (which may underflow)
+    n = 0;
+    return true;
+  }
+  const double lo = std::fma(a, p, -hi);
+  const double fl = std::floor(hi);
+  const double f = hi - fl;  // exact: hi is below 2^52
+  n = static_cast<std::uint64_t>(fl);
+  // Below 2^52 the error is at most half a unit of hi and f a whole number
+  // of units, so only f = 1/2 leaves the error to decide.
+  if (f > 0.5 || (f == 0.5 && (lo > 0.0 || (lo == 0.0 && (n & 1U))))) ++n;
+  return true;
+}
+
+// Decimal digits of n, at least m of them (zeros in front), into d; their
+// count. Two digits a division, from the last.
+int decimalDigits(std::uint64_t n, int m, char* d) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char r[24];
+  int k = 24;
+  while (n >= 100) {
+    const unsigned q = static_cast<unsigned>(n % 100) * 2;
+    n /= 100;
+    r[--k] = kPairs[q + 1];
+    r[--k] = kPairs[q];
+  }
+  if (n >= 10) {
+    const unsigned q = static_cast<unsigned>(n) * 2;
+    r[--k] = kPairs[q + 1];
+    r[--k] = kPairs[q];
+  } else {
+    r[--k] = static_cast<char>('0' + n);
+  }
+  while (24 - k < m && k > 1) r[--k] = '0';
+  std::memcpy(d, r + k, static_cast<std::size_t>(24 - k));
+  return 24 - k;
+}
+
 // Digits of |v| rounded to n significant digits (the run-time library rounds
 // the exact binary value to nearest, ties to even) and the decimal exponent
 // of the first digit: |v| ~ d1.d2d3... x 10^e10.
@@ -38,6 +111,33 @@ void sigDigits(double v, int n, std::string& digits, int& e10) {
   if (v == 0.0) {
     digits.assign(static_cast<std::size_t>(n), '0');
     return;
+  }
+  const double a = std::fabs(v);
+  if (n <= 15 && std::isfinite(a)) {
+    // The exponent from the binary one is at most one too low; a rounded
+    // value of n + 1 digits says so, one of exactly 10^n is the carry of
+    // 9.99.. into 1.00.. of the next exponent either way.
+    int e = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    std::uint64_t m = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+      if (!scaledRound(a, n - 1 - e, m)) break;
+      if (m > kPow10i[n]) {
+        ++e;
+        continue;
+      }
+      if (m < kPow10i[n - 1]) {
+        --e;
+        continue;
+      }
+      if (m == kPow10i[n]) {
+        m = kPow10i[n - 1];
+        ++e;
+      }
+      char d[24];
+      digits.assign(d, static_cast<std::size_t>(decimalDigits(m, n, d)));
+      e10 = e;
+      return;
+    }
   }
   // The text printf's %.*e gives, without its cost: d.ddde+XX.
   char small[400];
@@ -50,12 +150,24 @@ void sigDigits(double v, int n, std::string& digits, int& e10) {
     cap = large.size();
   }
   const std::to_chars_result r =
-      std::to_chars(buf, buf + cap - 1, std::fabs(v), std::chars_format::scientific, n - 1);
+      std::to_chars(buf, buf + cap - 1, a, std::chars_format::scientific, n - 1);
   *r.ptr = '\0';
   const char* epos = std::strchr(buf, 'e');
   e10 = std::atoi(epos + 1);
   for (const char* c = buf; c < epos; ++c)
     if (*c != '.') digits.push_back(*c);
+}
+
+// Appends s right-justified in w columns, or w asterisks when it does not fit.
+void appendJustified(std::string& out, const char* s, std::size_t n, int w) {
+  if (w < 0) w = 0;
+  const std::size_t uw = static_cast<std::size_t>(w);
+  if (n > uw) {
+    out.append(uw, '*');
+    return;
+  }
+  out.append(uw - n, ' ');
+  out.append(s, n);
 }
 
 }  // namespace
@@ -69,9 +181,35 @@ std::string fI(long long v, int w, int m) {
   return rightJustify(v < 0 ? "-" + digits : digits, w);
 }
 
-std::string fF(double v, int w, int d) {
-  if (!std::isfinite(v)) return infNan(v, w);
+void appendF(std::string& out, double v, int w, int d) {
+  if (!std::isfinite(v)) {
+    out += infNan(v, w);
+    return;
+  }
   if (d < 0) d = 0;
+  const bool neg = std::signbit(v);
+  std::uint64_t n = 0;
+  if (d <= 22 && scaledRound(std::fabs(v), d, n)) {
+    // sign, integer digits (at least one), point, d decimals
+    char body[48];
+    std::size_t k = 0;
+    if (neg) body[k++] = '-';
+    char dig[24];
+    const int nd = decimalDigits(n, d + 1, dig);
+    const int ni = nd - d;
+    for (int i = 0; i < ni; ++i) body[k++] = dig[i];
+    body[k++] = '.';
+    for (int i = ni; i < nd; ++i) body[k++] = dig[i];
+    // The zero before the point is optional: it goes when the field is
+    // tight, but at least one digit must remain.
+    if (static_cast<int>(k) > w && ni == 1 && dig[0] == '0' && d > 0) {
+      const std::size_t z = neg ? 1 : 0;
+      for (std::size_t i = z; i + 1 < k; ++i) body[i] = body[i + 1];
+      --k;
+    }
+    appendJustified(out, body, k, w);
+    return;
+  }
   // The text printf's %.*f gives (the exact binary value rounded to nearest,
   // ties to even), without its cost.
   char small[720];
@@ -88,54 +226,86 @@ std::string fF(double v, int w, int d) {
   std::string body(buf, r.ptr);
   if (d == 0) body.push_back('.');
   // A value that rounds to zero keeps its minus sign, as the run-time library prints it.
-  const std::string sign = std::signbit(v) ? "-" : "";
-  // The zero before the point is optional: it goes when the field is tight,
-  // but at least one digit must remain.
+  const std::string sign = neg ? "-" : "";
   if (static_cast<int>(sign.size() + body.size()) > w && body.size() > 2 && body[0] == '0' &&
       body[1] == '.')
     body.erase(0, 1);
-  return rightJustify(sign + body, w);
+  const std::string t = sign + body;
+  appendJustified(out, t.data(), t.size(), w);
 }
 
-std::string fE(double v, int w, int d, int p, int e) {
-  if (!std::isfinite(v)) return infNan(v, w);
+std::string fF(double v, int w, int d) {
+  std::string s;
+  appendF(s, v, w, d);
+  return s;
+}
+
+void appendE(std::string& out, double v, int w, int d, int p, int e) {
+  if (!std::isfinite(v)) {
+    out += infNan(v, w);
+    return;
+  }
   if (d < 0) d = 0;
   // Scale factor k = p: k <= 0 gives 0.(|k| zeros)(d + k digits), 0 < k < d + 2
   // gives k digits before the point and d - k + 1 after it.
-  if (p <= -d || p >= d + 2) return stars(w);
+  if (p <= -d || p >= d + 2) {
+    out += stars(w);
+    return;
+  }
   const int ndig = p > 0 ? d + 1 : d + p;
   std::string digits;
   int e10 = 0;
   sigDigits(v, ndig, digits, e10);
   const int ex = v == 0.0 ? 0 : e10 + 1 - p;
-  std::string mant;
-  if (p > 0) {
-    mant = digits.substr(0, static_cast<std::size_t>(p)) + "." +
-           digits.substr(static_cast<std::size_t>(p));
-  } else {
-    mant = "0." + std::string(static_cast<std::size_t>(-p), '0') + digits;
-  }
   const int ae = std::abs(ex);
-  std::string expo;
+  const char esign = ex < 0 ? '-' : '+';
+  // Exponent: Ee digits after E and the sign; else two after E, or three
+  // after the sign alone.
+  int edig = 2;
+  bool eletter = true;
   if (e > 0) {
     long long lim = 1;
     for (int i = 0; i < e; ++i) lim *= 10;
-    if (ae >= lim) return stars(w);
-    expo = std::string("E") + (ex < 0 ? '-' : '+') + fI(ae, e, e);
-  } else if (ae <= 99) {
-    expo = std::string("E") + (ex < 0 ? '-' : '+') + fI(ae, 2, 2);
-  } else if (ae <= 999) {
-    expo = std::string(1, ex < 0 ? '-' : '+') + fI(ae, 3, 3);
-  } else {
-    return stars(w);
+    if (ae >= lim) {
+      out += stars(w);
+      return;
+    }
+    edig = e;
+  } else if (ae > 999) {
+    out += stars(w);
+    return;
+  } else if (ae > 99) {
+    edig = 3;
+    eletter = false;
   }
-  const std::string sign = std::signbit(v) ? "-" : "";
+  std::string t;
+  t.reserve(static_cast<std::size_t>(ndig + edig) + 8);
+  if (std::signbit(v)) t.push_back('-');
+  const std::size_t m0 = t.size();  // start of the mantissa
+  if (p > 0) {
+    t.append(digits, 0, static_cast<std::size_t>(p));
+    t.push_back('.');
+    t.append(digits, static_cast<std::size_t>(p), std::string::npos);
+  } else {
+    t += "0.";
+    t.append(static_cast<std::size_t>(-p), '0');
+    t += digits;
+  }
+  const std::size_t mlen = t.size() - m0;
+  if (eletter) t.push_back('E');
+  t.push_back(esign);
+  char ed[24];
+  t.append(ed, static_cast<std::size_t>(decimalDigits(static_cast<std::uint64_t>(ae), edig, ed)));
   // Only the zero of the 0.ddd form is optional; with a positive scale factor
   // the digit before the point is part of the value.
-  if (static_cast<int>(sign.size() + mant.size() + expo.size()) > w && p <= 0 && mant[0] == '0' &&
-      mant.size() > 2)
-    mant.erase(0, 1);
-  return rightJustify(sign + mant + expo, w);
+  if (static_cast<int>(t.size()) > w && p <= 0 && t[m0] == '0' && mlen > 2) t.erase(m0, 1);
+  appendJustified(out, t.data(), t.size(), w);
+}
+
+std::string fE(double v, int w, int d, int p, int e) {
+  std::string s;
+  appendE(s, v, w, d, p, e);
+  return s;
 }
 
 std::string fG(double v, int w, int d, int p, int e) {

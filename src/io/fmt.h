@@ -16,6 +16,10 @@ std::string fF(double v, int w, int d);          // Fw.d
 std::string fE(double v, int w, int d, int p = 0, int e = 0);
 // Gw.d (Gw.dEe when e > 0); the scale factor applies to the exponent form only.
 std::string fG(double v, int w, int d, int p = 0, int e = 0);
+// The same Fw.d and Ew.d fields appended to out, without a string of their
+// own: the cells of the long report loops.
+void appendF(std::string& out, double v, int w, int d);
+void appendE(std::string& out, double v, int w, int d, int p = 0, int e = 0);
 std::string fA(std::string_view s, int w);  // Aw
 std::string fX(int n);                      // nX
 

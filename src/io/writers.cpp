@@ -26,9 +26,12 @@ float tenToThe(int m) {
 
 }  // namespace
 
-std::string realCell(int iw, int id, double x) {
+void appendRealCell(std::string& out, int iw, int id, double x) {
   const double a = std::fabs(x);
-  if (x == 0.0 || a < 1.0E-50) return fF(0.0, iw, id);
+  if (x == 0.0 || a < 1.0E-50) {
+    appendF(out, 0.0, iw, id);
+    return;
+  }
   const double low = static_cast<double>(tenToThe(3 - id));
   const double high = static_cast<double>(tenToThe(id));
   if (low < a && a < high) {
@@ -38,9 +41,18 @@ std::string realCell(int iw, int id, double x) {
     int k = static_cast<int>(std::log10(a));
     if (k < 0) k = k - 1;
     const int dec = id - k;
-    if (dec <= id + 2) return fF(x, iw, dec);
+    if (dec <= id + 2) {
+      appendF(out, x, iw, dec);
+      return;
+    }
   }
-  return fE(x, iw, id, 1);
+  appendE(out, x, iw, id, 1);
+}
+
+std::string realCell(int iw, int id, double x) {
+  std::string s;
+  appendRealCell(s, iw, id, x);
+  return s;
 }
 
 void WRREAL(int iu, int iw, int id, double x) { putText(iu, realCell(iw, id, x)); }
@@ -86,6 +98,12 @@ void placeCell(std::string& line, const std::string& cell, int& icur) {
 
 void LNREAL(std::string& line, int iw, int id, double x, int& icur) {
   if (iw < 1) return;
+  if (icur >= 0 && static_cast<std::size_t>(icur) == line.size()) {
+    // The usual case, a cell after the last: formatted in place.
+    appendRealCell(line, iw, id, x);
+    icur = static_cast<int>(line.size());
+    return;
+  }
   placeCell(line, realCell(iw, id, x), icur);
 }
 

@@ -20,8 +20,9 @@ void WREOL(int iu);
 void LNREAL(std::string& line, int iw, int id, double x, int& icur);
 void LNBLNK(std::string& line, int n, int& icur);
 
-// The cell text of the number rule of WRREAL and LNREAL.
+// The cell text of the number rule of WRREAL and LNREAL; appended to out.
 std::string realCell(int iw, int id, double x);
+void appendRealCell(std::string& out, int iw, int id, double x);
 
 // Display conversions for printing: only IUNITS = 2 (SI) differs.
 double CVFT(double x);
