@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "io/channels.h"
 #include "io/files.h"
@@ -18,43 +21,52 @@ namespace korva {
 
 namespace {
 
-// Characters of the field at columns c1 .. c1 + w - 1, blanks removed; the
+// Characters of the field at columns c1 .. c1 + w - 1, blanks removed and
+// letters in upper case, at s[0 .. len - 1] with room for one more; the
 // record is read as if padded with blanks past its end.
-std::string fieldText(const std::string& line, int c1, int w) {
-  std::string s;
-  for (int c = c1; c < c1 + w; ++c) {
-    const std::size_t i = static_cast<std::size_t>(c - 1);
-    if (c < 1 || i >= line.size()) continue;
-    const char ch = line[i];
-    if (ch != ' ' && ch != '\t') s.push_back(ch);
+struct FieldText {
+  char small[72];
+  std::string large;
+  char* s = small;
+  int len = 0;
+  FieldText(const std::string& line, int c1, int w) {
+    if (w > 64) {
+      large.resize(static_cast<std::size_t>(w) + 8);
+      s = large.data();
+    }
+    for (int c = c1; c < c1 + w; ++c) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      if (c < 1 || i >= line.size()) continue;
+      const char ch = line[i];
+      if (ch != ' ' && ch != '\t')
+        s[len++] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
   }
-  return s;
-}
+  FieldText(const FieldText&) = delete;
+  FieldText& operator=(const FieldText&) = delete;
+};
 
 bool allDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 bool readRealField(const std::string& line, int c1, int w, double& v) {
-  std::string s = upper(fieldText(line, c1, w));
-  if (s.empty()) {
+  FieldText f(line, c1, w);
+  char* s = f.s;
+  const int len = f.len;
+  if (len == 0) {
     v = 0.0;
     return true;
   }
-  std::size_t i = 0;
+  int i = 0;
   bool neg = false;
   if (s[0] == '+' || s[0] == '-') {
     neg = s[0] == '-';
     i = 1;
   }
-  const std::string_view body(s.data() + i, s.size() - i);
+  const std::string_view body(s + i, static_cast<std::size_t>(len - i));
   if (body == "NAN") {
     v = std::numeric_limits<double>::quiet_NaN();
     return true;
@@ -63,11 +75,21 @@ bool readRealField(const std::string& line, int c1, int w, double& v) {
     v = neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     return true;
   }
+  // The number rebuilt as sign, mantissa and E exponent in num (at most the
+  // field's characters and one more).
+  std::string numLarge;
+  char numSmall[80];
+  char* num = numSmall;
+  if (w > 64) {
+    numLarge.resize(static_cast<std::size_t>(w) + 8);
+    num = numLarge.data();
+  }
+  int k = 0;
+  if (neg) num[k++] = '-';
   // Mantissa: digits with at most one decimal point, at least one digit.
-  std::string num(s.substr(0, i));
   int digits = 0;
   bool point = false;
-  for (; i < s.size(); ++i) {
+  for (; i < len; ++i) {
     const char c = s[i];
     if (c >= '0' && c <= '9') {
       ++digits;
@@ -76,33 +98,44 @@ bool readRealField(const std::string& line, int c1, int w, double& v) {
     } else {
       break;
     }
-    num.push_back(c);
+    num[k++] = c;
   }
   if (digits == 0) return false;
   // Exponent: a letter E, D or Q with an optional sign, or a sign alone (the
   // form of three-digit exponents).
-  if (i < s.size()) {
-    std::size_t j = i;
+  if (i < len) {
+    int j = i;
     if (s[j] == 'E' || s[j] == 'D' || s[j] == 'Q') ++j;
-    std::string exp = "E";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
-    if (j == i || !allDigits(std::string_view(s).substr(j))) return false;
-    if (s.size() - j > 6) return false;
-    num += exp + s.substr(j);
+    num[k++] = 'E';
+    if (j < len && (s[j] == '+' || s[j] == '-')) num[k++] = s[j++];
+    const std::string_view exp(s + j, static_cast<std::size_t>(len - j));
+    if (j == i || !allDigits(exp)) return false;
+    if (exp.size() > 6) return false;
+    for (char c : exp) num[k++] = c;
   }
-  v = std::strtod(num.c_str(), nullptr);
+  // Correctly rounded, as strtod; strtod again for what overflows or
+  // underflows, to keep its infinities and denormals.
+  const std::from_chars_result r = std::from_chars(num, num + k, v);
+  if (r.ec != std::errc() || r.ptr != num + k) {
+    num[k] = '\0';
+    v = std::strtod(num, nullptr);
+  }
   return true;
 }
 
 bool readIntField(const std::string& line, int c1, int w, int& v) {
-  const std::string s = fieldText(line, c1, w);
-  if (s.empty()) {
+  FieldText f(line, c1, w);
+  char* s = f.s;
+  const int len = f.len;
+  if (len == 0) {
     v = 0;
     return true;
   }
-  const std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-  if (!allDigits(std::string_view(s).substr(i)) || s.size() - i > 9) return false;
-  v = std::atoi(s.c_str());
+  const int i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (!allDigits(std::string_view(s + i, static_cast<std::size_t>(len - i))) || len - i > 9)
+    return false;
+  s[len] = '\0';
+  v = std::atoi(s);
   return true;
 }
 
@@ -271,10 +304,27 @@ void alongClosing(int itab, const Extremes& E, const PrintFlags& IPFLAG) {
   WREOL(iu);
 }
 
+// The records of the envelope scratch file, read once for all the tables of
+// a result set; opened false when the file cannot be opened.
+struct ScratchRecords {
+  bool opened = false;
+  std::vector<std::string> lines;
+};
+
+ScratchRecords readScratch() {
+  ScratchRecords rec;
+  rec.opened = openChannel(IUENVS, FNENVS.view());
+  std::string line;
+  while (rec.opened && readLine(IUENVS, line)) rec.lines.push_back(line);
+  closeChannel(IUENVS);
+  return rec;
+}
+
 // One extreme-value table, pile-top (top given) or along the piles (ITAB 1
 // minima, 2 maxima): title, heading, one pass over the pile blocks of the
-// scratch file, closing rows.
-void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLAG) {
+// scratch records, closing rows.
+void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLAG,
+                  const ScratchRecords& rec) {
   const int iu = IUSUM;
   if (top) {
     if (ITAB == 1) {
@@ -302,12 +352,13 @@ void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLA
   // and kind, or the node row and depth row of the minima or maxima.
   const int nodeRec = ITAB == 1 ? 5 : 7;
 
-  const bool opened = openChannel(IUENVS, FNENVS.view());
-  std::string line;
+  static const std::string kMissing;
+  std::size_t next = 0;
   std::array<double, NQUANT> val{};
   for (int irec = 1; irec <= NP; ++irec) {
     for (int r = 1; r <= kRecords; ++r) {
-      bool ok = opened && readLine(IUENVS, line);
+      bool ok = rec.opened && next < rec.lines.size();
+      const std::string& line = ok ? rec.lines[next++] : kMissing;
       int pile = 0;
       if (ok && top && r == top->rec) {
         ok = readIntField(line, 6, 6, pile);
@@ -344,13 +395,11 @@ void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLA
         }
       }
       if (!ok) {
-        closeChannel(IUENVS);
         stopWarning(irec, r);
         return;
       }
     }
   }
-  closeChannel(IUENVS);
   writeLine(iu, "");
   if (top)
     topClosing(*top, E);
@@ -363,23 +412,24 @@ void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLA
 namespace {
 
 // Table (ISET, ITAB) with the pile-top form of its analysis type.
-void oneTable(TopTable (*form)(int, int), int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
+void oneTable(TopTable (*form)(int, int), int ISET, int ITAB, int NP, const PrintFlags& IPFLAG,
+              const ScratchRecords& rec) {
   if (ISET == 3) {
-    extremeTable(nullptr, ITAB, NP, IPFLAG);
+    extremeTable(nullptr, ITAB, NP, IPFLAG, rec);
     return;
   }
   const TopTable t = form(ISET, ITAB);
-  extremeTable(&t, ITAB, NP, IPFLAG);
+  extremeTable(&t, ITAB, NP, IPFLAG, rec);
 }
 
 }  // namespace
 
 void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
-  oneTable(planeTable, ISET, ITAB, NP, IPFLAG);
+  oneTable(planeTable, ISET, ITAB, NP, IPFLAG, readScratch());
 }
 
 void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
-  oneTable(spaceTable, ISET, ITAB, NP, IPFLAG);
+  oneTable(spaceTable, ISET, ITAB, NP, IPFLAG, readScratch());
 }
 
 void axesTitle(int iu, std::string_view title) {
@@ -394,24 +444,25 @@ namespace {
 
 // The tables of one result set in their order; the three-dimensional set
 // has the stress table of the pile axes (ITAB 3) after the reactions, the
-// plane reaction rows end with the stress themselves.
-void extremeTables(void (*table)(int, int, int, const PrintFlags&), int nlocal, int NP,
-                   const PrintFlags& IPFLAG) {
+// plane reaction rows end with the stress themselves. The scratch file is
+// read once for all of them.
+void extremeTables(TopTable (*form)(int, int), int nlocal, int NP, const PrintFlags& IPFLAG) {
+  const ScratchRecords rec = readScratch();
   axesTitle(IUSUM, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  table(1, 1, NP, IPFLAG);
-  table(1, 2, NP, IPFLAG);
+  oneTable(form, 1, 1, NP, IPFLAG, rec);
+  oneTable(form, 1, 2, NP, IPFLAG, rec);
   axesTitle(IUSUM, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  for (int itab = 1; itab <= nlocal; ++itab) table(2, itab, NP, IPFLAG);
+  for (int itab = 1; itab <= nlocal; ++itab) oneTable(form, 2, itab, NP, IPFLAG, rec);
   writeLine(IUSUM, "");
   writeLine(IUSUM, fX(7) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
-  table(3, 1, NP, IPFLAG);
-  table(3, 2, NP, IPFLAG);
+  oneTable(form, 3, 1, NP, IPFLAG, rec);
+  oneTable(form, 3, 2, NP, IPFLAG, rec);
 }
 
 }  // namespace
 
-void EXTWR2D(int NP, const PrintFlags& IPFLAG) { extremeTables(EXTTAB2D, 2, NP, IPFLAG); }
+void EXTWR2D(int NP, const PrintFlags& IPFLAG) { extremeTables(planeTable, 2, NP, IPFLAG); }
 
-void EXTWR(int NP, const PrintFlags& IPFLAG) { extremeTables(EXTTAB, 3, NP, IPFLAG); }
+void EXTWR(int NP, const PrintFlags& IPFLAG) { extremeTables(spaceTable, 3, NP, IPFLAG); }
 
 }  // namespace korva
