@@ -2,9 +2,11 @@
 // increments: the per-pile blocks of the results data file, the eight
 // scratch records of every pile, the seven extreme-value tables and, at print
 // level 1, the pile-top and along-pile tables of the output results file
-// (node step 5 or 1); print level 0 writes no pile table on that file. Counter "us/pile": the
-// writer's wall time per pile (goal, checked once the three-dimensional cap solution exists: below
-// a tenth of one cap iteration of the same group).
+// (node step 5 or 1); print level 0 writes no pile table on that file.
+// Counter "us/pile": the writer's wall time per pile. Goal: below a tenth of
+// one cap iteration of the same group, compared with the per-pile time of one
+// three-dimensional cap iteration that bench/group_scaling.sh measures for a
+// group of this size at the same thread count (about 350 us/pile at 1 thread).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
