@@ -1,13 +1,18 @@
 #include "io/pileloop.h"
 
 #include <omp.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "io/pilescope.h"
 #include "io/threads.h"
@@ -39,6 +44,167 @@ void keepThrown(Thrown& t, int P) {
   }
 }
 
+// ---- The team of workers ------------------------------------------------------
+//
+// The pile loops run on a team of their own, kept for the life of the
+// process, instead of OpenMP's: an idle OpenMP worker spins for a long while
+// (its wait policy, read from the environment once when the run time loads,
+// which a library cannot choose), and two analyses running side by side on
+// one machine then spend their processors spinning against each other. A
+// worker of this team waits for the next loop by spinning for SPINWAIT
+// seconds, which covers the short gaps between the force sums of one cap
+// iteration, and then sleeps until it is woken; the caller waits for the end
+// of a loop the same way.
+
+// Seconds a waiting thread spins before it sleeps.
+constexpr double SPINWAIT = 1.0E-4;
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits until `word` holds another value than `old` and returns it: a spin
+// of SPINWAIT seconds, then sleeps.
+std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration<double>(SPINWAIT);
+  for (unsigned i = 1;; ++i) {
+    const std::uint32_t v = word.load(std::memory_order_acquire);
+    if (v != old) return v;
+    cpuRelax();
+    if (i % 64 == 0 && Clock::now() >= until) break;
+  }
+  for (;;) {
+    word.wait(old, std::memory_order_acquire);
+    const std::uint32_t v = word.load(std::memory_order_acquire);
+    if (v != old) return v;
+  }
+}
+
+// The start word of the team: a loop's serial number (upper bits) with its
+// thread count (low bits), read by a worker at once, so that a worker that
+// takes no part never looks at the job.
+constexpr std::uint32_t THRBITS = 8;
+constexpr std::uint32_t THRMASK = (1u << THRBITS) - 1;
+// The entry word of a job: its serial number (upper bits), a bit set when
+// the caller has closed it, and the workers that entered it (low bits).
+constexpr std::uint32_t CLOSED = 1u << THRBITS;
+constexpr std::uint32_t SERIALSHIFT = THRBITS + 1;
+
+// A worker that wakes after the caller has done every pile itself finds the
+// job closed and leaves it alone, so the caller never waits for a sleeping
+// worker to wake.
+struct Job {
+  int np = 0;
+  int entry = 0;
+  int chunk = 1;
+  PileBody* body = nullptr;
+  Thrown* thrown = nullptr;
+  alignas(CACHELINE) std::atomic<int> next{1};  // first pile not yet handed out
+  alignas(CACHELINE) std::atomic<std::uint32_t> entered{0};
+  alignas(CACHELINE) std::atomic<std::uint32_t> done{0};  // workers that entered and left
+};
+
+// The piles of a job, handed out in chunks in pile order to whichever
+// thread asks: a pile that takes long, or a thread the machine takes away
+// for a while, holds up no fixed share of the others.
+void runShare(Job& j) {
+  for (;;) {
+    const int first = j.next.fetch_add(j.chunk, std::memory_order_relaxed);
+    if (first > j.np) return;
+    const int last = std::min(first + j.chunk - 1, j.np);
+    for (int P = first; P <= last; ++P) {
+      openPileScope(P);
+      int st = j.entry;
+      try {
+        (*j.body)(P, st);
+      } catch (...) {
+        keepThrown(*j.thrown, P);
+      }
+      PSTAT(P) = st;
+      closePileScope();
+    }
+  }
+}
+
+// A worker's entry into the job of loop `serial`; false when that job is
+// closed or already replaced by a later one.
+bool enterJob(Job& j, std::uint32_t serial) {
+  std::uint32_t e = j.entered.load(std::memory_order_acquire);
+  for (;;) {
+    if ((e >> SERIALSHIFT) != serial || (e & CLOSED) != 0) return false;
+    if (j.entered.compare_exchange_weak(e, e + 1, std::memory_order_acq_rel,
+                                        std::memory_order_acquire))
+      return true;
+  }
+}
+
+// Created at the first loop with more than one thread, grown when a loop
+// asks for more, and kept (never destroyed: a worker may still be spinning
+// on it when the process ends).
+struct Team {
+  alignas(CACHELINE) std::atomic<std::uint32_t> start{0};
+  Job job;
+  int workers = 0;
+  std::uint32_t serial = 0;
+
+  // Worker w, which last saw the start word `seen`.
+  void work(int w, std::uint32_t seen) {
+    for (;;) {
+      seen = awaitChange(start, seen);
+      if (w >= static_cast<int>(seen & THRMASK)) continue;  // not in this loop
+      if (!enterJob(job, seen >> THRBITS)) continue;
+      runShare(job);
+      job.done.fetch_add(1u, std::memory_order_release);
+      job.done.notify_one();
+    }
+  }
+
+  // Runs the job on at most n threads, the caller being one of them.
+  void run(int n) {
+    n = std::clamp(n, 1, static_cast<int>(THRMASK));
+    // A worker created now sees the start of this loop. When the system
+    // refuses a thread, the loop runs on the threads there are.
+    const std::uint32_t before = start.load(std::memory_order_relaxed);
+    while (workers < n - 1) {
+      const int w = workers + 1;
+      try {
+        std::thread([this, w, before] { work(w, before); }).detach();
+      } catch (const std::system_error&) {
+        break;
+      }
+      workers = w;
+    }
+    serial = (serial + 1) & ((1u << (32 - SERIALSHIFT)) - 1);
+    job.next.store(1, std::memory_order_relaxed);
+    job.done.store(0u, std::memory_order_relaxed);
+    job.entered.store(serial << SERIALSHIFT, std::memory_order_relaxed);
+    if (n > 1) {
+      start.store(serial << THRBITS | static_cast<std::uint32_t>(n), std::memory_order_release);
+      start.notify_all();
+    }
+    runShare(job);
+    const std::uint32_t in = job.entered.fetch_or(CLOSED, std::memory_order_acq_rel) & THRMASK;
+    for (std::uint32_t left = job.done.load(std::memory_order_acquire); left != in;)
+      left = awaitChange(job.done, left);
+  }
+};
+
+Team* gTeam = nullptr;
+
+// A child process has the calling thread alone: it builds a team of its own
+// at its first loop.
+void forgetTeamInChild() { gTeam = nullptr; }
+
+Team& team() {
+  static const int registered = pthread_atfork(nullptr, nullptr, &forgetTeamInChild);
+  (void)registered;
+  if (!gTeam) gTeam = new Team;
+  return *gTeam;
+}
+
 }  // namespace
 
 bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0; }
@@ -62,21 +228,23 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
 #endif
   const int np = std::clamp(NP, 0, pileSlots());
   const int entry = ISTAT;
+  // The thread count of the loop, as SETNTHR sets it for a parallel region.
   SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), np, 0);
+  const int nthr = omp_get_max_threads();
 
   Thrown thrown;
   gOpen.fetch_add(1);
-#pragma omp parallel for schedule(static)
-  for (int P = 1; P <= np; ++P) {
-    openPileScope(P);
-    int st = entry;
-    try {
-      body(P, st);
-    } catch (...) {
-      keepThrown(thrown, P);
-    }
-    PSTAT(P) = st;
-    closePileScope();
+  if (np > 0) {
+    Team& t = team();
+    Job& j = t.job;
+    j.np = np;
+    j.entry = entry;
+    // Chunks of about an eighth of a thread's share: few enough that handing
+    // them out costs nothing, small enough to even out the threads' ends.
+    j.chunk = std::max(1, np / (8 * std::max(nthr, 1)));
+    j.body = &body;
+    j.thrown = &thrown;
+    t.run(nthr);
   }
   gOpen.fetch_sub(1);
 

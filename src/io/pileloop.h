@@ -8,11 +8,16 @@
 // - Thread count: set once for the loop by SETNTHR (io/threads.h) with the
 //   case's request NTHREQ, NP work items and no limit of two; both NTHUSE
 //   counters are raised to it. The callers set no thread count of their own.
-// - body(P, ST) runs once for every pile P = 1..NP, in parallel, static
-//   schedule, on the thread that owns P, with the pile scope of P open
-//   (io/pilescope.h). ST is the pile's own status word, starting at the value
-//   ISTAT had on entry; a fatal code stops only this pile's routines, the
-//   other piles still run.
+//   The loop runs on the calling thread and the workers of the engine's own
+//   team (kept for the life of the process; an idle worker spins briefly,
+//   then sleeps, so that analyses running side by side do not spin against
+//   each other).
+// - body(P, ST) runs once for every pile P = 1..NP, in parallel, with the
+//   pile scope of P open (io/pilescope.h); the piles are handed out in
+//   chunks in pile order to whichever thread is free, so a body must not
+//   depend on the thread it runs on. ST is the pile's own status word,
+//   starting at the value ISTAT had on entry; a fatal code stops only this
+//   pile's routines, the other piles still run.
 // - What a body may write: its own pile's slots of the per-pile tables
 //   (PNVAL(P, ...), PTOP(P, ...), a slot table of the caller ...), the atomic
 //   counters (NFBEAR, NFPULL, NFTORS), and messages and failure codes through

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -149,6 +150,35 @@ TEST(PileLoop, ExceptionOfABodyReachesTheCallerAfterTheLoop) {
   PILELOOP(
       12, st, clock, [](int, int&) {}, [](int, int) {});
   EXPECT_EQ(KFAIL, 0);
+}
+
+TEST(PileLoop, LoopsInQuickSuccessionRunEveryPileOnce) {
+  // Loops of every size from one pile up, one after another without a gap,
+  // at thread counts that change from loop to loop (more threads than piles
+  // too): a worker that wakes late must neither run a pile twice nor miss
+  // one, and a loop ends only when its piles are done.
+  resetRunState();
+  sizePileTables(40);
+  setProcessorCount(8);
+  std::vector<int> runs(41, 0);
+  int st = 0;
+  double clock = 0.0;
+  long merged = 0, want = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int np = 1 + round % 40;
+    NTHREQ = 1 + round % 8;
+    std::fill(runs.begin(), runs.end(), 0);
+    PILELOOP(
+        np, st, clock, [&](int P, int&) { ++runs[P]; },
+        [&](int P, int) {
+          EXPECT_EQ(runs[P], 1) << "round " << round << " pile " << P;
+          merged += P;
+        });
+    want += static_cast<long>(np) * (np + 1) / 2;
+  }
+  setProcessorCount(0);
+  EXPECT_EQ(merged, want);
+  EXPECT_EQ(st, 0);
 }
 
 #if defined(KORVA_CHECKS)
