@@ -1,10 +1,15 @@
 // The pile force and tangent sums of the three-dimensional cap (FVEC, then
 // STIFF: fourteen pile solutions per pile) over groups of 16, 100 and 400
 // identical piles, at 1 and at 8 threads in the same run, beside trivially
-// parallel loops of the same shape (two loops over the same pile count,
-// static schedule, each item as long as one pile's one solution in the
-// first and thirteen in the second, its result kept in its own slot and
-// summed in order afterwards). User counters:
+// parallel loops of the same shape (two loops over the same pile count, each
+// item as long as one pile's one solution in the first and thirteen in the
+// second, handed out one at a time to whichever thread is free, its result
+// kept in its own slot and summed in order afterwards). Every repetition
+// times, one right after the other, the sums at 1 thread, the loops at 1
+// thread, the sums at 8 threads and the loops at 8 threads, so that the two
+// measurements at one thread count see the machine in the same state; the
+// ratios are medians over the repetitions, so that a repetition disturbed by
+// other work on the machine does not decide them. User counters:
 //   pile_us     wall time of one pile solution (PILERESP), microseconds, from
 //               a plain serial loop over the piles making each pile's
 //               fourteen solutions (PILERESP and PILESTIF at its head);
@@ -14,19 +19,24 @@
 //               0.10). Both are timed in processor time of the one thread
 //               that runs them, which other work on a busy machine does not
 //               stretch as it stretches the wall clock;
-//   speedup_8   time of FVEC + STIFF at 1 thread over that at 8 threads;
+//   speedup_8   time of FVEC + STIFF at 1 thread over that at 8 threads
+//               (median);
 //   ceiling_8   the same ratio of the trivially parallel loops: what the
-//               machine allows at the moment (goal: speedup_8 at least 0.9
-//               of it for 400 piles);
+//               machine allows at the moment (median);
+//   ratio_8     speedup_8 over ceiling_8 of each repetition (median; goal: at
+//               least 0.9 for 400 piles);
 //   cpu_8       processor time of the whole process during FVEC + STIFF at
-//               8 threads over that of the one thread at 1 thread: above 1 by
-//               the work the threads add to each other (contention) and by
-//               the time they spin waiting at the ends of the loops;
+//               8 threads over that of the one thread at 1 thread (median):
+//               above 1 by the work the threads add to each other
+//               (contention), by the time they spin waiting at the ends of
+//               the loops and by caches that other work on the machine took
+//               over while a thread waited for its processor;
 //   allocs      heap allocations inside one FVEC + STIFF at 8 threads.
-// Measure on a quiet machine: other work on the cores shows in both ratios.
+// Measure on a quiet machine: other work on the cores shows in every ratio.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -142,18 +152,27 @@ Times sums(int threads) {
 }
 
 // The trivially parallel loops of the same shape, rounds long for one
-// solution; wall seconds.
+// solution; wall seconds. The items go to whichever thread is free, as a
+// balanced loop would hand them out: the reference is the best the machine
+// allows, also when other work takes a processor away for a while.
 double ceilingLoops(int npiles, int threads, long rounds, std::vector<double>& slot) {
   const double t0 = seconds();
   omp_set_num_threads(threads);
   double s = 0.0;
   for (int solutions : {1, kSolutions - 1}) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (int p = 1; p <= npiles; ++p) slot[p] = busyItem(solutions * rounds, 1.0 + 1.0E-3 * p);
     for (int p = 1; p <= npiles; ++p) s += slot[p];
   }
   benchmark::DoNotOptimize(s);
   return seconds() - t0;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 void BM_FVEC_STIFF(benchmark::State& state) {
@@ -174,40 +193,44 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   const long rounds = roundsFor(pile);
   std::vector<double> slot(npiles + 1);
 
-  double t1 = 0.0, t8 = 0.0, c1 = 0.0, c8 = 0.0, plain = 0.0, own1 = 0.0, cpu8 = 0.0;
+  double plain = 0.0, own1 = 0.0;
+  std::vector<double> speedup, ceiling, ratio, cpu;
   long allocs = 0;
   sums(kThreads);  // warm the thread team
+  ceilingLoops(npiles, kThreads, rounds, slot);
   for (auto _ : state) {
     plain += plainSolutions(npiles, heads);
     const Times one = sums(1);
-    t1 += one.wall;
     own1 += one.own;
+    const double c1 = ceilingLoops(npiles, 1, rounds, slot);
     const long a0 = allocations;
     const std::clock_t q0 = std::clock();
-    const double t = sums(kThreads).wall;
-    cpu8 += static_cast<double>(std::clock() - q0) / CLOCKS_PER_SEC;
+    const double t8 = sums(kThreads).wall;
+    const double q8 = static_cast<double>(std::clock() - q0) / CLOCKS_PER_SEC;
     allocs += allocations - a0;
-    t8 += t;
-    c1 += ceilingLoops(npiles, 1, rounds, slot);
-    c8 += ceilingLoops(npiles, kThreads, rounds, slot);
-    state.SetIterationTime(t);
+    const double c8 = ceilingLoops(npiles, kThreads, rounds, slot);
+    speedup.push_back(one.wall / t8);
+    ceiling.push_back(c1 / c8);
+    ratio.push_back(one.wall / t8 / (c1 / c8));
+    cpu.push_back(q8 / one.own);
+    state.SetIterationTime(t8);
   }
   setProcessorCount(0);
   const double n = static_cast<double>(state.iterations());
   state.counters["pile_us"] = plain / n / (kSolutions * npiles) * 1.0E6;
   state.counters["overhead"] = own1 / plain - 1.0;
-  state.counters["speedup_8"] = t1 / t8;
-  state.counters["ceiling_8"] = c1 / c8;
-  state.counters["cpu_8"] = cpu8 / own1;
+  state.counters["speedup_8"] = median(speedup);
+  state.counters["ceiling_8"] = median(ceiling);
+  state.counters["ratio_8"] = median(ratio);
+  state.counters["cpu_8"] = median(cpu);
   state.counters["allocs"] = static_cast<double>(allocs) / n;
 }
 
-BENCHMARK(BM_FVEC_STIFF)
-    ->Arg(16)
-    ->Arg(100)
-    ->Arg(400)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Repetitions enough for the medians; each one of 400 piles takes about
+// 0.7 s at one thread.
+BENCHMARK(BM_FVEC_STIFF)->Arg(16)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FVEC_STIFF)->Arg(100)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FVEC_STIFF)->Arg(400)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

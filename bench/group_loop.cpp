@@ -2,8 +2,10 @@
 // three-dimensional run: the shape of the cap iterations (per iteration one
 // loop of ITEMS items of one unit of work, as FVEC solves each pile once, and
 // one of ITEMS items of thirteen units, as STIFF does), with no serial work,
-// no files and no messages, each item's result in its own slot and summed in
-// order after the loop.
+// no files and no messages, the items handed out one at a time to whichever
+// thread is free (the best the machine allows, also when other work takes a
+// processor away for a while), each item's result in its own slot and summed
+// in order after the loop.
 //
 //   group_loop ITEMS UNIT_NS ITERATIONS THREADS...
 //
@@ -31,7 +33,7 @@ double loopSequence(int items, long rounds, int iterations, int threads) {
   const double t0 = omp_get_wtime();
   for (int it = 0; it < iterations; ++it) {
     for (int units : {1, 13}) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
       for (int p = 1; p <= items; ++p) slot[p] = busyItem(units * rounds, 1.0 + 1.0E-3 * p);
       for (int p = 1; p <= items; ++p) sum += slot[p];
     }

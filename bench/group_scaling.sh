@@ -5,17 +5,19 @@
 # four steps (vertical, both horizontal directions, scaled with the pile
 # count), through the command-line host at 1, 2, 4 and 8 threads.
 #
-#   bench/group_scaling.sh [BUILD_DIR] [N ...]      (default: build, N = 2 5 10 20 44)
+#   [REPS=3] bench/group_scaling.sh [BUILD_DIR] [N ...]   (default: build, N = 2 5 10 20 44)
 #
 # Per N it prints: the piles and the cap iterations of the run; the wall time
 # per pile per iteration at 1 thread (us); the speedup over 1 thread at 2, 4
 # and 8 threads; ceil8, the speedup at 8 threads of a trivially parallel loop
-# of the same shape measured right after (build/bin/group_loop: per iteration
-# one unit and thirteen units of work per pile, each unit as long as one pile
-# solution at 1 thread); ratio = speedup at 8 over ceil8; the 8-thread wall
-# time; the peak resident memory at 8 threads (MB); and "same" when every
+# of the same shape (build/bin/group_loop: per iteration one unit and
+# thirteen units of work per pile, each unit as long as one pile solution at
+# 1 thread), each of its two timings taken right after the run at the same
+# thread count; ratio = speedup at 8 over ceil8, per repetition; the 8-thread
+# wall time; the peak resident memory at 8 threads (MB); and "same" when every
 # report of the 8-thread run equals the 1-thread one apart from the date,
-# execution-time and processor-count lines.
+# execution-time and processor-count lines. Every figure but the memory is
+# the median over REPS repetitions.
 #
 # Goals: 1936 piles (N = 44) within 10 s at 8 threads; ratio >= 0.85 for
 # N >= 20; memory growing linearly with the pile count; "same" everywhere.
@@ -27,6 +29,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 shift || true
 sizes=${*:-2 5 10 20 44}
+reps=${REPS:-3}
 host=$build/bin/korva
 loop=$build/bin/group_loop
 for exe in "$host" "$loop"; do
@@ -122,36 +125,59 @@ masked() {
   done
 }
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
+# run N THREADS: one whole run in its directory; prints its wall seconds.
+run() {
+  local d=$work/n$1_t$2 t0 t1
+  t0=$(date +%s.%N)
+  if ! /usr/bin/time -f %M -o "$d/mem" "$host" "$d" >/dev/null 2>"$d/err"; then
+    echo "N=$1 threads=$2: the run ended with a status; see $d/job.run" >&2
+    trap - EXIT
+    exit 1
+  fi
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }'
+}
+
+# The median of the arguments.
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors; $reps repetitions, medians"
 printf '%5s %6s %5s %10s %6s %6s %6s %6s %6s %8s %8s %5s\n' \
   N piles iters us/pile/it sp2 sp4 sp8 ceil8 ratio t8_s mem8_MB same
 for n in $sizes; do
   np=$((n * n))
-  declare -A secs=()
   for t in 1 2 4 8; do
     d=$work/n${n}_t$t
     mkdir -p "$d"
     names >"$d/Names.dat"
     deck "$n" "$t" >"$d/input.dat"
-    t0=$(date +%s.%N)
-    if ! /usr/bin/time -f %M -o "$d/mem" "$host" "$d" >/dev/null 2>"$d/err"; then
-      echo "N=$n threads=$t: the run ended with a status; see $d/job.run" >&2
-      trap - EXIT
-      exit 1
-    fi
-    t1=$(date +%s.%N)
-    secs[$t]=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
   done
-  iters=$(grep -c '^     ITERATION ' "$work/n${n}_t1/job.run")
+  us=() sp2=() sp4=() sp8=() ceil=() ratio=() t8=()
+  for ((r = 1; r <= reps; r++)); do
+    # Each whole run right beside the loop at its thread count, so that the
+    # two see the machine in the same state; the ratio is taken per
+    # repetition.
+    s1=$(run "$n" 1)
+    iters=$(grep -c '^     ITERATION ' "$work/n${n}_t1/job.run")
+    unit_ns=$(awk -v s="$s1" -v p="$np" -v i="$iters" 'BEGIN { printf "%.0f", s / (p * i * 14) * 1e9 }')
+    c1=$("$loop" "$np" "$unit_ns" "$iters" 1 | awk '{ print $2 }')
+    s8=$(run "$n" 8)
+    c8=$("$loop" "$np" "$unit_ns" "$iters" 8 | awk '{ print $2 }')
+    s2=$(run "$n" 2)
+    s4=$(run "$n" 4)
+    us+=("$(awk -v s="$s1" -v p="$np" -v i="$iters" 'BEGIN { print s / (p * i) * 1e6 }')")
+    sp2+=("$(awk -v a="$s1" -v b="$s2" 'BEGIN { print a / b }')")
+    sp4+=("$(awk -v a="$s1" -v b="$s4" 'BEGIN { print a / b }')")
+    sp8+=("$(awk -v a="$s1" -v b="$s8" 'BEGIN { print a / b }')")
+    ceil+=("$(awk -v a="$c1" -v b="$c8" 'BEGIN { print a / b }')")
+    ratio+=("$(awk -v a="$s1" -v b="$s8" -v c="$c1" -v d="$c8" 'BEGIN { print (a / b) / (c / d) }')")
+    t8+=("$s8")
+  done
   same=no
   if cmp -s <(masked "$work/n${n}_t1") <(masked "$work/n${n}_t8"); then same=yes; fi
-  unit_ns=$(awk -v s="${secs[1]}" -v p="$np" -v i="$iters" 'BEGIN { printf "%.0f", s / (p * i * 14) * 1e9 }')
-  ceil=$("$loop" "$np" "$unit_ns" "$iters" 1 8 | awk '{ t[$1] = $2 } END { printf "%.3f", t[1] / t[8] }')
   mem=$(awk '{ printf "%.0f", $1 / 1024 }' "$work/n${n}_t8/mem")
-  awk -v n="$n" -v p="$np" -v i="$iters" -v s1="${secs[1]}" -v s2="${secs[2]}" -v s4="${secs[4]}" \
-    -v s8="${secs[8]}" -v c="$ceil" -v m="$mem" -v same="$same" 'BEGIN {
-      printf "%5d %6d %5d %10.1f %6.2f %6.2f %6.2f %6.2f %6.3f %8.2f %8d %5s\n",
-        n, p, i, s1 / (p * i) * 1e6, s1 / s2, s1 / s4, s1 / s8, c, (s1 / s8) / c, s8, m, same }'
-  unset secs
+  printf '%5d %6d %5d %10.1f %6.2f %6.2f %6.2f %6.2f %6.3f %8.2f %8d %5s\n' "$n" "$np" "$iters" \
+    "$(median "${us[@]}")" "$(median "${sp2[@]}")" "$(median "${sp4[@]}")" "$(median "${sp8[@]}")" \
+    "$(median "${ceil[@]}")" "$(median "${ratio[@]}")" "$(median "${t8[@]}")" "$mem" "$same"
   rm -rf "$work"/n"${n}"_t*
 done
