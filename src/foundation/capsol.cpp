@@ -16,6 +16,7 @@
 #include "foundation/fvec.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/pileloop.h"
 #include "io/progress.h"
 #include "io/status.h"
 #include "model/analysis.h"
@@ -343,11 +344,18 @@ void loadSteps(Cap3D& s, int& ISTAT) {
 void printPass(Cap3D& s, int& ISTAT, bool fold) {
   const int np = std::clamp(NPILES, 0, pileSlots());
   const double notStored = std::numeric_limits<double>::quiet_NaN();
-  for (int p = 1; p <= np; ++p) {
-    PTOP.fillPile(p, 0.0);
-    PNVAL.fillPile(p, 0.0);
-    PTOP(p, PTOPCAP + TOP3S) = notStored;
-  }
+  // The along-pile rows of a large group are tens of megabytes: every pile
+  // clears its own in a loop of their own, not one thread while the others
+  // wait.
+  int clearing = 0;
+  PILELOOP(
+      np, clearing, TPRINT,
+      [&](int p, int&) {
+        PTOP.fillPile(p, 0.0);
+        PNVAL.fillPile(p, 0.0);
+        PTOP(p, PTOPCAP + TOP3S) = notStored;
+      },
+      [](int, int) {});
   const int nenvcas = NENVCAS;
   if (!fold) NENVCAS = 0;
   openChannel(IUENVS, FNENVS.view());

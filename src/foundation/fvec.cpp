@@ -59,7 +59,8 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
   // Shared by all piles: set here, only read inside the loop.
   setNodeIncrements();
   PILELOOP(
-      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
+      NPILES, ISTAT, KPASS == 0 ? TPAR : TPRINT,
+      [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
       [&](int P, int st) {
         if (st != 0) return;
         for (int i = 0; i < 6; ++i) F[i] += SHARE(P).force[i];
