@@ -13,8 +13,9 @@ namespace korva {
 namespace {
 
 // What one pile gave in the loop, carried to the cap origin: its force or
-// its tangent.
-struct PileShare {
+// its tangent. Neighbouring piles are solved on other threads: each share
+// starts on a cache line of its own.
+struct alignas(CACHELINE) PileShare {
   Vec6 force{};
   Mat6 tangent{};
 };

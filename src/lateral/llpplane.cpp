@@ -20,9 +20,15 @@ namespace korva {
 
 namespace {
 
-Tab1<int> NSOLVE({MXPSLOT});  // solves of the last call, per pile
+// Solves of the last call, per pile. The count is written after every solve
+// while the neighbouring piles are solved on other threads: each pile's on a
+// cache line of its own.
+struct alignas(CACHELINE) SolveCount {
+  int n = 0;
+};
+Tab1<SolveCount> NSOLVE({MXPSLOT});
 
-void resetSolves() { NSOLVE.fill(0); }
+void resetSolves() { NSOLVE.fill(SolveCount{}); }
 
 const ResetHook hook(&resetSolves);
 
@@ -254,8 +260,8 @@ NodeStress llpNodeStress(int ipile, int ip, double x, double mY, double mZ, doub
   return r;
 }
 
-int llpSolves(int IPILE) { return NSOLVE(IPILE); }
+int llpSolves(int IPILE) { return NSOLVE(IPILE).n; }
 
-void llpCountSolves(int IPILE, int solves) { NSOLVE(IPILE) = solves; }
+void llpCountSolves(int IPILE, int solves) { NSOLVE(IPILE).n = solves; }
 
 }  // namespace korva
