@@ -1,5 +1,9 @@
 #include "io/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -67,21 +71,41 @@ void recordFailure(Channel& c, const std::string& path) {
   c.failedPath = path;
 }
 
+// Writes out the buffered records of a channel being written and cuts its
+// file after the last one (see startWriting), so that a reader finds the
+// records written so far and nothing of the old content; false when the
+// records did not reach the file. A device or a pipe has no length to cut.
+bool flushAndCut(Channel& c) {
+  if (std::fflush(c.fp) != 0 || std::ferror(c.fp)) return false;
+  const off_t end = ftello(c.fp);
+  struct stat st;
+  if (end < 0 || fstat(fileno(c.fp), &st) != 0) return false;
+  return !S_ISREG(st.st_mode) || ftruncate(fileno(c.fp), end) == 0;
+}
+
 // Lets go of the file of a channel; buffered records meet a full disk or a
-// refusing device only here, so what the flush and the close say counts.
+// refusing device only here, so what the flush and the close say counts. A
+// file being written ends after the last record written (see startWriting).
 void releaseFile(Channel& c) {
   if (!c.fp) return;
   const bool writing = c.mode == Mode::Writing;
-  const bool bad = writing && (std::fflush(c.fp) != 0 || std::ferror(c.fp));
+  const bool bad = writing && !flushAndCut(c);
   if ((std::fclose(c.fp) != 0 && writing) || bad) recordFailure(c, c.path);
   c.fp = nullptr;
 }
 
-// The first write replaces the old content: the file is truncated only then.
+// The first write replaces the old content: the records are written over it
+// from the start and the file is cut after the last one when the channel
+// lets it go. Emptying a file at the first write instead costs the run a
+// wait at every such file (the file system frees the old blocks and, on
+// some, writes the new ones out at the close of a file emptied so): the
+// report files of a large run, and the progress file at every iteration.
 bool startWriting(Channel& c) {
   if (c.mode == Mode::Writing) return c.fp != nullptr;
   releaseFile(c);
-  c.fp = std::fopen(c.path.c_str(), "wb");
+  const int fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  c.fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !c.fp) ::close(fd);
   c.mode = Mode::Writing;
   if (!c.fp) recordFailure(c, c.path);
   return c.fp != nullptr;
@@ -171,7 +195,10 @@ bool emptyChannel(int iu) {
   // A file being read is let go too, not only one being written.
   releaseFile(*c);
   c->mode = Mode::Idle;
-  return startWriting(*c);
+  if (!startWriting(*c)) return false;
+  if (flushAndCut(*c)) return true;
+  recordFailure(*c, c->path);
+  return false;
 }
 
 void rewindChannel(int iu) {
@@ -261,7 +288,7 @@ void writeCaptured(ChannelCapture& captured) {
 
 void flushChannel(int iu) {
   Channel* c = chan(iu);
-  if (c && c->fp && c->mode == Mode::Writing && std::fflush(c->fp) != 0) recordFailure(*c, c->path);
+  if (c && c->fp && c->mode == Mode::Writing && !flushAndCut(*c)) recordFailure(*c, c->path);
 }
 
 bool writeFailedOnce(int iu) {

@@ -35,6 +35,8 @@ void closeAllChannels();
 void putText(int iu, std::string_view text);
 void endLine(int iu);
 void writeLine(int iu, std::string_view text);
+// Writes out the records of the channel so far; the file then holds them and
+// nothing after them (a reader may look at it while the run goes on).
 void flushChannel(int iu);
 // True when a record written on channel iu since it was opened has not
 // reached its file (it cannot be created or written, a full disk): flushes

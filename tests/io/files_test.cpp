@@ -68,6 +68,30 @@ TEST(Files, EmptyChannelAndReadingBack) {
   closeAllChannels();
 }
 
+// The records of a run are written over the old content of a report from
+// its start: a flush leaves the file holding the records so far and nothing
+// of the old content, as does the close, shorter or longer than before.
+TEST(Files, RewrittenFileEndsAfterItsLastRecordAtFlushAndClose) {
+  RunDir d("filescut");
+  std::string old;
+  for (int i = 0; i < 2000; ++i) old += "old record " + std::to_string(i) + "\n";
+  d.write("r.txt", old);
+  ASSERT_TRUE(openChannel(42, "r.txt"));
+  EXPECT_EQ(d.read("r.txt"), old);  // opening alone keeps it
+  writeLine(42, "first");
+  flushChannel(42);
+  EXPECT_EQ(d.read("r.txt"), "first\n");
+  writeLine(42, "second");
+  closeChannel(42);
+  EXPECT_EQ(d.read("r.txt"), "first\nsecond\n");
+  const std::string longer(100000, 'y');
+  ASSERT_TRUE(openChannel(42, "r.txt"));
+  writeLine(42, longer);
+  closeChannel(42);
+  EXPECT_EQ(d.read("r.txt"), longer + "\n");
+  closeAllChannels();
+}
+
 // Records are read whole, whatever their length or bytes, across the blocks
 // the file is read in.
 TEST(Files, ReadsRecordsOfAnyLengthAndByte) {
