@@ -3,13 +3,15 @@
 // identical piles, at 1 and at 8 threads in the same run, beside trivially
 // parallel loops of the same shape (two loops over the same pile count, each
 // item as long as one pile's one solution in the first and thirteen in the
-// second, handed out one at a time to whichever thread is free, its result
-// kept in its own slot and summed in order afterwards). Every repetition
-// times, one right after the other, the sums at 1 thread, the loops at 1
-// thread, the sums at 8 threads and the loops at 8 threads, so that the two
-// measurements at one thread count see the machine in the same state; the
-// ratios are medians over the repetitions, so that a repetition disturbed by
-// other work on the machine does not decide them. User counters:
+// second, its result kept in its own slot and summed in order afterwards),
+// run both as an OpenMP loop handing the items to whichever thread is free
+// and through the engine's pile loop; the better of the two is the
+// reference. Every repetition times, one right after the other, the sums at
+// 1 thread, the loops at 1 thread, the sums at 8 threads and the loops at 8
+// threads, so that the two measurements at one thread count see the machine
+// in the same state; the ratios are medians over the repetitions, so that a
+// repetition disturbed by other work on the machine does not decide them.
+// User counters:
 //   pile_us     wall time of one pile solution (PILERESP), microseconds, from
 //               a plain serial loop over the piles making each pile's
 //               fourteen solutions (PILERESP and PILESTIF at its head);
@@ -46,6 +48,7 @@
 #include "foundation/node2d.h"
 #include "foundation/pileresp.h"
 #include "foundation/ptrans.h"
+#include "io/pileloop.h"
 #include "io/threads.h"
 #include "model/analysis.h"
 #include "model/curves.h"
@@ -152,10 +155,11 @@ Times sums(int threads) {
 }
 
 // The trivially parallel loops of the same shape, rounds long for one
-// solution; wall seconds. The items go to whichever thread is free, as a
-// balanced loop would hand them out: the reference is the best the machine
-// allows, also when other work takes a processor away for a while.
-double ceilingLoops(int npiles, int threads, long rounds, std::vector<double>& slot) {
+// solution; wall seconds. Two kinds, so that the reference is the best the
+// machine allows whatever waits well on it: an OpenMP loop handing its items
+// to whichever thread is free, and the engine's own pile loop (PILELOOP, its
+// team of threads and its merges in pile order) over the same items.
+double ompLoops(int npiles, int threads, long rounds, std::vector<double>& slot) {
   const double t0 = seconds();
   omp_set_num_threads(threads);
   double s = 0.0;
@@ -167,6 +171,35 @@ double ceilingLoops(int npiles, int threads, long rounds, std::vector<double>& s
   benchmark::DoNotOptimize(s);
   return seconds() - t0;
 }
+
+double pileLoops(int npiles, int threads, long rounds, std::vector<double>& slot) {
+  NTHREQ = threads;
+  const double t0 = seconds();
+  double s = 0.0, clock = 0.0;
+  int st = 0;
+  for (int solutions : {1, kSolutions - 1})
+    PILELOOP(
+        npiles, st, clock,
+        [&](int p, int&) { slot[p] = busyItem(solutions * rounds, 1.0 + 1.0E-3 * p); },
+        [&](int p, int) { s += slot[p]; });
+  benchmark::DoNotOptimize(s);
+  return seconds() - t0;
+}
+
+// The ceiling of one repetition: the better of the two kinds, each timed at
+// 1 thread and at 8 threads, the sums timed between the two.
+struct Ceiling {
+  double omp1 = 0.0, pile1 = 0.0;
+  void one(int npiles, long rounds, std::vector<double>& slot) {
+    omp1 = ompLoops(npiles, 1, rounds, slot);
+    pile1 = pileLoops(npiles, 1, rounds, slot);
+  }
+  double eight(int npiles, long rounds, std::vector<double>& slot) const {
+    const double omp8 = ompLoops(npiles, kThreads, rounds, slot);
+    const double pile8 = pileLoops(npiles, kThreads, rounds, slot);
+    return std::max(omp1 / omp8, pile1 / pile8);
+  }
+};
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
@@ -196,22 +229,23 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   double plain = 0.0, own1 = 0.0;
   std::vector<double> speedup, ceiling, ratio, cpu;
   long allocs = 0;
-  sums(kThreads);  // warm the thread team
-  ceilingLoops(npiles, kThreads, rounds, slot);
+  sums(kThreads);  // warm the thread teams
+  ompLoops(npiles, kThreads, rounds, slot);
   for (auto _ : state) {
     plain += plainSolutions(npiles, heads);
     const Times one = sums(1);
     own1 += one.own;
-    const double c1 = ceilingLoops(npiles, 1, rounds, slot);
+    Ceiling ceil;
+    ceil.one(npiles, rounds, slot);
     const long a0 = allocations;
     const std::clock_t q0 = std::clock();
     const double t8 = sums(kThreads).wall;
     const double q8 = static_cast<double>(std::clock() - q0) / CLOCKS_PER_SEC;
     allocs += allocations - a0;
-    const double c8 = ceilingLoops(npiles, kThreads, rounds, slot);
+    const double c = ceil.eight(npiles, rounds, slot);
     speedup.push_back(one.wall / t8);
-    ceiling.push_back(c1 / c8);
-    ratio.push_back(one.wall / t8 / (c1 / c8));
+    ceiling.push_back(c);
+    ratio.push_back(one.wall / t8 / c);
     cpu.push_back(q8 / one.own);
     state.SetIterationTime(t8);
   }
