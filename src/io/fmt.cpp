@@ -1,5 +1,6 @@
 #include "io/fmt.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -33,7 +34,7 @@ std::string infNan(double v, int w) {
 constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t kPow10i[16] = {1ULL,
+constexpr std::uint64_t kPow10i[17] = {1ULL,
                                        10ULL,
                                        100ULL,
                                        1000ULL,
@@ -48,57 +49,86 @@ constexpr std::uint64_t kPow10i[16] = {1ULL,
                                        1000000000000ULL,
                                        10000000000000ULL,
                                        100000000000000ULL,
-                                       1000000000000000ULL};
+                                       1000000000000000ULL,
+                                       10000000000000000ULL};
 
 // a x 10^s (a >= 0) rounded to the nearest integer, ties to even, decided on
-// the exact product: the rounded product and its exact error (a fused
-// multiply-add) hold it whole. False, for the general conversion to take
-// over, where 10^s is not an exact double (s outside 0 .. 22) or the product
-// reaches 2^52, above which its error no longer stays below a quarter.
+// the exact product. False, for the general conversion to take over, where
+// 10^s is not an exact double (s outside 0 .. 22) or the product reaches
+// 2^52. Below 2^52 the rounded product hi is within half a unit of the exact
+// one and its fraction f a whole number of units (0.5 among them), so f
+// above or below 1/2 settles the rounding; only f = 1/2 needs the exact
+// error of the product (a fused multiply-add) to break the tie.
 bool scaledRound(double a, int s, std::uint64_t& n) {
   if (s < 0 || s > 22) return false;
   const double p = kPow10[s];
   const double hi = a * p;
   if (!(hi < 4503599627370496.0)) return false;
-  if (hi < 0.25) {  // rounds to zero whatever the error (which may underflow)
-    n = 0;
-    return true;
+  n = static_cast<std::uint64_t>(hi);  // the integer part: hi >= 0
+  const double f = hi - static_cast<double>(n);
+  n += f > 0.5 ? 1U : 0U;
+  if (f == 0.5) {
+    const double lo = std::fma(a, p, -hi);
+    if (lo > 0.0 || (lo == 0.0 && (n & 1U))) ++n;
   }
-  const double lo = std::fma(a, p, -hi);
-  const double fl = std::floor(hi);
-  const double f = hi - fl;  // exact: hi is below 2^52
-  n = static_cast<std::uint64_t>(fl);
-  // Below 2^52 the error is at most half a unit of hi and f a whole number
-  // of units, so only f = 1/2 leaves the error to decide.
-  if (f > 0.5 || (f == 0.5 && (lo > 0.0 || (lo == 0.0 && (n & 1U))))) ++n;
   return true;
 }
 
-// Decimal digits of n, at least m of them (zeros in front), into d; their
-// count. Two digits a division, from the last.
-int decimalDigits(std::uint64_t n, int m, char* d) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  char r[24];
-  int k = 24;
+// The two digits of 0 .. 99, in order.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Decimal digits of n, at least m of them (zeros in front), written so that
+// they end just before end; their first. Two digits a division, from the last.
+char* digitsBefore(char* end, std::uint64_t n, int m) {
+  char* k = end;
   while (n >= 100) {
     const unsigned q = static_cast<unsigned>(n % 100) * 2;
     n /= 100;
-    r[--k] = kPairs[q + 1];
-    r[--k] = kPairs[q];
+    k -= 2;
+    std::memcpy(k, kPairs + q, 2);
   }
   if (n >= 10) {
-    const unsigned q = static_cast<unsigned>(n) * 2;
-    r[--k] = kPairs[q + 1];
-    r[--k] = kPairs[q];
+    k -= 2;
+    std::memcpy(k, kPairs + static_cast<unsigned>(n) * 2, 2);
   } else {
-    r[--k] = static_cast<char>('0' + n);
+    *--k = static_cast<char>('0' + n);
   }
-  while (24 - k < m && k > 1) r[--k] = '0';
-  std::memcpy(d, r + k, static_cast<std::size_t>(24 - k));
-  return 24 - k;
+  while (end - k < m) *--k = '0';
+  return k;
+}
+
+// The same digits at the start of d (room for 23), and their count.
+int decimalDigits(std::uint64_t n, int m, char* d) {
+  char r[24];
+  const char* k = digitsBefore(r + 24, n, m < 23 ? m : 23);
+  const int count = static_cast<int>(r + 24 - k);
+  std::memcpy(d, k, static_cast<std::size_t>(count));
+  return count;
+}
+
+// Exactly 8 digits of v < 10^8 at p, zeros in front; the halves and
+// quarters are independent, so the divisions overlap.
+void eightDigits(char* p, std::uint32_t v) {
+  const std::uint32_t a = v / 10000, b = v % 10000;
+  std::memcpy(p, kPairs + (a / 100) * 2, 2);
+  std::memcpy(p + 2, kPairs + (a % 100) * 2, 2);
+  std::memcpy(p + 4, kPairs + (b / 100) * 2, 2);
+  std::memcpy(p + 6, kPairs + (b % 100) * 2, 2);
+}
+
+// Exactly 16 digits of v < 10^16 at p, zeros in front.
+void sixteenDigits(char* p, std::uint64_t v) {
+  eightDigits(p, static_cast<std::uint32_t>(v / 100000000));
+  eightDigits(p + 8, static_cast<std::uint32_t>(v % 100000000));
+}
+
+// Number of decimal digits of v (v >= 1, below 10^16).
+int digitCount(std::uint64_t v) {
+  const int t = (std::bit_width(v) * 1233) >> 12;
+  return t + (v >= kPow10i[t] ? 1 : 0);
 }
 
 // Digits of |v| rounded to n significant digits (the run-time library rounds
@@ -117,7 +147,7 @@ void sigDigits(double v, int n, std::string& digits, int& e10) {
     // The exponent from the binary one is at most one too low; a rounded
     // value of n + 1 digits says so, one of exactly 10^n is the carry of
     // 9.99.. into 1.00.. of the next exponent either way.
-    int e = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    int e = decadeOfBinary(a);
     std::uint64_t m = 0;
     for (int tries = 0; tries < 3; ++tries) {
       if (!scaledRound(a, n - 1 - e, m)) break;
@@ -172,6 +202,15 @@ void appendJustified(std::string& out, const char* s, std::size_t n, int w) {
 
 }  // namespace
 
+// 78913 / 2^18 is log10(2) to eight digits: exact for |e| below 2^11.
+int decadeOfBinary(double a) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int e = biased == 0 || biased == 0x7FF ? std::ilogb(a) : biased - 1023;
+  return (e * 78913) >> 18;
+}
+
 std::string fI(long long v, int w, int m) {
   const unsigned long long mag =
       v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
@@ -190,24 +229,36 @@ void appendF(std::string& out, double v, int w, int d) {
   const bool neg = std::signbit(v);
   std::uint64_t n = 0;
   if (d <= 22 && scaledRound(std::fabs(v), d, n)) {
-    // sign, integer digits (at least one), point, d decimals
-    char body[48];
-    std::size_t k = 0;
-    if (neg) body[k++] = '-';
-    char dig[24];
-    const int nd = decimalDigits(n, d + 1, dig);
-    const int ni = nd - d;
-    for (int i = 0; i < ni; ++i) body[k++] = dig[i];
-    body[k++] = '.';
-    for (int i = ni; i < nd; ++i) body[k++] = dig[i];
+    // n = integer part q and d decimals r, laid out from the right end of f:
+    // r's digits, the point over the zero in front of them, q's digits.
+    // n is below 2^52, so q has at most 16 digits and with d above 15 it is 0.
+    char f[64];
+    std::memset(f, '0', sizeof f);
+    char* const e = f + sizeof f;
+    std::uint64_t q = 0, r = n;
+    if (d < 16) {
+      // The integer part of |v|, or one more when the rounding carried into it.
+      q = static_cast<std::uint64_t>(std::fabs(v));
+      r = n - q * kPow10i[d];
+      if (r >= kPow10i[d]) {
+        ++q;
+        r -= kPow10i[d];
+      }
+    }
+    sixteenDigits(e - 16, r);
+    e[-d - 1] = '.';
+    if (q > 0) sixteenDigits(e - d - 17, q);
+    int len = (neg ? 1 : 0) + (q > 0 ? digitCount(q) : 1) + 1 + d;
     // The zero before the point is optional: it goes when the field is
     // tight, but at least one digit must remain.
-    if (static_cast<int>(k) > w && ni == 1 && dig[0] == '0' && d > 0) {
-      const std::size_t z = neg ? 1 : 0;
-      for (std::size_t i = z; i + 1 < k; ++i) body[i] = body[i + 1];
-      --k;
+    if (len > w && q == 0 && d > 0) --len;
+    if (len > w) {
+      out.append(static_cast<std::size_t>(w > 0 ? w : 0), '*');
+      return;
     }
-    appendJustified(out, body, k, w);
+    if (neg) e[-len] = '-';
+    out.append(static_cast<std::size_t>(w - len), ' ');
+    out.append(e - len, static_cast<std::size_t>(len));
     return;
   }
   // The text printf's %.*f gives (the exact binary value rounded to nearest,
@@ -253,7 +304,8 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
     return;
   }
   const int ndig = p > 0 ? d + 1 : d + p;
-  std::string digits;
+  // Kept from one field to the next: the long report loops allocate nothing.
+  thread_local std::string digits, t;
   int e10 = 0;
   sigDigits(v, ndig, digits, e10);
   const int ex = v == 0.0 ? 0 : e10 + 1 - p;
@@ -278,8 +330,7 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
     edig = 3;
     eletter = false;
   }
-  std::string t;
-  t.reserve(static_cast<std::size_t>(ndig + edig) + 8);
+  t.clear();
   if (std::signbit(v)) t.push_back('-');
   const std::size_t m0 = t.size();  // start of the mantissa
   if (p > 0) {

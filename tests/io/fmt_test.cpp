@@ -6,7 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+
+#include "io/writers.h"
 
 using namespace korva;
 
@@ -122,4 +130,125 @@ TEST(Fmt, ListDirectedItemsCarryTheirSeparatingBlank) {
   EXPECT_EQ(ldReal(1.0E16), "   10000000000000000.     ");
   EXPECT_EQ(ldReal(1.0E15), "   1000000000000000.0     ");
   EXPECT_EQ(ldReal(0.099999), "   9.9999000000000005E-002");
+}
+
+namespace {
+
+// Values that probe the conversions: any bit pattern, exact powers of ten
+// and their neighbours a few units away, decimal ties (n + 1/2) x 10^-k and
+// values spread over sixty decades.
+double probeValue(std::mt19937_64& g, int i) {
+  const int e10 = static_cast<int>(g() % 60) - 30;
+  double v = 0.0;
+  switch (i % 6) {
+    case 0: {
+      const std::uint64_t bits = g();
+      std::memcpy(&v, &bits, sizeof v);
+      if (!std::isfinite(v)) v = 1.0;
+      break;
+    }
+    case 1:
+      v = std::pow(10.0, e10);
+      break;
+    case 2: {
+      v = std::pow(10.0, e10);
+      std::int64_t bits = 0;
+      std::memcpy(&bits, &v, sizeof v);
+      bits += static_cast<std::int64_t>(g() % 41) - 20;
+      std::memcpy(&v, &bits, sizeof v);
+      break;
+    }
+    case 3:
+      v = (static_cast<double>(g() % 100000000) + 0.5) / std::pow(10.0, static_cast<int>(g() % 12));
+      break;
+    default:
+      v = std::uniform_real_distribution<double>(0.0, 1.0)(g) * std::pow(10.0, e10);
+      break;
+  }
+  return (g() & 1) ? -v : v;
+}
+
+// Fw.d from the C library's conversion of the exact binary value.
+std::string referenceF(double v, int w, int d) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
+  std::string body = buf;
+  if (d == 0) body += '.';
+  const std::string sign = std::signbit(v) ? "-" : "";
+  if (static_cast<int>(sign.size() + body.size()) > w && body.rfind("0.", 0) == 0 &&
+      body.size() > 2)
+    body.erase(0, 1);
+  const std::string t = sign + body;
+  return static_cast<int>(t.size()) > w ? std::string(w, '*') : std::string(w - t.size(), ' ') + t;
+}
+
+// 1PEw.d (p = 1) or Ew.d (p = 0) from the same conversion.
+std::string referenceE(double v, int w, int d, int p) {
+  char buf[512];
+  const int ndig = p > 0 ? d + 1 : d;
+  std::snprintf(buf, sizeof buf, "%.*e", ndig - 1, std::fabs(v));
+  std::string digits;
+  const char* e = std::strchr(buf, 'e');
+  for (const char* c = buf; c < e; ++c)
+    if (*c != '.') digits += *c;
+  const int ex = v == 0.0 ? 0 : std::atoi(e + 1) + 1 - p;
+  const int ae = std::abs(ex);
+  if (ae > 999) return std::string(w, '*');
+  std::string t = std::signbit(v) ? "-" : "";
+  const std::size_t m0 = t.size();
+  t += p > 0 ? digits.substr(0, 1) + "." + digits.substr(1) : "0." + digits;
+  char ebuf[8];
+  std::snprintf(ebuf, sizeof ebuf, ae > 99 ? "%c%03d" : "E%c%02d", ex < 0 ? '-' : '+', ae);
+  t += ebuf;
+  if (static_cast<int>(t.size()) > w && p <= 0 && t[m0] == '0') t.erase(m0, 1);
+  return static_cast<int>(t.size()) > w ? std::string(w, '*') : std::string(w - t.size(), ' ') + t;
+}
+
+}  // namespace
+
+// The fast paths of Fw.d and Ew.d (exact scaled products, digits two at a
+// time) against the general conversion, on values where they are hardest to
+// get right: ties, powers of ten and their neighbours, every decade.
+TEST(Fmt, FastFieldsEqualTheGeneralConversion) {
+  std::mt19937_64 g(20261214);
+  const int widths[] = {9, 11, 12, 13, 15, 16, 18, 25};
+  for (int i = 0; i < 60000; ++i) {
+    const double v = probeValue(g, i);
+    const int w = widths[g() % 8];
+    const int d = static_cast<int>(g() % 12);
+    ASSERT_EQ(fF(v, w, d), referenceF(v, w, d)) << std::hexfloat << v << " F" << w << "." << d;
+    const int p = static_cast<int>(g() % 2);
+    const int de = 2 + static_cast<int>(g() % 9);
+    ASSERT_EQ(fE(v, w, de, p), referenceE(v, w, de, p))
+        << std::hexfloat << v << " " << p << "PE" << w << "." << de;
+  }
+}
+
+// The number rule of the report cells (WRREAL, LNREAL) takes its exponent
+// from the decade of the value, and from the logarithm only near a power of
+// ten: the same cells as the rule written with the logarithm throughout.
+TEST(WRREAL, DecadeOfTheValueGivesTheLogarithmRule) {
+  // 10^m in single precision: exact for the exponents of these cells.
+  const auto ten = [](int m) {
+    float y = 1.0f;
+    for (int k = 0; k < std::abs(m); ++k) y *= 10.0f;
+    return static_cast<double>(m < 0 ? 1.0f / y : y);
+  };
+  const auto reference = [&](int iw, int id, double x) {
+    const double a = std::fabs(x);
+    if (x == 0.0 || a < 1.0E-50) return fF(0.0, iw, id);
+    int k = static_cast<int>(std::log10(a));
+    if (k < 0) k = k - 1;
+    if (ten(3 - id) < a && a < ten(id) && id - k <= id + 2) return fF(x, iw, id - k);
+    return fE(x, iw, id, 1);
+  };
+  std::mt19937_64 g(7);
+  const int widths[] = {12, 13, 14, 16, 18};
+  for (int i = 0; i < 100000; ++i) {
+    const double v = probeValue(g, i);
+    const int iw = widths[g() % 5];
+    const int id = 3 + static_cast<int>(g() % 6);
+    ASSERT_EQ(realCell(iw, id, v), reference(iw, id, v))
+        << std::hexfloat << v << " " << iw << "," << id;
+  }
 }
