@@ -1,22 +1,44 @@
-// Result tables of one three-dimensional case with 2000 piles of 60
-// increments: the per-pile blocks of the results data file, the eight
-// scratch records of every pile, the seven extreme-value tables and, at print
-// level 1, the pile-top and along-pile tables of the output results file
-// (node step 5 or 1); print level 0 writes no pile table on that file.
-// Counter "us/pile": the writer's wall time per pile. Goal: below a tenth of
-// one cap iteration of the same group, compared with the per-pile time of one
-// three-dimensional cap iteration that bench/group_scaling.sh measures for a
-// group of this size at the same thread count (about 350 us/pile at 1 thread).
+// Result tables of one three-dimensional case of a group of 2000 piles of 60
+// increments, held against one cap iteration of the same group in the same
+// run and at the same thread count.
+//
+// The group: vertical piles of 24 in diameter, 1000 in long, fixed heads on
+// a square grid of 60 in, linear axial and torsion springs, in soft clay
+// (bench/softclay_support.h). One cap iteration is what the cap solution
+// spends per Newton step: the force sums at a cap movement and the tangent
+// stiffness (FVEC then STIFF, fourteen pile solutions per pile).
+//
+// The writer (ENVEWR, a load case): the per-pile blocks of the results data
+// file (26 values at each of the 61 nodes of every pile), the eight scratch
+// records of every pile, the seven extreme-value tables and, at print level
+// 1, the pile-top and along-pile tables of the output results file (node
+// step 5 or 1); print level 0 writes no pile table on that file. The stored
+// results are made up, every quantity of every node different.
+//
+// Timed: the writer's wall time. User counters (medians over the iterations):
+//   us/pile       the writer's wall time per pile, microseconds;
+//   iter_us/pile  one cap iteration's wall time per pile, microseconds;
+//   ratio         the writer's time over one cap iteration's (goal: below
+//                 0.1).
+// Other work on the machine stretches both; the ratio of the two, measured
+// back to back, less so.
 #include <benchmark/benchmark.h>
+#include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "foundation/fvec.h"
+#include "foundation/node2d.h"
+#include "group3d_support.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/threads.h"
+#include "model/algebra.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"
@@ -32,28 +54,26 @@ using namespace korva;
 
 constexpr int kGroup = 2000;
 constexpr int kIncrements = 60;
+const Vec6 kMove{0.05, 0.4, -0.25, 0.0, 0.0, 0.0};
 
-// Stored results of a three-dimensional case, every quantity of every node
-// different, with the report files open in dir.
-void spaceCase(const std::filesystem::path& dir, int level, int step) {
-  resetRunState();
-  IANTYP = 3;
-  IUNITS = 1;
+// The group and one case of it, as the analysis driver opens it.
+void spaceGroup() {
+  bench::softClayGroup3D(kGroup, kIncrements);
+  setNodeIncrements();
+}
+
+// Stored results of the case and its print requests, with the report files
+// open in dir.
+void storedResults(const std::filesystem::path& dir, int level, int step) {
   int units = 1, antyp = 3;
   UNITLBL(units);
   PNHEAD(antyp);
-  NPILES = kGroup;
-  sizePileTables(NPILES);
-  NINC(1) = kIncrements;
-  HINC(1) = 10.0;
   KAXVAR = 1;
   ICASE = 1;
   for (int q = 1; q <= NQUANT; ++q) LCPRINT(1, q) = 1;
   KPRTNOD = level;
   KPRTSTP = step;
   for (int p = 1; p <= kGroup; ++p) {
-    IPROP(p) = 1;
-    ILSCRV(p) = -1;
     for (int c = 1; c <= NPTOP; ++c) PTOP(p, c) = std::cos(0.3 * p - c) * 2.5E3;
     for (int j = 0; j <= kIncrements; ++j)
       for (int q = 1; q <= NQUANT; ++q)
@@ -65,31 +85,62 @@ void spaceCase(const std::filesystem::path& dir, int level, int step) {
   FNENVS.set((dir / "envs").string());
 }
 
+// One cap iteration: wall seconds.
+double capIteration() {
+  Vec6 F;
+  Mat6 K;
+  int st = 0;
+  const double t0 = omp_get_wtime();
+  FVEC(F, kMove, st);
+  STIFF(K, kMove, st);
+  const double t = omp_get_wtime() - t0;
+  benchmark::DoNotOptimize(F);
+  benchmark::DoNotOptimize(K);
+  return t;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
 void BM_ENVEWR(benchmark::State& state) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("korva_envewr_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  spaceCase(dir, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-  setProcessorCount(4);
+  spaceGroup();
+  storedResults(dir, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  setProcessorCount(8);
   NTHREQ = static_cast<int>(state.range(0));
+  capIteration();  // each pile's nodes and p-y set-up, kept for the case
+  std::vector<double> writer, iteration;
   for (auto _ : state) {
+    iteration.push_back(capIteration());
     for (int iu : {IUOUT, IUSUM, IUPTAB}) emptyChannel(iu);
+    const double t0 = omp_get_wtime();
     ENVEWR(0, 0);
+    const double t = omp_get_wtime() - t0;
+    writer.push_back(t);
+    state.SetIterationTime(t);
   }
   setProcessorCount(0);
   closeAllChannels();
   std::filesystem::remove_all(dir);
-  state.counters["us/pile"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kGroup,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  const double w = median(writer), c = median(iteration);
+  state.counters["us/pile"] = w / kGroup * 1.0E6;
+  state.counters["iter_us/pile"] = c / kGroup * 1.0E6;
+  state.counters["ratio"] = c > 0.0 ? w / c : 0.0;
 }
 BENCHMARK(BM_ENVEWR)
     ->ArgNames({"threads", "level", "step"})
     ->Args({1, 0, 5})
     ->Args({1, 1, 5})
-    ->Args({2, 1, 5})
-    ->Args({2, 1, 1})
-    ->UseRealTime()
+    ->Args({8, 0, 5})
+    ->Args({8, 1, 5})
+    ->Args({8, 1, 1})
+    ->Iterations(5)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "foundation/node2d.h"
 #include "foundation/pileresp.h"
 #include "foundation/ptrans.h"
+#include "group3d_support.h"
 #include "io/pileloop.h"
 #include "io/threads.h"
 #include "model/analysis.h"
@@ -56,7 +57,6 @@
 #include "model/reset.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "softclay_support.h"
 #include "soil/pysetup.h"
 #include "timing_support.h"
 
@@ -71,50 +71,6 @@ using bench::threadSeconds;
 constexpr int kThreads = 8;
 constexpr int kSolutions = 14;  // one in FVEC, thirteen in STIFF
 const Vec6 kMove{0.05, 0.4, -0.25, 0.0, 0.0, 0.0};
-
-// Vertical piles of 24 in diameter, 1000 in long in 50 increments, fixed
-// heads, linear axial (1.0E6 lb/in) and torsion (1.0E9 lb-in/rad) springs,
-// in soft clay, heads at cap level on a square grid of 60 in. The cap moves
-// without rotating, so every pile does the same work.
-void softClayGroup(int npiles) {
-  resetRunState();
-  IANTYP = 3;
-  IUNITS = 1;
-  EPS6 = 1.0E-6;
-  EPS14 = 1.0E-14;
-  NPILES = npiles;
-  sizePileTables(NPILES);
-  bench::uniformPile(1000.0, 50);
-  NAXGPT(1) = NTQGPT(1) = 2;
-  AXGD(1, 1) = TQGR(1, 1) = -2.0;
-  AXGD(1, 2) = TQGR(1, 2) = 2.0;
-  AXGL(1, 1) = -2.0E6;
-  AXGL(1, 2) = 2.0E6;
-  TQGT(1, 1) = -2.0E9;
-  TQGT(1, 2) = 2.0E9;
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(npiles))));
-  const double vertical = 2.0 * std::atan(1.0);
-  for (int p = 1; p <= npiles + 1; ++p) {
-    ALPHA(p) = 0.0;
-    BETA(p) = vertical;
-  }
-  for (int p = 1; p <= npiles; ++p) {
-    IPROP(p) = 1;
-    CorX(p) = XHEAD(p) = 0.0;
-    CorY(p) = 60.0 * ((p - 1) % side);
-    CorZ(p) = 60.0 * ((p - 1) / side);
-    CONNECTY(p) = CONNECTZ(p) = 2;
-    NOPILE(p) = FACTAX(p) = 1.0;
-    PFAC(p) = YFAC(p) = PFACY(p) = YFACY(p) = PFACZ(p) = YFACZ(p) = 1.0;
-    ILSCRV(p) = ITRCRV(p) = -1;
-  }
-  bench::softClayLayer(5000.0);
-  KPASS = 0;
-  KWRNAX = 0;
-  // One case, as the analysis driver opens it: each pile's nodes and p-y
-  // set-up are made at its first solution and kept for the later ones.
-  pyNewCase();
-}
 
 double seconds() { return omp_get_wtime(); }
 
@@ -210,7 +166,7 @@ double median(std::vector<double> v) {
 
 void BM_FVEC_STIFF(benchmark::State& state) {
   const int npiles = static_cast<int>(state.range(0));
-  softClayGroup(npiles);
+  bench::softClayGroup3D(npiles, 50);
   setProcessorCount(kThreads);
 
   // The head displacement of every pile, for the plain loop.
