@@ -13,9 +13,13 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/pileloop.h"
 #include "io/writers.h"
 #include "model/labels.h"
+#include "model/reset.h"
 #include "model/run.h"
+#include "model/table.h"
+#include "results/resultset.h"
 
 namespace korva {
 
@@ -320,91 +324,165 @@ ScratchRecords readScratch() {
   return rec;
 }
 
-// One extreme-value table, pile-top (top given) or along the piles (ITAB 1
-// minima, 2 maxima): title, heading, one pass over the pile blocks of the
-// scratch records, closing rows.
-void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLAG,
-                  const ScratchRecords& rec) {
+// One extreme-value table: pile-top (top given) or along the piles (ITAB 1
+// minima, 2 maxima).
+struct TableSpec {
+  const TopTable* top;
+  int ITAB;
+};
+
+// The rows of pile block irec of one table on the summary file: the
+// pile-top row of its set and kind, or the node row and the depth row of
+// the minima or maxima; val gets the values compared. 0, or the record at
+// which the table stops: one missing or holding an unreadable field.
+int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const ScratchRecords& rec,
+              double* val) {
   const int iu = IUSUM;
-  if (top) {
-    if (ITAB == 1) {
-      writeLine(iu, fX(7) + "* PILE TOP DISPLACEMENTS *");
-    } else if (ITAB == 2) {
-      writeLine(iu, "");
-      writeLine(iu, fX(7) + "* PILE TOP REACTIONS *");
+  const TopTable* top = t.top;
+  const int nodeRec = t.ITAB == 1 ? 5 : 7;
+  std::array<double, NQUANT> depth{};
+  for (int r = 1; r <= kRecords; ++r) {
+    const std::size_t i = static_cast<std::size_t>(irec - 1) * kRecords + (r - 1);
+    bool ok = rec.opened && i < rec.lines.size();
+    if (!ok) return r;
+    const std::string& line = rec.lines[i];
+    int pile = 0;
+    if (top && r == top->rec) {
+      ok = readIntField(line, 6, 6, pile);
+      for (int k = 0; ok && k < top->n; ++k)
+        ok = readRealField(line, top->row.field1 + top->row.pitch * k, top->row.width, val[k]);
+      if (ok) {
+        WRBLNK(iu, top->row.lead);
+        WRINT(iu, 6, pile);
+        WRBLNK(iu, top->row.mid);
+        topCells(*top, val);
+      }
+    } else if (!top && r == nodeRec) {
+      ok = readIntField(line, 1, 9, pile);
+      for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 14 + 14 * q, 12, val[q]);
+      if (ok) {
+        WRBLNK(iu, 1);
+        WRINT(iu, 8, pile);
+        WRBLNK(iu, 1);
+        for (int q = 0; q < NQUANT; ++q)
+          if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, val[q]);
+        WREOL(iu);
+      }
+    } else if (!top && r == nodeRec + 1) {
+      // Depths are shown under their columns but take no part in the extremes.
+      const std::string label = line.size() >= 10 ? line.substr(5, 5) : std::string(5, ' ');
+      for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 15 + 14 * q, 11, depth[q]);
+      if (ok) {
+        putText(iu, fX(5) + fA(label, 5));
+        for (int q = 0; q < NQUANT; ++q)
+          if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, depth[q]);
+        WREOL(iu);
+      }
     }
-    writeLine(iu, "");
-    writeLine(iu, top->head1);
-    writeLine(iu, top->head2);
+    if (!ok) return r;
+  }
+  return 0;
+}
+
+constexpr int kMaxTables = 7;  // tables of a three-dimensional result set
+
+// One pile block's rows of every table of a pass: formatted in the pile
+// loop, written after it table by table. The storage is kept from one result
+// set to the next.
+struct BlockRows {
+  std::array<ChannelCapture, kMaxTables> text;
+  std::array<int, kMaxTables> stop{};
+  std::array<std::array<double, NQUANT>, kMaxTables> val{};
+};
+std::vector<BlockRows> BLOCKROWS;
+
+void resetBlockRows() { std::vector<BlockRows>().swap(BLOCKROWS); }
+
+const ResetHook blockRowsHook(&resetBlockRows);
+
+// The tables of a pass, each after its titles (written by before(k) ahead of
+// table k): title, heading, a row or two for every pile block of the scratch
+// records, closing rows. The rows of all pile blocks are formatted in
+// parallel; the tables and their extremes then follow in pile order, so the
+// first pile holding an extreme is the one named.
+void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlags& IPFLAG,
+                   const ScratchRecords& rec, void (*before)(int)) {
+  const int np = std::max(NP, 0);
+  if (static_cast<int>(BLOCKROWS.size()) < np + 1)
+    BLOCKROWS.resize(static_cast<std::size_t>(np) + 1);
+  const auto rows = [&](int irec) {
+    BlockRows& b = BLOCKROWS[static_cast<std::size_t>(irec)];
+    for (int k = 0; k < ntables; ++k) {
+      const CaptureScope capture(b.text[static_cast<std::size_t>(k)]);
+      b.stop[static_cast<std::size_t>(k)] =
+          blockRows(tables[k], irec, IPFLAG, rec, b.val[static_cast<std::size_t>(k)].data());
+    }
+  };
+  // Work items of the pile loop: pile blocks items apart, so that every
+  // block is formatted whatever the per-pile slots of the run.
+  const int items = std::min(np, pileSlots());
+  if (items > 0) {
+    int status = 0;
+    PILELOOP(
+        items, status, TPRINT,
+        [&](int k, int&) {
+          for (int irec = k; irec <= np; irec += items) rows(irec);
+        },
+        [](int, int) {});
   } else {
-    writeLine(iu, "");
-    writeLine(iu, fX(7) + (ITAB == 1 ? "* MINIMUM VALUES AND LOCATIONS *"
-                                     : "* MAXIMUM VALUES AND LOCATIONS *"));
-    PNHEADWR(1, IPFLAG);
+    for (int irec = 1; irec <= np; ++irec) rows(irec);
   }
 
-  Extremes E;
-  E.VMIN.fill(0.0);
-  E.VMAX.fill(0.0);
-  E.IMINLOC.fill(1);
-  E.IMAXLOC.fill(1);
-  // Records of a pile block this table reads: the pile-top row of its set
-  // and kind, or the node row and depth row of the minima or maxima.
-  const int nodeRec = ITAB == 1 ? 5 : 7;
-
-  static const std::string kMissing;
-  std::size_t next = 0;
-  std::array<double, NQUANT> val{};
-  for (int irec = 1; irec <= NP; ++irec) {
-    for (int r = 1; r <= kRecords; ++r) {
-      bool ok = rec.opened && next < rec.lines.size();
-      const std::string& line = ok ? rec.lines[next++] : kMissing;
-      int pile = 0;
-      if (ok && top && r == top->rec) {
-        ok = readIntField(line, 6, 6, pile);
-        for (int k = 0; ok && k < top->n; ++k)
-          ok = readRealField(line, top->row.field1 + top->row.pitch * k, top->row.width, val[k]);
-        if (ok) {
-          WRBLNK(iu, top->row.lead);
-          WRINT(iu, 6, pile);
-          WRBLNK(iu, top->row.mid);
-          topCells(*top, val.data());
-          MINMAXLOC(irec, top->n, E, val.data());
-        }
-      } else if (ok && !top && r == nodeRec) {
-        ok = readIntField(line, 1, 9, pile);
-        for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 14 + 14 * q, 12, val[q]);
-        if (ok) {
-          WRBLNK(iu, 1);
-          WRINT(iu, 8, pile);
-          WRBLNK(iu, 1);
-          for (int q = 0; q < NQUANT; ++q)
-            if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, val[q]);
-          WREOL(iu);
-          MINMAXLOC(irec, NQUANT, E, val.data());
-        }
-      } else if (ok && !top && r == nodeRec + 1) {
-        // Depths are shown under their columns but take no part in the extremes.
-        const std::string label = line.size() >= 10 ? line.substr(5, 5) : std::string(5, ' ');
-        for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 15 + 14 * q, 11, val[q]);
-        if (ok) {
-          putText(iu, fX(5) + fA(label, 5));
-          for (int q = 0; q < NQUANT; ++q)
-            if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, val[q]);
-          WREOL(iu);
-        }
+  const int iu = IUSUM;
+  for (int k = 0; k < ntables; ++k) {
+    const std::size_t uk = static_cast<std::size_t>(k);
+    const TopTable* top = tables[k].top;
+    const int ITAB = tables[k].ITAB;
+    if (before) before(k);
+    if (top) {
+      if (ITAB == 1) {
+        writeLine(iu, fX(7) + "* PILE TOP DISPLACEMENTS *");
+      } else if (ITAB == 2) {
+        writeLine(iu, "");
+        writeLine(iu, fX(7) + "* PILE TOP REACTIONS *");
       }
-      if (!ok) {
-        stopWarning(irec, r);
-        return;
+      writeLine(iu, "");
+      writeLine(iu, top->head1);
+      writeLine(iu, top->head2);
+    } else {
+      writeLine(iu, "");
+      writeLine(iu, fX(7) + (ITAB == 1 ? "* MINIMUM VALUES AND LOCATIONS *"
+                                       : "* MAXIMUM VALUES AND LOCATIONS *"));
+      PNHEADWR(1, IPFLAG);
+    }
+    Extremes E;
+    E.VMIN.fill(0.0);
+    E.VMAX.fill(0.0);
+    E.IMINLOC.fill(1);
+    E.IMAXLOC.fill(1);
+    int stop = 0;  // pile block at which the table stops
+    for (int irec = 1; irec <= np; ++irec) {
+      BlockRows& b = BLOCKROWS[static_cast<std::size_t>(irec)];
+      if (stop > 0) {
+        // The rows of the later blocks are not shown.
+        for (auto& [channel, text] : b.text[uk].text) text.clear();
+        continue;
+      }
+      writeCaptured(b.text[uk]);
+      if (b.stop[uk] > 0) {
+        stopWarning(irec, b.stop[uk]);
+        stop = irec;
+      } else {
+        MINMAXLOC(irec, top ? top->n : NQUANT, E, b.val[uk].data());
       }
     }
+    if (stop > 0) continue;
+    writeLine(iu, "");
+    if (top)
+      topClosing(*top, E);
+    else
+      alongClosing(ITAB, E, IPFLAG);
   }
-  writeLine(iu, "");
-  if (top)
-    topClosing(*top, E);
-  else
-    alongClosing(ITAB, E, IPFLAG);
 }
 
 }  // namespace
@@ -412,24 +490,26 @@ void extremeTable(const TopTable* top, int ITAB, int NP, const PrintFlags& IPFLA
 namespace {
 
 // Table (ISET, ITAB) with the pile-top form of its analysis type.
-void oneTable(TopTable (*form)(int, int), int ISET, int ITAB, int NP, const PrintFlags& IPFLAG,
-              const ScratchRecords& rec) {
-  if (ISET == 3) {
-    extremeTable(nullptr, ITAB, NP, IPFLAG, rec);
-    return;
-  }
-  const TopTable t = form(ISET, ITAB);
-  extremeTable(&t, ITAB, NP, IPFLAG, rec);
+TableSpec tableSpec(TopTable (*form)(int, int), int ISET, int ITAB, TopTable& t) {
+  if (ISET == 3) return {nullptr, ITAB};
+  t = form(ISET, ITAB);
+  return {&t, ITAB};
+}
+
+void oneTable(TopTable (*form)(int, int), int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
+  TopTable t;
+  const TableSpec spec = tableSpec(form, ISET, ITAB, t);
+  extremeTables(&spec, 1, NP, IPFLAG, readScratch(), nullptr);
 }
 
 }  // namespace
 
 void EXTTAB2D(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
-  oneTable(planeTable, ISET, ITAB, NP, IPFLAG, readScratch());
+  oneTable(planeTable, ISET, ITAB, NP, IPFLAG);
 }
 
 void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
-  oneTable(spaceTable, ISET, ITAB, NP, IPFLAG, readScratch());
+  oneTable(spaceTable, ISET, ITAB, NP, IPFLAG);
 }
 
 void axesTitle(int iu, std::string_view title) {
@@ -446,23 +526,32 @@ namespace {
 // has the stress table of the pile axes (ITAB 3) after the reactions, the
 // plane reaction rows end with the stress themselves. The scratch file is
 // read once for all of them.
-void extremeTables(TopTable (*form)(int, int), int nlocal, int NP, const PrintFlags& IPFLAG) {
-  const ScratchRecords rec = readScratch();
-  axesTitle(IUSUM, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  oneTable(form, 1, 1, NP, IPFLAG, rec);
-  oneTable(form, 1, 2, NP, IPFLAG, rec);
-  axesTitle(IUSUM, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  for (int itab = 1; itab <= nlocal; ++itab) oneTable(form, 2, itab, NP, IPFLAG, rec);
-  writeLine(IUSUM, "");
-  writeLine(IUSUM, fX(7) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
-  oneTable(form, 3, 1, NP, IPFLAG, rec);
-  oneTable(form, 3, 2, NP, IPFLAG, rec);
+int gLocalTables = 0;  // tables of the pile axes in the set being written
+
+void setTitles(int k) {
+  if (k == 0) axesTitle(IUSUM, "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
+  if (k == 2) axesTitle(IUSUM, "THE PILE COORDINATE SYSTEM (LOCAL AXES)");
+  if (k == 2 + gLocalTables) {
+    writeLine(IUSUM, "");
+    writeLine(IUSUM, fX(7) + "* EFFECTS FOR LATERALLY LOADED PILE *   ");
+  }
+}
+
+void resultSetTables(TopTable (*form)(int, int), int nlocal, int NP, const PrintFlags& IPFLAG) {
+  std::array<TopTable, kMaxTables> t;
+  std::array<TableSpec, kMaxTables> spec{};
+  int n = 0;
+  for (int itab = 1; itab <= 2; ++itab, ++n) spec[n] = tableSpec(form, 1, itab, t[n]);
+  for (int itab = 1; itab <= nlocal; ++itab, ++n) spec[n] = tableSpec(form, 2, itab, t[n]);
+  for (int itab = 1; itab <= 2; ++itab, ++n) spec[n] = tableSpec(form, 3, itab, t[n]);
+  gLocalTables = nlocal;
+  extremeTables(spec.data(), n, NP, IPFLAG, readScratch(), setTitles);
 }
 
 }  // namespace
 
-void EXTWR2D(int NP, const PrintFlags& IPFLAG) { extremeTables(planeTable, 2, NP, IPFLAG); }
+void EXTWR2D(int NP, const PrintFlags& IPFLAG) { resultSetTables(planeTable, 2, NP, IPFLAG); }
 
-void EXTWR(int NP, const PrintFlags& IPFLAG) { extremeTables(spaceTable, 3, NP, IPFLAG); }
+void EXTWR(int NP, const PrintFlags& IPFLAG) { resultSetTables(spaceTable, 3, NP, IPFLAG); }
 
 }  // namespace korva

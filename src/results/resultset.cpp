@@ -30,14 +30,6 @@ void resetPileText() {
 
 const ResetHook hook(&resetPileText);
 
-// The capture of one pile's blocks, ended however the blocks end.
-struct PileCapture {
-  explicit PileCapture(ChannelCapture& c) { captureChannels(&c); }
-  ~PileCapture() { captureChannels(nullptr); }
-  PileCapture(const PileCapture&) = delete;
-  PileCapture& operator=(const PileCapture&) = delete;
-};
-
 // PTOP columns and the envelope pile-top values share one order: the
 // structural set (displacements, forces, stress) and the pile-axes set.
 void fillHandOver(PileHandOver& h, int p, int env, int ntop) {
@@ -275,7 +267,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
         PileHandOver h;
         fillHandOver(h, p, ENV, LAY.NTOP);
         h.KIND = KIND;
-        const PileCapture capture(PILETEXT(p));
+        const CaptureScope capture(PILETEXT(p));
         dataBlock(h);
         reportBlock(h, LAY);
       },

@@ -8,10 +8,21 @@
 
 #include <string>
 
+#include "io/files.h"
 #include "model/sizes.h"
 #include "results/pntables.h"
 
 namespace korva {
+
+// Report text of the calling thread captured into c (io/files.h) while the
+// scope lasts, however the scope ends: the text of a pile formatted inside a
+// pile loop, written after it in pile order.
+struct CaptureScope {
+  explicit CaptureScope(ChannelCapture& c) { captureChannels(&c); }
+  ~CaptureScope() { captureChannels(nullptr); }
+  CaptureScope(const CaptureScope&) = delete;
+  CaptureScope& operator=(const CaptureScope&) = delete;
+};
 
 constexpr int MXTOP = 6;  // pile-top values of one group (displacements or forces)
 

@@ -19,6 +19,7 @@
 #include "io/threads.h"
 #include "model/run.h"
 #include "results/extwr.h"
+#include "results/pntables.h"
 #include "results_fixture.h"
 #include "space_fixture.h"
 #include "support/golden.h"
@@ -430,6 +431,63 @@ TEST(SpaceExtremeTables, ShortOrUnreadableScratchStopsTheTableWithAWarning) {
 }  // namespace
 
 namespace {
+
+// The extreme tables of a result set over twenty pile blocks of the scratch
+// file, more than there are threads: the rows of every block are formatted
+// in parallel, the tables written in pile order. The pile-top values tie
+// across piles (the location rows name the first pile of each tie); the same
+// tables at one and eight threads. Cut after the second record of block 13,
+// every table stops there: the tables of records 1 and 2 show 13 pile rows,
+// the others 12, none of the later blocks.
+TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
+  korva::testing::RunDir dir("results3d_many");
+  korvatest::setUpSpacePiles();
+  constexpr int kBlocks = 20;
+  FNENVS.set("job.envs");
+  openChannel(IUENVS, "job.envs");
+  for (int p = 1; p <= kBlocks; ++p) {
+    for (int r = 1; r <= 4; ++r) {
+      std::string row = fX(5) + fI(p, 6) + fX(6);
+      for (int k = 1; k <= 7; ++k)
+        row += (k > 1 ? "  " : "") + fG(((p * 7 + k * r) % 5) - 2.0, 12, 5, 1);
+      writeLine(IUENVS, row);
+    }
+    PileTable pv{};
+    for (int s = 4; s <= 8; ++s)
+      for (int q = 1; q <= NQUANT; ++q) pv[packIndex(s, q)] = std::sin(0.7 * p + s - q);
+    PNEXTWR(p, 8, 24.0, pv);
+  }
+  closeChannel(IUENVS);
+  const std::string whole = korva::testing::RunDir::read("job.envs");
+  PrintFlags f;
+  f.fill(1);
+  const auto tables = [&](int nthreads) {
+    NTHREQ = nthreads;
+    ResultFiles files;
+    files.open();
+    EXTWR(kBlocks, f);
+    return files.close();
+  };
+  setProcessorCount(8);
+  const auto one = tables(1), eight = tables(8);
+  std::size_t cut = 0;
+  for (int k = 0; k < 12 * 8 + 2; ++k) cut = whole.find('\n', cut) + 1;
+  korva::testing::RunDir::write("job.envs", whole.substr(0, cut));
+  const auto shortOne = tables(1), shortEight = tables(8);
+  setProcessorCount(0);
+  EXPECT_EQ(one[1], eight[1]);
+  EXPECT_EQ(shortOne[1], shortEight[1]);
+  // Five pile-top tables and the two along the piles, each with its location rows.
+  EXPECT_EQ(count(one[1], "Pile N."), 2 * 5 + 2);
+  EXPECT_EQ(count(shortEight[1], "AT PILE BLOCK    13, RECORD 3"), 7);
+  EXPECT_EQ(count(shortEight[1], "Pile N."), 0);
+  const std::string& s = shortEight[1];
+  const std::size_t t1 = s.find("* PILE TOP DISPLACEMENTS *"), w1 = s.find("** WARNING **");
+  EXPECT_NE(s.substr(t1, w1 - t1).find(fI(13, 11) + fX(12)), std::string::npos);
+  EXPECT_EQ(s.find(fI(14, 11) + fX(12)), std::string::npos);
+  EXPECT_EQ(s.find("\n" + fI(13, 9) + " "), std::string::npos);
+  EXPECT_NE(s.find("\n" + fI(12, 9) + " "), std::string::npos);
+}
 
 // An output results file on a full device loses its pile tables: the writer
 // says so once on the runtime file (not again for the next result set),
