@@ -109,18 +109,32 @@ int decimalDigits(std::uint64_t n, int m, char* d) {
   return count;
 }
 
-// Exactly 8 digits of v < 10^8 at p, zeros in front; the halves and
-// quarters are independent, so the divisions overlap.
-void eightDigits(char* p, std::uint32_t v) {
-  const std::uint32_t a = v / 10000, b = v % 10000;
-  std::memcpy(p, kPairs + (a / 100) * 2, 2);
-  std::memcpy(p + 2, kPairs + (a % 100) * 2, 2);
-  std::memcpy(p + 4, kPairs + (b / 100) * 2, 2);
-  std::memcpy(p + 6, kPairs + (b % 100) * 2, 2);
+// Exactly 8 digits of v < 10^8 at p, zeros in front. On a little-endian
+// machine all eight at once in one register: the two 4-digit halves in
+// 32-bit lanes, each split into 2-digit quarters in 16-bit lanes, each of
+// those into digits in bytes, the first digit in the lowest byte (the
+// multiply-shift quotients are exact below 10^4 and 10^2; checked on every
+// v below 10^8).
+inline void eightDigits(char* p, std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t y = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+    std::uint64_t z = ((y * 10486) >> 20) & 0x0000007F0000007FULL;
+    y = z | ((y - 100 * z) << 16);
+    z = ((y * 103) >> 10) & 0x000F000F000F000FULL;
+    y = z | ((y - 10 * z) << 8);
+    y += 0x3030303030303030ULL;
+    std::memcpy(p, &y, sizeof y);
+  } else {
+    const std::uint32_t a = v / 10000, b = v % 10000;
+    std::memcpy(p, kPairs + (a / 100) * 2, 2);
+    std::memcpy(p + 2, kPairs + (a % 100) * 2, 2);
+    std::memcpy(p + 4, kPairs + (b / 100) * 2, 2);
+    std::memcpy(p + 6, kPairs + (b % 100) * 2, 2);
+  }
 }
 
 // Exactly 16 digits of v < 10^16 at p, zeros in front.
-void sixteenDigits(char* p, std::uint64_t v) {
+inline void sixteenDigits(char* p, std::uint64_t v) {
   eightDigits(p, static_cast<std::uint32_t>(v / 100000000));
   eightDigits(p + 8, static_cast<std::uint32_t>(v % 100000000));
 }
@@ -134,6 +148,34 @@ int digitCount(std::uint64_t v) {
 // Digits of |v| rounded to n significant digits (the run-time library rounds
 // the exact binary value to nearest, ties to even) and the decimal exponent
 // of the first digit: |v| ~ d1.d2d3... x 10^e10.
+// |a| (finite, not zero) rounded to n <= 15 significant digits as the
+// integer m (10^(n-1) <= m < 10^n) and the decimal exponent e10 of its first
+// digit, from an exact scaled product; false where none serves.
+bool scaledDigits(double a, int n, std::uint64_t& m, int& e10) {
+  // The exponent from the binary one is at most one too low; a rounded
+  // value of n + 1 digits says so, one of exactly 10^n is the carry of
+  // 9.99.. into 1.00.. of the next exponent either way.
+  int e = decadeOfBinary(a);
+  for (int tries = 0; tries < 3; ++tries) {
+    if (!scaledRound(a, n - 1 - e, m)) return false;
+    if (m > kPow10i[n]) {
+      ++e;
+      continue;
+    }
+    if (m < kPow10i[n - 1]) {
+      --e;
+      continue;
+    }
+    if (m == kPow10i[n]) {
+      m = kPow10i[n - 1];
+      ++e;
+    }
+    e10 = e;
+    return true;
+  }
+  return false;
+}
+
 void sigDigits(double v, int n, std::string& digits, int& e10) {
   digits.clear();
   e10 = 0;
@@ -143,31 +185,11 @@ void sigDigits(double v, int n, std::string& digits, int& e10) {
     return;
   }
   const double a = std::fabs(v);
-  if (n <= 15 && std::isfinite(a)) {
-    // The exponent from the binary one is at most one too low; a rounded
-    // value of n + 1 digits says so, one of exactly 10^n is the carry of
-    // 9.99.. into 1.00.. of the next exponent either way.
-    int e = decadeOfBinary(a);
-    std::uint64_t m = 0;
-    for (int tries = 0; tries < 3; ++tries) {
-      if (!scaledRound(a, n - 1 - e, m)) break;
-      if (m > kPow10i[n]) {
-        ++e;
-        continue;
-      }
-      if (m < kPow10i[n - 1]) {
-        --e;
-        continue;
-      }
-      if (m == kPow10i[n]) {
-        m = kPow10i[n - 1];
-        ++e;
-      }
-      char d[24];
-      digits.assign(d, static_cast<std::size_t>(decimalDigits(m, n, d)));
-      e10 = e;
-      return;
-    }
+  std::uint64_t m = 0;
+  if (n <= 15 && std::isfinite(a) && scaledDigits(a, n, m, e10)) {
+    char d[24];
+    digits.assign(d, static_cast<std::size_t>(decimalDigits(m, n, d)));
+    return;
   }
   // The text printf's %.*e gives, without its cost: d.ddde+XX.
   char small[400];
@@ -307,7 +329,17 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
   // Kept from one field to the next: the long report loops allocate nothing.
   thread_local std::string digits, t;
   int e10 = 0;
-  sigDigits(v, ndig, digits, e10);
+  // The ndig digits at dig: straight from the scaled product where it serves.
+  char scaled[16];
+  const char* dig = scaled + 16 - ndig;
+  std::uint64_t m = 0;
+  if (!(v != 0.0 && ndig <= 15 && scaledDigits(std::fabs(v), ndig, m, e10))) {
+    sigDigits(v, ndig, digits, e10);
+    dig = digits.data();
+  } else {
+    sixteenDigits(scaled, m);
+  }
+  const std::size_t nd = static_cast<std::size_t>(ndig);
   const int ex = v == 0.0 ? 0 : e10 + 1 - p;
   const int ae = std::abs(ex);
   const char esign = ex < 0 ? '-' : '+';
@@ -334,13 +366,14 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
   if (std::signbit(v)) t.push_back('-');
   const std::size_t m0 = t.size();  // start of the mantissa
   if (p > 0) {
-    t.append(digits, 0, static_cast<std::size_t>(p));
+    const std::size_t up = static_cast<std::size_t>(p);
+    t.append(dig, up);
     t.push_back('.');
-    t.append(digits, static_cast<std::size_t>(p), std::string::npos);
+    t.append(dig + up, nd - up);
   } else {
     t += "0.";
     t.append(static_cast<std::size_t>(-p), '0');
-    t += digits;
+    t.append(dig, nd);
   }
   const std::size_t mlen = t.size() - m0;
   if (eletter) t.push_back('E');
