@@ -14,7 +14,7 @@ namespace {
 // 10.0 raised to an integer power in single precision, by repeated squaring as
 // the run-time library of the original method evaluates a real to an integer
 // power; the bounds of the fixed-form band are these float values widened.
-float tenToThe(int m) {
+constexpr float tenToThe(int m) {
   unsigned n = m < 0 ? 0u - static_cast<unsigned>(m) : static_cast<unsigned>(m);
   float x = 10.0f;
   float y = (n % 2) ? x : 1.0f;
@@ -25,15 +25,19 @@ float tenToThe(int m) {
   return m < 0 ? 1.0f / y : y;
 }
 
-// The same powers for the exponents the cells use, worked out once.
+// The same powers for the exponents the cells use, worked out by the
+// compiler.
+constexpr int kTenSpan = 30;
+constexpr std::array<float, 2 * kTenSpan + 1> kTenToThe = [] {
+  std::array<float, 2 * kTenSpan + 1> t{};
+  for (int k = -kTenSpan; k <= kTenSpan; ++k)
+    t[static_cast<std::size_t>(k + kTenSpan)] = tenToThe(k);
+  return t;
+}();
+
 float tenToTheOnce(int m) {
-  constexpr int kSpan = 40;
-  static const std::array<float, 2 * kSpan + 1> table = [] {
-    std::array<float, 2 * kSpan + 1> t{};
-    for (int k = -kSpan; k <= kSpan; ++k) t[static_cast<std::size_t>(k + kSpan)] = tenToThe(k);
-    return t;
-  }();
-  return m >= -kSpan && m <= kSpan ? table[static_cast<std::size_t>(m + kSpan)] : tenToThe(m);
+  return m >= -kTenSpan && m <= kTenSpan ? kTenToThe[static_cast<std::size_t>(m + kTenSpan)]
+                                         : tenToThe(m);
 }
 
 // The exponent K of the number rule: the common logarithm truncated toward
