@@ -267,9 +267,16 @@ void appendF(std::string& out, double v, int w, int d) {
         r -= kPow10i[d];
       }
     }
-    sixteenDigits(e - 16, r);
+    // Digits of x ending at end; the zeros in front of f stand for the rest.
+    const auto digitsTo = [](char* end, std::uint64_t x) {
+      if (x < 100000000)
+        eightDigits(end - 8, static_cast<std::uint32_t>(x));
+      else
+        sixteenDigits(end - 16, x);
+    };
+    digitsTo(e, r);
     e[-d - 1] = '.';
-    if (q > 0) sixteenDigits(e - d - 17, q);
+    if (q > 0) digitsTo(e - d - 1, q);
     int len = (neg ? 1 : 0) + (q > 0 ? digitCount(q) : 1) + 1 + d;
     // The zero before the point is optional: it goes when the field is
     // tight, but at least one digit must remain.
