@@ -1,7 +1,6 @@
 #include "results/extwr.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -42,8 +41,10 @@ struct FieldText {
       const std::size_t i = static_cast<std::size_t>(c - 1);
       if (c < 1 || i >= line.size()) continue;
       const char ch = line[i];
+      // Letters in upper case by their code (the exponent letters), whatever
+      // the locale of the host process.
       if (ch != ' ' && ch != '\t')
-        s[len++] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        s[len++] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
     }
   }
   FieldText(const FieldText&) = delete;

@@ -149,14 +149,22 @@ void PNEXTWR(int IPILE, int NSLOT, double H, const PileTable& PV) {
     }
   }
   const std::string label = fX(1) + fX(4) + "x(" + fA(UDEP2.view(), 2) + ")" + fX(1);
+  std::string line;
+  line.reserve(16 + 14 * NQUANT);
   for (int side = 0; side < 2; ++side) {
     const auto& v = side == 0 ? vmin : vmax;
     const auto& x = side == 0 ? xmin : xmax;
-    std::string line = fX(1) + fI(IPILE, 8) + fX(2);
-    for (double e : v) line += fX(2) + fE(e, 12, 5);
+    line = fX(1) + fI(IPILE, 8) + fX(2);
+    for (double e : v) {
+      line.append(2, ' ');
+      appendE(line, e, 12, 5);
+    }
     writeLine(IUENVS, line);
     line = label;
-    for (double d : x) line += fX(3) + fF(CVFT(d), 11, 4);
+    for (double d : x) {
+      line.append(3, ' ');
+      appendF(line, CVFT(d), 11, 4);
+    }
     writeLine(IUENVS, line);
   }
 }

@@ -88,9 +88,14 @@ void dataBlock(const PileHandOver& h) {
 // v and, when extra is given, that value, two blanks apart.
 void scratchTopRow(int pile, const double* v, int n, const double* extra,
                    std::string (*cell)(double)) {
-  std::string line = fX(5) + fI(pile, 6) + fX(6);
-  for (int k = 0; k < n; ++k) line += (k > 0 ? fX(2) : "") + cell(v[k]);
-  if (extra) line += fX(2) + cell(*extra);
+  std::string line;
+  line.reserve(17 + 16 * (n + 1));
+  line = fX(5) + fI(pile, 6) + fX(6);
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) line.append(2, ' ');
+    line += cell(v[k]);
+  }
+  if (extra) line.append(2, ' ') += cell(*extra);
   writeLine(IUENVS, line);
 }
 
