@@ -6,12 +6,11 @@
 // second, its result kept in its own slot and summed in order afterwards),
 // run both as an OpenMP loop handing the items to whichever thread is free
 // and through the engine's pile loop; the better of the two is the
-// reference. Every repetition times, one right after the other, the sums at
-// 1 thread, the loops at 1 thread, the sums at 8 threads and the loops at 8
-// threads, so that the two measurements at one thread count see the machine
-// in the same state; the ratios are medians over the repetitions, so that a
-// repetition disturbed by other work on the machine does not decide them.
-// User counters:
+// reference. Every repetition times, one right after the other, the sums and
+// the loops at 1 thread, then the sums and the loops at 8 threads (which of
+// the two goes first alternating), so that the two measurements at one
+// thread count see the machine in the same state; the ratios are medians over the repetitions, so
+// that a repetition disturbed by other work on the machine does not decide them. User counters:
 //   pile_us     wall time of one pile solution (PILERESP), microseconds, from
 //               a plain serial loop over the piles making each pile's
 //               fourteen solutions (PILERESP and PILESTIF at its head);
@@ -143,16 +142,28 @@ double pileLoops(int npiles, int threads, long rounds, std::vector<double>& slot
 }
 
 // The ceiling of one repetition: the better of the two kinds, each timed at
-// 1 thread and at 8 threads, the sums timed between the two.
+// 1 thread and at 8 threads, the sums timed between the two. The order of
+// the two kinds alternates with the repetitions (see BM_FVEC_STIFF).
 struct Ceiling {
   double omp1 = 0.0, pile1 = 0.0;
-  void one(int npiles, long rounds, std::vector<double>& slot) {
-    omp1 = ompLoops(npiles, 1, rounds, slot);
-    pile1 = pileLoops(npiles, 1, rounds, slot);
+  void one(int npiles, long rounds, std::vector<double>& slot, bool ompFirst) {
+    if (ompFirst) {
+      omp1 = ompLoops(npiles, 1, rounds, slot);
+      pile1 = pileLoops(npiles, 1, rounds, slot);
+    } else {
+      pile1 = pileLoops(npiles, 1, rounds, slot);
+      omp1 = ompLoops(npiles, 1, rounds, slot);
+    }
   }
-  double eight(int npiles, long rounds, std::vector<double>& slot) const {
-    const double omp8 = ompLoops(npiles, kThreads, rounds, slot);
-    const double pile8 = pileLoops(npiles, kThreads, rounds, slot);
+  double eight(int npiles, long rounds, std::vector<double>& slot, bool ompFirst) const {
+    double omp8, pile8;
+    if (ompFirst) {
+      omp8 = ompLoops(npiles, kThreads, rounds, slot);
+      pile8 = pileLoops(npiles, kThreads, rounds, slot);
+    } else {
+      pile8 = pileLoops(npiles, kThreads, rounds, slot);
+      omp8 = ompLoops(npiles, kThreads, rounds, slot);
+    }
     return std::max(omp1 / omp8, pile1 / pile8);
   }
 };
@@ -187,18 +198,39 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   long allocs = 0;
   sums(kThreads);  // warm the thread teams
   ompLoops(npiles, kThreads, rounds, slot);
+  // Which of the sums and the reference loops goes first alternates with
+  // the repetitions: on a machine shared with other work the scheduler is
+  // less willing to give the second of two bursts of eight threads their
+  // processors than the first.
+  bool sumsFirst = true;
   for (auto _ : state) {
     plain += plainSolutions(npiles, heads);
-    const Times one = sums(1);
-    own1 += one.own;
     Ceiling ceil;
-    ceil.one(npiles, rounds, slot);
-    const long a0 = allocations;
-    const std::clock_t q0 = std::clock();
-    const double t8 = sums(kThreads).wall;
-    const double q8 = static_cast<double>(std::clock() - q0) / CLOCKS_PER_SEC;
-    allocs += allocations - a0;
-    const double c = ceil.eight(npiles, rounds, slot);
+    Times one{};
+    if (sumsFirst) {
+      one = sums(1);
+      ceil.one(npiles, rounds, slot, sumsFirst);
+    } else {
+      ceil.one(npiles, rounds, slot, sumsFirst);
+      one = sums(1);
+    }
+    own1 += one.own;
+    double t8 = 0.0, q8 = 0.0, c = 0.0;
+    const auto eightThreads = [&] {
+      const long a0 = allocations;
+      const std::clock_t q0 = std::clock();
+      t8 = sums(kThreads).wall;
+      q8 = static_cast<double>(std::clock() - q0) / CLOCKS_PER_SEC;
+      allocs += allocations - a0;
+    };
+    if (sumsFirst) {
+      eightThreads();
+      c = ceil.eight(npiles, rounds, slot, sumsFirst);
+    } else {
+      c = ceil.eight(npiles, rounds, slot, sumsFirst);
+      eightThreads();
+    }
+    sumsFirst = !sumsFirst;
     speedup.push_back(one.wall / t8);
     ceiling.push_back(c);
     ratio.push_back(one.wall / t8 / c);

@@ -12,8 +12,8 @@
 # and 8 threads; ceil8, the speedup at 8 threads of a trivially parallel loop
 # of the same shape (build/bin/group_loop: per iteration one unit and
 # thirteen units of work per pile, each unit as long as one pile solution at
-# 1 thread), each of its two timings taken right after the run at the same
-# thread count; ratio = speedup at 8 over ceil8, per repetition; the 8-thread
+# 1 thread), each of its two timings taken beside the run at the same thread
+# count; ratio = speedup at 8 over ceil8, per repetition; the 8-thread
 # wall time; the peak resident memory at 8 threads (MB); and "same" when every
 # report of the 8-thread run equals the 1-thread one apart from the date,
 # execution-time and processor-count lines. Every figure but the memory is
@@ -156,13 +156,20 @@ for n in $sizes; do
   for ((r = 1; r <= reps; r++)); do
     # Each whole run right beside the loop at its thread count, so that the
     # two see the machine in the same state; the ratio is taken per
-    # repetition.
+    # repetition. At 8 threads which of the two goes first alternates: on a
+    # machine shared with other work the scheduler is less willing to give
+    # the second of two bursts of eight threads their processors.
     s1=$(run "$n" 1)
     iters=$(grep -c '^     ITERATION ' "$work/n${n}_t1/job.run")
     unit_ns=$(awk -v s="$s1" -v p="$np" -v i="$iters" 'BEGIN { printf "%.0f", s / (p * i * 14) * 1e9 }')
     c1=$("$loop" "$np" "$unit_ns" "$iters" 1 | awk '{ print $2 }')
-    s8=$(run "$n" 8)
-    c8=$("$loop" "$np" "$unit_ns" "$iters" 8 | awk '{ print $2 }')
+    if ((r % 2 == 1)); then
+      s8=$(run "$n" 8)
+      c8=$("$loop" "$np" "$unit_ns" "$iters" 8 | awk '{ print $2 }')
+    else
+      c8=$("$loop" "$np" "$unit_ns" "$iters" 8 | awk '{ print $2 }')
+      s8=$(run "$n" 8)
+    fi
     s2=$(run "$n" 2)
     s4=$(run "$n" 4)
     us+=("$(awk -v s="$s1" -v p="$np" -v i="$iters" 'BEGIN { print s / (p * i) * 1e6 }')")
