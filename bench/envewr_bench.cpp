@@ -19,9 +19,12 @@
 //   us/pile       the writer's wall time per pile, microseconds;
 //   iter_us/pile  one cap iteration's wall time per pile, microseconds;
 //   ratio         the writer's time over one cap iteration's (goal: below
-//                 0.1).
-// Other work on the machine stretches both; the ratio of the two, measured
-// back to back, less so.
+//                 0.1);
+//   cpu_ratio     at 1 thread, the same ratio of the processor time of the
+//                 one thread that runs both: what other work on a busy
+//                 machine and waits for the disk do not stretch.
+// Other work on the machine stretches both wall times; their ratio,
+// measured back to back, less so.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 #include <unistd.h>
@@ -47,6 +50,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "results/envewr.h"
+#include "timing_support.h"
 
 namespace {
 
@@ -85,15 +89,20 @@ void storedResults(const std::filesystem::path& dir, int level, int step) {
   FNENVS.set((dir / "envs").string());
 }
 
-// One cap iteration: wall seconds.
-double capIteration() {
+// Wall and processor seconds of this thread.
+struct Times {
+  double wall, own;
+};
+
+// One cap iteration.
+Times capIteration() {
   Vec6 F;
   Mat6 K;
   int st = 0;
-  const double t0 = omp_get_wtime();
+  const double t0 = omp_get_wtime(), c0 = bench::threadSeconds();
   FVEC(F, kMove, st);
   STIFF(K, kMove, st);
-  const double t = omp_get_wtime() - t0;
+  const Times t{omp_get_wtime() - t0, bench::threadSeconds() - c0};
   benchmark::DoNotOptimize(F);
   benchmark::DoNotOptimize(K);
   return t;
@@ -114,13 +123,16 @@ void BM_ENVEWR(benchmark::State& state) {
   setProcessorCount(8);
   NTHREQ = static_cast<int>(state.range(0));
   capIteration();  // each pile's nodes and p-y set-up, kept for the case
-  std::vector<double> writer, iteration;
+  std::vector<double> writer, iteration, writerOwn, iterationOwn;
   for (auto _ : state) {
-    iteration.push_back(capIteration());
+    const Times cap = capIteration();
+    iteration.push_back(cap.wall);
+    iterationOwn.push_back(cap.own);
     for (int iu : {IUOUT, IUSUM, IUPTAB}) emptyChannel(iu);
-    const double t0 = omp_get_wtime();
+    const double t0 = omp_get_wtime(), c0 = bench::threadSeconds();
     ENVEWR(0, 0);
     const double t = omp_get_wtime() - t0;
+    writerOwn.push_back(bench::threadSeconds() - c0);
     writer.push_back(t);
     state.SetIterationTime(t);
   }
@@ -131,6 +143,8 @@ void BM_ENVEWR(benchmark::State& state) {
   state.counters["us/pile"] = w / kGroup * 1.0E6;
   state.counters["iter_us/pile"] = c / kGroup * 1.0E6;
   state.counters["ratio"] = c > 0.0 ? w / c : 0.0;
+  const double co = median(iterationOwn);
+  if (NTHREQ == 1 && co > 0.0) state.counters["cpu_ratio"] = median(writerOwn) / co;
 }
 BENCHMARK(BM_ENVEWR)
     ->ArgNames({"threads", "level", "step"})
