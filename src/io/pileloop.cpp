@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "io/pilescope.h"
 #include "io/threads.h"
@@ -101,11 +102,67 @@ struct Job {
   int entry = 0;
   int chunk = 1;
   PileBody* body = nullptr;
+  PileMerge* merge = nullptr;
   Thrown* thrown = nullptr;
-  alignas(CACHELINE) std::atomic<int> next{1};  // first pile not yet handed out
+  bool asReady = false;  // MergeWhen::AsReady: merges run during the loop
+  // Written only by the thread that holds `merging` (or the caller after
+  // the loop): the status word so far, merges in pile order.
+  int status = 0;
+  bool stopped = false;                           // a merge threw: no later pile is merged
+  alignas(CACHELINE) std::atomic<int> next{1};    // first pile not yet handed out
+  alignas(CACHELINE) std::atomic<int> merged{0};  // piles 1..merged are merged
+  std::atomic<bool> merging{false};               // a thread is merging
   alignas(CACHELINE) std::atomic<std::uint32_t> entered{0};
   alignas(CACHELINE) std::atomic<std::uint32_t> done{0};  // workers that entered and left
 };
+
+// What a pile of a loop that merges as piles finish (MergeWhen::AsReady)
+// has come to; one word per pile, written once by the thread that ran it.
+constexpr int PENDING = 0;
+constexpr int FINISHED = 1;
+constexpr int THREW = 2;
+std::vector<std::atomic<int>> READY;
+
+// Set on the thread that merges, while it merges: its merges write report
+// files while the loop is open.
+thread_local bool tlsMerging = false;
+
+// The merge of pile P: its kept lines and failure code, its status word, then
+// the caller's merge.
+void mergeOne(Job& j, int P) {
+  mergePileScope(P);
+  if (PSTAT(P) != 0) j.status = PSTAT(P);
+  (*j.merge)(P, PSTAT(P));
+}
+
+// Merges, in pile order, the finished piles that follow the merged ones,
+// unless another thread is merging already: that thread then finds the piles
+// that finish meanwhile, since a pile is marked finished before its thread
+// looks for a merge to do, and the merging thread looks again after it lets
+// go (sequentially consistent: one of the two sees the other).
+void mergeReady(Job& j) {
+  for (;;) {
+    const int first = j.merged.load(std::memory_order_acquire) + 1;
+    if (first > j.np || READY[first].load() != FINISHED) return;
+    if (j.merging.exchange(true)) return;
+    tlsMerging = true;
+    int P = j.merged.load(std::memory_order_relaxed) + 1;
+    for (; P <= j.np && !j.stopped && READY[P].load() == FINISHED; ++P) {
+      try {
+        mergeOne(j, P);
+      } catch (...) {
+        keepThrown(*j.thrown, P);
+        j.stopped = true;
+        break;
+      }
+      j.merged.store(P, std::memory_order_release);
+    }
+    tlsMerging = false;
+    const bool stopped = j.stopped;
+    j.merging.store(false);
+    if (stopped) return;
+  }
+}
 
 // The piles of a job, handed out in chunks in pile order to whichever
 // thread asks: a pile that takes long, or a thread the machine takes away
@@ -118,13 +175,19 @@ void runShare(Job& j) {
     for (int P = first; P <= last; ++P) {
       openPileScope(P);
       int st = j.entry;
+      bool threw = false;
       try {
         (*j.body)(P, st);
       } catch (...) {
         keepThrown(*j.thrown, P);
+        threw = true;
       }
       PSTAT(P) = st;
       closePileScope();
+      if (j.asReady) {
+        READY[P].store(threw ? THREW : FINISHED);
+        mergeReady(j);
+      }
     }
   }
 }
@@ -207,9 +270,9 @@ Team& team() {
 
 }  // namespace
 
-bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0; }
+bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !tlsMerging; }
 
-void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge) {
+void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge, MergeWhen when) {
 #if defined(KORVA_CHECKS)
   if (pileLoopOpen()) {
     std::fprintf(stderr, "korva: a pile loop started inside an open pile loop\n");
@@ -233,12 +296,21 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   const int nthr = omp_get_max_threads();
 
   Thrown thrown;
+  Team& t = team();
+  Job& j = t.job;
+  j.np = np;
+  j.entry = entry;
+  j.status = entry;
+  j.stopped = false;
+  j.merged.store(0, std::memory_order_relaxed);
+  j.merge = &merge;
+  j.asReady = when == MergeWhen::AsReady && np > 0;
+  if (j.asReady) {
+    if (static_cast<int>(READY.size()) <= np) std::vector<std::atomic<int>>(np + 1).swap(READY);
+    for (int P = 1; P <= np; ++P) READY[P].store(PENDING, std::memory_order_relaxed);
+  }
   gOpen.fetch_add(1);
   if (np > 0) {
-    Team& t = team();
-    Job& j = t.job;
-    j.np = np;
-    j.entry = entry;
     // Chunks of about an eighth of a thread's share: few enough that handing
     // them out costs nothing, small enough to even out the threads' ends.
     j.chunk = std::max(1, np / (8 * std::max(nthr, 1)));
@@ -248,18 +320,15 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   }
   gOpen.fetch_sub(1);
 
+  const int merged = j.merged.load(std::memory_order_acquire);
   if (thrown.error) {
-    // Nothing of the loop is merged; the kept lines must not leak into a
-    // later loop.
-    discardPileScopes(1, np);
+    // Nothing more of the loop is merged; the kept lines must not leak into
+    // a later loop.
+    discardPileScopes(merged + 1, np);
     std::rethrow_exception(thrown.error);
   }
-  int status = entry;
-  for (int P = 1; P <= np; ++P) {
-    mergePileScope(P);
-    if (PSTAT(P) != 0) status = PSTAT(P);
-    merge(P, PSTAT(P));
-  }
+  for (int P = merged + 1; P <= np; ++P) mergeOne(j, P);
+  const int status = j.status;
   ISTAT = status;
   TCLOCK += omp_get_wtime() - t0;
 }

@@ -32,12 +32,23 @@
 //   (the loop is closed by then) and sums the pile results in pile order, so
 //   sums are the same at any thread count. Only piles that kept a line or a
 //   code cost a message merge.
+// - With MergeWhen::AsReady the merges run during the loop instead: merge(P,
+//   ST) runs as soon as piles 1..P have all finished, on whichever thread
+//   finished the last of them, one merge at a time and in pile order, while
+//   the other threads go on with later piles (a result writer writes a
+//   pile's blocks while the next piles are formatted). Such a merge may
+//   write report files (the file layer lets the merging thread write), but
+//   must not touch what the bodies of later piles read or write. The files
+//   receive the same records in the same order as with merges after the
+//   loop.
 // - ISTAT on return: the status word of the last pile in pile order whose
 //   status was not 0, else its value on entry.
 // - An exception thrown by a body is caught on its worker (it would end the
 //   process there); after the loop, once every pile has finished, the one of
 //   the first pile in pile order that threw is thrown again on the calling
-//   thread, before any merge.
+//   thread, before any merge. With MergeWhen::AsReady the piles before it
+//   may have been merged already (their blocks written); no pile from it on
+//   is merged, and an exception of a merge is handled the same way.
 // - TCLOCK gains the wall-clock seconds of the whole loop, merges included
 //   (TPAR for the iterations, TPRINT for the result passes: the caller says).
 #pragma once
@@ -68,9 +79,16 @@ class CallRef<R(A...)> {
 using PileBody = CallRef<void(int P, int& ST)>;
 using PileMerge = CallRef<void(int P, int ST)>;
 
-void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge);
+// When the merges of a pile loop run: after the loop (the force sums, whose
+// merges sum in pile order), or pile by pile as the piles finish (the result
+// writers, whose merges write files).
+enum class MergeWhen { AfterLoop, AsReady };
 
-// True while a PILELOOP's parallel region runs (the check of the file layer).
+void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge,
+              MergeWhen when = MergeWhen::AfterLoop);
+
+// True while a PILELOOP's parallel region runs (the check of the file layer),
+// except on the thread that merges piles during the loop.
 bool pileLoopOpen();
 
 }  // namespace korva

@@ -263,8 +263,9 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   // The rows of this result set replace whatever the scratch file held.
   const bool scratch = openChannel(IUENVS, FNENVS.view()) && emptyChannel(IUENVS);
   // Every pile's blocks (results data file; scratch and output results
-  // files) are formatted in parallel and written in pile order after the
-  // loop, so the files do not depend on the thread count.
+  // files) are formatted in parallel and written in pile order, each as soon
+  // as the piles before it are written, so the files do not depend on the
+  // thread count and the writing overlaps the formatting.
   int status = 0;
   PILELOOP(
       npiles, status, TPRINT,
@@ -276,7 +277,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
         dataBlock(h);
         reportBlock(h, LAY);
       },
-      [&](int p, int) { writeCaptured(PILETEXT(p)); });
+      [&](int p, int) { writeCaptured(PILETEXT(p)); }, MergeWhen::AsReady);
   closeChannel(IUENVS);
 
   // A scratch file that could not be emptied may still hold the rows of an

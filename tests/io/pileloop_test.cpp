@@ -1,12 +1,14 @@
 // The pile loop: pile-order merge of messages, failure codes, statuses and
-// sums at any thread count, exceptions of a body carried to the caller, and
-// the refusal of a direct report write from inside the loop in checked
-// builds.
+// sums at any thread count, with the merges after the loop or as the piles
+// finish, exceptions of a body carried to the caller, and the refusal of a
+// direct report write from inside the loop in checked builds.
 #include "io/pileloop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ struct Outcome {
 
 // Nine piles: pile 3 and 7 write a line, pile 4 fails softly, pile 5 and 8
 // end with a fatal status, every pile gives the value 1 / P.
-Outcome runLoop(int threads, int entry) {
+Outcome runLoop(int threads, int entry, MergeWhen when = MergeWhen::AfterLoop) {
   resetRunState();
   sizePileTables(9);
   korva::testing::ScratchDir dir("pileloop");
@@ -65,9 +67,10 @@ Outcome runLoop(int threads, int entry) {
         o.merged.push_back(P * 100 + st);
         sum += value[P];
         o.partial.push_back(sum);
-        // A merge may write: the loop is closed.
+        // A merge may write: the loop is closed, or this thread merges.
         writeLine(kChan, "merged " + std::to_string(P));
-      });
+      },
+      when);
   o.kfail = KFAIL;
   closeChannel(kChan);
   o.file = korva::testing::fileText(path);
@@ -81,14 +84,16 @@ Outcome runLoop(int threads, int entry) {
 
 TEST(PileLoop, MergesInPileOrderAtAnyThreadCount) {
   const Outcome one = runLoop(1, 0);
-  for (int threads : {2, 4, 8}) {
-    const Outcome o = runLoop(threads, 0);
-    EXPECT_EQ(o.merged, one.merged) << threads;
-    EXPECT_EQ(o.partial, one.partial) << threads;  // bit for bit: same order of sums
-    EXPECT_EQ(o.file, one.file) << threads;
-    EXPECT_EQ(o.status, one.status) << threads;
-    EXPECT_EQ(o.kfail, one.kfail) << threads;
-  }
+  for (MergeWhen when : {MergeWhen::AfterLoop, MergeWhen::AsReady})
+    for (int threads : {1, 2, 4, 8}) {
+      const Outcome o = runLoop(threads, 0, when);
+      const int w = static_cast<int>(when);
+      EXPECT_EQ(o.merged, one.merged) << threads << " " << w;
+      EXPECT_EQ(o.partial, one.partial) << threads << " " << w;  // bit for bit: same order
+      EXPECT_EQ(o.file, one.file) << threads << " " << w;
+      EXPECT_EQ(o.status, one.status) << threads << " " << w;
+      EXPECT_EQ(o.kfail, one.kfail) << threads << " " << w;
+    }
   // Each pile's lines come just before its own merge; the last fatal status
   // in pile order is the loop's; the soft failure reaches KFAIL.
   std::string want;
@@ -152,6 +157,86 @@ TEST(PileLoop, ExceptionOfABodyReachesTheCallerAfterTheLoop) {
   EXPECT_EQ(KFAIL, 0);
 }
 
+TEST(PileLoop, MergesAsReadyRunWhileLaterPilesAreStillRunning) {
+  resetRunState();
+  sizePileTables(64);
+  setProcessorCount(8);
+  int st = 0;
+  double clock = 0.0;
+  // One thread: each pile is merged before the next one starts.
+  NTHREQ = 1;
+  int merges = 0;
+  PILELOOP(
+      64, st, clock, [&](int P, int&) { EXPECT_EQ(merges, P - 1); }, [&](int, int) { ++merges; },
+      MergeWhen::AsReady);
+  EXPECT_EQ(merges, 64);
+  // Four threads: the last pile waits until the first one is merged (which
+  // the merges after the loop would never let happen).
+  NTHREQ = 4;
+  std::atomic<int> merged{0};
+  bool seen = false;
+  PILELOOP(
+      64, st, clock,
+      [&](int P, int&) {
+        if (P != 64) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (merged.load() == 0 && std::chrono::steady_clock::now() < until) {
+        }
+        seen = merged.load() > 0;
+      },
+      [&](int, int) { merged.fetch_add(1); }, MergeWhen::AsReady);
+  setProcessorCount(0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(merged.load(), 64);
+}
+
+TEST(PileLoop, ExceptionStopsTheMergesAsReadyAtItsPile) {
+  // A body or a merge that throws: the piles before it may be merged, none
+  // from it on; the first exception in pile order reaches the caller and the
+  // lines of the piles not merged are dropped.
+  for (int threads : {1, 3, 8})
+    for (bool inMerge : {false, true}) {
+      resetRunState();
+      sizePileTables(40);
+      setProcessorCount(8);
+      NTHREQ = threads;
+      std::vector<int> order;
+      int st = 0;
+      double clock = 0.0;
+      try {
+        PILELOOP(
+            40, st, clock,
+            [&](int P, int&) {
+              pileLine(kChan, "kept");
+              if (!inMerge && (P == 17 || P == 30)) throw std::runtime_error(std::to_string(P));
+            },
+            [&](int P, int) {
+              if (inMerge && P == 17) throw std::runtime_error("merge 17");
+              order.push_back(P);
+            },
+            MergeWhen::AsReady);
+        ADD_FAILURE() << "no exception";
+      } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), inMerge ? "merge 17" : "17");
+      }
+      setProcessorCount(0);
+      EXPECT_LE(order.size(), 16u) << threads;
+      for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], static_cast<int>(k) + 1);
+      if (threads == 1) {
+        EXPECT_EQ(order.size(), 16u);
+      }
+      EXPECT_FALSE(pileLoopOpen());
+      // Nothing of the failed loop is left for the next one.
+      korva::testing::ScratchDir dir("pileloop_asready");
+      const std::string path = dir.path + "/next.txt";
+      ASSERT_TRUE(openChannel(kChan, path));
+      PILELOOP(
+          40, st, clock, [](int, int&) {}, [](int, int) {}, MergeWhen::AsReady);
+      closeChannel(kChan);
+      EXPECT_EQ(korva::testing::fileText(path), "") << threads << " " << inMerge;
+    }
+}
+
 TEST(PileLoop, LoopsInQuickSuccessionRunEveryPileOnce) {
   // Loops of every size from one pile up, one after another without a gap,
   // at thread counts that change from loop to loop (more threads than piles
@@ -168,12 +253,14 @@ TEST(PileLoop, LoopsInQuickSuccessionRunEveryPileOnce) {
     const int np = 1 + round % 40;
     NTHREQ = 1 + round % 8;
     std::fill(runs.begin(), runs.end(), 0);
+    // Every other loop merges as the piles finish.
     PILELOOP(
         np, st, clock, [&](int P, int&) { ++runs[P]; },
         [&](int P, int) {
           EXPECT_EQ(runs[P], 1) << "round " << round << " pile " << P;
           merged += P;
-        });
+        },
+        round % 2 ? MergeWhen::AsReady : MergeWhen::AfterLoop);
     want += static_cast<long>(np) * (np + 1) / 2;
   }
   setProcessorCount(0);
