@@ -201,6 +201,13 @@ bool emptyChannel(int iu) {
   return false;
 }
 
+bool beginWriting(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return false;
+  refuseInsidePileLoop(iu);
+  return startWriting(*c);
+}
+
 void rewindChannel(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return;

@@ -23,6 +23,11 @@ bool openChannel(int iu, std::string_view path, bool unformatted = false);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
 bool emptyChannel(int iu);
+// Starts writing an open channel now, as its first record would: the old
+// content is written over and the file is cut after the last record at the
+// next flush or close (empty when nothing is written), without the wait of
+// emptying it first. Returns false when the file cannot be written.
+bool beginWriting(int iu);
 // Puts an open channel back at its first record: the next read starts there,
 // and the next write replaces the old content from the start.
 void rewindChannel(int iu);

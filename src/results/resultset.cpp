@@ -261,7 +261,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   writeLine(IUPTAB, "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
 
   // The rows of this result set replace whatever the scratch file held.
-  const bool scratch = openChannel(IUENVS, FNENVS.view()) && emptyChannel(IUENVS);
+  bool scratch = openChannel(IUENVS, FNENVS.view()) && beginWriting(IUENVS);
   // Every pile's blocks (results data file; scratch and output results
   // files) are formatted in parallel and written in pile order, each as soon
   // as the piles before it are written, so the files do not depend on the
@@ -278,11 +278,13 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
         reportBlock(h, LAY);
       },
       [&](int p, int) { writeCaptured(PILETEXT(p)); }, MergeWhen::AsReady);
+  // A scratch file that could not be written (a read-only file, a full
+  // disk) may still hold rows of an earlier result set: its extremes would
+  // be printed as those of this one.
+  flushChannel(IUENVS);
+  if (writeFailedOnce(IUENVS)) scratch = false;
   closeChannel(IUENVS);
 
-  // A scratch file that could not be emptied may still hold the rows of an
-  // earlier result set (a read-only file): its extremes would be printed as
-  // those of this one.
   if (scratch) {
     PrintFlags f;
     PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);

@@ -342,27 +342,32 @@ TEST(PlaneResultWriter, AxialColumnsFollowEachPileAndTheCurveSignOfTheCall) {
 
 namespace {
 
-// A scratch file that cannot be written (here a directory under its name)
-// keeps whatever it held; the writer says so once on the summary and
-// runtime files and prints no extreme tables from it, while the report and
-// data files get their pile tables as usual.
+// A scratch file that cannot be written keeps whatever it held: a directory
+// under its name, or a device that takes no record (a full disk, which the
+// reading back would find endless). The writer says so once on the summary
+// and runtime files and prints no extreme tables from it, while the report
+// and data files get their pile tables as usual.
 TEST(PlaneResultWriter, UnwritableScratchFileGivesAWarningInsteadOfExtremeTables) {
-  korva::testing::RunDir dir("results_noscratch");
-  storeOnePile();
-  std::filesystem::create_directory("job.envs");
-  ResultFiles files;
-  files.open();
-  KPRTNOD = 1;
-  KPRTSTP = 5;
-  ENVEWR2D(0, 0);
-  const auto t = files.close();
-  const std::string warn =
-      "\n     ** WARNING **  ENVELOPE SCRATCH FILE CANNOT BE WRITTEN\n"
-      "                    NO EXTREME-VALUE TABLES FOR THIS RESULT SET\n\n";
-  EXPECT_EQ(t[1], warn);
-  EXPECT_EQ(t[4], warn);
-  EXPECT_EQ(count(t[0], "* PILE TOP DISPLACEMENTS AND REACTIONS *"), 1);
-  EXPECT_EQ(count(t[2], "* PILE GROUP *"), 1);
+  for (const char* scratch : {"job.envs", "/dev/full"}) {
+    if (!std::filesystem::exists(scratch) && scratch[0] == '/') continue;
+    korva::testing::RunDir dir("results_noscratch");
+    storeOnePile();
+    std::filesystem::create_directory("job.envs");
+    ResultFiles files;
+    files.open();
+    korva::FNENVS.set(scratch);
+    KPRTNOD = 1;
+    KPRTSTP = 5;
+    ENVEWR2D(0, 0);
+    const auto t = files.close();
+    const std::string warn =
+        "\n     ** WARNING **  ENVELOPE SCRATCH FILE CANNOT BE WRITTEN\n"
+        "                    NO EXTREME-VALUE TABLES FOR THIS RESULT SET\n\n";
+    EXPECT_EQ(t[1], warn) << scratch;
+    EXPECT_EQ(t[4], warn) << scratch;
+    EXPECT_EQ(count(t[0], "* PILE TOP DISPLACEMENTS AND REACTIONS *"), 1) << scratch;
+    EXPECT_EQ(count(t[2], "* PILE GROUP *"), 1) << scratch;
+  }
 }
 
 }  // namespace
