@@ -1,15 +1,22 @@
 // A whole plane run of 2000 pile rows through the entry point (input read,
 // echo, one load case solved by the rigid cap, every report written), at 1
-// and at 8 threads, beside a trivially parallel loop of the same shape
+// and at 8 threads, beside trivially parallel loops of the same shape
 // measured in the same iteration: as many loops as the run has pile loops
 // (seven force sums per cap iteration, the print pass and the result
 // writer), each over the 2000 rows, the items together as long as the whole
-// run at 1 thread. User counters, medians over the iterations:
+// run at 1 thread. The loops run both as an OpenMP loop handing the items to
+// whichever thread is free and through the engine's own pile loop (PILELOOP);
+// the better of the two is the reference, so that it is the best the machine
+// allows whatever waits well on it. Which of the run and the loops goes
+// first alternates with the iterations: on a machine shared with other work
+// the second of two bursts of eight threads gets its processors less
+// readily. User counters, medians over the iterations:
 //   run_1_s, run_8_s  wall seconds of the run at 1 and at 8 threads;
 //   speedup_8         run_1_s / run_8_s;
-//   ceiling_8         the same ratio of the trivially parallel loop: what the
-//                     machine allows at the moment (goal: speedup_8 at least
-//                     0.9 of it).
+//   ceiling_8         the same ratio of the trivially parallel loops: what the
+//                     machine allows at the moment;
+//   ratio_8           speedup_8 over ceiling_8 of each iteration (goal: at
+//                     least 0.9).
 // The rows are steel pipes of 16 in, 50 ft long in 60 increments, in soft clay
 // over sand (the plane example's), static loading; the reports go to a
 // scratch directory. Measure on a quiet machine: other work on the cores
@@ -26,6 +33,10 @@
 #include <string>
 #include <vector>
 
+#include "io/pileloop.h"
+#include "io/threads.h"
+#include "model/table.h"
+#include "model/working.h"
 #include "timing_support.h"
 
 extern "C" int IKORVA(int code);
@@ -91,7 +102,7 @@ double run(const std::string& dir) {
 
 // Pile loops of the run in dir: seven force sums per cap iteration of the
 // runtime file, then the print pass and the result writer.
-int pileLoops(const std::string& dir) {
+int pileLoopCount(const std::string& dir) {
   std::ifstream in(dir + "/plane.run");
   std::string line;
   int iterations = 0;
@@ -102,17 +113,49 @@ int pileLoops(const std::string& dir) {
 
 // The trivially parallel loops: loops x kRows items of rounds each, every
 // result in its own slot and summed in order after its loop; wall seconds.
-double ceiling(int loops, long rounds, int threads, std::vector<double>& slot) {
+// An OpenMP loop, or the engine's pile loop with its merges in pile order.
+double ompLoops(int loops, long rounds, int threads, std::vector<double>& slot) {
   omp_set_num_threads(threads);
   double sum = 0.0;
   const double t0 = omp_get_wtime();
   for (int l = 0; l < loops; ++l) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (int p = 1; p <= kRows; ++p) slot[p] = korva::bench::busyItem(rounds, 1.0 + 1.0E-3 * p);
     for (int p = 1; p <= kRows; ++p) sum += slot[p];
   }
   const double t = omp_get_wtime() - t0;
   benchmark::DoNotOptimize(sum);
+  return t;
+}
+
+double pileLoops(int loops, long rounds, int threads, std::vector<double>& slot) {
+  korva::sizePileTables(kRows);
+  korva::setProcessorCount(kThreads);
+  korva::NTHREQ = threads;
+  double sum = 0.0, clock = 0.0;
+  int st = 0;
+  const double t0 = omp_get_wtime();
+  for (int l = 0; l < loops; ++l)
+    korva::PILELOOP(
+        kRows, st, clock,
+        [&](int p, int&) { slot[p] = korva::bench::busyItem(rounds, 1.0 + 1.0E-3 * p); },
+        [&](int p, int) { sum += slot[p]; });
+  const double t = omp_get_wtime() - t0;
+  korva::setProcessorCount(0);
+  benchmark::DoNotOptimize(sum);
+  return t;
+}
+
+// Wall seconds of both kinds at one thread count, in the order given.
+struct LoopTimes {
+  double omp = 0.0, pile = 0.0;
+};
+LoopTimes ceilingLoops(int loops, long rounds, int threads, std::vector<double>& slot,
+                       bool ompFirst) {
+  LoopTimes t;
+  if (ompFirst) t.omp = ompLoops(loops, rounds, threads, slot);
+  t.pile = pileLoops(loops, rounds, threads, slot);
+  if (!ompFirst) t.omp = ompLoops(loops, rounds, threads, slot);
   return t;
 }
 
@@ -135,19 +178,35 @@ void BM_PlaneRun(benchmark::State& state) {
     state.SkipWithError("the run failed");
     return;
   }
-  const int loops = pileLoops(d1);
+  const int loops = pileLoopCount(d1);
   const long rounds = korva::bench::roundsFor(first / (static_cast<double>(loops) * kRows));
   std::vector<double> slot(kRows + 1);
-  run(d8);  // warm the thread team and the files
+  run(d8);  // warm the thread teams and the files
+  ompLoops(1, rounds, kThreads, slot);
 
-  std::vector<double> t1, t8, speedup, ceil;
+  std::vector<double> t1, t8, speedup, ceil, ratio;
+  bool runFirst = true;
   for (auto _ : state) {
-    const double a = run(d1), b = run(d8);
-    const double c = ceiling(loops, rounds, 1, slot), e = ceiling(loops, rounds, kThreads, slot);
+    double a = 0.0, b = 0.0;
+    LoopTimes c1, c8;
+    if (runFirst) {
+      a = run(d1);
+      c1 = ceilingLoops(loops, rounds, 1, slot, runFirst);
+      b = run(d8);
+      c8 = ceilingLoops(loops, rounds, kThreads, slot, runFirst);
+    } else {
+      c1 = ceilingLoops(loops, rounds, 1, slot, runFirst);
+      a = run(d1);
+      c8 = ceilingLoops(loops, rounds, kThreads, slot, runFirst);
+      b = run(d8);
+    }
+    runFirst = !runFirst;
+    const double c = std::max(c1.omp / c8.omp, c1.pile / c8.pile);
     t1.push_back(a);
     t8.push_back(b);
     speedup.push_back(a / b);
-    ceil.push_back(c / e);
+    ceil.push_back(c);
+    ratio.push_back(a / b / c);
   }
   if (chdir(cwd.c_str()) != 0) state.SkipWithError("cannot return to the working directory");
   std::filesystem::remove_all(root);
@@ -155,10 +214,11 @@ void BM_PlaneRun(benchmark::State& state) {
   state.counters["run_8_s"] = median(t8);
   state.counters["speedup_8"] = median(speedup);
   state.counters["ceiling_8"] = median(ceil);
+  state.counters["ratio_8"] = median(ratio);
   state.counters["pile_loops"] = loops;
 }
 
-BENCHMARK(BM_PlaneRun)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlaneRun)->Iterations(5)->Unit(benchmark::kSecond);
 
 }  // namespace
 
