@@ -274,7 +274,8 @@ bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !tlsMe
 
 void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge, MergeWhen when) {
 #if defined(KORVA_CHECKS)
-  if (pileLoopOpen()) {
+  // Also from a merge that runs during a loop.
+  if (gOpen.load() > 0) {
     std::fprintf(stderr, "korva: a pile loop started inside an open pile loop\n");
     std::abort();
   }

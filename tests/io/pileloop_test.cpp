@@ -286,3 +286,26 @@ TEST(PileLoopDeathTest, DirectReportWriteInsideTheLoopIsRefused) {
       "channel 61 written directly inside a parallel pile loop");
 }
 #endif
+
+#if defined(KORVA_CHECKS)
+TEST(PileLoopDeathTest, LoopStartedFromAMergeDuringTheLoopIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        resetRunState();
+        sizePileTables(4);
+        int st = 0;
+        double clock = 0.0;
+        PILELOOP(
+            4, st, clock, [](int, int&) {},
+            [](int, int) {
+              int inner = 0;
+              double c = 0.0;
+              PILELOOP(
+                  1, inner, c, [](int, int&) {}, [](int, int) {});
+            },
+            MergeWhen::AsReady);
+      },
+      "a pile loop started inside an open pile loop");
+}
+#endif
