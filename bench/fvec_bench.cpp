@@ -9,8 +9,9 @@
 // reference. Every repetition times, one right after the other, the sums and
 // the loops at 1 thread, then the sums and the loops at 8 threads (which of
 // the two goes first alternating), so that the two measurements at one
-// thread count see the machine in the same state; the ratios are medians over the repetitions, so
-// that a repetition disturbed by other work on the machine does not decide them. User counters:
+// thread count see the machine in the same state; the ratios are medians
+// over the repetitions, so that a repetition disturbed by other work on the
+// machine does not decide them. User counters:
 //   pile_us     wall time of one pile solution (PILERESP), microseconds, from
 //               a plain serial loop over the piles making each pile's
 //               fourteen solutions (PILERESP and PILESTIF at its head);
