@@ -2,7 +2,6 @@
 // current directory), where "Names.dat" names the files of the run, and exits
 // with the engine's status (0 when the analysis completed).
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,21 +26,37 @@ std::string runtimeFileName() {
   return {};
 }
 
-// The file clock of the kernel, which stamps files with the coarse time: a
-// file written after this reading has a stamp at or after it.
-timespec fileClock() {
-  timespec t{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &t);
-  return t;
+// What identifies a file's content on disk: absent, or its inode, size and
+// modification stamp.
+struct FileState {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+};
+
+FileState fileState(const std::string& name) {
+  FileState f;
+  struct stat st {};
+  if (name.empty() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
+  f.exists = true;
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
+  f.size = st.st_size;
+  f.mtime = st.st_mtim;
+  return f;
 }
 
-// True when the file exists and was written at or after `since`: the
-// runtime file of this run, not one left by an earlier run.
-bool writtenSince(const std::string& name, const timespec& since) {
-  struct stat st {};
-  if (name.empty() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const timespec& m = st.st_mtim;
-  return m.tv_sec > since.tv_sec || (m.tv_sec == since.tv_sec && m.tv_nsec >= since.tv_nsec);
+// True when the run wrote the file: it exists now and did not before, or it
+// is another file, or its size or stamp moved. A stamp alone cannot tell,
+// since the kernel stamps files with a coarse clock and an earlier run's file
+// can bear the tick this run starts in.
+bool writtenByRun(const FileState& before, const FileState& after) {
+  if (!after.exists) return false;
+  if (!before.exists) return true;
+  return before.dev != after.dev || before.ino != after.ino || before.size != after.size ||
+         before.mtime.tv_sec != after.mtime.tv_sec || before.mtime.tv_nsec != after.mtime.tv_nsec;
 }
 
 }  // namespace
@@ -55,14 +70,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korva: cannot enter %s: %s\n", argv[1], std::strerror(errno));
     return 2;
   }
-  const timespec start = fileClock();
+  const std::string rt = runtimeFileName();
+  const FileState before = fileState(rt);
   const int status = IKORVA(3);
   if (status != 0) {
     // A status raised before the runtime file was open (Names.dat missing,
     // short or naming a file that cannot be opened) is explained on standard
     // error, and the runtime file, if one exists, is an earlier run's.
-    const std::string rt = runtimeFileName();
-    if (writtenSince(rt, start))
+    if (writtenByRun(before, fileState(rt)))
       std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n",
                    status, rt.c_str());
     else
