@@ -59,7 +59,7 @@ constexpr std::uint64_t kPow10i[17] = {1ULL,
 // one and its fraction f a whole number of units (0.5 among them), so f
 // above or below 1/2 settles the rounding; only f = 1/2 needs the exact
 // error of the product (a fused multiply-add) to break the tie.
-bool scaledRound(double a, int s, std::uint64_t& n) {
+inline bool scaledRound(double a, int s, std::uint64_t& n) {
   if (s < 0 || s > 22) return false;
   const double p = kPow10[s];
   const double hi = a * p;
@@ -222,6 +222,123 @@ void appendJustified(std::string& out, const char* s, std::size_t n, int w) {
   out.append(s, n);
 }
 
+// The widest field the fast paths build in a buffer of their own.
+constexpr int kCellMax = 32;
+
+// Blanks over the w characters (0 <= w <= kCellMax) at cell, in at most
+// two overlapping blocks of a fixed size.
+inline void blankCell(char* cell, int w) {
+  static constexpr char kBlank[kCellMax + 1] = "                                ";
+  const std::size_t uw = static_cast<std::size_t>(w);
+  if (w >= 16) {
+    std::memcpy(cell, kBlank, 16);
+    std::memcpy(cell + uw - 16, kBlank, 16);
+  } else if (w >= 8) {
+    std::memcpy(cell, kBlank, 8);
+    std::memcpy(cell + uw - 8, kBlank, 8);
+  } else {
+    for (std::size_t k = 0; k < uw; ++k) cell[k] = ' ';
+  }
+}
+
+// Fw.d (0 <= d <= 15, 1 <= w <= kCellMax) of a finite v written over the w
+// characters at cell, from the exact scaled product; false where that does
+// not serve (the general conversion then takes over). The rounded value n =
+// |v| x 10^d is below 2^52, so its 16 digits, zeros in front, hold the
+// integer part and the d decimals. The cell is blanked whole, then written
+// from its end.
+bool fixedCell(char* cell, double v, int w, int d) {
+  if (w < 1 || w > kCellMax || d > 15 || !std::isfinite(v)) return false;
+  std::uint64_t n = 0;
+  if (!scaledRound(std::fabs(v), d, n)) return false;
+  // Digits shown: all of n, and at least the zero before the point.
+  const int nd = n == 0 ? 1 : digitCount(n);
+  int ilen = (nd > d ? nd : d + 1) - d;
+  const bool neg = std::signbit(v);
+  // The zero before the point is optional: it goes when the field is tight,
+  // but at least one digit must remain.
+  if (neg + ilen + 1 + d > w && nd <= d && d > 0) ilen = 0;
+  if (neg + ilen + 1 + d > w) {
+    std::memset(cell, '*', static_cast<std::size_t>(w));
+    return true;
+  }
+  char dg[16];
+  sixteenDigits(dg, n);
+  blankCell(cell, w);
+  char* c = cell + w;
+  for (int k = 15; k > 15 - d; --k) *--c = dg[k];
+  *--c = '.';
+  for (int k = 15 - d; k > 15 - d - ilen; --k) *--c = dg[k];
+  if (neg) c[-1] = '-';
+  return true;
+}
+
+// Ew.d with the scale factor p (Ew.dEe when e > 0) of a finite v written
+// over the w characters at cell (1 <= w <= kCellMax), from the exact scaled
+// product of its at most 15 significant digits; false where that does not
+// serve. The cell is blanked whole, then written from its end.
+bool exponentCell(char* cell, double v, int w, int d, int p, int e) {
+  if (w < 1 || w > kCellMax || !std::isfinite(v) || e > 8) return false;
+  // Scale factor k = p: k <= 0 gives 0.(|k| zeros)(d + k digits), 0 < k < d + 2
+  // gives k digits before the point and d - k + 1 after it.
+  if (p <= -d || p >= d + 2) return false;
+  const int ndig = p > 0 ? d + 1 : d + p;
+  if (ndig > 15) return false;
+  std::uint64_t m = 0;
+  int e10 = 0;
+  if (v != 0.0 && !scaledDigits(std::fabs(v), ndig, m, e10)) return false;
+  const int ex = v == 0.0 ? 0 : e10 + 1 - p;
+  const int ae = std::abs(ex);
+  // Exponent: Ee digits after E and the sign; else two after E, or three
+  // after the sign alone.
+  int edig = 2;
+  bool eletter = true;
+  bool fits = true;
+  if (e > 0) {
+    fits = ae < static_cast<int>(kPow10i[e]);
+    edig = e;
+  } else if (ae > 999) {
+    fits = false;
+  } else if (ae > 99) {
+    edig = 3;
+    eletter = false;
+  }
+  const bool neg = std::signbit(v);
+  // Mantissa d.ddd (p > 0) or 0.(zeros)ddd; only the zero of the 0.ddd form
+  // is optional, with a positive scale factor the digit before the point is
+  // part of the value.
+  const int mlen = p > 0 ? ndig + 1 : 2 - p + ndig;
+  const int elen = (eletter ? 2 : 1) + edig;
+  bool zero = p <= 0;
+  if (neg + mlen + elen > w && zero && mlen > 2) zero = false;
+  const int len = neg + mlen - (p <= 0 && !zero ? 1 : 0) + elen;
+  if (!fits || len > w) {
+    std::memset(cell, '*', static_cast<std::size_t>(w));
+    return true;
+  }
+  char dg[16], ed[8];
+  sixteenDigits(dg, m);
+  eightDigits(ed, static_cast<std::uint32_t>(ae));
+  blankCell(cell, w);
+  char* c = cell + w;
+  for (int k = 7; k > 7 - edig; --k) *--c = ed[k];
+  *--c = ex < 0 ? '-' : '+';
+  if (eletter) *--c = 'E';
+  // The ndig digits are dg[16 - ndig .. 15].
+  if (p > 0) {
+    for (int k = 15; k > 15 - (ndig - p); --k) *--c = dg[k];
+    *--c = '.';
+    for (int k = 15 - (ndig - p); k > 15 - ndig; --k) *--c = dg[k];
+  } else {
+    for (int k = 15; k > 15 - ndig; --k) *--c = dg[k];
+    for (int k = 0; k < -p; ++k) *--c = '0';
+    *--c = '.';
+    if (zero) *--c = '0';
+  }
+  if (neg) c[-1] = '-';
+  return true;
+}
+
 }  // namespace
 
 // 78913 / 2^18 is log10(2) to eight digits: exact for |e| below 2^11.
@@ -243,53 +360,17 @@ std::string fI(long long v, int w, int m) {
 }
 
 void appendF(std::string& out, double v, int w, int d) {
+  if (d < 0) d = 0;
+  char cell[kCellMax];
+  if (fixedCell(cell, v, w, d)) {
+    out.append(cell, static_cast<std::size_t>(w));
+    return;
+  }
   if (!std::isfinite(v)) {
     out += infNan(v, w);
     return;
   }
-  if (d < 0) d = 0;
   const bool neg = std::signbit(v);
-  std::uint64_t n = 0;
-  if (d <= 22 && scaledRound(std::fabs(v), d, n)) {
-    // n = integer part q and d decimals r, laid out from the right end of f:
-    // r's digits, the point over the zero in front of them, q's digits.
-    // n is below 2^52, so q has at most 16 digits and with d above 15 it is 0.
-    char f[64];
-    std::memset(f, '0', sizeof f);
-    char* const e = f + sizeof f;
-    std::uint64_t q = 0, r = n;
-    if (d < 16) {
-      // The integer part of |v|, or one more when the rounding carried into it.
-      q = static_cast<std::uint64_t>(std::fabs(v));
-      r = n - q * kPow10i[d];
-      if (r >= kPow10i[d]) {
-        ++q;
-        r -= kPow10i[d];
-      }
-    }
-    // Digits of x ending at end; the zeros in front of f stand for the rest.
-    const auto digitsTo = [](char* end, std::uint64_t x) {
-      if (x < 100000000)
-        eightDigits(end - 8, static_cast<std::uint32_t>(x));
-      else
-        sixteenDigits(end - 16, x);
-    };
-    digitsTo(e, r);
-    e[-d - 1] = '.';
-    if (q > 0) digitsTo(e - d - 1, q);
-    int len = (neg ? 1 : 0) + (q > 0 ? digitCount(q) : 1) + 1 + d;
-    // The zero before the point is optional: it goes when the field is
-    // tight, but at least one digit must remain.
-    if (len > w && q == 0 && d > 0) --len;
-    if (len > w) {
-      out.append(static_cast<std::size_t>(w > 0 ? w : 0), '*');
-      return;
-    }
-    if (neg) e[-len] = '-';
-    out.append(static_cast<std::size_t>(w - len), ' ');
-    out.append(e - len, static_cast<std::size_t>(len));
-    return;
-  }
   // The text printf's %.*f gives (the exact binary value rounded to nearest,
   // ties to even), without its cost.
   char small[720];
@@ -314,6 +395,14 @@ void appendF(std::string& out, double v, int w, int d) {
   appendJustified(out, t.data(), t.size(), w);
 }
 
+void putF(char* cell, double v, int w, int d) {
+  if (fixedCell(cell, v, w, d < 0 ? 0 : d)) return;
+  thread_local std::string s;
+  s.clear();
+  appendF(s, v, w, d);
+  std::memcpy(cell, s.data(), s.size());
+}
+
 std::string fF(double v, int w, int d) {
   std::string s;
   appendF(s, v, w, d);
@@ -321,6 +410,11 @@ std::string fF(double v, int w, int d) {
 }
 
 void appendE(std::string& out, double v, int w, int d, int p, int e) {
+  char cell[kCellMax];
+  if (exponentCell(cell, v, w, d < 0 ? 0 : d, p, e)) {
+    out.append(cell, static_cast<std::size_t>(w));
+    return;
+  }
   if (!std::isfinite(v)) {
     out += infNan(v, w);
     return;
@@ -391,6 +485,14 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
   // the digit before the point is part of the value.
   if (static_cast<int>(t.size()) > w && p <= 0 && t[m0] == '0' && mlen > 2) t.erase(m0, 1);
   appendJustified(out, t.data(), t.size(), w);
+}
+
+void putE(char* cell, double v, int w, int d, int p, int e) {
+  if (exponentCell(cell, v, w, d < 0 ? 0 : d, p, e)) return;
+  thread_local std::string s;
+  s.clear();
+  appendE(s, v, w, d, p, e);
+  std::memcpy(cell, s.data(), s.size());
 }
 
 std::string fE(double v, int w, int d, int p, int e) {

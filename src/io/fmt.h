@@ -20,6 +20,10 @@ std::string fG(double v, int w, int d, int p = 0, int e = 0);
 // own: the cells of the long report loops.
 void appendF(std::string& out, double v, int w, int d);
 void appendE(std::string& out, double v, int w, int d, int p = 0, int e = 0);
+// The same fields written over the w characters at cell (w >= 0): the
+// cells of a line laid out in advance.
+void putF(char* cell, double v, int w, int d);
+void putE(char* cell, double v, int w, int d, int p = 0, int e = 0);
 // floor(log10(2^e)) for the binary exponent e of a (a != 0): the decimal
 // exponent of a or one less; no library call for a normal number.
 int decadeOfBinary(double a);

@@ -26,18 +26,18 @@ constexpr float tenToThe(int m) {
 }
 
 // The same powers for the exponents the cells use, worked out by the
-// compiler.
+// compiler and widened once.
 constexpr int kTenSpan = 30;
-constexpr std::array<float, 2 * kTenSpan + 1> kTenToThe = [] {
-  std::array<float, 2 * kTenSpan + 1> t{};
+constexpr std::array<double, 2 * kTenSpan + 1> kTenToThe = [] {
+  std::array<double, 2 * kTenSpan + 1> t{};
   for (int k = -kTenSpan; k <= kTenSpan; ++k)
-    t[static_cast<std::size_t>(k + kTenSpan)] = tenToThe(k);
+    t[static_cast<std::size_t>(k + kTenSpan)] = static_cast<double>(tenToThe(k));
   return t;
 }();
 
-float tenToTheOnce(int m) {
+inline double tenToTheOnce(int m) {
   return m >= -kTenSpan && m <= kTenSpan ? kTenToThe[static_cast<std::size_t>(m + kTenSpan)]
-                                         : tenToThe(m);
+                                         : static_cast<double>(tenToThe(m));
 }
 
 // The exponent K of the number rule: the common logarithm truncated toward
@@ -68,25 +68,32 @@ int cellExponent(double a) {
 
 }  // namespace
 
-void appendRealCell(std::string& out, int iw, int id, double x) {
+void putRealCell(char* cell, int iw, int id, double x) {
   const double a = std::fabs(x);
   if (x == 0.0 || a < 1.0E-50) {
-    appendF(out, 0.0, iw, id);
+    putF(cell, 0.0, iw, id);
     return;
   }
-  const double low = static_cast<double>(tenToTheOnce(3 - id));
-  const double high = static_cast<double>(tenToTheOnce(id));
+  const double low = tenToTheOnce(3 - id);
+  const double high = tenToTheOnce(id);
   if (low < a && a < high) {
     // Truncation toward zero first, then one down for negative logarithms: a
     // value between 0.1 and 1 keeps ID decimals, one between 0.01 and 0.1 gets
     // ID + 2, and an exact power of ten below 1 counts one lower still.
     const int dec = id - cellExponent(a);
     if (dec <= id + 2) {
-      appendF(out, x, iw, dec);
+      putF(cell, x, iw, dec);
       return;
     }
   }
-  appendE(out, x, iw, id, 1);
+  putE(cell, x, iw, id, 1);
+}
+
+void appendRealCell(std::string& out, int iw, int id, double x) {
+  if (iw < 1) return;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(iw));
+  putRealCell(out.data() + at, iw, id, x);
 }
 
 std::string realCell(int iw, int id, double x) {
@@ -138,8 +145,14 @@ void placeCell(std::string& line, const std::string& cell, int& icur) {
 
 void LNREAL(std::string& line, int iw, int id, double x, int& icur) {
   if (iw < 1) return;
+  if (icur >= 0 && static_cast<std::size_t>(icur) + static_cast<std::size_t>(iw) <= line.size()) {
+    // A line laid out in advance: the cell formatted in its place.
+    putRealCell(line.data() + icur, iw, id, x);
+    icur += iw;
+    return;
+  }
   if (icur >= 0 && static_cast<std::size_t>(icur) == line.size()) {
-    // The usual case, a cell after the last: formatted in place.
+    // A cell after the last: formatted in place.
     appendRealCell(line, iw, id, x);
     icur = static_cast<int>(line.size());
     return;

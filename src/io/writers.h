@@ -23,6 +23,8 @@ void LNBLNK(std::string& line, int n, int& icur);
 // The cell text of the number rule of WRREAL and LNREAL; appended to out.
 std::string realCell(int iw, int id, double x);
 void appendRealCell(std::string& out, int iw, int id, double x);
+// The same cell written over the iw characters at cell.
+void putRealCell(char* cell, int iw, int id, double x);
 
 // Display conversions for printing: only IUNITS = 2 (SI) differs.
 double CVFT(double x);

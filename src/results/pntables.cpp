@@ -91,15 +91,16 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const Pil
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
   if (n < 0) return;
   const int step = std::min(NSTEP, n);
-  std::string line;
-  line.reserve(320);
+  // Every row has the same cells: the line is laid out once and each cell
+  // written in its place.
+  int cells = 1;
+  for (int q = 1; q <= NQUANT; ++q) cells += IPFLAG[q - 1] > 0 ? 1 : 0;
+  std::string line(static_cast<std::size_t>(1 + 12 * cells), ' ');
   int next = 0;
   for (int j = 0; j <= n; ++j) {
     if (j != next) continue;
     next += step;
-    line.clear();
-    int icur = 0;
-    LNBLNK(line, 1, icur);
+    int icur = 1;
     LNREAL(line, 12, 4, CVFT(j * H), icur);
     for (int q = 1; q <= NQUANT; ++q)
       if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, j + 1 + NODOFF, q), icur);
@@ -115,10 +116,13 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, cons
   for (int q = 1; q <= NQUANT; ++q) line += fI(f[q - 1], 5);
   writeLine(IUPTAB, line);
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
+  // Every row has the same cells: the line is laid out once and each cell
+  // written in its place.
+  int cells = 1;
+  for (int q = 1; q <= NQUANT; ++q) cells += f[q - 1] == 1 ? 1 : 0;
+  line.assign(static_cast<std::size_t>(6 + 16 * cells), ' ');
   for (int j = 0; j <= n; ++j) {
-    line.clear();
-    int icur = 0;
-    LNBLNK(line, 6, icur);
+    int icur = 6;
     LNREAL(line, 16, 8, j * H, icur);
     for (int q = 1; q <= NQUANT; ++q)
       if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, j + 1 + NODOFF, q), icur);

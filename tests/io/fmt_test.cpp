@@ -206,21 +206,29 @@ std::string referenceE(double v, int w, int d, int p) {
 
 }  // namespace
 
-// The fast paths of Fw.d and Ew.d (exact scaled products, digits two at a
-// time) against the general conversion, on values where they are hardest to
-// get right: ties, powers of ten and their neighbours, every decade.
+// The fast paths of Fw.d and Ew.d (exact scaled products, digits eight at a
+// time, cells written in place) against the general conversion, on values
+// where they are hardest to get right: ties, powers of ten and their
+// neighbours, every decade, fields from one character to beyond the widest
+// the fast paths build.
 TEST(Fmt, FastFieldsEqualTheGeneralConversion) {
   std::mt19937_64 g(20261214);
-  const int widths[] = {9, 11, 12, 13, 15, 16, 18, 25};
+  const int widths[] = {1, 9, 11, 12, 13, 15, 16, 17, 18, 25, 32, 33};
+  char cell[40];
   for (int i = 0; i < 60000; ++i) {
     const double v = probeValue(g, i);
-    const int w = widths[g() % 8];
-    const int d = static_cast<int>(g() % 12);
-    ASSERT_EQ(fF(v, w, d), referenceF(v, w, d)) << std::hexfloat << v << " F" << w << "." << d;
+    const int w = widths[g() % 12];
+    const int d = static_cast<int>(g() % 16);
+    const std::string f = referenceF(v, w, d);
+    ASSERT_EQ(fF(v, w, d), f) << std::hexfloat << v << " F" << w << "." << d;
+    putF(cell, v, w, d);
+    ASSERT_EQ(std::string(cell, static_cast<std::size_t>(w)), f) << std::hexfloat << v;
     const int p = static_cast<int>(g() % 2);
-    const int de = 2 + static_cast<int>(g() % 9);
-    ASSERT_EQ(fE(v, w, de, p), referenceE(v, w, de, p))
-        << std::hexfloat << v << " " << p << "PE" << w << "." << de;
+    const int de = 2 + static_cast<int>(g() % 12);
+    const std::string e = referenceE(v, w, de, p);
+    ASSERT_EQ(fE(v, w, de, p), e) << std::hexfloat << v << " " << p << "PE" << w << "." << de;
+    putE(cell, v, w, de, p);
+    ASSERT_EQ(std::string(cell, static_cast<std::size_t>(w)), e) << std::hexfloat << v;
   }
 }
 
@@ -248,7 +256,10 @@ TEST(WRREAL, DecadeOfTheValueGivesTheLogarithmRule) {
     const double v = probeValue(g, i);
     const int iw = widths[g() % 5];
     const int id = 3 + static_cast<int>(g() % 6);
-    ASSERT_EQ(realCell(iw, id, v), reference(iw, id, v))
-        << std::hexfloat << v << " " << iw << "," << id;
+    const std::string r = reference(iw, id, v);
+    ASSERT_EQ(realCell(iw, id, v), r) << std::hexfloat << v << " " << iw << "," << id;
+    char cell[24];
+    putRealCell(cell, iw, id, v);
+    ASSERT_EQ(std::string(cell, static_cast<std::size_t>(iw)), r) << std::hexfloat << v;
   }
 }
