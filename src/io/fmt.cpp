@@ -1,5 +1,6 @@
 #include "io/fmt.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -145,6 +146,17 @@ int digitCount(std::uint64_t v) {
   return t + (v >= kPow10i[t] ? 1 : 0);
 }
 
+// floor(log10(2^e)) for the binary exponent e of a (a != 0): the decimal
+// exponent of a or one less; no library call for a normal number.
+// 78913 / 2^18 is log10(2) to eight digits: exact for |e| below 2^11.
+inline int decadeOfBinary(double a) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int e = biased == 0 || biased == 0x7FF ? std::ilogb(a) : biased - 1023;
+  return (e * 78913) >> 18;
+}
+
 // Digits of |v| rounded to n significant digits (the run-time library rounds
 // the exact binary value to nearest, ties to even) and the decimal exponent
 // of the first digit: |v| ~ d1.d2d3... x 10^e10.
@@ -247,7 +259,7 @@ inline void blankCell(char* cell, int w) {
 // |v| x 10^d is below 2^52, so its 16 digits, zeros in front, hold the
 // integer part and the d decimals. The cell is blanked whole, then written
 // from its end.
-bool fixedCell(char* cell, double v, int w, int d) {
+inline bool fixedCell(char* cell, double v, int w, int d) {
   if (w < 1 || w > kCellMax || d > 15 || !std::isfinite(v)) return false;
   std::uint64_t n = 0;
   if (!scaledRound(std::fabs(v), d, n)) return false;
@@ -340,15 +352,6 @@ bool exponentCell(char* cell, double v, int w, int d, int p, int e) {
 }
 
 }  // namespace
-
-// 78913 / 2^18 is log10(2) to eight digits: exact for |e| below 2^11.
-int decadeOfBinary(double a) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &a, sizeof bits);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const int e = biased == 0 || biased == 0x7FF ? std::ilogb(a) : biased - 1023;
-  return (e * 78913) >> 18;
-}
 
 std::string fI(long long v, int w, int m) {
   const unsigned long long mag =
@@ -540,6 +543,106 @@ std::string ldReal(double v) {
   // 17 significant digits either way: G25.17 in the fixed range, else 1PE25.16E3.
   const std::string g = fG(v, 25, 17, 1, 3);
   return ldText(std::isfinite(v) && g.find('E') != std::string::npos ? fE(v, 25, 16, 1, 3) : g);
+}
+
+// ---- The number rule of the report cells. ---------------------------------
+
+namespace {
+
+// 10.0 raised to an integer power in single precision, by repeated squaring as
+// the run-time library of the original method evaluates a real to an integer
+// power; the bounds of the fixed-form band are these float values widened.
+constexpr float tenToThe(int m) {
+  unsigned n = m < 0 ? 0u - static_cast<unsigned>(m) : static_cast<unsigned>(m);
+  float x = 10.0f;
+  float y = (n % 2) ? x : 1.0f;
+  while (n >>= 1) {
+    x = x * x;
+    if (n % 2) y = y * x;
+  }
+  return m < 0 ? 1.0f / y : y;
+}
+
+// The same powers for the exponents the cells use, worked out by the
+// compiler and widened once.
+constexpr int kTenSpan = 30;
+constexpr std::array<double, 2 * kTenSpan + 1> kTenToThe = [] {
+  std::array<double, 2 * kTenSpan + 1> t{};
+  for (int k = -kTenSpan; k <= kTenSpan; ++k)
+    t[static_cast<std::size_t>(k + kTenSpan)] = static_cast<double>(tenToThe(k));
+  return t;
+}();
+
+inline double tenToTheOnce(int m) {
+  return m >= -kTenSpan && m <= kTenSpan ? kTenToThe[static_cast<std::size_t>(m + kTenSpan)]
+                                         : static_cast<double>(tenToThe(m));
+}
+
+// The exponent K of the number rule: the common logarithm truncated toward
+// zero, one lower when negative. Clear of a power of ten the logarithm is no
+// integer and K follows from the decade of the value alone; within a
+// relative 1E-12 of one (where the logarithm may round onto the integer) it
+// is taken from the logarithm itself.
+inline int cellExponent(double a) {
+  static constexpr double kTen[] = {1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
+                                    1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,
+                                    1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,
+                                    1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,
+                                    1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+  constexpr int kLow = -20;  // exponent of kTen[0]
+  constexpr double kNear = 1.0E-12;
+  if (a > 1e-20 && a < 1e22) {
+    // From the binary exponent: the decade or the one below it.
+    int j = decadeOfBinary(a);
+    if (j < kLow) j = kLow;
+    if (a >= kTen[j + 1 - kLow]) ++j;
+    if (a > kTen[j - kLow] * (1.0 + kNear) && a < kTen[j + 1 - kLow] * (1.0 - kNear))
+      return j == -1 ? 0 : j;
+  }
+  int k = static_cast<int>(std::log10(a));
+  if (k < 0) k = k - 1;
+  return k;
+}
+
+}  // namespace
+
+void putRealCell(char* cell, int iw, int id, double x) {
+  const double a = std::fabs(x);
+  if (x == 0.0 || a < 1.0E-50) {
+    putF(cell, 0.0, iw, id);
+    return;
+  }
+  const double low = tenToTheOnce(3 - id);
+  const double high = tenToTheOnce(id);
+  if (low < a && a < high) {
+    // Truncation toward zero first, then one down for negative logarithms: a
+    // value between 0.1 and 1 keeps ID decimals, one between 0.01 and 0.1 gets
+    // ID + 2, and an exact power of ten below 1 counts one lower still.
+    const int dec = id - cellExponent(a);
+    if (dec <= id + 2) {
+      if (!fixedCell(cell, x, iw, dec < 0 ? 0 : dec)) putF(cell, x, iw, dec);
+      return;
+    }
+  }
+  if (!exponentCell(cell, x, iw, id < 0 ? 0 : id, 1, 0)) putE(cell, x, iw, id, 1);
+}
+
+void putRealCells(char* cells, int iw, int id, const double* x, int n) {
+  for (int k = 0; k < n; ++k)
+    putRealCell(cells + static_cast<std::ptrdiff_t>(k) * iw, iw, id, x[k]);
+}
+
+void appendRealCell(std::string& out, int iw, int id, double x) {
+  if (iw < 1) return;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(iw));
+  putRealCell(out.data() + at, iw, id, x);
+}
+
+std::string realCell(int iw, int id, double x) {
+  std::string s;
+  appendRealCell(s, iw, id, x);
+  return s;
 }
 
 }  // namespace korva

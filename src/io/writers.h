@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/fmt.h"
+
 namespace korva {
 
 void WRREAL(int iu, int iw, int id, double x);
@@ -19,12 +21,6 @@ void WRA3(int iu, std::string_view text);
 void WREOL(int iu);
 void LNREAL(std::string& line, int iw, int id, double x, int& icur);
 void LNBLNK(std::string& line, int n, int& icur);
-
-// The cell text of the number rule of WRREAL and LNREAL; appended to out.
-std::string realCell(int iw, int id, double x);
-void appendRealCell(std::string& out, int iw, int id, double x);
-// The same cell written over the iw characters at cell.
-void putRealCell(char* cell, int iw, int id, double x);
 
 // Display conversions for printing: only IUNITS = 2 (SI) differs.
 double CVFT(double x);

@@ -1,6 +1,7 @@
 #include "results/pntables.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "io/channels.h"
@@ -121,11 +122,13 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, cons
   int cells = 1;
   for (int q = 1; q <= NQUANT; ++q) cells += f[q - 1] == 1 ? 1 : 0;
   line.assign(static_cast<std::size_t>(6 + 16 * cells), ' ');
+  std::array<double, NQUANT + 1> row{};
   for (int j = 0; j <= n; ++j) {
-    int icur = 6;
-    LNREAL(line, 16, 8, j * H, icur);
+    int c = 0;
+    row[c++] = j * H;
     for (int q = 1; q <= NQUANT; ++q)
-      if (f[q - 1] == 1) LNREAL(line, 16, 8, value(PV, j + 1 + NODOFF, q), icur);
+      if (f[q - 1] == 1) row[c++] = value(PV, j + 1 + NODOFF, q);
+    putRealCells(line.data() + 6, 16, 8, row.data(), c);
     writeLine(IUPTAB, line);
   }
 }
