@@ -397,7 +397,15 @@ struct BlockRows {
 };
 std::vector<BlockRows> BLOCKROWS;
 
-void resetBlockRows() { std::vector<BlockRows>().swap(BLOCKROWS); }
+// No row of an earlier run (one that ended inside a pile loop) reaches this
+// run's tables; the storage stays for a run of as many piles (freeing that of
+// 2000 piles would cost more than the whole reset), and a run of fewer piles
+// gives back the rest in its first pass.
+void resetBlockRows() {
+  for (BlockRows& b : BLOCKROWS)
+    for (ChannelCapture& c : b.text)
+      for (auto& [channel, text] : c.text) text.clear();
+}
 
 const ResetHook blockRowsHook(&resetBlockRows);
 
@@ -409,7 +417,7 @@ const ResetHook blockRowsHook(&resetBlockRows);
 void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlags& IPFLAG,
                    const ScratchRecords& rec, void (*before)(int)) {
   const int np = std::max(NP, 0);
-  if (static_cast<int>(BLOCKROWS.size()) < np + 1)
+  if (static_cast<int>(BLOCKROWS.size()) != np + 1)
     BLOCKROWS.resize(static_cast<std::size_t>(np) + 1);
   const auto rows = [&](int irec) {
     BlockRows& b = BLOCKROWS[static_cast<std::size_t>(irec)];

@@ -21,11 +21,23 @@ namespace korva {
 namespace {
 
 // Each pile's report text, formatted in the pile loop and written after it
-// in pile order; the storage is kept from one result set to the next.
+// in pile order; the storage is kept from one result set to the next, and
+// from one run to the next for the piles the next run has (a run of fewer
+// piles gives back the rest when it writes its first result set).
 Tab1<ChannelCapture> PILETEXT({MXPSLOT});
 
+// No text of an earlier run (one that ended inside a pile loop) reaches this
+// run's reports; freeing the buffers of 2000 piles instead would cost more
+// than the whole reset.
 void resetPileText() {
-  for (int p = 1; p <= MXPSLOT; ++p) ChannelCapture().text.swap(PILETEXT(p).text);
+  for (int p = 1; p <= MXPSLOT; ++p)
+    for (auto& [channel, text] : PILETEXT(p).text) text.clear();
+}
+
+// The buffers of the slots a run of npiles piles does not use go back.
+void releaseUnusedText(int npiles) {
+  for (int p = std::max(npiles, 0) + 1; p <= MXPSLOT; ++p)
+    if (!PILETEXT(p).text.empty()) ChannelCapture().text.swap(PILETEXT(p).text);
 }
 
 const ResetHook hook(&resetPileText);
@@ -266,6 +278,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   // files) are formatted in parallel and written in pile order, each as soon
   // as the piles before it are written, so the files do not depend on the
   // thread count and the writing overlaps the formatting.
+  releaseUnusedText(npiles);
   int status = 0;
   PILELOOP(
       npiles, status, TPRINT,
