@@ -32,7 +32,7 @@ struct FieldText {
   std::string large;
   char* s = small;
   int len = 0;
-  FieldText(const std::string& line, int c1, int w) {
+  FieldText(std::string_view line, int c1, int w) {
     if (w > 64) {
       large.resize(static_cast<std::size_t>(w) + 8);
       s = large.data();
@@ -57,7 +57,7 @@ bool allDigits(std::string_view s) {
 
 }  // namespace
 
-bool readRealField(const std::string& line, int c1, int w, double& v) {
+bool readRealField(std::string_view line, int c1, int w, double& v) {
   FieldText f(line, c1, w);
   char* s = f.s;
   const int len = f.len;
@@ -128,7 +128,7 @@ bool readRealField(const std::string& line, int c1, int w, double& v) {
   return true;
 }
 
-bool readIntField(const std::string& line, int c1, int w, int& v) {
+bool readIntField(std::string_view line, int c1, int w, int& v) {
   FieldText f(line, c1, w);
   char* s = f.s;
   const int len = f.len;
@@ -309,19 +309,58 @@ void alongClosing(int itab, const Extremes& E, const PrintFlags& IPFLAG) {
   WREOL(iu);
 }
 
+// The scratch records of the result set being written, kept as the result
+// writer sends them to the scratch file: its extreme tables take them from
+// here instead of reading tens of thousands of records back from the file.
+struct ScratchCopy {
+  std::string text;
+  bool inUse = false;
+};
+ScratchCopy SCRATCHCOPY;
+
+void resetScratchCopy() {
+  std::string().swap(SCRATCHCOPY.text);
+  SCRATCHCOPY.inUse = false;
+}
+
+const ResetHook scratchCopyHook(&resetScratchCopy);
+
 // The records of the envelope scratch file, read once for all the tables of
-// a result set; opened false when the file cannot be opened.
+// a result set; opened false when the file cannot be opened. The lines view
+// the kept copy or the records read.
 struct ScratchRecords {
   bool opened = false;
-  std::vector<std::string> lines;
+  std::vector<std::string> read;
+  std::vector<std::string_view> lines;
 };
+
+// The records of text as the file layer reads them back: split at the line
+// ends, a carriage return before a line end dropped, a last record without
+// its line end kept.
+void splitRecords(std::string_view text, std::vector<std::string_view>& lines) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    at = end + 1;
+  }
+}
 
 ScratchRecords readScratch() {
   ScratchRecords rec;
+  if (SCRATCHCOPY.inUse) {
+    rec.opened = true;
+    splitRecords(SCRATCHCOPY.text, rec.lines);
+    return rec;
+  }
   rec.opened = openChannel(IUENVS, FNENVS.view());
   std::string line;
-  while (rec.opened && readLine(IUENVS, line)) rec.lines.push_back(line);
+  while (rec.opened && readLine(IUENVS, line)) rec.read.push_back(line);
   closeChannel(IUENVS);
+  rec.lines.assign(rec.read.begin(), rec.read.end());
   return rec;
 }
 
@@ -346,7 +385,7 @@ int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const Scra
     const std::size_t i = static_cast<std::size_t>(irec - 1) * kRecords + (r - 1);
     bool ok = rec.opened && i < rec.lines.size();
     if (!ok) return r;
-    const std::string& line = rec.lines[i];
+    const std::string_view line = rec.lines[i];
     int pile = 0;
     if (top && r == top->rec) {
       ok = readIntField(line, 6, 6, pile);
@@ -371,7 +410,8 @@ int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const Scra
       }
     } else if (!top && r == nodeRec + 1) {
       // Depths are shown under their columns but take no part in the extremes.
-      const std::string label = line.size() >= 10 ? line.substr(5, 5) : std::string(5, ' ');
+      const std::string label =
+          line.size() >= 10 ? std::string(line.substr(5, 5)) : std::string(5, ' ');
       for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 15 + 14 * q, 11, depth[q]);
       if (ok) {
         putText(iu, fX(5) + fA(label, 5));
@@ -562,5 +602,17 @@ void resultSetTables(TopTable (*form)(int, int), int nlocal, int NP, const Print
 void EXTWR2D(int NP, const PrintFlags& IPFLAG) { resultSetTables(planeTable, 2, NP, IPFLAG); }
 
 void EXTWR(int NP, const PrintFlags& IPFLAG) { resultSetTables(spaceTable, 3, NP, IPFLAG); }
+
+void beginScratchCopy() {
+  SCRATCHCOPY.text.clear();
+  SCRATCHCOPY.inUse = false;
+}
+
+void keepScratchCopy(const ChannelCapture& pile) {
+  for (const auto& [channel, text] : pile.text)
+    if (channel == IUENVS) SCRATCHCOPY.text += text;
+}
+
+void useScratchCopy(bool use) { SCRATCHCOPY.inUse = use; }
 
 }  // namespace korva

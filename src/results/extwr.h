@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/files.h"
 #include "model/sizes.h"
 #include "results/pntables.h"
 
@@ -46,11 +47,21 @@ void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG);
 // 39 dashes under it, one empty line.
 void axesTitle(int iu, std::string_view title);
 
+// The records the result writer sends to the envelope scratch file, kept for
+// the extreme tables of its result set: beginScratchCopy() before its pile
+// loop, keepScratchCopy(pile) with each pile's captured text in pile order
+// as it goes to the file, useScratchCopy(true) once the file holds them all
+// and useScratchCopy(false) after the tables. Without a copy in use the
+// tables read the file.
+void beginScratchCopy();
+void keepScratchCopy(const ChannelCapture& pile);
+void useScratchCopy(bool use);
+
 // Field readers of the scratch records: columns c1 .. c1 + w - 1 (from 1) of
 // line, blank padded past its end. A real field holds one number in fixed or
 // exponent form (blanks ignored, all blanks read as 0); false when it holds
 // anything else.
-bool readRealField(const std::string& line, int c1, int w, double& v);
-bool readIntField(const std::string& line, int c1, int w, int& v);
+bool readRealField(std::string_view line, int c1, int w, double& v);
+bool readIntField(std::string_view line, int c1, int w, int& v);
 
 }  // namespace korva

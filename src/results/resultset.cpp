@@ -279,6 +279,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   // as the piles before it are written, so the files do not depend on the
   // thread count and the writing overlaps the formatting.
   releaseUnusedText(npiles);
+  beginScratchCopy();
   int status = 0;
   PILELOOP(
       npiles, status, TPRINT,
@@ -290,7 +291,11 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
         dataBlock(h);
         reportBlock(h, LAY);
       },
-      [&](int p, int) { writeCaptured(PILETEXT(p)); }, MergeWhen::AsReady);
+      [&](int p, int) {
+        if (scratch) keepScratchCopy(PILETEXT(p));
+        writeCaptured(PILETEXT(p));
+      },
+      MergeWhen::AsReady);
   // A scratch file that could not be written (a read-only file, a full
   // disk) may still hold rows of an earlier result set: its extremes would
   // be printed as those of this one.
@@ -301,7 +306,9 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   if (scratch) {
     PrintFlags f;
     PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);
+    useScratchCopy(true);
     LAY.extremes(npiles, f);
+    useScratchCopy(false);
   } else {
     scratchWarning();
   }
