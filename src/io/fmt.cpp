@@ -12,6 +12,24 @@ namespace korva {
 
 namespace {
 
+// Room for the general conversion of one number: on the stack for the field
+// sizes reports use, on the heap only for the rare field asking for more.
+struct ConversionBuffer {
+  char small[720];
+  std::string large;
+  char* buf = small;
+  std::size_t cap = sizeof small;
+  explicit ConversionBuffer(std::size_t need) {
+    if (need > cap) {
+      large.resize(need);
+      buf = large.data();
+      cap = large.size();
+    }
+  }
+  ConversionBuffer(const ConversionBuffer&) = delete;
+  ConversionBuffer& operator=(const ConversionBuffer&) = delete;
+};
+
 std::string stars(int w) { return std::string(w > 0 ? w : 0, '*'); }
 
 std::string rightJustify(const std::string& s, int w) {
@@ -204,18 +222,11 @@ void sigDigits(double v, int n, std::string& digits, int& e10) {
     return;
   }
   // The text printf's %.*e gives, without its cost: d.ddde+XX.
-  char small[400];
-  std::string large;
-  char* buf = small;
-  std::size_t cap = sizeof small;
-  if (n > 350) {
-    large.resize(static_cast<std::size_t>(n) + 32);
-    buf = large.data();
-    cap = large.size();
-  }
+  ConversionBuffer b(static_cast<std::size_t>(n) + 32);
   const std::to_chars_result r =
-      std::to_chars(buf, buf + cap - 1, a, std::chars_format::scientific, n - 1);
+      std::to_chars(b.buf, b.buf + b.cap - 1, a, std::chars_format::scientific, n - 1);
   *r.ptr = '\0';
+  const char* buf = b.buf;
   const char* epos = std::strchr(buf, 'e');
   e10 = std::atoi(epos + 1);
   for (const char* c = buf; c < epos; ++c)
@@ -376,18 +387,10 @@ void appendF(std::string& out, double v, int w, int d) {
   const bool neg = std::signbit(v);
   // The text printf's %.*f gives (the exact binary value rounded to nearest,
   // ties to even), without its cost.
-  char small[720];
-  std::string large;
-  char* buf = small;
-  std::size_t cap = sizeof small;
-  if (d > 350) {
-    large.resize(static_cast<std::size_t>(d) + 340);
-    buf = large.data();
-    cap = large.size();
-  }
+  ConversionBuffer b(static_cast<std::size_t>(d) + 340);
   const std::to_chars_result r =
-      std::to_chars(buf, buf + cap, std::fabs(v), std::chars_format::fixed, d);
-  std::string body(buf, r.ptr);
+      std::to_chars(b.buf, b.buf + b.cap, std::fabs(v), std::chars_format::fixed, d);
+  std::string body(b.buf, r.ptr);
   if (d == 0) body.push_back('.');
   // A value that rounds to zero keeps its minus sign, as the run-time library prints it.
   const std::string sign = neg ? "-" : "";
