@@ -36,7 +36,7 @@ void dropMissing(PrintFlags& f, int ILS, int KAXV, int KCOMB, int KANTYP) {
 // Last slot actually read: never beyond the slots a pile can have.
 int lastSlot(int NSLOT) { return std::min(NSLOT, MXNODE); }
 
-double value(const PileTable& PV, int slot, int q) { return PV[packIndex(slot, q)]; }
+double value(const double* PV, int slot, int q) { return PV[packIndex(slot, q)]; }
 
 }  // namespace
 
@@ -88,7 +88,7 @@ void PNHEADWR(int MODE, const PrintFlags& IPFLAG) {
   }
 }
 
-void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const PileTable& PV) {
+void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const double* PV) {
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
   if (n < 0) return;
   const int step = std::min(NSTEP, n);
@@ -109,7 +109,7 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const Pil
   }
 }
 
-void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, const PileTable& PV) {
+void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, const double* PV) {
   PrintFlags f;
   f.fill(1);
   dropMissing(f, ILS, KAXV, KCOMB, KANTYP);
@@ -133,7 +133,7 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, cons
   }
 }
 
-void PNEXTWR(int IPILE, int NSLOT, double H, const PileTable& PV) {
+void PNEXTWR(int IPILE, int NSLOT, double H, const double* PV) {
   // A pile without node 0 still gets its four records (zeros), so that the
   // extreme-value tables stay in step with the pile blocks.
   const int n = lastSlot(NSLOT) - 1 - NODOFF;

@@ -22,6 +22,8 @@ using PrintFlags = std::array<int, NQUANT>;
 
 // The pile work table: the along-pile values of one pile, node j (0 at the
 // head to NINC at the tip) at slot j + 1 + NODOFF, element packIndex(slot, q).
+// The routines below take it as the address of its first element, so that
+// they read a pile's block of PNVAL or ENVPILE (the same layout) in place.
 using PileTable = PileBlock;
 
 // Column flags of a report: the print options of the result set (KENV 0: the
@@ -36,12 +38,12 @@ void PNFLAGS(int KENV, int ILS, int KAXV, int KANTYP, PrintFlags& IPFLAG);
 void PNHEADWR(int MODE, const PrintFlags& IPFLAG);
 // Report rows of nodes 0, NSTEP, 2 NSTEP, ... (depth in ft or m, then the
 // flagged quantities) on the output results file.
-void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const PileTable& PV);
+void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const double* PV);
 // Flag record and one row per node (depth in the input's length unit, then
 // every quantity that exists for the result set) on the results data file.
-void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, const PileTable& PV);
+void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, const double* PV);
 // The pile's minima and maxima along its length with the depths of the
 // shallowest nodes holding them: four records on the envelope scratch file.
-void PNEXTWR(int IPILE, int NSLOT, double H, const PileTable& PV);
+void PNEXTWR(int IPILE, int NSLOT, double H, const double* PV);
 
 }  // namespace korva

@@ -57,14 +57,10 @@ void fillHandOver(PileHandOver& h, int p, int env, int ntop) {
     h.G[c - 1] = env <= 0 ? PTOP(p, PTOPCAP + c) : r.ENVTOP1(p, c);
   for (int c = 1; c <= 2 * ntop; ++c)
     h.L[c - 1] = env <= 0 ? PTOP(p, PTOPPILE + c) : r.ENVTOP2(p, c);
-  // Node k (1 at the head) at position k + NODOFF, the same in PNVAL, in
-  // ENVPILE and in the pile work table; the last is NSLOT.
-  const int nodes = h.NSLOT - NODOFF;
-  for (int q = 1; q <= NQUANT; ++q)
-    for (int k = 1; k <= nodes; ++k) {
-      const int s = k + NODOFF;
-      h.PV[packIndex(s, q)] = env <= 0 ? PNVAL(p, s, q) : r.ENVPILE(p, s, q);
-    }
+  // A pile's block of PNVAL and of ENVPILE is laid out as the pile work
+  // table (node position fastest), so the tables read it where it lies
+  // instead of a copy of 2782 values per pile.
+  h.PV = env <= 0 ? &PNVAL(p, 1, 1) : &r.ENVPILE(p, 1, 1);
 }
 
 // ---- First section: the pile's block on the results data file. -------------

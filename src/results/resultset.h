@@ -26,9 +26,10 @@ struct CaptureScope {
 
 constexpr int MXTOP = 6;  // pile-top values of one group (displacements or forces)
 
-// One pile's values, copied from the large per-pile tables (PTOP, PNVAL, or
-// the fields of one envelope store) before the pile's blocks, which only
-// read it.
+// One pile's values for its blocks, which only read them: the pile-top
+// values copied from PTOP or the envelope store, the along-pile values read
+// in place from the pile's block of PNVAL or ENVPILE (only the slots up to
+// NSLOT are read).
 struct PileHandOver {
   int I = 0;
   // Values per group: 3 in a plane analysis (displacement X or x, Y or y,
@@ -42,7 +43,7 @@ struct PileHandOver {
   int ILS = 0;                   // the pile's load-settlement curve number
   double H = 0.0;                // increment length of the pile's property
   int KIND = 0;
-  PileTable PV{};  // along-pile values, slots 1 + NODOFF .. NSLOT
+  const double* PV = nullptr;  // along-pile values, packIndex layout, slots 1 + NODOFF .. NSLOT
   // The head stress, shown with both axis systems.
   double stress() const { return G[2 * NTOP]; }
 };

@@ -455,7 +455,7 @@ TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
     PileTable pv{};
     for (int s = 4; s <= 8; ++s)
       for (int q = 1; q <= NQUANT; ++q) pv[packIndex(s, q)] = std::sin(0.7 * p + s - q);
-    PNEXTWR(p, 8, 24.0, pv);
+    PNEXTWR(p, 8, 24.0, pv.data());
   }
   closeChannel(IUENVS);
   const std::string whole = korva::testing::RunDir::read("job.envs");

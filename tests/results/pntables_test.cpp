@@ -37,7 +37,7 @@ TEST(AlongPileTable, NodeStepPrintsHeadEveryStepAndTipWhenItDivides) {
   for (const Row& r : rows) {
     korvatest::ResultFiles files;
     files.open();
-    PNTABWR(f, r.nslot, r.step, 12.0, pv);
+    PNTABWR(f, r.nslot, r.step, 12.0, pv.data());
     const std::string out = files.close()[0];
     std::string want;
     for (int j : r.nodes) {
@@ -92,8 +92,8 @@ TEST(AlongPileTable, DataRowsCarryEveryExistingQuantityAndScratchRowsTheShallowe
   files.open();
   FNENVS.set("job.envs");
   openChannel(IUENVS, "job.envs");
-  PNDATWR(8, -1, 0, 0, 2, 24.0, pv);
-  PNEXTWR(7, 8, 24.0, pv);
+  PNDATWR(8, -1, 0, 0, 2, 24.0, pv.data());
+  PNEXTWR(7, 8, 24.0, pv.data());
   closeChannel(IUENVS);
   const std::string data = files.close()[2];
   const std::string flags =
@@ -121,3 +121,15 @@ TEST(AlongPileTable, DataRowsCarryEveryExistingQuantityAndScratchRowsTheShallowe
 }
 
 }  // namespace
+
+// The result writers read a pile's block of PNVAL and ENVPILE in place as
+// the pile work table: both must keep its layout (node position fastest).
+TEST(AlongPileTable, StoredBlocksHaveTheLayoutOfThePileWorkTable) {
+  korvatest::setUpTwoPiles();
+  for (int p = 1; p <= 2; ++p)
+    for (int q : {1, 9, NQUANT})
+      for (int s : {1, 1 + NODOFF, MXNODE}) {
+        EXPECT_EQ(&PNVAL(p, s, q) - &PNVAL(p, 1, 1), packIndex(s, q));
+        EXPECT_EQ(&ENVMAX.ENVPILE(p, s, q) - &ENVMAX.ENVPILE(p, 1, 1), packIndex(s, q));
+      }
+}
