@@ -763,11 +763,15 @@ void ANLDRV(int& PYFLAG, int& ISTAT) {
   NENVCAS = 0;
   openChannel(IUSLOG, FNSLOG.view());
 
+  // Pile values fold into the envelopes only for a group whose envelopes
+  // are printed.
+  KENVPILE = KENVLC > 0 ? 1 : 0;
   for (ICASE = 1; ICASE <= nlcase; ++ICASE)
     if (!loadCase(d, ICASE, ISTAT)) return;
   closeChannel(IUSLOG);
 
   if (KENVLC > 0) envelopes(d, 1);
+  KENVPILE = KENVCB > 0 ? 1 : 0;
   for (ICASE = 1; ICASE <= ncomb; ++ICASE)
     if (!combination(d, ICASE, ISTAT)) return;
   if (KENVCB > 0) envelopes(d, 2);

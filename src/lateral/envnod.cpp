@@ -16,6 +16,9 @@ void storePileTop(int ipile, int n, const double* top) {
   for (int c = 1; c <= n; ++c) {
     PTOP(ipile, PTOPCAP + c) = top[c - 1];
     PTOP(ipile, PTOPPILE + c) = top[n + c - 1];
+  }
+  if (KENVPILE == 0) return;
+  for (int c = 1; c <= n; ++c) {
     foldEnvelope(ENVMIN.ENVTOP1(ipile, c), ENVMAX.ENVTOP1(ipile, c), top[c - 1], NENVCAS);
     foldEnvelope(ENVMIN.ENVTOP2(ipile, c), ENVMAX.ENVTOP2(ipile, c), top[n + c - 1], NENVCAS);
   }
@@ -43,9 +46,14 @@ void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK) {
   for (int q = 1; q <= NQUANT; ++q)
     for (int k = 1; k <= nodes; ++k) {
       const int p = k + NODOFF;
-      const double v = PACK[packIndex(p, q)];
-      foldEnvelope(ENVMIN.ENVPILE(IPILE, p, q), ENVMAX.ENVPILE(IPILE, p, q), v, NENVCAS);
-      PNVAL(IPILE, p, q) = v;
+      PNVAL(IPILE, p, q) = PACK[packIndex(p, q)];
+    }
+  if (KENVPILE == 0) return;
+  for (int q = 1; q <= NQUANT; ++q)
+    for (int k = 1; k <= nodes; ++k) {
+      const int p = k + NODOFF;
+      foldEnvelope(ENVMIN.ENVPILE(IPILE, p, q), ENVMAX.ENVPILE(IPILE, p, q), PACK[packIndex(p, q)],
+                   NENVCAS);
     }
 }
 

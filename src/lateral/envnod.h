@@ -19,7 +19,7 @@ constexpr int packIndex(int p, int q) { return (p - 1) + MXNODE * (q - 1); }
 
 // Pile top of the print pass of a three-dimensional pile: stores the PTOP row
 // (UG, FG, STR in columns 1-13; UL, FL, STR in 14-26) and folds it into
-// ENVTOP1 and ENVTOP2. UG: head displacements along X, Y, Z and rotations
+// ENVTOP1 and ENVTOP2 (not while KENVPILE is 0). UG: head displacements along X, Y, Z and rotations
 // about them, structural axes (length, rad); FG: head forces and moments,
 // structural axes; UL: axial, y and z displacements, twist and rotations
 // about y and z, pile axes; FL: axial force, lateral forces y and z, moments
@@ -31,9 +31,9 @@ void ENVTOP(int IPILE, double STR, const double UG[6], const double UL[6], const
 // then the seven of the pile-axes set (model/analysis.h, TOP2x).
 void ENVTOP2D(int IPILE, const double TOP[14]);
 
-// Folds positions 1 + NODOFF .. NPOS (the head to the tip) of PACK into
-// ENVPILE of pile IPILE and stores them as the pile's rows of PNVAL; nothing
-// when NPOS holds no node.
+// Stores positions 1 + NODOFF .. NPOS (the head to the tip) of PACK as the
+// pile's rows of PNVAL and folds them into ENVPILE of pile IPILE (not while
+// KENVPILE is 0); nothing when NPOS holds no node.
 // KANTYP and H are not used.
 void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK);
 

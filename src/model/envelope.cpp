@@ -11,6 +11,7 @@ namespace korva {
 EnvRecord ENVMIN;
 EnvRecord ENVMAX;
 int NENVCAS = 0;
+int KENVPILE = 1;
 int KPRTSTP = 0;
 
 namespace {
@@ -24,6 +25,7 @@ void resetEnvelopes() {
     r->ENVPILE.fill(0.0);
   }
   NENVCAS = 0;
+  KENVPILE = 1;
   KPRTSTP = 0;
 }
 

@@ -32,6 +32,14 @@ extern EnvRecord ENVMAX;
 // the target-deflection search) prints its tables.
 extern int NENVCAS;
 
+// 1 while the pile values of a solution (pile top and along the pile) fold
+// into ENVTOP1, ENVTOP2 and ENVPILE; 0 while the solutions are of a group
+// (load cases or combinations) whose envelopes the run does not print: the
+// along-pile envelopes of a large project are tens of megabytes that nobody
+// would read. The analysis driver sets it before each group; 1 at the start
+// of a run.
+extern int KENVPILE;
+
 // Node step of the along-pile table of the solution being written: the cap
 // solution copies IPRNOD into it, as it copies IPRINT into KPRTNOD
 // (model/working.h), just before it has its case's tables written.

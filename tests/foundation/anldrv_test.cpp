@@ -15,6 +15,8 @@
 #include "io/files.h"
 #include "io/status.h"
 #include "io/threads.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
@@ -475,4 +477,43 @@ TEST(AnalysisDriver, ThreeDimensionalEnvelopesAreWrittenAfterSkippedCasesAndComb
   EXPECT_EQ(count(r.out, "* EFFECTS FOR LATERALLY LOADED PILE *"), 16);
   EXPECT_EQ(count(r.sum, "* PILE TOP REACTIONS *"), 4 * 2);  // structural and pile axes
   EXPECT_EQ(count(r.out, "COMB. NAME     : MAXIMUM ENVELOPE"), 1);
+}
+
+// Pile values fold into the envelope stores only for a group whose
+// envelopes the run prints: without any envelope the along-pile stores of
+// a large project stay untouched (zero), while the current results are
+// stored as always; with the combination envelopes on, the one combination
+// is its own envelope, minimum and maximum equal to its stored values.
+TEST(AnalysisDriver, PileEnvelopesFoldOnlyForGroupsWhoseEnvelopesArePrinted) {
+  using korva::ENVMAX;
+  using korva::ENVMIN;
+  using korva::PNVAL;
+  const Reports off = runInput(exampleInput(), "drv_env_off");
+  ASSERT_EQ(off.status, 0) << off.run;
+  ASSERT_EQ(korva::NPILES, 2);
+  const int last = 60 + 1 + korva::NODOFF;  // the example's 60 increments
+  bool stored = false;
+  for (int p = 1; p <= 2; ++p)
+    for (int s = 1 + korva::NODOFF; s <= last; ++s)
+      for (int q = 1; q <= korva::NQUANT; ++q) {
+        stored = stored || PNVAL(p, s, q) != 0.0;
+        ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), 0.0) << p << " " << s << " " << q;
+        ASSERT_EQ(ENVMAX.ENVPILE(p, s, q), 0.0) << p << " " << s << " " << q;
+      }
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(ENVMAX.ENVTOP1(1, 1), 0.0);
+
+  std::string in = exampleInput();
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 1 1 0\n" + flags);
+  const Reports on = runInput(in, "drv_env_comb");
+  ASSERT_EQ(on.status, 0) << on.run;
+  for (int p = 1; p <= 2; ++p)
+    for (int s = 1 + korva::NODOFF; s <= last; ++s)
+      for (int q = 1; q <= korva::NQUANT; ++q) {
+        ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), PNVAL(p, s, q)) << p << " " << s << " " << q;
+        ASSERT_EQ(ENVMAX.ENVPILE(p, s, q), PNVAL(p, s, q)) << p << " " << s << " " << q;
+      }
+  EXPECT_EQ(ENVMAX.ENVTOP1(1, 1), korva::PTOP(1, korva::PTOPCAP + 1));
+  EXPECT_NE(on.out.find("LOAD COMB. ENV"), std::string::npos);
 }
