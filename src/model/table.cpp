@@ -1,10 +1,13 @@
 #include "model/table.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,69 @@ PileRegistry& registry() {
   return r;
 }
 
+#if defined(KORVA_ZERO_PAGES)
+// Pages of large tables given back on a thread of their own: giving back the
+// tables of a 2000-pile run (tens of megabytes written in its pile loops)
+// costs milliseconds at the start of the next run, which then overlap the
+// reading of its input instead of adding to it. The thread starts with the
+// first such table and waits for the next one as long as the process lives.
+constexpr std::size_t RELEASESLICE = 1 << 20;  // bytes
+
+struct PageReleaser {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::vector<std::pair<void*, std::size_t>> pending;
+  bool started = false;
+};
+
+PageReleaser& releaser() {
+  static PageReleaser* r = new PageReleaser;  // never destroyed: the thread outlives statics
+  return *r;
+}
+
+void releaseLoop(PageReleaser* r) {
+  std::vector<std::pair<void*, std::size_t>> batch;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> g(r->lock);
+      r->wake.wait(g, [r] { return !r->pending.empty(); });
+      batch.swap(r->pending);
+    }
+    // The pages go back a slice at a time, each under the address space's
+    // shared lock only, so that the run's own mappings never wait for more
+    // than one slice; the emptied mapping then goes at once.
+    for (const auto& [p, bytes] : batch) {
+      for (std::size_t at = 0; at < bytes; at += RELEASESLICE)
+        madvise(static_cast<char*>(p) + at, std::min(RELEASESLICE, bytes - at), MADV_DONTNEED);
+      munmap(p, bytes);
+    }
+    batch.clear();
+  }
+}
+
+// Hands the pages to the releasing thread; false when no thread can take
+// them (the caller then gives them back itself).
+bool releaseLater(void* p, std::size_t bytes) {
+  PageReleaser& r = releaser();
+  std::lock_guard<std::mutex> g(r.lock);
+  if (!r.started) {
+    try {
+      std::thread(releaseLoop, &r).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    r.started = true;
+  }
+  try {
+    r.pending.emplace_back(p, bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  r.wake.notify_one();
+  return true;
+}
+#endif
+
 }  // namespace
 
 void* zeroedStorage(std::size_t bytes) {
@@ -52,7 +118,7 @@ void releaseStorage(void* p, std::size_t bytes) {
   if (!p) return;
 #if defined(KORVA_ZERO_PAGES)
   if (bytes >= ZEROPAGES) {
-    munmap(p, bytes);
+    if (!releaseLater(p, bytes)) munmap(p, bytes);
     return;
   }
 #endif

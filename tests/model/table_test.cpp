@@ -77,6 +77,28 @@ TEST(PileTable, SizedToTheRunWithEachPileOnLinesOfItsOwn) {
   EXPECT_LT(pn.size(), cap);
 }
 
+// Large storage is given back while the caller goes on: storage taken again
+// at once, many times over, is zero wherever the storage given back was
+// written, and writing the storage given back never reaches the new one.
+TEST(ZeroStorage, LargeStorageTakenAgainWhileTheLastIsGivenBackReadsZero) {
+  const std::size_t bytes = 3 * ZEROPAGES + 8;
+  const std::size_t n = bytes / sizeof(double);
+  for (int round = 0; round < 50; ++round) {
+    auto* v = static_cast<double*>(zeroedStorage(bytes));
+    ASSERT_NE(v, nullptr);
+    for (std::size_t i = 0; i < n; i += 97) ASSERT_EQ(v[i], 0.0) << round << " " << i;
+    EXPECT_EQ(v[n - 1], 0.0);
+    for (std::size_t i = 0; i < n; ++i) v[i] = round + 1.0;
+    releaseStorage(v, bytes);
+  }
+  Tab2<double> big({ZEROPAGES / 8, 4});
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(big(1 + round, 3), 0.0);
+    big.fill(-1.0);
+    big.fill(0.0);  // fresh pages in place of the written ones
+  }
+}
+
 TEST(F32, WidensTheSinglePrecisionValue) {
   EXPECT_EQ(f32(0.72), 0.7200000286102295);
   EXPECT_EQ(f32(1.0E-6), 9.999999974752427E-7);
