@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,10 @@ struct Channel {
   std::atomic<Mode> mode{Mode::Closed};
   bool unformatted = false;
   std::string path;
-  std::string line;  // the open line, not yet written
-  std::FILE* fp = nullptr;
+  std::string line;         // the open line, not yet written
+  std::FILE* fp = nullptr;  // the file being read
+  int fd = -1;              // the file being written
+  std::string out;          // records written and not yet handed to the file
   int nread = 0;
   bool lost = false;      // a record written since the open did not reach the file
   bool reported = false;  // writeFailedOnce has said so
@@ -71,27 +74,75 @@ void recordFailure(Channel& c, const std::string& path) {
   c.failedPath = path;
 }
 
-// Writes out the buffered records of a channel being written and cuts its
+// Records are gathered per channel up to kOutBuffer bytes before they go to
+// the file; a piece of text of kDirectWrite bytes or more (a pile's block of
+// a result table) goes to the file at once, without a copy.
+constexpr std::size_t kOutBuffer = 65536;
+constexpr std::size_t kDirectWrite = 8192;
+
+// Hands n bytes to the file of a channel being written; false when they did
+// not all reach it.
+bool writeAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+// The gathered records of a channel go to its file.
+bool flushOut(Channel& c) {
+  if (c.out.empty()) return true;
+  const bool ok = writeAll(c.fd, c.out.data(), c.out.size());
+  c.out.clear();
+  return ok;
+}
+
+// Appends n bytes to the records of a channel being written (its file is
+// open): gathered while they are short, else handed to the file at once
+// after what was gathered. Records that do not reach the file count as lost.
+void emit(Channel& c, const char* p, std::size_t n) {
+  if (c.out.size() + n <= kOutBuffer && n < kDirectWrite) {
+    if (c.out.capacity() < kOutBuffer) c.out.reserve(kOutBuffer);
+    c.out.append(p, n);
+    return;
+  }
+  bool ok = flushOut(c);
+  if (n >= kDirectWrite)
+    ok = writeAll(c.fd, p, n) && ok;
+  else
+    c.out.append(p, n);
+  if (!ok) recordFailure(c, c.path);
+}
+
+// Writes out the gathered records of a channel being written and cuts its
 // file after the last one (see startWriting), so that a reader finds the
 // records written so far and nothing of the old content; false when the
 // records did not reach the file. A device or a pipe has no length to cut.
 bool flushAndCut(Channel& c) {
-  if (std::fflush(c.fp) != 0 || std::ferror(c.fp)) return false;
-  const off_t end = ftello(c.fp);
+  if (!flushOut(c)) return false;
+  const off_t end = ::lseek(c.fd, 0, SEEK_CUR);
   struct stat st;
-  if (end < 0 || fstat(fileno(c.fp), &st) != 0) return false;
-  return !S_ISREG(st.st_mode) || ftruncate(fileno(c.fp), end) == 0;
+  if (end < 0 || fstat(c.fd, &st) != 0) return false;
+  return !S_ISREG(st.st_mode) || ftruncate(c.fd, end) == 0;
 }
 
-// Lets go of the file of a channel; buffered records meet a full disk or a
+// Lets go of the file of a channel; gathered records meet a full disk or a
 // refusing device only here, so what the flush and the close say counts. A
 // file being written ends after the last record written (see startWriting).
 void releaseFile(Channel& c) {
-  if (!c.fp) return;
-  const bool writing = c.mode == Mode::Writing;
-  const bool bad = writing && !flushAndCut(c);
-  if ((std::fclose(c.fp) != 0 && writing) || bad) recordFailure(c, c.path);
-  c.fp = nullptr;
+  if (c.fp) {
+    std::fclose(c.fp);
+    c.fp = nullptr;
+  }
+  if (c.fd < 0) return;
+  const bool bad = !flushAndCut(c);
+  if (::close(c.fd) != 0 || bad) recordFailure(c, c.path);
+  c.fd = -1;
+  c.out.clear();
 }
 
 // The first write replaces the old content: the records are written over it
@@ -101,14 +152,12 @@ void releaseFile(Channel& c) {
 // some, writes the new ones out at the close of a file emptied so): the
 // report files of a large run, and the progress file at every iteration.
 bool startWriting(Channel& c) {
-  if (c.mode == Mode::Writing) return c.fp != nullptr;
+  if (c.mode == Mode::Writing) return c.fd >= 0;
   releaseFile(c);
-  const int fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  c.fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (fd >= 0 && !c.fp) ::close(fd);
+  c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   c.mode = Mode::Writing;
-  if (!c.fp) recordFailure(c, c.path);
-  return c.fp != nullptr;
+  if (c.fd < 0) recordFailure(c, c.path);
+  return c.fd >= 0;
 }
 
 // A record for a channel that is not open: lost when its last open failed.
@@ -248,6 +297,23 @@ void putText(int iu, std::string_view text) {
   c->line.append(text);
 }
 
+char* putBlanks(int iu, std::size_t n) {
+  Channel* c = chan(iu);
+  if (!c) return nullptr;
+  if (c->mode == Mode::Closed) {
+    writeWhileClosed(*c);
+    return nullptr;
+  }
+  std::string* to = &c->line;
+  if (tlsCapture)
+    to = &capturedText(iu);
+  else
+    refuseInsidePileLoop(iu);
+  const std::size_t at = to->size();
+  to->append(n, ' ');
+  return to->data() + at;
+}
+
 void endLine(int iu) {
   Channel* c = chan(iu);
   if (!c) return;
@@ -258,8 +324,7 @@ void endLine(int iu) {
   }
   refuseInsidePileLoop(iu);
   c->line.push_back('\n');
-  if (startWriting(*c) && std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size())
-    recordFailure(*c, c->path);
+  if (startWriting(*c)) emit(*c, c->line.data(), c->line.size());
   c->line.clear();
 }
 
@@ -280,11 +345,10 @@ void writeCaptured(ChannelCapture& captured) {
       // record left open stays open.
       const std::size_t n = text.rfind('\n') + 1;
       if (n > 0) {
-        const bool ok = startWriting(*c);
-        if (ok && ((!c->line.empty() &&
-                    std::fwrite(c->line.data(), 1, c->line.size(), c->fp) != c->line.size()) ||
-                   std::fwrite(text.data(), 1, n, c->fp) != n))
-          recordFailure(*c, c->path);
+        if (startWriting(*c)) {
+          emit(*c, c->line.data(), c->line.size());
+          emit(*c, text.data(), n);
+        }
         c->line.clear();
       }
       c->line.append(text, n, std::string::npos);
@@ -295,15 +359,14 @@ void writeCaptured(ChannelCapture& captured) {
 
 void flushChannel(int iu) {
   Channel* c = chan(iu);
-  if (c && c->fp && c->mode == Mode::Writing && !flushAndCut(*c)) recordFailure(*c, c->path);
+  if (c && c->fd >= 0 && c->mode == Mode::Writing && !flushAndCut(*c)) recordFailure(*c, c->path);
 }
 
 bool writeFailedOnce(int iu) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed || c->reported) return false;
-  // Buffered records meet a full disk only when they are flushed.
-  if (c->fp && c->mode == Mode::Writing && (std::fflush(c->fp) != 0 || std::ferror(c->fp)))
-    recordFailure(*c, c->path);
+  // Gathered records meet a full disk only when they go to the file.
+  if (c->fd >= 0 && c->mode == Mode::Writing && !flushOut(*c)) recordFailure(*c, c->path);
   c->reported = c->lost;
   return c->lost;
 }
@@ -311,8 +374,7 @@ bool writeFailedOnce(int iu) {
 bool channelFailed(int iu, std::string& path) {
   Channel* c = chan(iu);
   if (!c) return false;
-  if (c->fp && c->mode == Mode::Writing && (std::fflush(c->fp) != 0 || std::ferror(c->fp)))
-    recordFailure(*c, c->path);
+  if (c->fd >= 0 && c->mode == Mode::Writing && !flushOut(*c)) recordFailure(*c, c->path);
   if (c->failed) path = c->failedPath;
   return c->failed;
 }
@@ -336,9 +398,9 @@ void writeRecord(int iu, const void* bytes, std::size_t n) {
   const unsigned char m[4] = {static_cast<unsigned char>(len), static_cast<unsigned char>(len >> 8),
                               static_cast<unsigned char>(len >> 16),
                               static_cast<unsigned char>(len >> 24)};
-  if (std::fwrite(m, 1, 4, c->fp) != 4 || std::fwrite(bytes, 1, n, c->fp) != n ||
-      std::fwrite(m, 1, 4, c->fp) != 4)
-    recordFailure(*c, c->path);
+  emit(*c, reinterpret_cast<const char*>(m), 4);
+  emit(*c, static_cast<const char*>(bytes), n);
+  emit(*c, reinterpret_cast<const char*>(m), 4);
 }
 
 namespace {

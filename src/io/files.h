@@ -38,6 +38,10 @@ void closeAllChannels();
 // Formatted output: text is appended to the open line of the channel; endLine
 // ends the record. writeLine appends and ends in one call.
 void putText(int iu, std::string_view text);
+// Appends n blanks to the open line as putText does and returns the first of
+// them, so that the caller formats cells over them in place: valid until the
+// thread writes text again. nullptr when the channel is not open.
+char* putBlanks(int iu, std::size_t n);
 void endLine(int iu);
 void writeLine(int iu, std::string_view text);
 // Writes out the records of the channel so far; the file then holds them and

@@ -1,5 +1,6 @@
 #include "io/writers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/files.h"
@@ -8,12 +9,15 @@
 
 namespace korva {
 
-void WRREAL(int iu, int iw, int id, double x) { putText(iu, realCell(iw, id, x)); }
+void WRREAL(int iu, int iw, int id, double x) {
+  char* cell = putBlanks(iu, static_cast<std::size_t>(std::max(iw, 0)));
+  if (cell && iw >= 1) putRealCell(cell, iw, id, x);
+}
 
 void WRINT(int iu, int iw, int i) { putText(iu, fI(i, iw)); }
 
 void WRBLNK(int iu, int n) {
-  for (int k = 0; k < n; ++k) putText(iu, " ");
+  if (n > 0) putBlanks(iu, static_cast<std::size_t>(n));
 }
 
 void WRA10(int iu, std::string_view text) {

@@ -92,20 +92,22 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const dou
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
   if (n < 0) return;
   const int step = std::min(NSTEP, n);
-  // Every row has the same cells: the line is laid out once and each cell
-  // written in its place.
+  // Every row has the same cells: each is formatted in place on the open
+  // line of the file, after one blank.
   int cells = 1;
   for (int q = 1; q <= NQUANT; ++q) cells += IPFLAG[q - 1] > 0 ? 1 : 0;
-  std::string line(static_cast<std::size_t>(1 + 12 * cells), ' ');
+  const auto width = static_cast<std::size_t>(1 + 12 * cells);
   int next = 0;
   for (int j = 0; j <= n; ++j) {
     if (j != next) continue;
     next += step;
-    int icur = 1;
-    LNREAL(line, 12, 4, CVFT(j * H), icur);
-    for (int q = 1; q <= NQUANT; ++q)
-      if (IPFLAG[q - 1] > 0) LNREAL(line, 12, 4, value(PV, j + 1 + NODOFF, q), icur);
-    writeLine(IUOUT, line);
+    if (char* row = putBlanks(IUOUT, width)) {
+      char* cell = row + 1;
+      putRealCell(cell, 12, 4, CVFT(j * H));
+      for (int q = 1; q <= NQUANT; ++q)
+        if (IPFLAG[q - 1] > 0) putRealCell(cell += 12, 12, 4, value(PV, j + 1 + NODOFF, q));
+    }
+    endLine(IUOUT);
   }
 }
 
@@ -117,19 +119,19 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, cons
   for (int q = 1; q <= NQUANT; ++q) line += fI(f[q - 1], 5);
   writeLine(IUPTAB, line);
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
-  // Every row has the same cells: the line is laid out once and each cell
-  // written in its place.
   int cells = 1;
   for (int q = 1; q <= NQUANT; ++q) cells += f[q - 1] == 1 ? 1 : 0;
-  line.assign(static_cast<std::size_t>(6 + 16 * cells), ' ');
+  // Every row has the same cells: each is formatted in place on the open
+  // line of the file, without a line of its own.
+  const auto width = static_cast<std::size_t>(6 + 16 * cells);
   std::array<double, NQUANT + 1> row{};
   for (int j = 0; j <= n; ++j) {
     int c = 0;
     row[c++] = j * H;
     for (int q = 1; q <= NQUANT; ++q)
       if (f[q - 1] == 1) row[c++] = value(PV, j + 1 + NODOFF, q);
-    putRealCells(line.data() + 6, 16, 8, row.data(), c);
-    writeLine(IUPTAB, line);
+    if (char* at = putBlanks(IUPTAB, width)) putRealCells(at + 6, 16, 8, row.data(), c);
+    endLine(IUPTAB);
   }
 }
 
