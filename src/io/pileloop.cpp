@@ -100,7 +100,8 @@ constexpr std::uint32_t SERIALSHIFT = THRBITS + 1;
 struct Job {
   int np = 0;
   int entry = 0;
-  int chunk = 1;
+  int chunk = 1;    // largest chunk handed out
+  int threads = 1;  // threads of the loop
   PileBody* body = nullptr;
   PileMerge* merge = nullptr;
   Thrown* thrown = nullptr;
@@ -164,14 +165,31 @@ void mergeReady(Job& j) {
   }
 }
 
+// The next chunk of a job's piles, in pile order: false when none is left.
+// Chunks shrink as the loop nears its end, to a share of what is left and at
+// last to single piles, so that the threads run out of work together: a
+// chunk of several long piles handed out late would keep one thread busy
+// while the others wait.
+bool takeChunk(Job& j, int& first, int& last) {
+  int f = j.next.load(std::memory_order_relaxed);
+  for (;;) {
+    if (f > j.np) return false;
+    const int left = j.np - f + 1;
+    const int c = std::clamp(left / (2 * j.threads), 1, j.chunk);
+    if (j.next.compare_exchange_weak(f, f + c, std::memory_order_relaxed)) {
+      first = f;
+      last = f + c - 1;
+      return true;
+    }
+  }
+}
+
 // The piles of a job, handed out in chunks in pile order to whichever
 // thread asks: a pile that takes long, or a thread the machine takes away
 // for a while, holds up no fixed share of the others.
 void runShare(Job& j) {
-  for (;;) {
-    const int first = j.next.fetch_add(j.chunk, std::memory_order_relaxed);
-    if (first > j.np) return;
-    const int last = std::min(first + j.chunk - 1, j.np);
+  int first = 0, last = 0;
+  while (takeChunk(j, first, last)) {
     for (int P = first; P <= last; ++P) {
       openPileScope(P);
       int st = j.entry;
@@ -312,9 +330,10 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   }
   gOpen.fetch_add(1);
   if (np > 0) {
-    // Chunks of about an eighth of a thread's share: few enough that handing
-    // them out costs nothing, small enough to even out the threads' ends.
+    // Chunks of at most an eighth of a thread's share: few enough that
+    // handing them out costs nothing; the last ones shrink (takeChunk).
     j.chunk = std::max(1, np / (8 * std::max(nthr, 1)));
+    j.threads = std::max(nthr, 1);
     j.body = &body;
     j.thrown = &thrown;
     t.run(nthr);

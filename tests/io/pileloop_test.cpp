@@ -241,16 +241,18 @@ TEST(PileLoop, LoopsInQuickSuccessionRunEveryPileOnce) {
   // Loops of every size from one pile up, one after another without a gap,
   // at thread counts that change from loop to loop (more threads than piles
   // too): a worker that wakes late must neither run a pile twice nor miss
-  // one, and a loop ends only when its piles are done.
+  // one, and a loop ends only when its piles are done. Every tenth loop is
+  // large enough to be handed out in chunks that shrink towards its end.
   resetRunState();
-  sizePileTables(40);
+  constexpr int kMost = 400;
+  sizePileTables(kMost);
   setProcessorCount(8);
-  std::vector<int> runs(41, 0);
+  std::vector<int> runs(kMost + 1, 0);
   int st = 0;
   double clock = 0.0;
   long merged = 0, want = 0;
   for (int round = 0; round < 600; ++round) {
-    const int np = 1 + round % 40;
+    const int np = round % 10 == 9 ? kMost - round / 10 : 1 + round % 40;
     NTHREQ = 1 + round % 8;
     std::fill(runs.begin(), runs.end(), 0);
     // Every other loop merges as the piles finish.
