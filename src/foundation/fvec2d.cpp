@@ -14,12 +14,10 @@ namespace korva {
 
 namespace {
 
-// What one pile gave in the loop: its force at the cap origin, plus its
-// axial distributions, kept per pile so that no worker needs work arrays of
-// its own; a slot of its own cache lines, written by the pile's worker.
+// What one pile gave in the loop: its force at the cap origin; a slot of its
+// own cache line, written by the pile's worker.
 struct alignas(CACHELINE) PileSlot {
   Vec3 force{};
-  NodeArray uxnod{}, pxnod{};
 };
 
 Tab1<PileSlot> SLOT(PILES);
@@ -37,11 +35,14 @@ void pileForce(int P, const Vec3& U, int& ISTAT, Vec3& fg) {
   const Mat3 T = pileTransform2D(P);
   Vec3 uhead;
   for (int j = 0; j < 3; ++j) uhead[j] = T[0][j] * U[0] + T[1][j] * U[1] + T[2][j] * U[2];
-  PileSlot& s = SLOT(P);
-  AXHEAD(P, pax, uhead[0], s.uxnod, s.pxnod, ISTAT);
+  // The axial distributions live only through this pile's solution: on the
+  // worker's own stack, where they stay in its cache, like the lateral
+  // solver's work arrays.
+  NodeArray uxnod, pxnod;
+  AXHEAD(P, pax, uhead[0], uxnod, pxnod, ISTAT);
   pax *= FACTAX(P);
   NODE2D(P, ISTAT);
-  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, ISTAT, uhead, T, s.uxnod, s.pxnod);
+  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, ISTAT, uhead, T, uxnod, pxnod);
   const double fl[3] = {NOPILE(P) * pax, NOPILE(P) * vhead, NOPILE(P) * mhead};
   for (int i = 0; i < 3; ++i) fg[i] = T[i][0] * fl[0] + T[i][1] * fl[1] + T[i][2] * fl[2];
 }
