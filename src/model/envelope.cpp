@@ -66,7 +66,7 @@ void ENVCLR() {
   for (EnvRecord* r : {&ENVMIN, &ENVMAX}) {
     for (int k = 1; k <= 6; ++k) r->ENVCAPL(k) = r->ENVCAPD(k) = 0.0;
     const int np = pilesToClear();
-    if (np >= 1) clearPiles(*r, np, NENVTOP, NQUANT);
+    if (np >= 1 && KENVPILE != 0) clearPiles(*r, np, NENVTOP, NQUANT);
   }
 }
 
@@ -78,7 +78,7 @@ void ENVCLR2D() {
   for (EnvRecord* r : {&ENVMIN, &ENVMAX}) {
     for (int k = 1; k <= 3; ++k) r->ENVCAPL(k) = r->ENVCAPD(k) = 0.0;
     const int np = pilesToClear();
-    if (np >= 1) clearPiles(*r, np, 7, NQUANT);
+    if (np >= 1 && KENVPILE != 0) clearPiles(*r, np, 7, NQUANT);
   }
 }
 

@@ -47,11 +47,12 @@ extern int KPRTSTP;
 
 // Three-dimensional clearing before the first load case and before the first
 // combination: both records, the twelve cap values and, for piles 1..NPILES,
-// every pile-top and along-pile value.
+// every pile-top and along-pile value (the pile values only while KENVPILE is
+// 1: a group that folds none leaves them as they are, unread).
 void ENVCLR();
 // Plane clearing at the same points: cap values 1-3, pile-top values 1-7 and
 // every along-pile quantity of piles 1..NPILES in both records (the values a
-// plane analysis folds and prints).
+// plane analysis folds and prints; the pile values only while KENVPILE is 1).
 void ENVCLR2D();
 // Folds the cap load CAPL (V, HY, HZ, MX, MY, MZ at the origin) and the cap
 // displacement CAPD (same order) of a three-dimensional solution into
