@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "io/pileloop.h"
 #include "model/reset.h"
@@ -32,6 +35,10 @@ struct Channel {
   std::FILE* fp = nullptr;  // the file being read
   int fd = -1;              // the file being written
   std::string out;          // records written and not yet handed to the file
+  // Records handed to the writer thread (see writeBehind) did not all reach
+  // the file: taken into the failures once the thread is done with them.
+  std::atomic<bool> lostBehind{false};
+  std::atomic<int> pendingBehind{0};  // texts handed to the writer thread, not yet written
   int nread = 0;
   bool lost = false;      // a record written since the open did not reach the file
   bool reported = false;  // writeFailedOnce has said so
@@ -93,8 +100,81 @@ bool writeAll(int fd, const char* p, std::size_t n) {
   return true;
 }
 
+// ---- Writing behind (see writeBehind). -------------------------------------
+// One writer thread takes the texts handed to it in their order, whatever
+// their channel, so that each file receives its records in the order
+// written. A text's storage comes back as spare storage for later ones.
+struct BehindJob {
+  Channel* c;
+  std::string text;
+};
+struct Behind {
+  std::mutex m;
+  std::condition_variable work, done;
+  std::deque<BehindJob> jobs;
+  std::vector<std::string> spare;
+  bool started = false;
+};
+
+// Never destroyed: the writer thread waits on it until the process ends.
+Behind& behind() {
+  static Behind* b = new Behind;
+  return *b;
+}
+
+std::atomic<bool> gBehind{false};
+
+void writerThread() {
+  Behind& b = behind();
+  std::unique_lock<std::mutex> lock(b.m);
+  for (;;) {
+    b.work.wait(lock, [&] { return !b.jobs.empty(); });
+    BehindJob j = std::move(b.jobs.front());
+    b.jobs.pop_front();
+    lock.unlock();
+    if (!writeAll(j.c->fd, j.text.data(), j.text.size())) j.c->lostBehind.store(true);
+    j.text.clear();
+    lock.lock();
+    b.spare.push_back(std::move(j.text));
+    if (j.c->pendingBehind.fetch_sub(1) == 1) b.done.notify_all();
+  }
+}
+
+// Hands text (whole records of channel c, its file open) to the writer
+// thread; text gets spare storage in exchange and is left empty.
+void handBehind(Channel& c, std::string& text) {
+  if (text.empty()) return;
+  Behind& b = behind();
+  std::lock_guard<std::mutex> lock(b.m);
+  if (!b.started) {
+    std::thread(writerThread).detach();
+    b.started = true;
+  }
+  std::string s;
+  if (!b.spare.empty()) {
+    s.swap(b.spare.back());
+    b.spare.pop_back();
+  }
+  s.swap(text);
+  c.pendingBehind.fetch_add(1);
+  b.jobs.push_back({&c, std::move(s)});
+  b.work.notify_one();
+}
+
+// Waits until the writer thread has written every text of channel c
+// handed to it; the records that did not reach the file then count as lost.
+void settle(Channel& c) {
+  if (c.pendingBehind.load() > 0) {
+    Behind& b = behind();
+    std::unique_lock<std::mutex> lock(b.m);
+    b.done.wait(lock, [&] { return c.pendingBehind.load() == 0; });
+  }
+  if (c.lostBehind.exchange(false)) recordFailure(c, c.path);
+}
+
 // The gathered records of a channel go to its file.
 bool flushOut(Channel& c) {
+  settle(c);
   if (c.out.empty()) return true;
   const bool ok = writeAll(c.fd, c.out.data(), c.out.size());
   c.out.clear();
@@ -347,15 +427,24 @@ void writeCaptured(ChannelCapture& captured) {
       if (n > 0) {
         if (startWriting(*c)) {
           emit(*c, c->line.data(), c->line.size());
-          emit(*c, text.data(), n);
+          if (n >= kDirectWrite && n == text.size() && gBehind.load(std::memory_order_relaxed)) {
+            // A pile's block goes to the writer thread as it stands, after
+            // what the channel gathered before it.
+            handBehind(*c, c->out);
+            handBehind(*c, text);
+          } else {
+            emit(*c, text.data(), n);
+          }
         }
         c->line.clear();
       }
-      c->line.append(text, n, std::string::npos);
+      if (n < text.size()) c->line.append(text, n, std::string::npos);
     }
     text.clear();
   }
 }
+
+void writeBehind(bool on) { gBehind.store(on); }
 
 void flushChannel(int iu) {
   Channel* c = chan(iu);

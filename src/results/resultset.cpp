@@ -1,5 +1,7 @@
 #include "results/resultset.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/pileloop.h"
+#include "io/threads.h"
 #include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
@@ -232,6 +235,23 @@ void reportFileWarnings() {
   }
 }
 
+// The files written on the file layer's writer thread while the scope lasts,
+// however it ends.
+struct BehindScope {
+  explicit BehindScope(bool on) { writeBehind(on); }
+  ~BehindScope() { writeBehind(false); }
+  BehindScope(const BehindScope&) = delete;
+  BehindScope& operator=(const BehindScope&) = delete;
+};
+
+// True when the pile loop of npiles piles runs on more than one thread: the
+// rule of SETNTHR, as PILELOOP applies it.
+bool parallelLoop(int npiles) {
+  int used1 = 0, used2 = 0;
+  SETNTHR(NTHREQ, NMAXTH, used1, used2, npiles, 0);
+  return omp_get_max_threads() > 1;
+}
+
 void scratchWarning() {
   for (int iu : {IUSUM, IURUN}) {
     writeLine(iu, "");
@@ -276,6 +296,12 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   // thread count and the writing overlaps the formatting.
   releaseUnusedText(npiles);
   beginScratchCopy();
+  // With more than one thread the records go to the files on the file
+  // layer's writer thread, so that the pile blocks are not held up by one
+  // thread writing them in pile order (some 50 MB for 2000 piles), and the
+  // writing goes on while the extreme tables are formatted. On one thread
+  // the calling thread writes them itself.
+  const BehindScope behindFiles(parallelLoop(npiles));
   int status = 0;
   PILELOOP(
       npiles, status, TPRINT,
@@ -308,6 +334,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   } else {
     scratchWarning();
   }
+  writeBehind(false);
   reportFileWarnings();
 }
 

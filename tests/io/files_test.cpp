@@ -225,3 +225,49 @@ TEST(Files, FailuresOfTheRunStayOnRecordUntilCleared) {
   EXPECT_FALSE(channelFailed(46, path));
   EXPECT_FALSE(channelFailed(47, path));
 }
+
+// Writing behind: long captured texts go to their files on the file layer's
+// writer thread, short records on the calling thread; every file still
+// holds its records in the order written, a flush shows them all, and
+// records a full device refuses are reported as lost.
+TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
+  RunDir d("filesbehind");
+  ASSERT_TRUE(openChannel(41, "a.txt"));
+  ASSERT_TRUE(openChannel(42, "b.txt"));
+  const std::string block(20000, 'x');  // long enough to go behind
+  std::vector<ChannelCapture> part(30);
+  std::string a, b;
+  writeBehind(true);
+  for (int p = 0; p < 30; ++p) {
+    writeLine(41, "short " + std::to_string(p));
+    putText(41, "open ");
+    captureChannels(&part[p]);
+    writeLine(41, p % 3 ? block : "captured " + std::to_string(p));
+    writeLine(42, block + std::to_string(p));
+    captureChannels(nullptr);
+    writeCaptured(part[p]);
+    a += "short " + std::to_string(p) + "\nopen " +
+         (p % 3 ? block : "captured " + std::to_string(p)) + "\n";
+    b += block + std::to_string(p) + "\n";
+  }
+  flushChannel(42);
+  EXPECT_EQ(d.read("b.txt"), b);
+  writeBehind(false);
+  writeLine(41, "after");
+  a += "after\n";
+  closeAllChannels();
+  EXPECT_EQ(d.read("a.txt"), a);
+  EXPECT_EQ(d.read("b.txt"), b);
+  if (std::filesystem::exists("/dev/full")) {
+    ASSERT_TRUE(openChannel(44, "/dev/full"));
+    writeBehind(true);
+    ChannelCapture c;
+    captureChannels(&c);
+    writeLine(44, block);
+    captureChannels(nullptr);
+    writeCaptured(c);
+    writeBehind(false);
+    EXPECT_TRUE(writeFailedOnce(44));
+    closeChannel(44);
+  }
+}
