@@ -55,9 +55,46 @@ bool allDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The form the report writers give a scratch field: one number between
+// blanks, a minus or nothing, digits with at most one point, then nothing or
+// E, a sign and one to three digits. Such a field is converted as it
+// stands: the general reading below would rebuild this very text. False
+// for any other field (it then takes the general reading).
+bool plainRealField(std::string_view line, int c1, int w, double& v) {
+  if (c1 < 1 || w < 1) return false;
+  std::size_t b = static_cast<std::size_t>(c1 - 1);
+  std::size_t e = std::min(line.size(), b + static_cast<std::size_t>(w));
+  while (b < e && line[b] == ' ') ++b;
+  while (e > b && line[e - 1] == ' ') --e;
+  const char* s = line.data() + b;
+  const std::size_t n = e - b;
+  std::size_t i = n > 0 && s[0] == '-' ? 1 : 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (isDigit(s[i]))
+      ++digits;
+    else if (s[i] == '.' && !point)
+      point = true;
+    else
+      break;
+  }
+  if (digits == 0) return false;
+  if (i < n) {
+    if (s[i] != 'E' || n - i < 3 || n - i > 5 || (s[i + 1] != '+' && s[i + 1] != '-')) return false;
+    for (std::size_t k = i + 2; k < n; ++k)
+      if (!isDigit(s[k])) return false;
+  }
+  const std::from_chars_result r = std::from_chars(s, s + n, v);
+  return r.ec == std::errc() && r.ptr == s + n;
+}
+
 }  // namespace
 
 bool readRealField(std::string_view line, int c1, int w, double& v) {
+  if (plainRealField(line, c1, w, v)) return true;
   FieldText f(line, c1, w);
   char* s = f.s;
   const int len = f.len;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
+#include "io/fmt.h"
 #include "results_fixture.h"
 
 using namespace korva;
@@ -44,6 +47,28 @@ TEST(ScratchField, ReadsTheFormsTheWritersProduce) {
   EXPECT_TRUE(readIntField("         12", 6, 6, i));
   EXPECT_EQ(i, 12);
   EXPECT_FALSE(readIntField("     1.5", 1, 8, i));
+}
+
+// strtod's reading of a field, its three-digit exponent given its letter.
+double strtodOf(std::string text) {
+  const std::size_t at = text.find_first_of("+-", text.find_first_not_of(" +-"));
+  if (at != std::string::npos && text[at - 1] != 'E') text.insert(at, "E");
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The fields the writers produce read back correctly rounded, as strtod
+// reads the same number, whichever road the reading takes.
+TEST(ScratchField, WritersFieldsReadBackAsStrtodReadsThem) {
+  for (int k = -400; k <= 400; ++k) {
+    const double x = std::sin(0.37 * k) * std::pow(10.0, k % 40);
+    for (const std::string& text :
+         {fE(x, 12, 5), fG(x, 12, 5, 1), fF(std::sin(0.37 * k) * 1.0E4, 11, 4),
+          fE(x * 1.0E-290, 12, 5), " " + fE(x, 12, 5) + "  "}) {
+      double v = 0.0;
+      ASSERT_TRUE(readRealField(text, 1, static_cast<int>(text.size()), v)) << text;
+      EXPECT_EQ(v, strtodOf(text)) << text;
+    }
+  }
 }
 
 TEST(MinMaxLoc, FirstBlockStartsAndStrictTestsKeepTheFirstPile) {
