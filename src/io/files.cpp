@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "io/pileloop.h"
@@ -147,8 +148,15 @@ void handBehind(Channel& c, std::string& text) {
   Behind& b = behind();
   std::lock_guard<std::mutex> lock(b.m);
   if (!b.started) {
-    std::thread(writerThread).detach();
-    b.started = true;
+    try {
+      std::thread(writerThread).detach();
+      b.started = true;
+    } catch (const std::system_error&) {
+      // No thread to be had (a process at its limit): the caller writes.
+      if (!writeAll(c.fd, text.data(), text.size())) recordFailure(c, c.path);
+      text.clear();
+      return;
+    }
   }
   std::string s;
   if (!b.spare.empty()) {
