@@ -19,11 +19,12 @@ constexpr int packIndex(int p, int q) { return (p - 1) + MXNODE * (q - 1); }
 
 // Pile top of the print pass of a three-dimensional pile: stores the PTOP row
 // (UG, FG, STR in columns 1-13; UL, FL, STR in 14-26) and folds it into
-// ENVTOP1 and ENVTOP2 (not while KENVPILE is 0). UG: head displacements along X, Y, Z and rotations
-// about them, structural axes (length, rad); FG: head forces and moments,
-// structural axes; UL: axial, y and z displacements, twist and rotations
-// about y and z, pile axes; FL: axial force, lateral forces y and z, moments
-// about x, y and z, pile axes; STR: total stress at the head node.
+// ENVTOP1 and ENVTOP2 (not while KENVPILE is 0). UG: head displacements
+// along X, Y, Z and rotations about them, structural axes (length, rad); FG:
+// head forces and moments, structural axes; UL: axial, y and z displacements,
+// twist and rotations about y and z, pile axes; FL: axial force, lateral
+// forces y and z, moments about x, y and z, pile axes; STR: total stress at
+// the head node.
 void ENVTOP(int IPILE, double STR, const double UG[6], const double UL[6], const double FG[6],
             const double FL[6]);
 // The plane twin: TOP holds the seven values of the structural set

@@ -14,6 +14,7 @@
 #include "model/sizes.h"
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <pthread.h>
 #include <sys/mman.h>
 #define KORVA_ZERO_PAGES 1
 #endif
@@ -48,9 +49,19 @@ struct PageReleaser {
   bool started = false;
 };
 
+// Never destroyed: the thread outlives the statics.
+PageReleaser* gReleaser = nullptr;
+
+// A child process has the calling thread alone, and the releaser's lock may
+// have been held by its thread at the fork: the child starts a releaser of
+// its own at the first table it gives back (what was pending stays mapped).
+void forgetReleaserInChild() { gReleaser = nullptr; }
+
 PageReleaser& releaser() {
-  static PageReleaser* r = new PageReleaser;  // never destroyed: the thread outlives statics
-  return *r;
+  static const int registered = pthread_atfork(nullptr, nullptr, &forgetReleaserInChild);
+  (void)registered;
+  if (!gReleaser) gReleaser = new PageReleaser;
+  return *gReleaser;
 }
 
 void releaseLoop(PageReleaser* r) {

@@ -1,6 +1,9 @@
 #include "model/table.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -97,6 +100,36 @@ TEST(ZeroStorage, LargeStorageTakenAgainWhileTheLastIsGivenBackReadsZero) {
     big.fill(-1.0);
     big.fill(0.0);  // fresh pages in place of the written ones
   }
+}
+
+// A child process forked while pages are being given back gives back its own
+// without waiting for the parent's releasing thread, which it does not have.
+TEST(ZeroStorage, ForkedChildGivesBackLargeStorageOfItsOwn) {
+  const std::size_t bytes = 4 * ZEROPAGES;
+  for (int k = 0; k < 8; ++k) releaseStorage(zeroedStorage(bytes), bytes);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(10);  // a child that hangs ends by the signal, and the test fails
+    for (int k = 0; k < 8; ++k) {
+      auto* v = static_cast<double*>(zeroedStorage(bytes));
+      if (v[bytes / sizeof(double) - 1] != 0.0) _exit(2);
+      v[0] = 1.0;
+      releaseStorage(v, bytes);
+    }
+    // The last storage given back leaves the child's address space.
+    auto* last = zeroedStorage(bytes);
+    releaseStorage(last, bytes);
+    for (int wait = 0; msync(last, bytes, MS_ASYNC) == 0; ++wait) {
+      if (wait == 2000) _exit(3);
+      usleep(1000);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(F32, WidensTheSinglePrecisionValue) {
