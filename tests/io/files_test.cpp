@@ -234,11 +234,17 @@ TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
   RunDir d("filesbehind");
   ASSERT_TRUE(openChannel(41, "a.txt"));
   ASSERT_TRUE(openChannel(42, "b.txt"));
+  ASSERT_TRUE(openChannel(43, "c.txt"));
   const std::string block(20000, 'x');  // long enough to go behind
   std::vector<ChannelCapture> part(30);
-  std::string a, b;
+  std::string a, b, c;
   writeBehind(true);
   for (int p = 0; p < 30; ++p) {
+    // Short records gather and go out from the calling thread, a full
+    // buffer at a time.
+    const std::string line = std::string(3000, 'c') + std::to_string(p);
+    writeLine(43, line);
+    c += line + "\n";
     writeLine(41, "short " + std::to_string(p));
     putText(41, "open ");
     captureChannels(&part[p]);
@@ -258,14 +264,15 @@ TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
   closeAllChannels();
   EXPECT_EQ(d.read("a.txt"), a);
   EXPECT_EQ(d.read("b.txt"), b);
+  EXPECT_EQ(d.read("c.txt"), c);
   if (std::filesystem::exists("/dev/full")) {
     ASSERT_TRUE(openChannel(44, "/dev/full"));
     writeBehind(true);
-    ChannelCapture c;
-    captureChannels(&c);
+    ChannelCapture full;
+    captureChannels(&full);
     writeLine(44, block);
     captureChannels(nullptr);
-    writeCaptured(c);
+    writeCaptured(full);
     writeBehind(false);
     EXPECT_TRUE(writeFailedOnce(44));
     closeChannel(44);
