@@ -1,6 +1,7 @@
 #include "io/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,9 +119,24 @@ struct Behind {
 };
 
 // Never destroyed: the writer thread waits on it until the process ends.
+Behind* gBehindState = nullptr;
+
+// A child process has the calling thread alone, and the writer's lock may
+// have been held by its thread at the fork: the child starts a writer of its
+// own at the first text it hands over (what was pending is not written).
+void forgetWriterInChild() {
+  gBehindState = nullptr;
+  for (int iu = 1; iu < MXCHAN; ++iu) channels()[iu].pendingBehind.store(0);
+}
+
 Behind& behind() {
-  static Behind* b = new Behind;
-  return *b;
+  static Behind* const first = [] {
+    pthread_atfork(nullptr, nullptr, &forgetWriterInChild);
+    return gBehindState = new Behind;
+  }();
+  (void)first;
+  if (!gBehindState) gBehindState = new Behind;
+  return *gBehindState;
 }
 
 std::atomic<bool> gBehind{false};

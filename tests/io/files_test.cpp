@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -277,4 +279,34 @@ TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
     EXPECT_TRUE(writeFailedOnce(44));
     closeChannel(44);
   }
+}
+
+// A child process forked after its parent wrote behind has no writer thread
+// of its parent's: it writes behind on one of its own (instead of waiting
+// for ever on texts nobody writes).
+TEST(Files, ForkedChildWritesBehindOnAThreadOfItsOwn) {
+  RunDir d("filesfork");
+  const std::string block(20000, 'f');
+  const auto behindOnce = [&](int iu, const char* name) {
+    if (!openChannel(iu, name)) return false;
+    writeBehind(true);
+    ChannelCapture c;
+    captureChannels(&c);
+    writeLine(iu, block);
+    captureChannels(nullptr);
+    writeCaptured(c);
+    writeBehind(false);
+    closeChannel(iu);
+    return RunDir::read(name) == block + "\n";
+  };
+  ASSERT_TRUE(behindOnce(41, "parent.txt"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);  // a child that waits for ever ends here
+    _exit(behindOnce(42, "child.txt") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
