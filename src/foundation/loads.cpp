@@ -1,5 +1,6 @@
 #include "foundation/loads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/f32.h"
@@ -42,15 +43,20 @@ constexpr double kHalfPi = 3.141592653589793 / 2.0;
 double cosBatter(int ip) { return std::sin(kHalfPi - BATTER(ip)); }
 double sinBatter(int ip) { return std::cos(kHalfPi - BATTER(ip)); }
 
+// A pile without load points keeps its profile rows at zero (the tables start
+// zeroed and only DISTADD writes them, after it sets the load points), so only
+// the rows of piles that took a profile are cleared: a large group with few or
+// no distributed loads does not stream its whole profile tables at every case.
 void clearProfiles() {
   KDLAX = 0;
   for (int ip = 1; ip <= NPILES; ++ip) {
     DLAXSUM(ip) = 0.0;
-    NDLPT(ip) = 0;
-    for (int k = 1; k <= MXDLPT; ++k) {
+    const int n = std::min(NDLPT(ip), MXDLPT);
+    for (int k = 1; k <= n; ++k) {
       DLPROFY(ip, k) = 0.0;
       DLPROFZ(ip, k) = 0.0;
     }
+    NDLPT(ip) = 0;
   }
 }
 

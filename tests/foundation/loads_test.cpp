@@ -243,10 +243,20 @@ void addRecord(int ic, int axis, int ini, int iend, int inc, int setY, double fa
   if (LCSCALE(ic) == 0.0) LCSCALE(ic) = 1.0;
 }
 
+// The piles that took a profile; every other pile's profile rows must read
+// zero, whatever earlier cases loaded it.
 std::set<int> loadedPiles() {
   std::set<int> s;
-  for (int i = 1; i <= NPILES; ++i)
-    if (NDLPT(i) > 0) s.insert(i);
+  for (int i = 1; i <= NPILES; ++i) {
+    if (NDLPT(i) > 0) {
+      s.insert(i);
+      continue;
+    }
+    for (int k = 1; k <= MXDLPT; ++k) {
+      EXPECT_EQ(DLPROFY(i, k), 0.0) << "pile " << i << " row " << k;
+      EXPECT_EQ(DLPROFZ(i, k), 0.0) << "pile " << i << " row " << k;
+    }
+  }
   return s;
 }
 
@@ -408,4 +418,9 @@ TEST_F(Loads, CombinationAddsEveryMemberAndZeroClearsTheLumpedLoads) {
   double f[6] = {1, 1, 1, 1, 1, 1};
   EQLDIST(f);
   expectVector(f, {1, 1, 1, 1, 1, 1}, "nothing added after DISTZERO");
+  // A case after the combination starts from clean rows.
+  DISTCOMB(1);
+  DISTCASE(2);
+  EXPECT_EQ(loadedPiles(), std::set<int>{2});
+  EXPECT_DOUBLE_EQ(DLPROFY(2, 3), 0.5 * 2.0);
 }
