@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "io/pileloop.h"
+#include "model/forklocal.h"
 #include "model/reset.h"
 
 namespace korva {
@@ -118,25 +119,16 @@ struct Behind {
   bool started = false;
 };
 
-// Never destroyed: the writer thread waits on it until the process ends.
-Behind* gBehindState = nullptr;
-
-// A child process has the calling thread alone, and the writer's lock may
-// have been held by its thread at the fork: the child starts a writer of its
-// own at the first text it hands over (what was pending is not written).
-void forgetWriterInChild() {
-  gBehindState = nullptr;
+// A forked child starts a writer of its own at the first text it hands over;
+// what was pending at the fork is not written, nor waited for.
+void forgetPendingInChild() {
   for (int iu = 1; iu < MXCHAN; ++iu) channels()[iu].pendingBehind.store(0);
 }
 
 Behind& behind() {
-  static Behind* const first = [] {
-    pthread_atfork(nullptr, nullptr, &forgetWriterInChild);
-    return gBehindState = new Behind;
-  }();
-  (void)first;
-  if (!gBehindState) gBehindState = new Behind;
-  return *gBehindState;
+  static const int registered = pthread_atfork(nullptr, nullptr, &forgetPendingInChild);
+  (void)registered;
+  return ForkLocal<Behind>::get();
 }
 
 std::atomic<bool> gBehind{false};

@@ -1,7 +1,6 @@
 #include "io/pileloop.h"
 
 #include <omp.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,7 @@
 
 #include "io/pilescope.h"
 #include "io/threads.h"
+#include "model/forklocal.h"
 #include "model/run.h"
 #include "model/table.h"
 #include "model/working.h"
@@ -273,18 +273,8 @@ struct Team {
   }
 };
 
-Team* gTeam = nullptr;
-
-// A child process has the calling thread alone: it builds a team of its own
-// at its first loop.
-void forgetTeamInChild() { gTeam = nullptr; }
-
-Team& team() {
-  static const int registered = pthread_atfork(nullptr, nullptr, &forgetTeamInChild);
-  (void)registered;
-  if (!gTeam) gTeam = new Team;
-  return *gTeam;
-}
+// A forked child builds a team of its own at its first loop.
+Team& team() { return ForkLocal<Team>::get(); }
 
 }  // namespace
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/forklocal.h"
 #include "model/sizes.h"
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <pthread.h>
 #include <sys/mman.h>
 #define KORVA_ZERO_PAGES 1
 #endif
@@ -49,20 +49,9 @@ struct PageReleaser {
   bool started = false;
 };
 
-// Never destroyed: the thread outlives the statics.
-PageReleaser* gReleaser = nullptr;
-
-// A child process has the calling thread alone, and the releaser's lock may
-// have been held by its thread at the fork: the child starts a releaser of
-// its own at the first table it gives back (what was pending stays mapped).
-void forgetReleaserInChild() { gReleaser = nullptr; }
-
-PageReleaser& releaser() {
-  static const int registered = pthread_atfork(nullptr, nullptr, &forgetReleaserInChild);
-  (void)registered;
-  if (!gReleaser) gReleaser = new PageReleaser;
-  return *gReleaser;
-}
+// A forked child starts a releaser of its own at the first table it gives
+// back (what was pending at the fork stays mapped).
+PageReleaser& releaser() { return ForkLocal<PageReleaser>::get(); }
 
 void releaseLoop(PageReleaser* r) {
   std::vector<std::pair<void*, std::size_t>> batch;
