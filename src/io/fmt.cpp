@@ -175,9 +175,6 @@ inline int decadeOfBinary(double a) {
   return (e * 78913) >> 18;
 }
 
-// Digits of |v| rounded to n significant digits (the run-time library rounds
-// the exact binary value to nearest, ties to even) and the decimal exponent
-// of the first digit: |v| ~ d1.d2d3... x 10^e10.
 // |a| (finite, not zero) rounded to n <= 15 significant digits as the
 // integer m (10^(n-1) <= m < 10^n) and the decimal exponent e10 of its first
 // digit, from an exact scaled product; false where none serves.
@@ -206,6 +203,9 @@ bool scaledDigits(double a, int n, std::uint64_t& m, int& e10) {
   return false;
 }
 
+// Digits of |v| rounded to n significant digits (the run-time library rounds
+// the exact binary value to nearest, ties to even) and the decimal exponent
+// of the first digit: |v| ~ d1.d2d3... x 10^e10.
 void sigDigits(double v, int n, std::string& digits, int& e10) {
   digits.clear();
   e10 = 0;
@@ -635,16 +635,10 @@ void putRealCells(char* cells, int iw, int id, const double* x, int n) {
     putRealCell(cells + static_cast<std::ptrdiff_t>(k) * iw, iw, id, x[k]);
 }
 
-void appendRealCell(std::string& out, int iw, int id, double x) {
-  if (iw < 1) return;
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(iw));
-  putRealCell(out.data() + at, iw, id, x);
-}
-
 std::string realCell(int iw, int id, double x) {
-  std::string s;
-  appendRealCell(s, iw, id, x);
+  if (iw < 1) return {};
+  std::string s(static_cast<std::size_t>(iw), ' ');
+  putRealCell(s.data(), iw, id, x);
   return s;
 }
 

@@ -26,10 +26,9 @@ void putF(char* cell, double v, int w, int d);
 void putE(char* cell, double v, int w, int d, int p = 0, int e = 0);
 // The cell of the number rule of the report cells (WRREAL and LNREAL): a
 // value in the fixed-form band as Fw.d with as many decimals as keep ID
-// significant digits, else 1PEw.d; appended to out, as a string, or written
-// over the iw characters at cell.
+// significant digits, else 1PEw.d; as a string, or written over the iw
+// characters at cell.
 std::string realCell(int iw, int id, double x);
-void appendRealCell(std::string& out, int iw, int id, double x);
 void putRealCell(char* cell, int iw, int id, double x);
 // The cells of the n values of x side by side from cells (iw >= 1): a row of
 // a long table laid out in advance.

@@ -1,7 +1,7 @@
 #include "io/writers.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 
 #include "io/files.h"
 #include "io/fmt.h"
@@ -42,37 +42,25 @@ void WREOL(int iu) {
 }
 
 namespace {
-// Places a cell at positions icur + 1 .. icur + width of the buffer, widening
-// the buffer with blanks when it is shorter.
-void placeCell(std::string& line, const std::string& cell, int& icur) {
+// Positions icur + 1 .. icur + n of the buffer for a cell, the buffer widened
+// with blanks when it is shorter: their first; icur moves past them.
+char* placeCell(std::string& line, std::size_t n, int& icur) {
   if (icur < 0) icur = 0;
-  const std::size_t end = static_cast<std::size_t>(icur) + cell.size();
-  if (line.size() < end) line.resize(end, ' ');
-  line.replace(static_cast<std::size_t>(icur), cell.size(), cell);
-  icur += static_cast<int>(cell.size());
+  const std::size_t at = static_cast<std::size_t>(icur);
+  if (line.size() < at + n) line.resize(at + n, ' ');
+  icur += static_cast<int>(n);
+  return line.data() + at;
 }
 }  // namespace
 
 void LNREAL(std::string& line, int iw, int id, double x, int& icur) {
   if (iw < 1) return;
-  if (icur >= 0 && static_cast<std::size_t>(icur) + static_cast<std::size_t>(iw) <= line.size()) {
-    // A line laid out in advance: the cell formatted in its place.
-    putRealCell(line.data() + icur, iw, id, x);
-    icur += iw;
-    return;
-  }
-  if (icur >= 0 && static_cast<std::size_t>(icur) == line.size()) {
-    // A cell after the last: formatted in place.
-    appendRealCell(line, iw, id, x);
-    icur = static_cast<int>(line.size());
-    return;
-  }
-  placeCell(line, realCell(iw, id, x), icur);
+  putRealCell(placeCell(line, static_cast<std::size_t>(iw), icur), iw, id, x);
 }
 
 void LNBLNK(std::string& line, int n, int& icur) {
   if (n < 1) return;
-  placeCell(line, std::string(static_cast<std::size_t>(n), ' '), icur);
+  std::memset(placeCell(line, static_cast<std::size_t>(n), icur), ' ', static_cast<std::size_t>(n));
 }
 
 // Display conversions: successive multiplications, in double precision.
