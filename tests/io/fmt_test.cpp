@@ -14,8 +14,6 @@
 #include <random>
 #include <string>
 
-#include "io/writers.h"
-
 using namespace korva;
 
 namespace {
