@@ -29,7 +29,6 @@
 #include <omp.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -55,6 +54,7 @@
 namespace {
 
 using namespace korva;
+using bench::median;
 
 constexpr int kGroup = 2000;
 constexpr int kIncrements = 60;
@@ -106,12 +106,6 @@ Times capIteration() {
   benchmark::DoNotOptimize(F);
   benchmark::DoNotOptimize(K);
   return t;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 void BM_ENVEWR(benchmark::State& state) {

@@ -65,6 +65,7 @@ namespace {
 using namespace korva;
 using bench::allocations;
 using bench::busyItem;
+using bench::median;
 using bench::roundsFor;
 using bench::threadSeconds;
 
@@ -168,13 +169,6 @@ struct Ceiling {
     return std::max(omp1 / omp8, pile1 / pile8);
   }
 };
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 void BM_FVEC_STIFF(benchmark::State& state) {
   const int npiles = static_cast<int>(state.range(0));

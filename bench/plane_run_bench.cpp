@@ -43,6 +43,8 @@ extern "C" int IKORVA(int code);
 
 namespace {
 
+using korva::bench::median;
+
 constexpr int kRows = 2000;
 constexpr int kThreads = 8;
 
@@ -157,12 +159,6 @@ LoopTimes ceilingLoops(int loops, long rounds, int threads, std::vector<double>&
   t.pile = pileLoops(loops, rounds, threads, slot);
   if (!ompFirst) t.omp = ompLoops(loops, rounds, threads, slot);
   return t;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n == 0 ? 0.0 : n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 void BM_PlaneRun(benchmark::State& state) {

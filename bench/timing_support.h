@@ -1,13 +1,15 @@
 // Clocks and the work item of the benchmarks: the processor time of the
-// calling thread, and the item of the trivially parallel loops that a
-// parallel run is measured against (the ceiling), a dependent chain of
-// arithmetic that no compiler folds away, with no memory traffic, no files
-// and no messages.
+// calling thread, the median of repeated timings, and the item of the
+// trivially parallel loops that a parallel run is measured against (the
+// ceiling), a dependent chain of arithmetic that no compiler folds away, with
+// no memory traffic, no files and no messages.
 #pragma once
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korva::bench {
 
@@ -16,6 +18,15 @@ inline double threadSeconds() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1.0E-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The median of repeated timings (0 when there are none): one repetition
+// disturbed by other work on the machine does not move it.
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 // n rounds of the chain from seed.
