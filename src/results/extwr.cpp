@@ -63,7 +63,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // stands: the general reading below would rebuild this very text. False
 // for any other field (it then takes the general reading).
 bool plainRealField(std::string_view line, int c1, int w, double& v) {
-  if (c1 < 1 || w < 1) return false;
+  // A field starting past the record's end is blank: the general reading.
+  if (c1 < 1 || w < 1 || static_cast<std::size_t>(c1 - 1) >= line.size()) return false;
   std::size_t b = static_cast<std::size_t>(c1 - 1);
   std::size_t e = std::min(line.size(), b + static_cast<std::size_t>(w));
   while (b < e && line[b] == ' ') ++b;

@@ -43,6 +43,11 @@ TEST(ScratchField, ReadsTheFormsTheWritersProduce) {
   // A field past the end of a short record reads as blanks.
   EXPECT_TRUE(readRealField("   7", 3, 11, v));
   EXPECT_EQ(v, 7.0);
+  // A field that starts well past the end of a record is all blanks; no
+  // character beyond the record is read (the sanitizer build checks).
+  const std::string shortRecord = std::string(29, ' ') + "7";
+  EXPECT_TRUE(readRealField(shortRecord, 60, 11, v));
+  EXPECT_EQ(v, 0.0);
   int i = -1;
   EXPECT_TRUE(readIntField("         12", 6, 6, i));
   EXPECT_EQ(i, 12);
