@@ -12,11 +12,8 @@
 #include <regex>
 #include <sstream>
 
-#include "io/threads.h"
 #include "support/golden.h"
 #include "support/rundir.h"
-
-extern "C" int IKORVA(int code);
 
 using korva::testing::RunDir;
 
@@ -29,12 +26,7 @@ const char* kReports[] = {"plane.out", "plane.sum", "plane.ptab", "plane.stat"};
 // returns the four report files, date lines masked.
 std::vector<std::string> runProject(int nproc) {
   RunDir d("results_run_" + std::to_string(nproc));
-  for (const char* f : {"Names.dat", "input.dat"})
-    std::filesystem::copy_file(kProject / f, d.dir / f);
-  korva::setProcessorCount(nproc);
-  const int status = IKORVA(3);
-  korva::setProcessorCount(0);
-  EXPECT_EQ(status, 0) << d.read("plane.run");
+  EXPECT_EQ(korva::testing::runProjectAt(d, kProject, nproc), 0) << d.read("plane.run");
   std::vector<std::string> v;
   for (const char* f : kReports)
     v.push_back(std::regex_replace(d.read(f), std::regex("Date:  [^\n]*"), "Date: <masked>"));

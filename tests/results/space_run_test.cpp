@@ -39,11 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "io/threads.h"
 #include "support/golden.h"
 #include "support/rundir.h"
-
-extern "C" int IKORVA(int code);
 
 using korva::testing::RunDir;
 
@@ -57,12 +54,7 @@ enum { kOut, kSum, kPtab, kStat };
 // returns the four report files, run stamps masked.
 std::vector<std::string> runProject(int nproc) {
   RunDir d("results_space_" + std::to_string(nproc));
-  for (const char* f : {"Names.dat", "input.dat"})
-    std::filesystem::copy_file(kProject / f, d.dir / f);
-  korva::setProcessorCount(nproc);
-  const int status = IKORVA(3);
-  korva::setProcessorCount(0);
-  EXPECT_EQ(status, 0) << d.read("space.run");
+  EXPECT_EQ(korva::testing::runProjectAt(d, kProject, nproc), 0) << d.read("space.run");
   std::vector<std::string> v;
   for (const char* f : kReports) v.push_back(korva::testing::maskRunStamps(d.read(f)));
   return v;

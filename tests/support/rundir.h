@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "io/threads.h"
+
 extern "C" int IKORVA(int code);
 
 namespace korva::testing {
@@ -68,6 +70,19 @@ struct RunDir {
     return v;
   }
 };
+
+// Copies the project in folder project ("Names.dat" and its input deck
+// "input.dat") into the run directory d and runs it through the entry point
+// with nproc processors offered (io/threads.h); the status the entry point
+// returned.
+inline int runProjectAt(const RunDir& d, const std::filesystem::path& project, int nproc) {
+  for (const char* f : {"Names.dat", "input.dat"})
+    std::filesystem::copy_file(project / f, d.dir / f);
+  korva::setProcessorCount(nproc);
+  const int status = IKORVA(3);
+  korva::setProcessorCount(0);
+  return status;
+}
 
 // The reports of one whole run: the status the entry point returned and
 // the text of every file of defaultNames() by its extension ("out", "stat",
