@@ -222,9 +222,9 @@ bool enterJob(Job& j, std::uint32_t serial) {
   }
 }
 
-// Created at the first loop with more than one thread, grown when a loop
-// asks for more, and kept (never destroyed: a worker may still be spinning
-// on it when the process ends).
+// Its workers start at the first loop with more than one thread, more join
+// when a loop asks for more, and all are kept; the team is never destroyed
+// (a worker may still be spinning on it when the process ends).
 struct Team {
   alignas(CACHELINE) std::atomic<std::uint32_t> start{0};
   Job job;
@@ -302,7 +302,7 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   const int entry = ISTAT;
   // The thread count of the loop, as SETNTHR sets it for a parallel region.
   SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), np, 0);
-  const int nthr = omp_get_max_threads();
+  const int nthr = std::max(omp_get_max_threads(), 1);
 
   Thrown thrown;
   Team& t = team();
@@ -322,8 +322,8 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   if (np > 0) {
     // Chunks of at most an eighth of a thread's share: few enough that
     // handing them out costs nothing; the last ones shrink (takeChunk).
-    j.chunk = std::max(1, np / (8 * std::max(nthr, 1)));
-    j.threads = std::max(nthr, 1);
+    j.chunk = std::max(1, np / (8 * nthr));
+    j.threads = nthr;
     j.body = &body;
     j.thrown = &thrown;
     t.run(nthr);
@@ -338,8 +338,7 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
     std::rethrow_exception(thrown.error);
   }
   for (int P = merged + 1; P <= np; ++P) mergeOne(j, P);
-  const int status = j.status;
-  ISTAT = status;
+  ISTAT = j.status;
   TCLOCK += omp_get_wtime() - t0;
 }
 

@@ -4,7 +4,7 @@
 // runs it through PILELOOP, so that its reports, results and failure codes
 // do not depend on the thread count.
 //
-// Contract of PILELOOP(NP, ISTAT, TCLOCK, body, merge):
+// Contract of PILELOOP(NP, ISTAT, TCLOCK, body, merge, when):
 // - Thread count: set once for the loop by SETNTHR (io/threads.h) with the
 //   case's request NTHREQ, NP work items and no limit of two; both NTHUSE
 //   counters are raised to it. The callers set no thread count of their own.
