@@ -35,6 +35,7 @@
 #include "soil/py_softclay.h"
 #include "soil/soilprop.h"
 #include "timing_support.h"
+#include "timing_support.h"
 
 namespace {
 
@@ -207,13 +208,6 @@ void BM_FloorRatio(benchmark::State& state, Soil soil) {
 BENCHMARK_CAPTURE(BM_FloorRatio, soft_clay, Soil::SoftClay)->Repetitions(9);
 BENCHMARK_CAPTURE(BM_FloorRatio, api_sand, Soil::ApiSand)->Repetitions(9);
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +215,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   std::printf(
       "floor_ratio, median of the repetitions (goal <= 1.5): soft clay %.3f, API sand %.3f\n",
-      median(ratios[0]), median(ratios[1]));
+      bench::median(ratios[0]), bench::median(ratios[1]));
   benchmark::Shutdown();
   return 0;
 }
