@@ -590,7 +590,7 @@ bool readTitles(InputSource& in) {
 // The plot data file is opened in every run, formatted or unformatted as the
 // control line says, and left open for its writers and for ENDRUN.
 // A file that cannot be opened is named by ENDRUN as RUNFILES' files are.
-bool openPlotData(InputSource& in) { return openRunFile(IUPDAT, FNPDAT, in.status, KPLBIN != 0); }
+bool openPlotData(InputSource& in) { return openRunFile(IUPDAT, FNPDAT, in.status); }
 
 bool readAll(InputSource& in) {
   if (!readTitles(in)) return false;

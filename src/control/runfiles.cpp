@@ -128,8 +128,8 @@ bool readNames(int& ISTAT) {
 
 }  // namespace
 
-bool openRunFile(int iu, const Text<256>& name, int& ISTAT, bool unformatted) {
-  return openChannel(iu, name.view(), unformatted) || openFailed(fileOfName(name), ISTAT);
+bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
+  return openChannel(iu, name.view()) || openFailed(fileOfName(name), ISTAT);
 }
 
 const std::string& runFilesDetail() { return gDetail; }

@@ -8,10 +8,11 @@
 
 namespace korva {
 
-// Opens channel iu on a file named in "Names.dat", formatted or unformatted.
-// When it cannot be opened: ISTAT = 103 and a line naming the file and its
-// line of "Names.dat" is kept for ENDRUN; returns false.
-bool openRunFile(int iu, const Text<256>& name, int& ISTAT, bool unformatted = false);
+// Opens channel iu on a file named in "Names.dat" (text or binary records
+// alike: the file layer writes bytes as given). When it cannot be opened:
+// ISTAT = 103 and a line naming the file and its line of "Names.dat" is kept
+// for ENDRUN; returns false.
+bool openRunFile(int iu, const Text<256>& name, int& ISTAT);
 
 // A line that names what failed when RUNFILES returns one of its own codes
 // (the file and its line of "Names.dat"); ENDRUN prints it after the status

@@ -32,7 +32,6 @@ struct Channel {
   // Atomic so that a thread opening one channel may look at the others while
   // their owners write on them (parallel report sections use separate channels).
   std::atomic<Mode> mode{Mode::Closed};
-  bool unformatted = false;
   std::string path;
   std::string line;         // the open line, not yet written
   std::FILE* fp = nullptr;  // the file being read
@@ -295,7 +294,7 @@ std::string& capturedText(int iu) {
 
 }  // namespace
 
-bool openChannel(int iu, std::string_view path, bool unformatted) {
+bool openChannel(int iu, std::string_view path) {
   Channel* c = chan(iu);
   if (!c) return false;
   std::lock_guard<std::recursive_mutex> lock(openLock());
@@ -325,7 +324,6 @@ bool openChannel(int iu, std::string_view path, bool unformatted) {
   c->path = name;
   c->refused.clear();
   c->mode = Mode::Idle;
-  c->unformatted = unformatted;
   c->line.clear();
   c->nread = 0;
   c->lost = c->reported = false;

@@ -19,7 +19,7 @@ constexpr int MXCHAN = 100;  // channels 1..99
 // file can neither be opened nor created, when the name is blank or names a
 // directory, or when the file is open on another channel; the channel then
 // stays closed, and records written to it count as lost (channelFailed).
-bool openChannel(int iu, std::string_view path, bool unformatted = false);
+bool openChannel(int iu, std::string_view path);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
 bool emptyChannel(int iu);

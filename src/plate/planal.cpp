@@ -89,7 +89,7 @@ bool openFiles(const RunList& rl, PlateOutcome& out) {
   for (auto [iu, name] :
        {std::pair{IUPLST, rl.listing}, std::pair{IUPSTP, rl.steps}, std::pair{IUPLOG, rl.log}})
     if (!openChannel(iu, name) || !emptyChannel(iu)) return fail(name);
-  if (!openChannel(IUPSC3, "fort3", true)) return fail("fort3");
+  if (!openChannel(IUPSC3, "fort3")) return fail("fort3");
   // The trace gathers the plate runs of the whole run.
   if (!channelOpen(IUPDBG)) openChannel(IUPDBG, traceName(rl.listing));
   return true;
