@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "io/pileloop.h"
 #include "model/forklocal.h"
@@ -132,19 +135,56 @@ Behind& behind() {
 
 std::atomic<bool> gBehind{false};
 
+// Texts of one channel that wait one after the other go to its file in one
+// call: a result set's 2000 pile blocks as a few dozen writes instead of
+// 2000, which the file system takes in much less time while every processor
+// is busy formatting the later blocks.
+constexpr int kBehindBatch = 64;
+
+// Hands the n pieces to the file in order; false when they did not all
+// reach it. The pieces are consumed.
+bool writeAllPieces(int fd, iovec* piece, int n) {
+  while (n > 0) {
+    const ssize_t k = ::writev(fd, piece, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    auto left = static_cast<std::size_t>(k);
+    while (n > 0 && left >= piece->iov_len) {
+      left -= piece->iov_len;
+      ++piece;
+      --n;
+    }
+    if (n > 0) {
+      piece->iov_base = static_cast<char*>(piece->iov_base) + left;
+      piece->iov_len -= left;
+    }
+  }
+  return true;
+}
+
 void writerThread() {
   Behind& b = behind();
+  std::array<BehindJob, kBehindBatch> batch;
+  std::array<iovec, kBehindBatch> piece;
   std::unique_lock<std::mutex> lock(b.m);
   for (;;) {
     b.work.wait(lock, [&] { return !b.jobs.empty(); });
-    BehindJob j = std::move(b.jobs.front());
-    b.jobs.pop_front();
+    Channel* c = b.jobs.front().c;
+    int n = 0;
+    while (n < kBehindBatch && !b.jobs.empty() && b.jobs.front().c == c) {
+      batch[n] = std::move(b.jobs.front());
+      b.jobs.pop_front();
+      piece[n] = {batch[n].text.data(), batch[n].text.size()};
+      ++n;
+    }
     lock.unlock();
-    if (!writeAll(j.c->fd, j.text.data(), j.text.size())) j.c->lostBehind.store(true);
-    j.text.clear();
+    if (!writeAllPieces(c->fd, piece.data(), n)) c->lostBehind.store(true);
     lock.lock();
-    b.spare.push_back(std::move(j.text));
-    if (j.c->pendingBehind.fetch_sub(1) == 1) b.done.notify_all();
+    for (int k = 0; k < n; ++k) {
+      batch[k].text.clear();
+      b.spare.push_back(std::move(batch[k].text));
+    }
+    if (c->pendingBehind.fetch_sub(n) == n) b.done.notify_all();
   }
 }
 

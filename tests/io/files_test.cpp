@@ -230,7 +230,8 @@ TEST(Files, FailuresOfTheRunStayOnRecordUntilCleared) {
 
 // Writing behind: long captured texts go to their files on the file layer's
 // writer thread, short records on the calling thread; every file still
-// holds its records in the order written, a flush shows them all, and
+// holds its records in the order written (also when the writer thread takes
+// several of one file's texts at once), a flush shows them all, and
 // records a full device refuses are reported as lost.
 TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
   RunDir d("filesbehind");
@@ -257,6 +258,16 @@ TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
     a += "short " + std::to_string(p) + "\nopen " +
          (p % 3 ? block : "captured " + std::to_string(p)) + "\n";
     b += block + std::to_string(p) + "\n";
+  }
+  // A long run of one channel's blocks, which the writer thread takes
+  // several at a time.
+  for (int p = 0; p < 300; ++p) {
+    ChannelCapture run;
+    captureChannels(&run);
+    writeLine(42, std::to_string(p) + block);
+    captureChannels(nullptr);
+    writeCaptured(run);
+    b += std::to_string(p) + block + "\n";
   }
   flushChannel(42);
   EXPECT_EQ(d.read("b.txt"), b);
