@@ -40,10 +40,10 @@ struct Channel {
   std::FILE* fp = nullptr;  // the file being read
   int fd = -1;              // the file being written
   std::string out;          // records written and not yet handed to the file
-  // Records handed to the writer thread (see writeBehind) did not all reach
+  // Records handed to a writer thread (see writeBehind) did not all reach
   // the file: taken into the failures once the thread is done with them.
   std::atomic<bool> lostBehind{false};
-  std::atomic<int> pendingBehind{0};  // texts handed to the writer thread, not yet written
+  std::atomic<int> pendingBehind{0};  // texts handed to a writer thread, not yet written
   int nread = 0;
   bool lost = false;      // a record written since the open did not reach the file
   bool reported = false;  // writeFailedOnce has said so
@@ -106,22 +106,45 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 }
 
 // ---- Writing behind (see writeBehind). -------------------------------------
-// One writer thread takes the texts handed to it in their order, whatever
-// their channel, so that each file receives its records in the order
-// written. A text's storage comes back as spare storage for later ones.
-struct BehindJob {
-  Channel* c;
-  std::string text;
-};
+// Writer threads take the texts handed to them channel by channel: the texts
+// of one channel in the order handed over and by one thread at a time, so
+// that each file receives its records in the order written, while the files
+// of different channels (a result set's data file and its output file) are
+// written side by side. A text's storage comes back as spare storage for
+// later ones.
+constexpr int kWriters = 3;  // most writer threads: the files a result set writes behind
+
 struct Behind {
   std::mutex m;
   std::condition_variable work, done;
-  std::deque<BehindJob> jobs;
+  std::array<std::deque<std::string>, MXCHAN> queued;  // texts of each channel, in order
+  std::array<bool, MXCHAN> writing{};                  // a thread is writing the channel's texts
   std::vector<std::string> spare;
-  bool started = false;
+  int writers = 0;  // threads started
+  int next = 1;     // channel looked at first, so that every channel gets its turn
+
+  // A channel with texts waiting and no thread writing them (its number is
+  // taken), or 0.
+  int take() {
+    for (int k = 0; k < MXCHAN - 1; ++k) {
+      const int iu = 1 + (next - 1 + k) % (MXCHAN - 1);
+      if (!writing[static_cast<std::size_t>(iu)] && !queued[static_cast<std::size_t>(iu)].empty()) {
+        next = 1 + iu % (MXCHAN - 1);
+        return iu;
+      }
+    }
+    return 0;
+  }
+  // Channels with texts waiting or being written.
+  int busyChannels() const {
+    int n = 0;
+    for (int iu = 1; iu < MXCHAN; ++iu)
+      n += writing[static_cast<std::size_t>(iu)] || !queued[static_cast<std::size_t>(iu)].empty();
+    return n;
+  }
 };
 
-// A forked child starts a writer of its own at the first text it hands over;
+// A forked child starts writers of its own at the first text it hands over;
 // what was pending at the fork is not written, nor waited for.
 void forgetPendingInChild() {
   for (int iu = 1; iu < MXCHAN; ++iu) channels()[iu].pendingBehind.store(0);
@@ -135,10 +158,10 @@ Behind& behind() {
 
 std::atomic<bool> gBehind{false};
 
-// Texts of one channel that wait one after the other go to its file in one
-// call: a result set's 2000 pile blocks as a few dozen writes instead of
-// 2000, which the file system takes in much less time while every processor
-// is busy formatting the later blocks.
+// The texts of one channel waiting together go to its file in one call: a
+// result set's 2000 pile blocks as a few dozen writes instead of 2000, which
+// the file system takes in much less time while every processor is busy
+// formatting the later blocks.
 constexpr int kBehindBatch = 64;
 
 // Hands the n pieces to the file in order; false when they did not all
@@ -164,45 +187,58 @@ bool writeAllPieces(int fd, iovec* piece, int n) {
 
 void writerThread() {
   Behind& b = behind();
-  std::array<BehindJob, kBehindBatch> batch;
+  std::array<std::string, kBehindBatch> batch;
   std::array<iovec, kBehindBatch> piece;
   std::unique_lock<std::mutex> lock(b.m);
   for (;;) {
-    b.work.wait(lock, [&] { return !b.jobs.empty(); });
-    Channel* c = b.jobs.front().c;
+    int iu = 0;
+    b.work.wait(lock, [&] { return (iu = b.take()) > 0; });
+    const auto u = static_cast<std::size_t>(iu);
+    Channel& c = channels()[iu];
+    auto& q = b.queued[u];
     int n = 0;
-    while (n < kBehindBatch && !b.jobs.empty() && b.jobs.front().c == c) {
-      batch[n] = std::move(b.jobs.front());
-      b.jobs.pop_front();
-      piece[n] = {batch[n].text.data(), batch[n].text.size()};
+    while (n < kBehindBatch && !q.empty()) {
+      batch[static_cast<std::size_t>(n)] = std::move(q.front());
+      q.pop_front();
+      std::string& t = batch[static_cast<std::size_t>(n)];
+      piece[static_cast<std::size_t>(n)] = {t.data(), t.size()};
       ++n;
     }
+    b.writing[u] = true;
     lock.unlock();
-    if (!writeAllPieces(c->fd, piece.data(), n)) c->lostBehind.store(true);
+    if (!writeAllPieces(c.fd, piece.data(), n)) c.lostBehind.store(true);
     lock.lock();
+    b.writing[u] = false;
     for (int k = 0; k < n; ++k) {
-      batch[k].text.clear();
-      b.spare.push_back(std::move(batch[k].text));
+      std::string& t = batch[static_cast<std::size_t>(k)];
+      t.clear();
+      b.spare.push_back(std::move(t));
     }
-    if (c->pendingBehind.fetch_sub(n) == n) b.done.notify_all();
+    if (c.pendingBehind.fetch_sub(n) == n) b.done.notify_all();
   }
 }
 
-// Hands text (whole records of channel c, its file open) to the writer
+// Hands text (whole records of channel c, its file open) to a writer
 // thread; text gets spare storage in exchange and is left empty.
 void handBehind(Channel& c, std::string& text) {
   if (text.empty()) return;
   Behind& b = behind();
   std::lock_guard<std::mutex> lock(b.m);
-  if (!b.started) {
+  const auto u = static_cast<std::size_t>(&c - channels());
+  // One more writer while there are channels with work than writers.
+  if (b.writers < kWriters &&
+      b.busyChannels() + (b.writing[u] || !b.queued[u].empty() ? 0 : 1) > b.writers) {
     try {
       std::thread(writerThread).detach();
-      b.started = true;
+      ++b.writers;
     } catch (const std::system_error&) {
-      // No thread to be had (a process at its limit): the caller writes.
-      if (!writeAll(c.fd, text.data(), text.size())) recordFailure(c, c.path);
-      text.clear();
-      return;
+      // No thread to be had (a process at its limit): the writers there are
+      // take it, or else the caller writes.
+      if (b.writers == 0) {
+        if (!writeAll(c.fd, text.data(), text.size())) recordFailure(c, c.path);
+        text.clear();
+        return;
+      }
     }
   }
   std::string s;
@@ -212,12 +248,12 @@ void handBehind(Channel& c, std::string& text) {
   }
   s.swap(text);
   c.pendingBehind.fetch_add(1);
-  b.jobs.push_back({&c, std::move(s)});
+  b.queued[u].push_back(std::move(s));
   b.work.notify_one();
 }
 
-// Waits until the writer thread has written every text of channel c
-// handed to it; the records that did not reach the file then count as lost.
+// Waits until the writer threads have written every text of channel c
+// handed to them; the records that did not reach the file then count as lost.
 void settle(Channel& c) {
   if (c.pendingBehind.load() > 0) {
     Behind& b = behind();
@@ -482,7 +518,7 @@ void writeCaptured(ChannelCapture& captured) {
         if (startWriting(*c)) {
           emit(*c, c->line.data(), c->line.size());
           if (n >= kDirectWrite && n == text.size() && gBehind.load(std::memory_order_relaxed)) {
-            // A pile's block goes to the writer thread as it stands, after
+            // A pile's block goes to a writer thread as it stands, after
             // what the channel gathered before it.
             handBehind(*c, c->out);
             handBehind(*c, text);

@@ -83,12 +83,12 @@ void captureChannels(ChannelCapture* into);
 void writeCaptured(ChannelCapture& captured);
 
 // Writing behind: while on, the long texts of writeCaptured (a pile's block
-// of a result table) go to their files on a writer thread of the file layer
+// of a result table) go to their files on writer threads of the file layer
 // instead of the calling thread, which goes on at once: a result set's
-// largest file is written while its later piles and its extreme tables are
-// formatted. Every channel still receives its records in the order written;
-// a flush, a check of failures, a rewind or a close of a channel first waits
-// until the thread has written that channel's texts. For parallel sections:
+// largest files are written, side by side, while its later piles and its
+// extreme tables are formatted. Every channel still receives its records in
+// the order written; a flush, a check of failures, a rewind or a close of a
+// channel first waits until that channel's texts are written. For parallel sections:
 // on one thread the calling thread had better write them itself.
 void writeBehind(bool on);
 

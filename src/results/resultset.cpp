@@ -235,7 +235,7 @@ void reportFileWarnings() {
   }
 }
 
-// The files written on the file layer's writer thread while the scope lasts,
+// The files written on the file layer's writer threads while the scope lasts,
 // however it ends.
 struct BehindScope {
   explicit BehindScope(bool on) { writeBehind(on); }
@@ -297,7 +297,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   releaseUnusedText(npiles);
   beginScratchCopy();
   // With more than one thread the records go to the files on the file
-  // layer's writer thread, so that the pile blocks are not held up by one
+  // layer's writer threads, so that the pile blocks are not held up by one
   // thread writing them in pile order (some 50 MB for 2000 piles), and the
   // writing goes on while the extreme tables are formatted. On one thread
   // the calling thread writes them itself.
