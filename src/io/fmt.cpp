@@ -75,20 +75,27 @@ constexpr std::uint64_t kPow10i[17] = {1ULL,
 // the exact product. False, for the general conversion to take over, where
 // 10^s is not an exact double (s outside 0 .. 22) or the product reaches
 // 2^52. Below 2^52 the rounded product hi is within half a unit of the exact
-// one and its fraction f a whole number of units (0.5 among them), so f
-// above or below 1/2 settles the rounding; only f = 1/2 needs the exact
-// error of the product (a fused multiply-add) to break the tie.
+// one and its fraction a whole number of units (1/2 among them), so the
+// nearest whole number to hi is the one of the exact product, save where
+// hi lies halfway: there only the exact error of the product (a fused
+// multiply-add) breaks the tie.
 inline bool scaledRound(double a, int s, std::uint64_t& n) {
+  constexpr double kTwo52 = 4503599627370496.0;
   if (s < 0 || s > 22) return false;
   const double p = kPow10[s];
   const double hi = a * p;
-  if (!(hi < 4503599627370496.0)) return false;
-  n = static_cast<std::uint64_t>(hi);  // the integer part: hi >= 0
-  const double f = hi - static_cast<double>(n);
-  n += f > 0.5 ? 1U : 0U;
-  if (f == 0.5) {
+  if (!(hi < kTwo52)) return false;
+  // Added to 2^52, hi is rounded to a whole number (to nearest, ties to
+  // even) that is the significand field of the sum: no conversion on the
+  // way from the product to its digits.
+  const double t = hi + kTwo52;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &t, sizeof bits);
+  n = bits & 0x000FFFFFFFFFFFFFULL;
+  if (std::fabs((t - kTwo52) - hi) == 0.5) {
     const double lo = std::fma(a, p, -hi);
-    if (lo > 0.0 || (lo == 0.0 && (n & 1U))) ++n;
+    const auto below = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi));
+    n = below + (lo > 0.0 || (lo == 0.0 && (below & 1U)) ? 1U : 0U);
   }
   return true;
 }
@@ -128,20 +135,25 @@ int decimalDigits(std::uint64_t n, int m, char* d) {
   return count;
 }
 
-// Exactly 8 digits of v < 10^8 at p, zeros in front. On a little-endian
-// machine all eight at once in one register: the two 4-digit halves in
-// 32-bit lanes, each split into 2-digit quarters in 16-bit lanes, each of
-// those into digits in bytes, the first digit in the lowest byte (the
-// multiply-shift quotients are exact below 10^4 and 10^2; checked on every
-// v below 10^8).
+// Exactly 8 digits of v < 10^8, zeros in front, as the characters of a word
+// in the order of a little-endian machine's memory (the first digit in the
+// lowest byte), all eight at once: the two 4-digit halves in 32-bit lanes,
+// each split into 2-digit quarters in 16-bit lanes, each of those into
+// digits in bytes (the multiply-shift quotients are exact below 10^4 and
+// 10^2; checked on every v below 10^8).
+inline std::uint64_t eightDigitWord(std::uint32_t v) {
+  std::uint64_t y = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  std::uint64_t z = ((y * 10486) >> 20) & 0x0000007F0000007FULL;
+  y = z | ((y - 100 * z) << 16);
+  z = ((y * 103) >> 10) & 0x000F000F000F000FULL;
+  y = z | ((y - 10 * z) << 8);
+  return y + 0x3030303030303030ULL;
+}
+
+// The same 8 digits at p.
 inline void eightDigits(char* p, std::uint32_t v) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t y = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
-    std::uint64_t z = ((y * 10486) >> 20) & 0x0000007F0000007FULL;
-    y = z | ((y - 100 * z) << 16);
-    z = ((y * 103) >> 10) & 0x000F000F000F000FULL;
-    y = z | ((y - 10 * z) << 8);
-    y += 0x3030303030303030ULL;
+    const std::uint64_t y = eightDigitWord(v);
     std::memcpy(p, &y, sizeof y);
   } else {
     const std::uint32_t a = v / 10000, b = v % 10000;
@@ -245,68 +257,112 @@ void appendJustified(std::string& out, const char* s, std::size_t n, int w) {
   out.append(s, n);
 }
 
-// The widest field the fast paths build in a buffer of their own.
+// The widest field the fast paths build.
 constexpr int kCellMax = 32;
 
-// Blanks over the w characters (0 <= w <= kCellMax) at cell, in at most
-// two overlapping blocks of a fixed size.
-inline void blankCell(char* cell, int w) {
-  static constexpr char kBlank[kCellMax + 1] = "                                ";
-  const std::size_t uw = static_cast<std::size_t>(w);
-  if (w >= 16) {
-    std::memcpy(cell, kBlank, 16);
-    std::memcpy(cell + uw - 16, kBlank, 16);
-  } else if (w >= 8) {
-    std::memcpy(cell, kBlank, 8);
-    std::memcpy(cell + uw - 8, kBlank, 8);
-  } else {
-    for (std::size_t k = 0; k < uw; ++k) cell[k] = ' ';
+// The fast paths lay a field out in whole blocks ending at its end, and may
+// write anything over the kScratch - w characters in front of it: room a
+// caller gives them (a buffer of its own, or cells it fills afterwards).
+constexpr int kScratch = 64;
+
+constexpr char kBlank16[17] = "                ";
+
+// The digits of n (below 10^16) as a number with d decimals (0 <= d <= 15)
+// and ilen digits before the point (0 <= ilen <= 16 - d, the leading ones
+// zeros where n is short of them), a minus sign in front when neg,
+// right-aligned at end and blanks in front of them to end - 32; written in
+// whole 16-byte blocks within [end - 48, end). The 16 digits of n, zeros in
+// front, go down at the end, where their last d are the decimals; then, one
+// place further left, the same block with its decimals moved along by one,
+// so that the integer part ends before the point, and blanks over the zeros
+// in front of it.
+inline void placeFixed(char* end, std::uint64_t n, int d, int ilen, bool neg) {
+  std::memcpy(end - 32, kBlank16, 16);
+#if defined(__SIZEOF_INT128__)
+  if constexpr (std::endian::native == std::endian::little) {
+    // In registers: a block read back from memory just written would wait
+    // for the stores of its parts. The first digit is in the lowest byte.
+    using Block = unsigned __int128;
+    constexpr Block kBlanks = (Block{0x2020202020202020ULL} << 64) | 0x2020202020202020ULL;
+    // The lowest c bytes of a block.
+    static constexpr auto kLow = [] {
+      std::array<Block, 17> t{};
+      for (int c = 1; c <= 16; ++c) t[static_cast<std::size_t>(c)] = (t[c - 1] << 8) | 0xFF;
+      return t;
+    }();
+    // Each block goes down as its two words: a block copied whole would
+    // pass through the stack.
+    const std::uint64_t first = eightDigitWord(static_cast<std::uint32_t>(n / 100000000));
+    const std::uint64_t last = eightDigitWord(static_cast<std::uint32_t>(n % 100000000));
+    const Block x = first | Block{last} << 64;
+    const Block whole = kLow[static_cast<std::size_t>(16 - d)];
+    const Block zeros = kLow[static_cast<std::size_t>(16 - d - ilen)];
+    const Block y = (x & whole & ~zeros) | ((x << 8) & ~whole) | (kBlanks & zeros);
+    const std::uint64_t y0 = static_cast<std::uint64_t>(y),
+                        y1 = static_cast<std::uint64_t>(y >> 64);
+    std::memcpy(end - 16, &first, 8);
+    std::memcpy(end - 8, &last, 8);
+    std::memcpy(end - 17, &y0, 8);
+    std::memcpy(end - 9, &y1, 8);
+    end[-1 - d] = '.';
+    if (neg) end[-2 - d - ilen] = '-';
+    return;
   }
+#endif
+  char dg[32];
+  std::memcpy(dg, kBlank16, 16);
+  sixteenDigits(dg + 16, n);
+  std::memcpy(end - 16, dg + 16, 16);
+  std::memcpy(end - 17 - d, dg + 16 - d, 16);
+  std::memcpy(end - 17 - d - ilen, kBlank16, 16);
+  end[-1 - d] = '.';
+  if (neg) end[-2 - d - ilen] = '-';
 }
 
-// Fw.d (0 <= d <= 15, 1 <= w <= kCellMax) of a finite v written over the w
-// characters at cell, from the exact scaled product; false where that does
-// not serve (the general conversion then takes over). The rounded value n =
-// |v| x 10^d is below 2^52, so its 16 digits, zeros in front, hold the
-// integer part and the d decimals. The cell is blanked whole, then written
-// from its end.
-inline bool fixedCell(char* cell, double v, int w, int d) {
+// A field of the fast paths ready to be laid out: the digits n (below
+// 10^16) with d decimals and ilen digits before the point, a minus sign in
+// front when neg, and in the exponent form (elen > 0 characters) the edig
+// digits of ae after its sign (minus when eneg) and an E when eletter; or a
+// field of asterisks. Working out every field of a row before laying any out
+// keeps the long chain of each (scaled product, digits) short enough for
+// the processor to work on several fields at once.
+struct FieldPlan {
+  std::uint64_t n;
+  int d, ilen;
+  int elen, edig, ae;
+  bool neg, eneg, eletter, stars;
+};
+
+// Fw.d (0 <= d <= 15, 1 <= w <= kCellMax) of a finite v, from the exact
+// scaled product; false where that does not serve (the general conversion
+// then takes over). The rounded value n = |v| x 10^d is below 2^52, so its
+// 16 digits, zeros in front, hold the integer part and the d decimals.
+inline bool planFixed(double v, int w, int d, FieldPlan& f) {
   if (w < 1 || w > kCellMax || d > 15 || !std::isfinite(v)) return false;
-  std::uint64_t n = 0;
-  if (!scaledRound(std::fabs(v), d, n)) return false;
+  if (!scaledRound(std::fabs(v), d, f.n)) return false;
   // Digits shown: all of n, and at least the zero before the point.
-  const int nd = n == 0 ? 1 : digitCount(n);
-  int ilen = (nd > d ? nd : d + 1) - d;
-  const bool neg = std::signbit(v);
+  const int nd = f.n == 0 ? 1 : digitCount(f.n);
+  f.d = d;
+  f.ilen = (nd > d ? nd : d + 1) - d;
+  f.neg = std::signbit(v);
+  f.elen = 0;
   // The zero before the point is optional: it goes when the field is tight,
   // but at least one digit must remain.
-  if (neg + ilen + 1 + d > w && nd <= d && d > 0) ilen = 0;
-  if (neg + ilen + 1 + d > w) {
-    std::memset(cell, '*', static_cast<std::size_t>(w));
-    return true;
-  }
-  char dg[16];
-  sixteenDigits(dg, n);
-  blankCell(cell, w);
-  char* c = cell + w;
-  for (int k = 15; k > 15 - d; --k) *--c = dg[k];
-  *--c = '.';
-  for (int k = 15 - d; k > 15 - d - ilen; --k) *--c = dg[k];
-  if (neg) c[-1] = '-';
+  if (f.neg + f.ilen + 1 + d > w && nd <= d && d > 0) f.ilen = 0;
+  f.stars = f.neg + f.ilen + 1 + d > w;
   return true;
 }
 
-// Ew.d with the scale factor p (Ew.dEe when e > 0) of a finite v written
-// over the w characters at cell (1 <= w <= kCellMax), from the exact scaled
-// product of its at most 15 significant digits; false where that does not
-// serve. The cell is blanked whole, then written from its end.
-bool exponentCell(char* cell, double v, int w, int d, int p, int e) {
+// Ew.d with the scale factor p (Ew.dEe when e > 0) of a finite v
+// (1 <= w <= kCellMax), from the exact scaled product of its at most 15
+// significant digits; false where that does not serve.
+bool planExponent(double v, int w, int d, int p, int e, FieldPlan& f) {
   if (w < 1 || w > kCellMax || !std::isfinite(v) || e > 8) return false;
   // Scale factor k = p: k <= 0 gives 0.(|k| zeros)(d + k digits), 0 < k < d + 2
   // gives k digits before the point and d - k + 1 after it.
   if (p <= -d || p >= d + 2) return false;
   const int ndig = p > 0 ? d + 1 : d + p;
-  if (ndig > 15) return false;
+  if (ndig > 15 || (p <= 0 && d > 15)) return false;
   std::uint64_t m = 0;
   int e10 = 0;
   if (v != 0.0 && !scaledDigits(std::fabs(v), ndig, m, e10)) return false;
@@ -335,30 +391,67 @@ bool exponentCell(char* cell, double v, int w, int d, int p, int e) {
   bool zero = p <= 0;
   if (neg + mlen + elen > w && zero && mlen > 2) zero = false;
   const int len = neg + mlen - (p <= 0 && !zero ? 1 : 0) + elen;
-  if (!fits || len > w) {
-    std::memset(cell, '*', static_cast<std::size_t>(w));
-    return true;
+  f.stars = !fits || len > w;
+  // The mantissa is the fixed form of the ndig digits: p of them before the
+  // point, or none but the optional zero and the |p| zeros after it (the
+  // digits of m have zeros in front).
+  f.n = m;
+  f.d = p > 0 ? ndig - p : d;
+  f.ilen = p > 0 ? p : (zero ? 1 : 0);
+  f.neg = neg;
+  f.elen = elen;
+  f.edig = edig;
+  f.ae = ae;
+  f.eneg = ex < 0;
+  f.eletter = eletter;
+  return true;
+}
+
+// The planned field as the w characters before end (1 <= w <= kCellMax),
+// written within [end - kScratch, end). The exponent's digits go down
+// first, eight of them; the mantissa, laid out after them, covers whatever
+// of those is not part of the exponent.
+inline void layField(char* end, int w, const FieldPlan& f) {
+  if (f.stars) {
+    std::memset(end - w, '*', static_cast<std::size_t>(w));
+    return;
   }
-  char dg[16], ed[8];
-  sixteenDigits(dg, m);
-  eightDigits(ed, static_cast<std::uint32_t>(ae));
-  blankCell(cell, w);
-  char* c = cell + w;
-  for (int k = 7; k > 7 - edig; --k) *--c = ed[k];
-  *--c = ex < 0 ? '-' : '+';
-  if (eletter) *--c = 'E';
-  // The ndig digits are dg[16 - ndig .. 15].
-  if (p > 0) {
-    for (int k = 15; k > 15 - (ndig - p); --k) *--c = dg[k];
-    *--c = '.';
-    for (int k = 15 - (ndig - p); k > 15 - ndig; --k) *--c = dg[k];
-  } else {
-    for (int k = 15; k > 15 - ndig; --k) *--c = dg[k];
-    for (int k = 0; k < -p; ++k) *--c = '0';
-    *--c = '.';
-    if (zero) *--c = '0';
+  if (f.elen > 0) {
+    eightDigits(end - 8, static_cast<std::uint32_t>(f.ae));
+    end[-f.edig - 1] = f.eneg ? '-' : '+';
+    if (f.eletter) end[-f.edig - 2] = 'E';
   }
-  if (neg) c[-1] = '-';
+  placeFixed(end - f.elen, f.n, f.d, f.ilen, f.neg);
+}
+
+// Fw.d and Ew.d as the w characters before end, written within
+// [end - kScratch, end); false where the general conversion must take over.
+inline bool fixedCellBefore(char* end, double v, int w, int d) {
+  FieldPlan f;
+  if (!planFixed(v, w, d, f)) return false;
+  layField(end, w, f);
+  return true;
+}
+
+bool exponentCellBefore(char* end, double v, int w, int d, int p, int e) {
+  FieldPlan f;
+  if (!planExponent(v, w, d, p, e, f)) return false;
+  layField(end, w, f);
+  return true;
+}
+
+// The same fields over exactly the w characters at cell.
+inline bool fixedCell(char* cell, double v, int w, int d) {
+  char t[kScratch];
+  if (!fixedCellBefore(t + kScratch, v, w, d)) return false;
+  std::memcpy(cell, t + kScratch - w, static_cast<std::size_t>(w));
+  return true;
+}
+
+bool exponentCell(char* cell, double v, int w, int d, int p, int e) {
+  char t[kScratch];
+  if (!exponentCellBefore(t + kScratch, v, w, d, p, e)) return false;
+  std::memcpy(cell, t + kScratch - w, static_cast<std::size_t>(w));
   return true;
 }
 
@@ -375,9 +468,9 @@ std::string fI(long long v, int w, int m) {
 
 void appendF(std::string& out, double v, int w, int d) {
   if (d < 0) d = 0;
-  char cell[kCellMax];
-  if (fixedCell(cell, v, w, d)) {
-    out.append(cell, static_cast<std::size_t>(w));
+  char field[kScratch];
+  if (fixedCellBefore(field + kScratch, v, w, d)) {
+    out.append(field + kScratch - w, static_cast<std::size_t>(w));
     return;
   }
   if (!std::isfinite(v)) {
@@ -416,9 +509,9 @@ std::string fF(double v, int w, int d) {
 }
 
 void appendE(std::string& out, double v, int w, int d, int p, int e) {
-  char cell[kCellMax];
-  if (exponentCell(cell, v, w, d < 0 ? 0 : d, p, e)) {
-    out.append(cell, static_cast<std::size_t>(w));
+  char field[kScratch];
+  if (exponentCellBefore(field + kScratch, v, w, d < 0 ? 0 : d, p, e)) {
+    out.append(field + kScratch - w, static_cast<std::size_t>(w));
     return;
   }
   if (!std::isfinite(v)) {
@@ -607,14 +700,25 @@ inline int cellExponent(double a) {
   return k;
 }
 
-}  // namespace
+// A cell of the number rule: the field of the fast paths, or the general
+// conversion that takes over (Fw.d of v with d decimals, or 1PEw.ID of v).
+struct RealCellPlan {
+  enum Way { Laid, GeneralFixed, GeneralExponent } way;
+  FieldPlan field;
+  double v;
+  int d;
+};
 
-void putRealCell(char* cell, int iw, int id, double x) {
+void planRealCell(int iw, int id, double x, RealCellPlan& c) {
   const double a = std::fabs(x);
   if (x == 0.0 || a < 1.0E-50) {
-    putF(cell, 0.0, iw, id);
+    c.way = planFixed(0.0, iw, id < 0 ? 0 : id, c.field) ? RealCellPlan::Laid
+                                                         : RealCellPlan::GeneralFixed;
+    c.v = 0.0;
+    c.d = id;
     return;
   }
+  c.v = x;
   const double low = tenToTheOnce(3 - id);
   const double high = tenToTheOnce(id);
   if (low < a && a < high) {
@@ -623,16 +727,69 @@ void putRealCell(char* cell, int iw, int id, double x) {
     // ID + 2, and an exact power of ten below 1 counts one lower still.
     const int dec = id - cellExponent(a);
     if (dec <= id + 2) {
-      if (!fixedCell(cell, x, iw, dec < 0 ? 0 : dec)) putF(cell, x, iw, dec);
+      c.way = planFixed(x, iw, dec < 0 ? 0 : dec, c.field) ? RealCellPlan::Laid
+                                                           : RealCellPlan::GeneralFixed;
+      c.d = dec;
       return;
     }
   }
-  if (!exponentCell(cell, x, iw, id < 0 ? 0 : id, 1, 0)) putE(cell, x, iw, id, 1);
+  c.way = planExponent(x, iw, id < 0 ? 0 : id, 1, 0, c.field) ? RealCellPlan::Laid
+                                                              : RealCellPlan::GeneralExponent;
+}
+
+// The planned cell as the iw characters before end: the fast paths may write
+// over the kScratch - iw characters in front of it, the general conversions
+// write the cell alone.
+void layRealCell(char* end, int iw, int id, const RealCellPlan& c) {
+  switch (c.way) {
+    case RealCellPlan::Laid:
+      layField(end, iw, c.field);
+      break;
+    case RealCellPlan::GeneralFixed:
+      putF(end - iw, c.v, iw, c.d);
+      break;
+    case RealCellPlan::GeneralExponent:
+      putE(end - iw, c.v, iw, id, 1);
+      break;
+  }
+}
+
+}  // namespace
+
+void putRealCell(char* cell, int iw, int id, double x) {
+  if (iw < 1) return;
+  RealCellPlan c;
+  planRealCell(iw, id, x, c);
+  // Beyond the widest field of the fast paths only the general conversions
+  // serve, and they write the cell alone.
+  if (iw > kCellMax) return layRealCell(cell + iw, iw, id, c);
+  char t[kScratch];
+  layRealCell(t + kScratch, iw, id, c);
+  std::memcpy(cell, t + kScratch - iw, static_cast<std::size_t>(iw));
 }
 
 void putRealCells(char* cells, int iw, int id, const double* x, int n) {
-  for (int k = 0; k < n; ++k)
-    putRealCell(cells + static_cast<std::ptrdiff_t>(k) * iw, iw, id, x[k]);
+  // A batch of cells at a time, from the last back: every cell of the batch
+  // planned, then laid out from its last cell back, so that what the fast
+  // paths write in front of a cell lands on cells still to be written; all
+  // but the first few cells of the row go straight into it.
+  if (iw < 1) return;
+  constexpr int kBatch = 32;
+  RealCellPlan plan[kBatch];
+  for (int stop = n; stop > 0; stop -= kBatch) {
+    const int start = stop > kBatch ? stop - kBatch : 0;
+    for (int k = start; k < stop; ++k) planRealCell(iw, id, x[k], plan[k - start]);
+    for (int k = stop - 1; k >= start; --k) {
+      const int to = (k + 1) * iw;
+      if (to >= kScratch || iw > kCellMax) {
+        layRealCell(cells + to, iw, id, plan[k - start]);
+      } else {
+        char t[kScratch];
+        layRealCell(t + kScratch, iw, id, plan[k - start]);
+        std::memcpy(cells + to - iw, t + kScratch - iw, static_cast<std::size_t>(iw));
+      }
+    }
+  }
 }
 
 std::string realCell(int iw, int id, double x) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace korva;
 
@@ -180,26 +181,51 @@ std::string referenceF(double v, int w, int d) {
   return static_cast<int>(t.size()) > w ? std::string(w, '*') : std::string(w - t.size(), ' ') + t;
 }
 
-// 1PEw.d (p = 1) or Ew.d (p = 0) from the same conversion.
-std::string referenceE(double v, int w, int d, int p) {
+// kPEw.d (Ew.dEe when e > 0) from the same conversion.
+std::string referenceE(double v, int w, int d, int p, int e = 0) {
+  if (p <= -d || p >= d + 2) return std::string(w, '*');
   char buf[512];
-  const int ndig = p > 0 ? d + 1 : d;
+  const int ndig = p > 0 ? d + 1 : d + p;
   std::snprintf(buf, sizeof buf, "%.*e", ndig - 1, std::fabs(v));
   std::string digits;
-  const char* e = std::strchr(buf, 'e');
-  for (const char* c = buf; c < e; ++c)
+  const char* ep = std::strchr(buf, 'e');
+  for (const char* c = buf; c < ep; ++c)
     if (*c != '.') digits += *c;
-  const int ex = v == 0.0 ? 0 : std::atoi(e + 1) + 1 - p;
+  const int ex = v == 0.0 ? 0 : std::atoi(ep + 1) + 1 - p;
   const int ae = std::abs(ex);
-  if (ae > 999) return std::string(w, '*');
   std::string t = std::signbit(v) ? "-" : "";
   const std::size_t m0 = t.size();
-  t += p > 0 ? digits.substr(0, 1) + "." + digits.substr(1) : "0." + digits;
-  char ebuf[8];
-  std::snprintf(ebuf, sizeof ebuf, ae > 99 ? "%c%03d" : "E%c%02d", ex < 0 ? '-' : '+', ae);
-  t += ebuf;
-  if (static_cast<int>(t.size()) > w && p <= 0 && t[m0] == '0') t.erase(m0, 1);
+  t += p > 0 ? digits.substr(0, p) + "." + digits.substr(p) : "0." + std::string(-p, '0') + digits;
+  const std::size_t mlen = t.size() - m0;
+  const std::string sign = ex < 0 ? "-" : "+";
+  std::string ed = std::to_string(ae);
+  if (e > 0) {
+    if (static_cast<int>(ed.size()) > e) return std::string(w, '*');
+    t += "E" + sign + std::string(e - ed.size(), '0') + ed;
+  } else {
+    if (ae > 999) return std::string(w, '*');
+    if (ed.size() < 2) ed.insert(0, 1, '0');
+    t += (ae > 99 ? "" : "E") + sign + ed;
+  }
+  if (static_cast<int>(t.size()) > w && p <= 0 && mlen > 2) t.erase(m0, 1);
   return static_cast<int>(t.size()) > w ? std::string(w, '*') : std::string(w - t.size(), ' ') + t;
+}
+
+// The number rule of the report cells written with the logarithm
+// throughout, from the reference conversions.
+std::string referenceRealCell(int iw, int id, double x) {
+  // 10^m in single precision: exact for the exponents of these cells.
+  const auto ten = [](int m) {
+    float y = 1.0f;
+    for (int k = 0; k < std::abs(m); ++k) y *= 10.0f;
+    return static_cast<double>(m < 0 ? 1.0f / y : y);
+  };
+  const double a = std::fabs(x);
+  if (x == 0.0 || a < 1.0E-50) return referenceF(0.0, iw, id);
+  int k = static_cast<int>(std::log10(a));
+  if (k < 0) k = k - 1;
+  if (ten(3 - id) < a && a < ten(id) && id - k <= id + 2) return referenceF(x, iw, id - k);
+  return referenceE(x, iw, id, 1);
 }
 
 }  // namespace
@@ -221,11 +247,15 @@ TEST(Fmt, FastFieldsEqualTheGeneralConversion) {
     ASSERT_EQ(fF(v, w, d), f) << std::hexfloat << v << " F" << w << "." << d;
     putF(cell, v, w, d);
     ASSERT_EQ(std::string(cell, static_cast<std::size_t>(w)), f) << std::hexfloat << v;
-    const int p = static_cast<int>(g() % 2);
+    // Scale factors either side of zero; exponents of two digits or three,
+    // and of a given number of digits.
+    const int p = static_cast<int>(g() % 5) - 2;
     const int de = 2 + static_cast<int>(g() % 12);
-    const std::string e = referenceE(v, w, de, p);
-    ASSERT_EQ(fE(v, w, de, p), e) << std::hexfloat << v << " " << p << "PE" << w << "." << de;
-    putE(cell, v, w, de, p);
+    const int ee = (g() % 3 == 0) ? 1 + static_cast<int>(g() % 4) : 0;
+    const std::string e = referenceE(v, w, de, p, ee);
+    ASSERT_EQ(fE(v, w, de, p, ee), e)
+        << std::hexfloat << v << " " << p << "PE" << w << "." << de << "E" << ee;
+    putE(cell, v, w, de, p, ee);
     ASSERT_EQ(std::string(cell, static_cast<std::size_t>(w)), e) << std::hexfloat << v;
   }
 }
@@ -234,30 +264,65 @@ TEST(Fmt, FastFieldsEqualTheGeneralConversion) {
 // from the decade of the value, and from the logarithm only near a power of
 // ten: the same cells as the rule written with the logarithm throughout.
 TEST(WRREAL, DecadeOfTheValueGivesTheLogarithmRule) {
-  // 10^m in single precision: exact for the exponents of these cells.
-  const auto ten = [](int m) {
-    float y = 1.0f;
-    for (int k = 0; k < std::abs(m); ++k) y *= 10.0f;
-    return static_cast<double>(m < 0 ? 1.0f / y : y);
-  };
-  const auto reference = [&](int iw, int id, double x) {
-    const double a = std::fabs(x);
-    if (x == 0.0 || a < 1.0E-50) return fF(0.0, iw, id);
-    int k = static_cast<int>(std::log10(a));
-    if (k < 0) k = k - 1;
-    if (ten(3 - id) < a && a < ten(id) && id - k <= id + 2) return fF(x, iw, id - k);
-    return fE(x, iw, id, 1);
-  };
   std::mt19937_64 g(7);
   const int widths[] = {12, 13, 14, 16, 18};
   for (int i = 0; i < 100000; ++i) {
     const double v = probeValue(g, i);
     const int iw = widths[g() % 5];
     const int id = 3 + static_cast<int>(g() % 6);
-    const std::string r = reference(iw, id, v);
+    const std::string r = referenceRealCell(iw, id, v);
     ASSERT_EQ(realCell(iw, id, v), r) << std::hexfloat << v << " " << iw << "," << id;
     char cell[24];
     putRealCell(cell, iw, id, v);
     ASSERT_EQ(std::string(cell, static_cast<std::size_t>(iw)), r) << std::hexfloat << v;
+  }
+}
+
+// Rows of cells (the tables along a pile) are laid out from their last cell
+// back, each cell's blocks written over the cells still to come: every row
+// must equal its cells one by one and leave the characters around it alone.
+// Values at the edges of the rule, in the cells of the report tables (12
+// and 16 wide, 4 and 8 decimals) and beside them: either side of every
+// power of ten, values whose rounding carries into the next decade, the
+// bounds of the fixed-form band, signed zeros, the smallest values shown,
+// values too wide for the cell.
+TEST(WRREAL, RowsEqualTheirCellsAtTheEdgesOfTheRule) {
+  std::vector<double> values = {0.0,    -0.0,    1.0E-50, -1.0E-50,         1.0000001E-50, 9.9E-51,
+                                1.0E30, -1.0E30, 1.0E100, -9.99999999E-100, 5.0E-324};
+  for (int k = -12; k <= 12; ++k) {
+    const double t = std::pow(10.0, k);
+    for (double f : {1.0, 0.99999999995, 0.9999999999, 0.99995, 0.999949999, 1.00000000005,
+                     0.5000000005, 0.12345678915})
+      for (double u : {-3.0, -1.0, 0.0, 1.0, 3.0}) {
+        const double v = f * t;
+        const double near = v + u * (std::nextafter(v, 2 * v) - v);
+        values.push_back(near);
+        values.push_back(-near);
+      }
+  }
+  struct Layout {
+    int iw, id;
+  };
+  const Layout layouts[] = {{12, 4}, {16, 8}, {11, 4}, {15, 8}, {18, 8}, {9, 4}, {8, 8}, {40, 8}};
+  for (const Layout& l : layouts) {
+    std::string expected;
+    for (double v : values) expected += referenceRealCell(l.iw, l.id, v);
+    for (double v : values) {
+      char cell[48];
+      putRealCell(cell, l.iw, l.id, v);
+      ASSERT_EQ(std::string(cell, static_cast<std::size_t>(l.iw)), referenceRealCell(l.iw, l.id, v))
+          << std::hexfloat << v << " " << l.iw << "," << l.id;
+    }
+    // Rows of every length up to all the values, guarded on both sides.
+    for (std::size_t n = 1; n <= values.size(); n += 1 + n / 4) {
+      const std::size_t at = values.size() - n;
+      const std::size_t len = n * static_cast<std::size_t>(l.iw);
+      std::string row(len + 16, '#');
+      putRealCells(row.data() + 8, l.iw, l.id, values.data() + at, static_cast<int>(n));
+      ASSERT_EQ(row.substr(0, 8), "########") << n;
+      ASSERT_EQ(row.substr(8 + len), "########") << n;
+      ASSERT_EQ(row.substr(8, len), expected.substr(at * l.iw, len))
+          << n << " cells " << l.iw << "," << l.id;
+    }
   }
 }
