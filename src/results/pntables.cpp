@@ -36,7 +36,35 @@ void dropMissing(PrintFlags& f, int ILS, int KAXV, int KCOMB, int KANTYP) {
 // Last slot actually read: never beyond the slots a pile can have.
 int lastSlot(int NSLOT) { return std::min(NSLOT, MXNODE); }
 
-double value(const double* PV, int slot, int q) { return PV[packIndex(slot, q)]; }
+// Cells in a row of a table along one pile: the depth and the quantities q
+// with IPFLAG(q) > 0.
+int rowCells(const PrintFlags& IPFLAG) {
+  int cells = 1;
+  for (int q = 1; q <= NQUANT; ++q) cells += IPFLAG[q - 1] > 0 ? 1 : 0;
+  return cells;
+}
+
+// Rows of a table along one pile are formatted a block at a time.
+constexpr int kBlockRows = 16;
+using RowBlock = std::array<double, kBlockRows*(NQUANT + 1)>;
+
+// The rows of the count <= kBlockRows nodes j0, j0 + step, ... side by side
+// (row r from element r x rowCells): the depth j x H, then the flagged
+// quantities. Gathered a quantity at a time, down the node positions where
+// the pile's block holds them side by side: the block comes in from memory
+// as a few runs instead of a scattered load for every cell.
+void gatherRows(RowBlock& rows, const PrintFlags& IPFLAG, int j0, int step, int count, double H,
+                const double* PV) {
+  const int cells = rowCells(IPFLAG);
+  for (int r = 0; r < count; ++r) rows[r * cells] = (j0 + r * step) * H;
+  int c = 1;
+  for (int q = 1; q <= NQUANT; ++q) {
+    if (IPFLAG[q - 1] <= 0) continue;
+    const double* column = PV + packIndex(j0 + 1 + NODOFF, q);
+    for (int r = 0; r < count; ++r) rows[r * cells + c] = column[r * step];
+    ++c;
+  }
+}
 
 }  // namespace
 
@@ -92,22 +120,22 @@ void PNTABWR(const PrintFlags& IPFLAG, int NSLOT, int NSTEP, double H, const dou
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
   if (n < 0) return;
   const int step = std::min(NSTEP, n);
+  // Nodes 0, step, 2 step, ... up to n; node 0 alone without a step.
+  const int nrows = step >= 1 ? n / step + 1 : 1;
+  const int cells = rowCells(IPFLAG);
   // Every row has the same cells: each is formatted in place on the open
   // line of the file, after one blank.
-  int cells = 1;
-  for (int q = 1; q <= NQUANT; ++q) cells += IPFLAG[q - 1] > 0 ? 1 : 0;
   const auto width = static_cast<std::size_t>(1 + 12 * cells);
-  int next = 0;
-  for (int j = 0; j <= n; ++j) {
-    if (j != next) continue;
-    next += step;
-    if (char* row = putBlanks(IUOUT, width)) {
-      char* cell = row + 1;
-      putRealCell(cell, 12, 4, CVFT(j * H));
-      for (int q = 1; q <= NQUANT; ++q)
-        if (IPFLAG[q - 1] > 0) putRealCell(cell += 12, 12, 4, value(PV, j + 1 + NODOFF, q));
+  RowBlock rows;
+  for (int r0 = 0; r0 < nrows; r0 += kBlockRows) {
+    const int count = std::min(kBlockRows, nrows - r0);
+    gatherRows(rows, IPFLAG, r0 * step, step, count, H, PV);
+    for (int r = 0; r < count; ++r) {
+      double* row = &rows[r * cells];
+      row[0] = CVFT(row[0]);
+      if (char* at = putBlanks(IUOUT, width)) putRealCells(at + 1, 12, 4, row, cells);
+      endLine(IUOUT);
     }
-    endLine(IUOUT);
   }
 }
 
@@ -119,19 +147,18 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, cons
   for (int q = 1; q <= NQUANT; ++q) line += fI(f[q - 1], 5);
   writeLine(IUPTAB, line);
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
-  int cells = 1;
-  for (int q = 1; q <= NQUANT; ++q) cells += f[q - 1] == 1 ? 1 : 0;
+  const int cells = rowCells(f);
   // Every row has the same cells: each is formatted in place on the open
   // line of the file, without a line of its own.
   const auto width = static_cast<std::size_t>(6 + 16 * cells);
-  std::array<double, NQUANT + 1> row{};
-  for (int j = 0; j <= n; ++j) {
-    int c = 0;
-    row[c++] = j * H;
-    for (int q = 1; q <= NQUANT; ++q)
-      if (f[q - 1] == 1) row[c++] = value(PV, j + 1 + NODOFF, q);
-    if (char* at = putBlanks(IUPTAB, width)) putRealCells(at + 6, 16, 8, row.data(), c);
-    endLine(IUPTAB);
+  RowBlock rows;
+  for (int j0 = 0; j0 <= n; j0 += kBlockRows) {
+    const int count = std::min(kBlockRows, n + 1 - j0);
+    gatherRows(rows, f, j0, 1, count, H, PV);
+    for (int r = 0; r < count; ++r) {
+      if (char* at = putBlanks(IUPTAB, width)) putRealCells(at + 6, 16, 8, &rows[r * cells], cells);
+      endLine(IUPTAB);
+    }
   }
 }
 
@@ -140,23 +167,31 @@ void PNEXTWR(int IPILE, int NSLOT, double H, const double* PV) {
   // extreme-value tables stay in step with the pile blocks.
   const int n = lastSlot(NSLOT) - 1 - NODOFF;
   std::array<double, NQUANT> vmin{}, vmax{}, xmin{}, xmax{};
+  // A quantity at a time, down the node positions where the pile's block
+  // holds it side by side. Strict comparisons: the shallowest node holding
+  // an extreme gives its depth.
   if (n >= 0)
-    for (int q = 1; q <= NQUANT; ++q) vmin[q - 1] = vmax[q - 1] = value(PV, 1 + NODOFF, q);
-  // Strict comparisons: the shallowest node holding an extreme gives its depth.
-  for (int j = 1; j <= n; ++j) {
-    const double x = j * H;
     for (int q = 1; q <= NQUANT; ++q) {
-      const double v = value(PV, j + 1 + NODOFF, q);
-      if (v < vmin[q - 1]) {
-        vmin[q - 1] = v;
-        xmin[q - 1] = x;
+      const double* column = PV + packIndex(1 + NODOFF, q);
+      double lo = column[0], hi = column[0];
+      int jlo = 0, jhi = 0;
+      for (int j = 1; j <= n; ++j) {
+        const double v = column[j];
+        if (v < lo) {
+          lo = v;
+          jlo = j;
+        }
+        if (v > hi) {
+          hi = v;
+          jhi = j;
+        }
       }
-      if (v > vmax[q - 1]) {
-        vmax[q - 1] = v;
-        xmax[q - 1] = x;
-      }
+      vmin[q - 1] = lo;
+      vmax[q - 1] = hi;
+      // Node 0 lies at depth zero whatever the increment.
+      xmin[q - 1] = jlo > 0 ? jlo * H : 0.0;
+      xmax[q - 1] = jhi > 0 ? jhi * H : 0.0;
     }
-  }
   const std::string label = fX(1) + fX(4) + "x(" + fA(UDEP2.view(), 2) + ")" + fX(1);
   std::string line;
   line.reserve(16 + 14 * NQUANT);
