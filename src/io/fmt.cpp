@@ -187,6 +187,13 @@ inline int decadeOfBinary(double a) {
   return (e * 78913) >> 18;
 }
 
+// The same for a normal a > 0, from its exponent field alone.
+inline int decadeOfNormal(double a) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  return ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+}
+
 // |a| (finite, not zero) rounded to n <= 15 significant digits as the
 // integer m (10^(n-1) <= m < 10^n) and the decimal exponent e10 of its first
 // digit, from an exact scaled product; false where none serves.
@@ -284,20 +291,29 @@ inline void placeFixed(char* end, std::uint64_t n, int d, int ilen, bool neg) {
     // for the stores of its parts. The first digit is in the lowest byte.
     using Block = unsigned __int128;
     constexpr Block kBlanks = (Block{0x2020202020202020ULL} << 64) | 0x2020202020202020ULL;
-    // The lowest c bytes of a block.
+    // The lowest c bytes of a block, and the highest.
     static constexpr auto kLow = [] {
       std::array<Block, 17> t{};
       for (int c = 1; c <= 16; ++c) t[static_cast<std::size_t>(c)] = (t[c - 1] << 8) | 0xFF;
       return t;
     }();
+    static constexpr auto kHigh = [] {
+      std::array<Block, 17> t{};
+      for (int c = 0; c <= 16; ++c) t[static_cast<std::size_t>(c)] = ~kLow[16 - c];
+      return t;
+    }();
     // Each block goes down as its two words: a block copied whole would
     // pass through the stack.
-    const std::uint64_t first = eightDigitWord(static_cast<std::uint32_t>(n / 100000000));
+    // The first eight digits are zeros but the last where n is below 10^9,
+    // as in every cell of up to eight decimals.
+    const auto top = static_cast<std::uint32_t>(n / 100000000);
+    const std::uint64_t first =
+        top < 10 ? 0x3030303030303030ULL + (std::uint64_t{top} << 56) : eightDigitWord(top);
     const std::uint64_t last = eightDigitWord(static_cast<std::uint32_t>(n % 100000000));
     const Block x = first | Block{last} << 64;
-    const Block whole = kLow[static_cast<std::size_t>(16 - d)];
-    const Block zeros = kLow[static_cast<std::size_t>(16 - d - ilen)];
-    const Block y = (x & whole & ~zeros) | ((x << 8) & ~whole) | (kBlanks & zeros);
+    // The d decimals moved along by one, then blanks over the zeros.
+    const Block moved = x ^ ((x ^ (x << 8)) & kHigh[static_cast<std::size_t>(d)]);
+    const Block y = moved ^ ((moved ^ kBlanks) & kLow[static_cast<std::size_t>(16 - d - ilen)]);
     const std::uint64_t y0 = static_cast<std::uint64_t>(y),
                         y1 = static_cast<std::uint64_t>(y >> 64);
     std::memcpy(end - 16, &first, 8);
@@ -680,20 +696,31 @@ inline double tenToTheOnce(int m) {
 // relative 1E-12 of one (where the logarithm may round onto the integer) it
 // is taken from the logarithm itself.
 inline int cellExponent(double a) {
-  static constexpr double kTen[] = {1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
-                                    1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,
-                                    1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,
-                                    1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,
-                                    1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
   constexpr int kLow = -20;  // exponent of kTen[0]
+  constexpr int kSpan = 43;  // 10^-20 .. 10^22
+  static constexpr double kTen[kSpan] = {
+      1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10,
+      1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+      1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,
+      1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
   constexpr double kNear = 1.0E-12;
+  // The decade [10^j, 10^(j+1)) less the relative 1E-12 at either end.
+  struct Clear {
+    double above, below;
+  };
+  static constexpr auto kClear = [] {
+    std::array<Clear, kSpan - 1> t{};
+    for (int j = 0; j + 1 < kSpan; ++j)
+      t[static_cast<std::size_t>(j)] = {kTen[j] * (1.0 + kNear), kTen[j + 1] * (1.0 - kNear)};
+    return t;
+  }();
   if (a > 1e-20 && a < 1e22) {
     // From the binary exponent: the decade or the one below it.
-    int j = decadeOfBinary(a);
+    int j = decadeOfNormal(a);
     if (j < kLow) j = kLow;
     if (a >= kTen[j + 1 - kLow]) ++j;
-    if (a > kTen[j - kLow] * (1.0 + kNear) && a < kTen[j + 1 - kLow] * (1.0 - kNear))
-      return j == -1 ? 0 : j;
+    const Clear& c = kClear[static_cast<std::size_t>(j - kLow)];
+    if (a > c.above && a < c.below) return j == -1 ? 0 : j;
   }
   int k = static_cast<int>(std::log10(a));
   if (k < 0) k = k - 1;
@@ -709,7 +736,15 @@ struct RealCellPlan {
   int d;
 };
 
-void planRealCell(int iw, int id, double x, RealCellPlan& c) {
+// The layout of the cells of a row and the bounds of its fixed-form band.
+struct RealRule {
+  int iw, id;
+  double low, high;
+  RealRule(int w, int d) : iw(w), id(d), low(tenToTheOnce(3 - d)), high(tenToTheOnce(d)) {}
+};
+
+void planRealCell(const RealRule& r, double x, RealCellPlan& c) {
+  const int iw = r.iw, id = r.id;
   const double a = std::fabs(x);
   if (x == 0.0 || a < 1.0E-50) {
     c.way = planFixed(0.0, iw, id < 0 ? 0 : id, c.field) ? RealCellPlan::Laid
@@ -719,9 +754,7 @@ void planRealCell(int iw, int id, double x, RealCellPlan& c) {
     return;
   }
   c.v = x;
-  const double low = tenToTheOnce(3 - id);
-  const double high = tenToTheOnce(id);
-  if (low < a && a < high) {
+  if (r.low < a && a < r.high) {
     // Truncation toward zero first, then one down for negative logarithms: a
     // value between 0.1 and 1 keeps ID decimals, one between 0.01 and 0.1 gets
     // ID + 2, and an exact power of ten below 1 counts one lower still.
@@ -759,7 +792,7 @@ void layRealCell(char* end, int iw, int id, const RealCellPlan& c) {
 void putRealCell(char* cell, int iw, int id, double x) {
   if (iw < 1) return;
   RealCellPlan c;
-  planRealCell(iw, id, x, c);
+  planRealCell(RealRule(iw, id), x, c);
   // Beyond the widest field of the fast paths only the general conversions
   // serve, and they write the cell alone.
   if (iw > kCellMax) return layRealCell(cell + iw, iw, id, c);
@@ -771,25 +804,25 @@ void putRealCell(char* cell, int iw, int id, double x) {
 void putRealCells(char* cells, int iw, int id, const double* x, int n) {
   // A batch of cells at a time, from the last back: every cell of the batch
   // planned, then laid out from its last cell back, so that what the fast
-  // paths write in front of a cell lands on cells still to be written; all
-  // but the first few cells of the row go straight into it.
+  // paths write in front of a cell lands on cells still to be written. The
+  // first cells of the row, with too little room in front of them, are laid
+  // out in a buffer of their own and copied over together.
   if (iw < 1) return;
+  const RealRule rule(iw, id);
+  const int direct = iw > kCellMax ? 0 : kScratch / iw;  // cells laid out aside
+  char head[2 * kScratch];
   constexpr int kBatch = 32;
   RealCellPlan plan[kBatch];
   for (int stop = n; stop > 0; stop -= kBatch) {
     const int start = stop > kBatch ? stop - kBatch : 0;
-    for (int k = start; k < stop; ++k) planRealCell(iw, id, x[k], plan[k - start]);
+    for (int k = start; k < stop; ++k) planRealCell(rule, x[k], plan[k - start]);
     for (int k = stop - 1; k >= start; --k) {
       const int to = (k + 1) * iw;
-      if (to >= kScratch || iw > kCellMax) {
-        layRealCell(cells + to, iw, id, plan[k - start]);
-      } else {
-        char t[kScratch];
-        layRealCell(t + kScratch, iw, id, plan[k - start]);
-        std::memcpy(cells + to - iw, t + kScratch - iw, static_cast<std::size_t>(iw));
-      }
+      layRealCell(k >= direct ? cells + to : head + kScratch + to, iw, id, plan[k - start]);
     }
   }
+  const int aside = n < direct ? n : direct;
+  std::memcpy(cells, head + kScratch, static_cast<std::size_t>(aside * iw));
 }
 
 std::string realCell(int iw, int id, double x) {
