@@ -44,6 +44,9 @@ int rowCells(const PrintFlags& IPFLAG) {
   return cells;
 }
 
+// Values of a pile's block in one line of the processor's cache.
+constexpr int kLineValues = 8;
+
 // Rows of a table along one pile are formatted a block at a time.
 constexpr int kBlockRows = 16;
 using RowBlock = std::array<double, kBlockRows*(NQUANT + 1)>;
@@ -151,6 +154,15 @@ void PNDATWR(int NSLOT, int ILS, int KAXV, int KCOMB, int KANTYP, double H, cons
   // Every row has the same cells: each is formatted in place on the open
   // line of the file, without a line of its own.
   const auto width = static_cast<std::size_t>(6 + 16 * cells);
+  // The results data file is the first to read the pile's block, most of it
+  // from memory: all of it is asked for at once, so that it comes in while
+  // the first rows are formatted instead of a block of rows at a time.
+  for (int q = 1; q <= NQUANT; ++q) {
+    if (f[q - 1] <= 0) continue;
+    const double* column = PV + packIndex(1 + NODOFF, q);
+    for (int j = 0; j <= n; j += kLineValues) __builtin_prefetch(column + j);
+    if (n >= 0) __builtin_prefetch(column + n);
+  }
   RowBlock rows;
   for (int j0 = 0; j0 <= n; j0 += kBlockRows) {
     const int count = std::min(kBlockRows, n + 1 - j0);
