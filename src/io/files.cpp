@@ -92,17 +92,34 @@ void recordFailure(Channel& c, const std::string& path) {
 constexpr std::size_t kOutBuffer = 65536;
 constexpr std::size_t kDirectWrite = 8192;
 
+// Hands the n pieces to the file in order; false when they did not all
+// reach it. The pieces are consumed.
+bool writeAllPieces(int fd, iovec* piece, int n) {
+  std::size_t left = 0;  // bytes written past the pieces passed over
+  for (;;) {
+    while (n > 0 && left >= piece->iov_len) {
+      left -= piece->iov_len;
+      ++piece;
+      --n;
+    }
+    if (n == 0) return true;
+    piece->iov_base = static_cast<char*>(piece->iov_base) + left;
+    piece->iov_len -= left;
+    const ssize_t k = ::writev(fd, piece, n);
+    if (k < 0 && errno == EINTR) {
+      left = 0;
+      continue;
+    }
+    if (k <= 0) return false;
+    left = static_cast<std::size_t>(k);
+  }
+}
+
 // Hands n bytes to the file of a channel being written; false when they did
 // not all reach it.
 bool writeAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t k = ::write(fd, p, n);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return true;
+  iovec piece{const_cast<char*>(p), n};
+  return writeAllPieces(fd, &piece, 1);
 }
 
 // ---- Writing behind (see writeBehind). -------------------------------------
@@ -163,27 +180,6 @@ std::atomic<bool> gBehind{false};
 // the file system takes in much less time while every processor is busy
 // formatting the later blocks.
 constexpr int kBehindBatch = 64;
-
-// Hands the n pieces to the file in order; false when they did not all
-// reach it. The pieces are consumed.
-bool writeAllPieces(int fd, iovec* piece, int n) {
-  while (n > 0) {
-    const ssize_t k = ::writev(fd, piece, n);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    auto left = static_cast<std::size_t>(k);
-    while (n > 0 && left >= piece->iov_len) {
-      left -= piece->iov_len;
-      ++piece;
-      --n;
-    }
-    if (n > 0) {
-      piece->iov_base = static_cast<char*>(piece->iov_base) + left;
-      piece->iov_len -= left;
-    }
-  }
-  return true;
-}
 
 void writerThread() {
   Behind& b = behind();
