@@ -285,37 +285,37 @@ constexpr char kBlank16[17] = "                ";
 // in front of it.
 inline void placeFixed(char* end, std::uint64_t n, int d, int ilen, bool neg) {
   std::memcpy(end - 32, kBlank16, 16);
-#if defined(__SIZEOF_INT128__)
   if constexpr (std::endian::native == std::endian::little) {
-    // In registers: a block read back from memory just written would wait
-    // for the stores of its parts. The first digit is in the lowest byte.
-    using Block = unsigned __int128;
-    constexpr Block kBlanks = (Block{0x2020202020202020ULL} << 64) | 0x2020202020202020ULL;
-    // The lowest c bytes of a block, and the highest.
+    // In registers, as two words (the first digit in the lowest byte of the
+    // first): a block read back from memory just written would wait for the
+    // stores of its parts.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    // The lowest c bytes of the block (0 <= c <= 16), word by word.
+    struct Words {
+      std::uint64_t w0, w1;
+    };
     static constexpr auto kLow = [] {
-      std::array<Block, 17> t{};
-      for (int c = 1; c <= 16; ++c) t[static_cast<std::size_t>(c)] = (t[c - 1] << 8) | 0xFF;
+      const auto low = [](int c) { return c >= 8 ? ~0ULL : (1ULL << (8 * c)) - 1; };
+      std::array<Words, 17> t{};
+      for (int c = 0; c <= 16; ++c)
+        t[static_cast<std::size_t>(c)] = {low(c < 8 ? c : 8), low(c > 8 ? c - 8 : 0)};
       return t;
     }();
-    static constexpr auto kHigh = [] {
-      std::array<Block, 17> t{};
-      for (int c = 0; c <= 16; ++c) t[static_cast<std::size_t>(c)] = ~kLow[16 - c];
-      return t;
-    }();
-    // Each block goes down as its two words: a block copied whole would
-    // pass through the stack.
     // The first eight digits are zeros but the last where n is below 10^9,
     // as in every cell of up to eight decimals.
     const auto top = static_cast<std::uint32_t>(n / 100000000);
     const std::uint64_t first =
         top < 10 ? 0x3030303030303030ULL + (std::uint64_t{top} << 56) : eightDigitWord(top);
     const std::uint64_t last = eightDigitWord(static_cast<std::uint32_t>(n % 100000000));
-    const Block x = first | Block{last} << 64;
-    // The d decimals moved along by one, then blanks over the zeros.
-    const Block moved = x ^ ((x ^ (x << 8)) & kHigh[static_cast<std::size_t>(d)]);
-    const Block y = moved ^ ((moved ^ kBlanks) & kLow[static_cast<std::size_t>(16 - d - ilen)]);
-    const std::uint64_t y0 = static_cast<std::uint64_t>(y),
-                        y1 = static_cast<std::uint64_t>(y >> 64);
+    // The block one place further left: the integer part as it stands, the
+    // d decimals moved along by one, then blanks over the zeros in front of
+    // the integer part.
+    const Words& whole = kLow[static_cast<std::size_t>(16 - d)];
+    const Words& zeros = kLow[static_cast<std::size_t>(16 - d - ilen)];
+    std::uint64_t y0 = first ^ ((first ^ (first << 8)) & ~whole.w0);
+    std::uint64_t y1 = last ^ ((last ^ ((last << 8) | (first >> 56))) & ~whole.w1);
+    y0 ^= (y0 ^ kBlanks) & zeros.w0;
+    y1 ^= (y1 ^ kBlanks) & zeros.w1;
     std::memcpy(end - 16, &first, 8);
     std::memcpy(end - 8, &last, 8);
     std::memcpy(end - 17, &y0, 8);
@@ -324,7 +324,7 @@ inline void placeFixed(char* end, std::uint64_t n, int d, int ilen, bool neg) {
     if (neg) end[-2 - d - ilen] = '-';
     return;
   }
-#endif
+  // Elsewhere through a buffer of the digits.
   char dg[32];
   std::memcpy(dg, kBlank16, 16);
   sixteenDigits(dg + 16, n);
