@@ -807,7 +807,7 @@ void putRealCells(char* cells, int iw, int id, const double* x, int n) {
   // paths write in front of a cell lands on cells still to be written. The
   // first cells of the row, with too little room in front of them, are laid
   // out in a buffer of their own and copied over together.
-  if (iw < 1) return;
+  if (iw < 1 || n < 1) return;
   const RealRule rule(iw, id);
   const int direct = iw > kCellMax ? 0 : kScratch / iw;  // cells laid out aside
   char head[2 * kScratch];

@@ -325,4 +325,10 @@ TEST(WRREAL, RowsEqualTheirCellsAtTheEdgesOfTheRule) {
           << n << " cells " << l.iw << "," << l.id;
     }
   }
+  // A row of no cells, or a count below one, writes nothing.
+  for (int n : {0, -1}) {
+    std::string row(64, '#');
+    putRealCells(row.data() + 32, 12, 4, values.data(), n);
+    ASSERT_EQ(row, std::string(64, '#')) << n;
+  }
 }
