@@ -221,7 +221,8 @@ void handBehind(Channel& c, std::string& text) {
   Behind& b = behind();
   std::lock_guard<std::mutex> lock(b.m);
   const auto u = static_cast<std::size_t>(&c - channels());
-  // One more writer while there are channels with work than writers.
+  // One more writer while more channels have texts waiting or being written
+  // than there are writers.
   if (b.writers < kWriters &&
       b.busyChannels() + (b.writing[u] || !b.queued[u].empty() ? 0 : 1) > b.writers) {
     try {

@@ -229,10 +229,11 @@ TEST(Files, FailuresOfTheRunStayOnRecordUntilCleared) {
 }
 
 // Writing behind: long captured texts go to their files on the file layer's
-// writer thread, short records on the calling thread; every file still
-// holds its records in the order written (also when the writer thread takes
-// several of one file's texts at once), a flush shows them all, and
-// records a full device refuses are reported as lost.
+// writer threads, short records on the calling thread; every file still
+// holds its records in the order written (also while two files are written
+// side by side, and when a writer takes several of one file's texts at
+// once), a flush shows them all, and records a full device refuses are
+// reported as lost, on that file alone.
 TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
   RunDir d("filesbehind");
   ASSERT_TRUE(openChannel(41, "a.txt"));
@@ -259,8 +260,8 @@ TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
          (p % 3 ? block : "captured " + std::to_string(p)) + "\n";
     b += block + std::to_string(p) + "\n";
   }
-  // A long run of one channel's blocks, which the writer thread takes
-  // several at a time.
+  // A long run of one channel's blocks, which a writer takes several at a
+  // time.
   for (int p = 0; p < 300; ++p) {
     ChannelCapture run;
     captureChannels(&run);
@@ -280,15 +281,24 @@ TEST(Files, WritingBehindKeepsEachFilesOrderAndReportsLostRecords) {
   EXPECT_EQ(d.read("c.txt"), c);
   if (std::filesystem::exists("/dev/full")) {
     ASSERT_TRUE(openChannel(44, "/dev/full"));
+    ASSERT_TRUE(openChannel(45, "d.txt"));
     writeBehind(true);
-    ChannelCapture full;
-    captureChannels(&full);
-    writeLine(44, block);
-    captureChannels(nullptr);
-    writeCaptured(full);
+    std::string dtext;
+    for (int p = 0; p < 4; ++p) {
+      ChannelCapture full;
+      captureChannels(&full);
+      writeLine(44, block);
+      writeLine(45, block + std::to_string(p));
+      captureChannels(nullptr);
+      writeCaptured(full);
+      dtext += block + std::to_string(p) + "\n";
+    }
     writeBehind(false);
     EXPECT_TRUE(writeFailedOnce(44));
+    EXPECT_FALSE(writeFailedOnce(45));
     closeChannel(44);
+    closeChannel(45);
+    EXPECT_EQ(d.read("d.txt"), dtext);
   }
 }
 
