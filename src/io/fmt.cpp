@@ -176,22 +176,24 @@ int digitCount(std::uint64_t v) {
   return t + (v >= kPow10i[t] ? 1 : 0);
 }
 
-// floor(log10(2^e)) for the binary exponent e of a (a != 0): the decimal
-// exponent of a or one less; no library call for a normal number.
-// 78913 / 2^18 is log10(2) to eight digits: exact for |e| below 2^11.
+// floor(log10(2^e)) for a binary exponent e: 78913 / 2^18 is log10(2) to
+// eight digits, exact for |e| below 2^11.
+inline int decadeOfExponent(int e) { return (e * 78913) >> 18; }
+
+// The same for the binary exponent of a (a != 0): the decimal exponent of a
+// or one less; no library call for a normal number.
 inline int decadeOfBinary(double a) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &a, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const int e = biased == 0 || biased == 0x7FF ? std::ilogb(a) : biased - 1023;
-  return (e * 78913) >> 18;
+  return decadeOfExponent(biased == 0 || biased == 0x7FF ? std::ilogb(a) : biased - 1023);
 }
 
 // The same for a normal a > 0, from its exponent field alone.
 inline int decadeOfNormal(double a) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &a, sizeof bits);
-  return ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  return decadeOfExponent(static_cast<int>(bits >> 52) - 1023);
 }
 
 // |a| (finite, not zero) rounded to n <= 15 significant digits as the
