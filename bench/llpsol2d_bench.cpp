@@ -35,7 +35,6 @@
 #include "soil/py_softclay.h"
 #include "soil/soilprop.h"
 #include "timing_support.h"
-#include "timing_support.h"
 
 namespace {
 

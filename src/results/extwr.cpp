@@ -51,11 +51,9 @@ struct FieldText {
   FieldText& operator=(const FieldText&) = delete;
 };
 
-bool allDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isDigit); }
 
 // The form the report writers give a scratch field: one number between
 // blanks, a minus or nothing, digits with at most one point, then nothing or
