@@ -3,7 +3,9 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "io/channels.h"
 #include "io/files.h"
@@ -24,10 +26,50 @@ namespace korva {
 namespace {
 
 // Each pile's report text, formatted in the pile loop and written after it
-// in pile order; the storage is kept from one result set to the next, and
-// from one run to the next for the piles the next run has (a run of fewer
+// in pile order. The captures are lent out: a pile takes one when its
+// formatting starts and gives it back once its blocks are written, and the
+// capture given back last is lent first. A result set thus formats into the
+// few captures in use at once, still in the processor's cache, instead of a
+// capture of every pile last touched one result set earlier (some 60 MB for
+// 2000 piles). The storage is kept from one result set to the next, and from
+// one run to the next for the captures the next run has (a run of fewer
 // piles gives back the rest when it writes its first result set).
 Tab1<ChannelCapture> PILETEXT({MXPSLOT});
+Tab1<int> TEXTOF({MXPSLOT});  // capture lent to each pile
+
+struct TextLoans {
+  std::mutex lock;
+  std::vector<int> free;  // captures to lend, the next at the back
+};
+TextLoans LOANS;
+
+// Every capture of a result set of npiles piles free, the first lent first.
+void openLoans(int npiles) {
+  std::lock_guard<std::mutex> g(LOANS.lock);
+  LOANS.free.clear();
+  LOANS.free.reserve(static_cast<std::size_t>(MXPSLOT));
+  for (int k = npiles; k >= 1; --k) LOANS.free.push_back(k);
+}
+
+// The capture lent to pile p, empty.
+ChannelCapture& lendText(int p) {
+  std::lock_guard<std::mutex> g(LOANS.lock);
+  // There are as many captures as piles, and a pile takes one once.
+  const int k = LOANS.free.back();
+  LOANS.free.pop_back();
+  TEXTOF(p) = k;
+  // Nothing of a pile whose writing an exception cut short goes out again.
+  ChannelCapture& c = PILETEXT(k);
+  for (auto& [channel, text] : c.text) text.clear();
+  return c;
+}
+
+ChannelCapture& lentText(int p) { return PILETEXT(TEXTOF(p)); }
+
+void returnText(int p) {
+  std::lock_guard<std::mutex> g(LOANS.lock);
+  LOANS.free.push_back(TEXTOF(p));
+}
 
 // No text of an earlier run (one that ended inside a pile loop) reaches this
 // run's reports; freeing the buffers of 2000 piles instead would cost more
@@ -295,6 +337,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   // as the piles before it are written, so the files do not depend on the
   // thread count and the writing overlaps the formatting.
   releaseUnusedText(npiles);
+  openLoans(npiles);
   beginScratchCopy();
   // With more than one thread the records go to the files on the file
   // layer's writer threads, so that the pile blocks are not held up by one
@@ -309,13 +352,15 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
         PileHandOver h;
         fillHandOver(h, p, ENV, LAY.NTOP);
         h.KIND = KIND;
-        const CaptureScope capture(PILETEXT(p));
+        const CaptureScope capture(lendText(p));
         dataBlock(h);
         reportBlock(h, LAY);
       },
       [&](int p, int) {
-        if (scratch) keepScratchCopy(PILETEXT(p));
-        writeCaptured(PILETEXT(p));
+        ChannelCapture& text = lentText(p);
+        if (scratch) keepScratchCopy(text);
+        writeCaptured(text);
+        returnText(p);
       },
       MergeWhen::AsReady);
   // A scratch file that could not be written (a read-only file, a full
