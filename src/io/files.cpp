@@ -40,6 +40,9 @@ struct Channel {
   std::FILE* fp = nullptr;  // the file being read
   int fd = -1;              // the file being written
   std::string out;          // records written and not yet handed to the file
+  // Bytes handed to the file since it was opened for writing (on the
+  // calling thread or a writer thread): where its next record begins.
+  std::uint64_t at = 0;
   // Records handed to a writer thread (see writeBehind) did not all reach
   // the file: taken into the failures once the thread is done with them.
   std::atomic<bool> lostBehind{false};
@@ -86,9 +89,13 @@ void recordFailure(Channel& c, const std::string& path) {
   c.failedPath = path;
 }
 
-// Records are gathered per channel up to kOutBuffer bytes before they go to
-// the file; a piece of text of kDirectWrite bytes or more (a pile's block of
-// a result table) goes to the file at once, without a copy.
+// Records are gathered per channel and go to the file in whole blocks of
+// kOutBuffer bytes at block boundaries of the file: the file system takes a
+// long file written so in about half the time it takes for pieces of any
+// length at any place (it keeps the file's pages in larger units). A piece
+// of text of kDirectWrite bytes or more (a pile's block of a result table)
+// is handed over in the same call as the records gathered before it, and
+// only what lies beyond the last boundary it reaches is gathered.
 constexpr std::size_t kOutBuffer = 65536;
 constexpr std::size_t kDirectWrite = 8192;
 
@@ -218,6 +225,7 @@ void writerThread() {
 // thread; text gets spare storage in exchange and is left empty.
 void handBehind(Channel& c, std::string& text) {
   if (text.empty()) return;
+  c.at += text.size();
   Behind& b = behind();
   std::lock_guard<std::mutex> lock(b.m);
   const auto u = static_cast<std::size_t>(&c - channels());
@@ -265,24 +273,32 @@ bool flushOut(Channel& c) {
   settle(c);
   if (c.out.empty()) return true;
   const bool ok = writeAll(c.fd, c.out.data(), c.out.size());
+  c.at += c.out.size();
   c.out.clear();
   return ok;
 }
 
 // Appends n bytes to the records of a channel being written (its file is
-// open): gathered while they are short, else handed to the file at once
-// after what was gathered. Records that do not reach the file count as lost.
+// open). Gathered up to the next block boundary of the file; the gathered
+// records and the bytes up to the last boundary they reach are handed to the
+// file in one call, and the rest is gathered (less than a block). Records
+// that do not reach the file count as lost.
 void emit(Channel& c, const char* p, std::size_t n) {
-  if (c.out.size() + n <= kOutBuffer && n < kDirectWrite) {
-    if (c.out.capacity() < kOutBuffer) c.out.reserve(kOutBuffer);
+  if (c.out.capacity() < kOutBuffer) c.out.reserve(kOutBuffer);
+  // The gathered records never reach the boundary after c.at.
+  const std::uint64_t end = c.at + c.out.size() + n;
+  const std::uint64_t whole = end / kOutBuffer * kOutBuffer;
+  if (whole <= c.at) {
     c.out.append(p, n);
     return;
   }
-  bool ok = flushOut(c);
-  if (n >= kDirectWrite)
-    ok = writeAll(c.fd, p, n) && ok;
-  else
-    c.out.append(p, n);
+  settle(c);
+  const std::size_t now = static_cast<std::size_t>(whole - c.at) - c.out.size();
+  iovec piece[2] = {{c.out.data(), c.out.size()}, {const_cast<char*>(p), now}};
+  const bool ok = c.out.empty() ? writeAllPieces(c.fd, piece + 1, 1)
+                                : writeAllPieces(c.fd, piece, 2);
+  c.at = whole;
+  c.out.assign(p + now, n - now);
   if (!ok) recordFailure(c, c.path);
 }
 
@@ -323,6 +339,7 @@ bool startWriting(Channel& c) {
   if (c.mode == Mode::Writing) return c.fd >= 0;
   releaseFile(c);
   c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  c.at = 0;
   c.mode = Mode::Writing;
   if (c.fd < 0) recordFailure(c, c.path);
   return c.fd >= 0;

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,51 @@ TEST(Files, ReadsRecordsOfAnyLengthAndByte) {
   EXPECT_FALSE(readLine(41, line));
   EXPECT_EQ(linesRead(41), 3003);
   closeAllChannels();
+}
+
+// Records go to the file in whole blocks at the file's block boundaries,
+// the rest gathered: whatever the lengths of records and captured texts,
+// and wherever a flush leaves the file, a reader finds every record so far
+// in order after each flush, and the whole file at the close. Lengths around
+// a block (65536 bytes), texts that end just on a boundary and texts over
+// several blocks.
+TEST(Files, RecordsReachTheFileWholeAcrossBlockBoundaries) {
+  RunDir d("filesaligned");
+  ASSERT_TRUE(openChannel(41, "w.txt"));
+  constexpr std::size_t kBlock = 65536;
+  const std::size_t lengths[] = {1,     100,   8190,   8191,   8192,  65534, 65535,
+                                 65536, 65537, 131071, 200000, 20000, 26000, 3};
+  std::string expect;
+  std::uint32_t seed = 12345;
+  for (int k = 0; k < 300; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    const std::string number = std::to_string(k) + " ";
+    std::size_t len = lengths[(seed >> 8) % std::size(lengths)];
+    // Every fifth record, line end included, ends the file just on a
+    // boundary (the next one, or the one after it).
+    if (k % 5 == 4)
+      len = kBlock - expect.size() % kBlock + (k % 10 == 4 ? 0 : kBlock) - 1 - number.size();
+    const std::string record = number + std::string(len, static_cast<char>('a' + k % 26));
+    if ((seed >> 20) % 2) {
+      writeLine(41, record);
+    } else {
+      ChannelCapture text;
+      captureChannels(&text);
+      writeLine(41, record);
+      captureChannels(nullptr);
+      writeCaptured(text);
+    }
+    expect += record + "\n";
+    if (k % 5 == 4) {
+      ASSERT_EQ(expect.size() % kBlock, 0U);
+    }
+    if (k % 37 == 0) {
+      flushChannel(41);
+      ASSERT_EQ(d.read("w.txt"), expect) << "after record " << k;
+    }
+  }
+  closeChannel(41);
+  EXPECT_EQ(d.read("w.txt"), expect);
 }
 
 // Text written under a capture on several threads reaches the files only
