@@ -463,27 +463,36 @@ int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const Scra
 
 constexpr int kMaxTables = 7;  // tables of a three-dimensional result set
 
-// One pile block's rows of every table of a pass: formatted in the pile
-// loop, written after it table by table. The storage is kept from one result
-// set to the next.
-struct BlockRows {
+// The rows of every table of a pass are formatted in the pile loop, a run of
+// consecutive pile blocks to a work item, and written after it table by
+// table, a run at a time: a few dozen texts a table instead of a row or two
+// from every block. The storage is kept from one result set to the next.
+constexpr int kRowRuns = 64;  // most runs of pile blocks
+
+// The rows of one run of pile blocks for every table, and for each table the
+// block at which it stops (0 when none does) and that block's record.
+struct RunRows {
   std::array<ChannelCapture, kMaxTables> text;
-  std::array<int, kMaxTables> stop{};
-  std::array<std::array<double, NQUANT>, kMaxTables> val{};
+  std::array<int, kMaxTables> stopBlock{}, stopRecord{};
 };
-std::vector<BlockRows> BLOCKROWS;
+std::vector<RunRows> RUNROWS;
+// The values compared of each pile block and table.
+std::vector<std::array<std::array<double, NQUANT>, kMaxTables>> ROWVALUES;
 
 // No row of an earlier run (one that ended inside a pile loop) reaches this
-// run's tables; the storage stays for a run of as many piles (freeing that of
-// 2000 piles would cost more than the whole reset), and a run of fewer piles
-// gives back the rest in its first pass.
-void resetBlockRows() {
-  for (BlockRows& b : BLOCKROWS)
-    for (ChannelCapture& c : b.text)
+// run's tables; the storage stays for a run of as many piles.
+void resetRunRows() {
+  for (RunRows& r : RUNROWS)
+    for (ChannelCapture& c : r.text)
       for (auto& [channel, text] : c.text) text.clear();
 }
 
-const ResetHook blockRowsHook(&resetBlockRows);
+const ResetHook runRowsHook(&resetRunRows);
+
+// Pile blocks lo(k) .. lo(k + 1) - 1 make up run k of the n runs of np blocks.
+int runStart(int k, int n, int np) {
+  return static_cast<int>(static_cast<long long>(k - 1) * np / n) + 1;
+}
 
 // The tables of a pass, each after its titles (written by before(k) ahead of
 // table k): title, heading, a row or two for every pile block of the scratch
@@ -493,29 +502,34 @@ const ResetHook blockRowsHook(&resetBlockRows);
 void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlags& IPFLAG,
                    const ScratchRecords& rec, void (*before)(int)) {
   const int np = std::max(NP, 0);
-  if (static_cast<int>(BLOCKROWS.size()) != np + 1)
-    BLOCKROWS.resize(static_cast<std::size_t>(np) + 1);
-  const auto rows = [&](int irec) {
-    BlockRows& b = BLOCKROWS[static_cast<std::size_t>(irec)];
-    for (int k = 0; k < ntables; ++k) {
-      const CaptureScope capture(b.text[static_cast<std::size_t>(k)]);
-      b.stop[static_cast<std::size_t>(k)] =
-          blockRows(tables[k], irec, IPFLAG, rec, b.val[static_cast<std::size_t>(k)].data());
-    }
+  if (static_cast<int>(ROWVALUES.size()) != np + 1) ROWVALUES.resize(static_cast<std::size_t>(np) + 1);
+  // Work items: runs of blocks, no more than the per-pile slots of the run.
+  const int slots = pileSlots();
+  const int runs = std::min({np, kRowRuns, slots > 0 ? slots : kRowRuns});
+  if (static_cast<int>(RUNROWS.size()) < runs + 1) RUNROWS.resize(static_cast<std::size_t>(runs) + 1);
+  const auto rows = [&](int k) {
+    RunRows& r = RUNROWS[static_cast<std::size_t>(k)];
+    r.stopBlock.fill(0);
+    r.stopRecord.fill(0);
+    for (int irec = runStart(k, runs, np); irec < runStart(k + 1, runs, np); ++irec)
+      for (int t = 0; t < ntables; ++t) {
+        const std::size_t ut = static_cast<std::size_t>(t);
+        // Rows after the block at which a table stops are not shown.
+        if (r.stopBlock[ut] > 0) continue;
+        const CaptureScope capture(r.text[ut]);
+        const int stop = blockRows(tables[t], irec, IPFLAG, rec,
+                                   ROWVALUES[static_cast<std::size_t>(irec)][ut].data());
+        if (stop > 0) {
+          r.stopBlock[ut] = irec;
+          r.stopRecord[ut] = stop;
+        }
+      }
   };
-  // Work items of the pile loop: pile blocks items apart, so that every
-  // block is formatted whatever the per-pile slots of the run.
-  const int items = std::min(np, pileSlots());
-  if (items > 0) {
+  if (runs > 0 && slots > 0) {
     int status = 0;
-    PILELOOP(
-        items, status, TPRINT,
-        [&](int k, int&) {
-          for (int irec = k; irec <= np; irec += items) rows(irec);
-        },
-        [](int, int) {});
+    PILELOOP(runs, status, TPRINT, [&](int k, int&) { rows(k); }, [](int, int) {});
   } else {
-    for (int irec = 1; irec <= np; ++irec) rows(irec);
+    for (int k = 1; k <= runs; ++k) rows(k);
   }
 
   const int iu = IUSUM;
@@ -546,19 +560,20 @@ void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlag
     E.IMINLOC.fill(1);
     E.IMAXLOC.fill(1);
     int stop = 0;  // pile block at which the table stops
-    for (int irec = 1; irec <= np; ++irec) {
-      BlockRows& b = BLOCKROWS[static_cast<std::size_t>(irec)];
+    for (int run = 1; run <= runs; ++run) {
+      RunRows& r = RUNROWS[static_cast<std::size_t>(run)];
       if (stop > 0) {
         // The rows of the later blocks are not shown.
-        for (auto& [channel, text] : b.text[uk].text) text.clear();
+        for (auto& [channel, text] : r.text[uk].text) text.clear();
         continue;
       }
-      writeCaptured(b.text[uk]);
-      if (b.stop[uk] > 0) {
-        stopWarning(irec, b.stop[uk]);
-        stop = irec;
-      } else {
-        MINMAXLOC(irec, top ? top->n : NQUANT, E, b.val[uk].data());
+      writeCaptured(r.text[uk]);
+      const int last = r.stopBlock[uk] > 0 ? r.stopBlock[uk] - 1 : runStart(run + 1, runs, np) - 1;
+      for (int irec = runStart(run, runs, np); irec <= last; ++irec)
+        MINMAXLOC(irec, top ? top->n : NQUANT, E, ROWVALUES[static_cast<std::size_t>(irec)][uk].data());
+      if (r.stopBlock[uk] > 0) {
+        stop = r.stopBlock[uk];
+        stopWarning(stop, r.stopRecord[uk]);
       }
     }
     if (stop > 0) continue;

@@ -436,9 +436,10 @@ namespace {
 // file, more than there are threads: the rows of every block are formatted
 // in parallel, the tables written in pile order. The pile-top values tie
 // across piles (the location rows name the first pile of each tie); the same
-// tables at one and eight threads. Cut after the second record of block 13,
-// every table stops there: the tables of records 1 and 2 show 13 pile rows,
-// the others 12, none of the later blocks.
+// tables at one and eight threads. Cut after the second record of block S
+// (the first, a middle and the last block of a run of the blocks one work
+// item formats), every table stops there: the tables of records 1 and 2 show
+// S pile rows, the others S - 1, none of the later blocks.
 TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
   korva::testing::RunDir dir("results3d_many");
   korvatest::setUpSpacePiles();
@@ -470,23 +471,30 @@ TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
   };
   setProcessorCount(8);
   const auto one = tables(1), eight = tables(8);
-  std::size_t cut = 0;
-  for (int k = 0; k < 12 * 8 + 2; ++k) cut = whole.find('\n', cut) + 1;
-  korva::testing::RunDir::write("job.envs", whole.substr(0, cut));
-  const auto shortOne = tables(1), shortEight = tables(8);
-  setProcessorCount(0);
   EXPECT_EQ(one[1], eight[1]);
-  EXPECT_EQ(shortOne[1], shortEight[1]);
+  // The same tables with a work item for every block.
+  sizePileTables(kBlocks);
+  EXPECT_EQ(tables(8)[1], one[1]);
+  sizePileTables(korvatest::kSpacePiles);
   // Five pile-top tables and the two along the piles, each with its location rows.
   EXPECT_EQ(count(one[1], "Pile N."), 2 * 5 + 2);
-  EXPECT_EQ(count(shortEight[1], "AT PILE BLOCK    13, RECORD 3"), 7);
-  EXPECT_EQ(count(shortEight[1], "Pile N."), 0);
-  const std::string& s = shortEight[1];
-  const std::size_t t1 = s.find("* PILE TOP DISPLACEMENTS *"), w1 = s.find("** WARNING **");
-  EXPECT_NE(s.substr(t1, w1 - t1).find(fI(13, 11) + fX(12)), std::string::npos);
-  EXPECT_EQ(s.find(fI(14, 11) + fX(12)), std::string::npos);
-  EXPECT_EQ(s.find("\n" + fI(13, 9) + " "), std::string::npos);
-  EXPECT_NE(s.find("\n" + fI(12, 9) + " "), std::string::npos);
+  for (int S : {7, 10, 13}) {
+    SCOPED_TRACE(S);
+    std::size_t cut = 0;
+    for (int k = 0; k < (S - 1) * 8 + 2; ++k) cut = whole.find('\n', cut) + 1;
+    korva::testing::RunDir::write("job.envs", whole.substr(0, cut));
+    const auto shortOne = tables(1), shortEight = tables(8);
+    EXPECT_EQ(shortOne[1], shortEight[1]);
+    const std::string& s = shortEight[1];
+    EXPECT_EQ(count(s, "AT PILE BLOCK" + fI(S, 6) + ", RECORD 3"), 7);
+    EXPECT_EQ(count(s, "Pile N."), 0);
+    const std::size_t t1 = s.find("* PILE TOP DISPLACEMENTS *"), w1 = s.find("** WARNING **");
+    EXPECT_NE(s.substr(t1, w1 - t1).find(fI(S, 11) + fX(11)), std::string::npos);
+    EXPECT_EQ(s.find(fI(S + 1, 11) + fX(11)), std::string::npos);
+    EXPECT_EQ(s.find("\n" + fI(S, 9) + " "), std::string::npos);
+    EXPECT_NE(s.find("\n" + fI(S - 1, 9) + " "), std::string::npos);
+  }
+  setProcessorCount(0);
 }
 
 // An output results file on a full device loses its pile tables: the writer
