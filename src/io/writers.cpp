@@ -20,17 +20,20 @@ void WRBLNK(int iu, int n) {
   if (n > 0) putBlanks(iu, static_cast<std::size_t>(n));
 }
 
-void WRA10(int iu, std::string_view text) {
-  putText(iu, " ");
-  putText(iu, fA(text, 10));
-  putText(iu, " ");
+namespace {
+// A blank, text as Aw (its first w characters, or blanks in front of a
+// shorter one), a blank: laid out in place on the open line.
+void putLabel(int iu, std::string_view text, std::size_t w) {
+  char* cell = putBlanks(iu, w + 2);
+  if (!cell) return;
+  const std::size_t n = std::min(text.size(), w);
+  std::memcpy(cell + 1 + (w - n), text.data(), n);
 }
+}  // namespace
 
-void WRA6(int iu, std::string_view text) {
-  putText(iu, " ");
-  putText(iu, fA(text, 6));
-  putText(iu, " ");
-}
+void WRA10(int iu, std::string_view text) { putLabel(iu, text, 10); }
+
+void WRA6(int iu, std::string_view text) { putLabel(iu, text, 6); }
 
 void WRA1(int iu, std::string_view text) { putText(iu, fA(text, 1)); }
 void WRA2(int iu, std::string_view text) { putText(iu, fA(text, 2)); }

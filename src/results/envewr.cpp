@@ -1,6 +1,8 @@
 #include "results/envewr.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "io/channels.h"
 #include "io/files.h"
@@ -25,36 +27,62 @@ std::string scratchCell(double v) { return fG(v, 12, 5, 1); }
 void labelAndValues(const std::string& labels, const double* v, int n) {
   const int iu = IUOUT;
   writeLine(iu, "");
-  writeLine(iu, fX(5) + labels);
+  writeLine(iu, labels);
   WRBLNK(iu, 3);
   for (int k = 0; k < n; ++k) WRREAL(iu, 13, 4, v[k]);
   WREOL(iu);
+}
+
+// The label lines of the pile-top tables (each coordinate system's
+// displacements and forces, and the stress), built from the unit names; a
+// thread keeps them for as long as the unit names stay the same.
+struct TopLabels {
+  std::array<std::string, 7> units;  // the unit names they were built from
+  std::array<std::string, 4> lines;  // displacements, forces: global, then local
+  std::string stress;
+};
+
+const TopLabels& topLabels() {
+  thread_local TopLabels t;
+  const std::array<std::string_view, 7> units = {ULEN2.view(), UFOR3.view(),  URAD.view(),
+                                                 UDASH.view(), USLASH.view(), UPOW.view(),
+                                                 UTWO.view()};
+  bool same = true;
+  for (std::size_t k = 0; k < units.size(); ++k) same = same && t.units[k] == units[k];
+  if (same && !t.stress.empty()) return t;
+  for (std::size_t k = 0; k < units.size(); ++k) t.units[k] = std::string(units[k]);
+  const std::string L2 = txt(ULEN2.view()), F3 = txt(UFOR3.view()), R3 = txt(URAD.view());
+  const std::string moment = F3 + txt(UDASH.view()) + L2;
+  for (int local = 0; local < 2; ++local) {
+    const std::string x = local ? "x" : "X", y = local ? "y" : "Y", z = local ? "z" : "Z";
+    t.lines[static_cast<std::size_t>(2 * local)] =
+        fX(5) + " DISP. " + x + "," + L2 + fX(3) + "DISP. " + y + "," + L2 + fX(3) + "DISP. " +
+        z + "," + L2 + fX(3) + "ROT. " + x + "," + R3 + fX(3) + "ROT. " + y + "," + R3 + fX(3) +
+        "ROT. " + z + "," + R3;
+    t.lines[static_cast<std::size_t>(2 * local + 1)] =
+        fX(5) +
+        (local ? "  AXIAL," + F3 + fX(3) + "LAT. y," + F3 + fX(3) + "LAT. z,"
+               : " FOR. X," + F3 + fX(3) + "FOR. Y," + F3 + fX(3) + "FOR. Z,") +
+        F3 + fX(2) + "MOM " + x + "," + moment + fX(1) + "MOM " + y + "," + moment + fX(1) +
+        "MOM " + z + "," + moment;
+  }
+  t.stress = fX(5) + "STR," + F3 + txt(USLASH.view()) + L2 + txt(UPOW.view()) + txt(UTWO.view());
+  return t;
 }
 
 // Each coordinate system: displacements and rotations, forces and moments,
 // and the head stress on lines of their own; the stress is the same under
 // both systems.
 void topTables(const PileHandOver& h) {
-  const std::string L2 = txt(ULEN2.view()), F3 = txt(UFOR3.view()), R3 = txt(URAD.view());
-  const std::string moment = F3 + txt(UDASH.view()) + L2;
-  const std::string stress =
-      "STR," + F3 + txt(USLASH.view()) + L2 + txt(UPOW.view()) + txt(UTWO.view());
+  const TopLabels& labels = topLabels();
   const double t = h.stress();
   for (int local = 0; local < 2; ++local) {
-    const std::string x = local ? "x" : "X", y = local ? "y" : "Y", z = local ? "z" : "Z";
     const double* v = local ? h.L : h.G;
     axesTitle(IUOUT, local ? "THE PILE COORDINATE SYSTEM (LOCAL AXES)"
                            : "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-    labelAndValues(" DISP. " + x + "," + L2 + fX(3) + "DISP. " + y + "," + L2 + fX(3) + "DISP. " +
-                       z + "," + L2 + fX(3) + "ROT. " + x + "," + R3 + fX(3) + "ROT. " + y + "," +
-                       R3 + fX(3) + "ROT. " + z + "," + R3,
-                   v, 6);
-    labelAndValues((local ? "  AXIAL," + F3 + fX(3) + "LAT. y," + F3 + fX(3) + "LAT. z,"
-                          : " FOR. X," + F3 + fX(3) + "FOR. Y," + F3 + fX(3) + "FOR. Z,") +
-                       F3 + fX(2) + "MOM " + x + "," + moment + fX(1) + "MOM " + y + "," + moment +
-                       fX(1) + "MOM " + z + "," + moment,
-                   v + 6, 6);
-    labelAndValues(stress, &t, 1);
+    labelAndValues(labels.lines[static_cast<std::size_t>(2 * local)], v, 6);
+    labelAndValues(labels.lines[static_cast<std::size_t>(2 * local + 1)], v + 6, 6);
+    labelAndValues(labels.stress, &t, 1);
   }
 }
 

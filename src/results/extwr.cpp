@@ -613,10 +613,13 @@ void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG) {
 }
 
 void axesTitle(int iu, std::string_view title) {
+  constexpr std::string_view kIndent = "       ";
   writeLine(iu, "");
   writeLine(iu, "");
-  writeLine(iu, fX(7) + std::string(title));
-  writeLine(iu, fX(7) + std::string(39, '-'));
+  putText(iu, kIndent);
+  writeLine(iu, title);
+  putText(iu, kIndent);
+  writeLine(iu, "---------------------------------------");
   writeLine(iu, "");
 }
 
