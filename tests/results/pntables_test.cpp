@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "io/channels.h"
+#include "io/fmt.h"
+#include "io/writers.h"
 #include "results_fixture.h"
 
 using namespace korva;
@@ -118,6 +124,52 @@ TEST(AlongPileTable, DataRowsCarryEveryExistingQuantityAndScratchRowsTheShallowe
   EXPECT_EQ(line(2).substr(125, 12), " 0.30000E+01");
   EXPECT_EQ(line(3).substr(126, 11), "     0.0000");
   EXPECT_EQ(line(0).size(), 11u + 25u * 14u);
+}
+
+// The extremes of a quantity down a pile are those a scan from the head
+// finds that takes a value only when strictly below (above) the one it
+// holds: the shallowest node of a tie, a NaN never taken (one at the head is
+// kept, with depth zero), and of a zero and a negative zero the first. Eleven
+// nodes, ties and extremes at the head, inside and at the tip.
+TEST(AlongPileTable, ExtremeRecordsHoldWhatAScanFromTheHeadFinds) {
+  korva::testing::RunDir dir("results_extremes");
+  korvatest::setUpTwoPiles();
+  const double nan = std::nan(""), z = 0.0, m = -0.0;
+  const std::vector<std::vector<double>> columns = {
+      {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5},  {nan, 1, -2, 3, -4, 5, 6, 7, 8, 9, 0},
+      {1, nan, -3, nan, 7, 7, -3, 2, nan, 1, 7}, {z, m, z, m, z, m, z, m, z, m, z},
+      {m, 1, 2, 3, 4, z, 6, 7, 8, 9, 1},  {1, z, m, 2, 3, 4, 5, 6, 7, 8, 9},
+      {1, m, z, 2, 3, 4, 5, 6, 7, 8, 9},  {5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -4},
+      {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 8},  {-1, 2, 2, -1, 2, -1, 2, 2, 2, 2, 2},
+      {1, 1, z, 1, 1, m, 1, 1, 1, 1, 1},  {-1, -1, m, -1, -1, z, -1, -1, -1, -1, -1}};
+  constexpr double H = 24.0;
+  constexpr int q = 9;
+  for (const auto& column : columns) {
+    PileTable pv{};
+    for (int j = 0; j <= 10; ++j) pv[packIndex(j + 1 + NODOFF, q)] = column[j];
+    FNENVS.set("job.envs");
+    openChannel(IUENVS, "job.envs");
+    PNEXTWR(7, 10 + 1 + NODOFF, H, pv.data());  // nodes 0 .. 10
+    closeChannel(IUENVS);
+    const std::string envs = korva::testing::RunDir::read("job.envs");
+    const auto line = [&](int k) {
+      std::size_t b = 0;
+      for (int i = 0; i < k; ++i) b = envs.find('\n', b) + 1;
+      return envs.substr(b, envs.find('\n', b) - b);
+    };
+    // The scan itself.
+    double lo = column[0], hi = column[0];
+    int jlo = 0, jhi = 0;
+    for (int j = 1; j <= 10; ++j) {
+      if (column[j] < lo) lo = column[j], jlo = j;
+      if (column[j] > hi) hi = column[j], jhi = j;
+    }
+    const std::size_t at = 11 + 14 * (q - 1);
+    EXPECT_EQ(line(0).substr(at + 2, 12), fE(lo, 12, 5));
+    EXPECT_EQ(line(1).substr(at + 3, 11), fF(CVFT(jlo * H), 11, 4));
+    EXPECT_EQ(line(2).substr(at + 2, 12), fE(hi, 12, 5));
+    EXPECT_EQ(line(3).substr(at + 3, 11), fF(CVFT(jhi * H), 11, 4));
+  }
 }
 
 }  // namespace
