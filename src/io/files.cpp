@@ -295,8 +295,8 @@ void emit(Channel& c, const char* p, std::size_t n) {
   settle(c);
   const std::size_t now = static_cast<std::size_t>(whole - c.at) - c.out.size();
   iovec piece[2] = {{c.out.data(), c.out.size()}, {const_cast<char*>(p), now}};
-  const bool ok = c.out.empty() ? writeAllPieces(c.fd, piece + 1, 1)
-                                : writeAllPieces(c.fd, piece, 2);
+  const bool ok =
+      c.out.empty() ? writeAllPieces(c.fd, piece + 1, 1) : writeAllPieces(c.fd, piece, 2);
   c.at = whole;
   c.out.assign(p + now, n - now);
   if (!ok) recordFailure(c, c.path);

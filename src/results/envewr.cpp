@@ -56,8 +56,8 @@ const TopLabels& topLabels() {
   for (int local = 0; local < 2; ++local) {
     const std::string x = local ? "x" : "X", y = local ? "y" : "Y", z = local ? "z" : "Z";
     t.lines[static_cast<std::size_t>(2 * local)] =
-        fX(5) + " DISP. " + x + "," + L2 + fX(3) + "DISP. " + y + "," + L2 + fX(3) + "DISP. " +
-        z + "," + L2 + fX(3) + "ROT. " + x + "," + R3 + fX(3) + "ROT. " + y + "," + R3 + fX(3) +
+        fX(5) + " DISP. " + x + "," + L2 + fX(3) + "DISP. " + y + "," + L2 + fX(3) + "DISP. " + z +
+        "," + L2 + fX(3) + "ROT. " + x + "," + R3 + fX(3) + "ROT. " + y + "," + R3 + fX(3) +
         "ROT. " + z + "," + R3;
     t.lines[static_cast<std::size_t>(2 * local + 1)] =
         fX(5) +

@@ -53,7 +53,9 @@ struct FieldText {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool allDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isDigit); }
+bool allDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
+}
 
 // The form the report writers give a scratch field: one number between
 // blanks, a minus or nothing, digits with at most one point, then nothing or
@@ -502,11 +504,13 @@ int runStart(int k, int n, int np) {
 void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlags& IPFLAG,
                    const ScratchRecords& rec, void (*before)(int)) {
   const int np = std::max(NP, 0);
-  if (static_cast<int>(ROWVALUES.size()) != np + 1) ROWVALUES.resize(static_cast<std::size_t>(np) + 1);
+  if (static_cast<int>(ROWVALUES.size()) != np + 1)
+    ROWVALUES.resize(static_cast<std::size_t>(np) + 1);
   // Work items: runs of blocks, no more than the per-pile slots of the run.
   const int slots = pileSlots();
   const int runs = std::min({np, kRowRuns, slots > 0 ? slots : kRowRuns});
-  if (static_cast<int>(RUNROWS.size()) < runs + 1) RUNROWS.resize(static_cast<std::size_t>(runs) + 1);
+  if (static_cast<int>(RUNROWS.size()) < runs + 1)
+    RUNROWS.resize(static_cast<std::size_t>(runs) + 1);
   const auto rows = [&](int k) {
     RunRows& r = RUNROWS[static_cast<std::size_t>(k)];
     r.stopBlock.fill(0);
@@ -527,7 +531,8 @@ void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlag
   };
   if (runs > 0 && slots > 0) {
     int status = 0;
-    PILELOOP(runs, status, TPRINT, [&](int k, int&) { rows(k); }, [](int, int) {});
+    PILELOOP(
+        runs, status, TPRINT, [&](int k, int&) { rows(k); }, [](int, int) {});
   } else {
     for (int k = 1; k <= runs; ++k) rows(k);
   }
@@ -570,7 +575,8 @@ void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlag
       writeCaptured(r.text[uk]);
       const int last = r.stopBlock[uk] > 0 ? r.stopBlock[uk] - 1 : runStart(run + 1, runs, np) - 1;
       for (int irec = runStart(run, runs, np); irec <= last; ++irec)
-        MINMAXLOC(irec, top ? top->n : NQUANT, E, ROWVALUES[static_cast<std::size_t>(irec)][uk].data());
+        MINMAXLOC(irec, top ? top->n : NQUANT, E,
+                  ROWVALUES[static_cast<std::size_t>(irec)][uk].data());
       if (r.stopBlock[uk] > 0) {
         stop = r.stopBlock[uk];
         stopWarning(stop, r.stopRecord[uk]);
