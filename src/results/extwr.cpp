@@ -311,11 +311,29 @@ void stopWarning(int block, int record) {
 }
 
 void topCells(const TopTable& t, const double* v) {
-  for (int k = t.first; k <= t.n; ++k) {
-    WRREAL(IUSUM, t.row.cell, 4, v[k - 1]);
-    if (t.row.gap > 0) WRBLNK(IUSUM, t.row.gap);
+  if (t.row.gap > 0) {
+    for (int k = t.first; k <= t.n; ++k) {
+      WRREAL(IUSUM, t.row.cell, 4, v[k - 1]);
+      WRBLNK(IUSUM, t.row.gap);
+    }
+  } else if (t.n >= t.first) {
+    // Cells side by side: laid out as one row.
+    const int n = t.n - t.first + 1;
+    if (char* at = putBlanks(IUSUM, static_cast<std::size_t>(t.row.cell * n)))
+      putRealCells(at, t.row.cell, 4, v + t.first - 1, n);
   }
   WREOL(IUSUM);
+}
+
+// The flagged values of v as one row of cells of 12 columns, 4 digits.
+void flaggedCells(int iu, const double* v, const PrintFlags& IPFLAG) {
+  std::array<double, NQUANT> row;
+  int n = 0;
+  for (int q = 0; q < NQUANT; ++q)
+    if (IPFLAG[q] > 0) row[static_cast<std::size_t>(n++)] = v[q];
+  if (n == 0) return;
+  if (char* at = putBlanks(iu, static_cast<std::size_t>(12 * n)))
+    putRealCells(at, 12, 4, row.data(), n);
 }
 
 void topClosing(const TopTable& t, const Extremes& E) {
@@ -442,8 +460,7 @@ int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const Scra
         WRBLNK(iu, 1);
         WRINT(iu, 8, pile);
         WRBLNK(iu, 1);
-        for (int q = 0; q < NQUANT; ++q)
-          if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, val[q]);
+        flaggedCells(iu, val, IPFLAG);
         WREOL(iu);
       }
     } else if (!top && r == nodeRec + 1) {
@@ -453,8 +470,7 @@ int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const Scra
       for (int q = 0; ok && q < NQUANT; ++q) ok = readRealField(line, 15 + 14 * q, 11, depth[q]);
       if (ok) {
         putText(iu, fX(5) + fA(label, 5));
-        for (int q = 0; q < NQUANT; ++q)
-          if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, depth[q]);
+        flaggedCells(iu, depth.data(), IPFLAG);
         WREOL(iu);
       }
     }
