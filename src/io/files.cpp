@@ -92,10 +92,12 @@ void recordFailure(Channel& c, const std::string& path) {
 // Records are gathered per channel and go to the file in whole blocks of
 // kOutBuffer bytes at block boundaries of the file: the file system takes a
 // long file written so in about half the time it takes for pieces of any
-// length at any place (it keeps the file's pages in larger units). A piece
-// of text of kDirectWrite bytes or more (a pile's block of a result table)
-// is handed over in the same call as the records gathered before it, and
-// only what lies beyond the last boundary it reaches is gathered.
+// length at any place (it keeps the file's pages in larger units). A text
+// that reaches past a boundary is handed over, up to the last boundary it
+// reaches, in the same call as the records gathered before it; only the rest
+// is gathered. While writing behind, a captured text of kDirectWrite bytes
+// or more (a pile's block of a result table) goes to a writer thread as it
+// stands.
 constexpr std::size_t kOutBuffer = 65536;
 constexpr std::size_t kDirectWrite = 8192;
 
@@ -294,9 +296,9 @@ void emit(Channel& c, const char* p, std::size_t n) {
   }
   settle(c);
   const std::size_t now = static_cast<std::size_t>(whole - c.at) - c.out.size();
+  // An empty first piece is passed over.
   iovec piece[2] = {{c.out.data(), c.out.size()}, {const_cast<char*>(p), now}};
-  const bool ok =
-      c.out.empty() ? writeAllPieces(c.fd, piece + 1, 1) : writeAllPieces(c.fd, piece, 2);
+  const bool ok = writeAllPieces(c.fd, piece, 2);
   c.at = whole;
   c.out.assign(p + now, n - now);
   if (!ok) recordFailure(c, c.path);

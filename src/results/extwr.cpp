@@ -353,8 +353,7 @@ void topClosing(const TopTable& t, const Extremes& E) {
 void alongClosing(int itab, const Extremes& E, const PrintFlags& IPFLAG) {
   const int iu = IUSUM;
   putText(iu, fX(6) + (itab == 1 ? "Min." : "Max."));
-  for (int q = 0; q < NQUANT; ++q)
-    if (IPFLAG[q] > 0) WRREAL(iu, 12, 4, itab == 1 ? E.VMIN[q] : E.VMAX[q]);
+  flaggedCells(iu, itab == 1 ? E.VMIN.data() : E.VMAX.data(), IPFLAG);
   WREOL(iu);
   putText(iu, fX(3) + "Pile N.  ");
   for (int q = 0; q < NQUANT; ++q)
