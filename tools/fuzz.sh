@@ -3,11 +3,18 @@
 # AddressSanitizer, UndefinedBehaviorSanitizer, table index checks), seeded
 # with the example projects. Fails when the fuzzer finds a crash; the input
 # that crashed is left in build-fuzz/ to become a regression test.
-#   tools/fuzz.sh [SECONDS]   (default 45, at most 60)
+#   tools/fuzz.sh [SECONDS] [TARGET]   (default 45, at most 60)
+# TARGET "run" fuzzes whole runs through the entry point instead, seeded also
+# with the test decks, in build-runfuzz/; SECONDS is then not capped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-45}
-[ "$secs" -le 60 ] || secs=60
+target=${2:-reader}
+case "$target" in
+  reader) [ "$secs" -le 60 ] || secs=60 ;;
+  run) ;;
+  *) echo "fuzz: unknown target $target (reader or run)" >&2; exit 2 ;;
+esac
 
 need=()
 command -v clang++ >/dev/null || need+=(clang)
@@ -20,6 +27,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 out=build-fuzz
+[ "$target" = reader ] || out=build-runfuzz
 mkdir -p "$out/obj" "$out/corpus"
 flags=(-std=c++20 -O1 -g -fopenmp -ffp-contract=off -Isrc -DKORVA_CHECKS=1
        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
@@ -36,10 +44,24 @@ while IFS= read -r src; do
   fi
 done < <(find src -name '*.cpp' -not -path 'src/host/*' | sort)
 for p in "${pids[@]}"; do wait "$p"; done
-clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/readin_fuzz.cpp "${objs[@]}" -o "$out/readin_fuzz"
-
 for f in examples/*/input.dat; do cp "$f" "$out/corpus/seed_$(basename "$(dirname "$f")").dat"; done
 cp fuzz/seeds/*.dat "$out/corpus/"
-ASAN_OPTIONS=detect_leaks=0 "$out/readin_fuzz" "$out/corpus" -max_total_time="$secs" -max_len=8192 \
-  -dict=fuzz/readin.dict -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/" -print_final_stats=1 2>&1 | tail -25
+if [ "$target" = reader ]; then
+  clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/readin_fuzz.cpp "${objs[@]}" -o "$out/readin_fuzz"
+  ASAN_OPTIONS=detect_leaks=0 "$out/readin_fuzz" "$out/corpus" -max_total_time="$secs" -max_len=8192 \
+    -dict=fuzz/readin.dict -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/" -print_final_stats=1 2>&1 | tail -25
+else
+  clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/run_fuzz.cpp "${objs[@]}" -o "$out/run_fuzz"
+  for f in tests/*/decks/*/input.dat tests/*/decks/*.dat; do
+    cp "$f" "$out/corpus/seed_$(echo "${f#tests/}" | tr / _)"
+  done
+  # Runs of mutated decks can be long (pile counts, increments, iteration
+  # limits) and the instrumented engine runs up to a hundred times slower than
+  # a release build: a run past 30 s is a hang only when the same deck does not
+  # end in a release build either. The run works in a directory of its own,
+  # where a crash or timeout would leave its input under a relative name.
+  ASAN_OPTIONS=detect_leaks=0 KORVA_RUNFUZZ_THREADS=2 "$out/run_fuzz" "$out/corpus" \
+    -max_total_time="$secs" -max_len=16384 -dict=fuzz/readin.dict -timeout=30 -rss_limit_mb=4096 \
+    -artifact_prefix="$PWD/$out/" -print_final_stats=1 2>&1 | tail -25
+fi
 echo "fuzz: no crash in $secs s"
