@@ -24,13 +24,13 @@
 #include "io/status.h"
 #include "io/threads.h"
 #include "plate/pldeck.h"
+#include "support/rundir.h"
 
-extern "C" int IKORVA(int code);
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace {
 
-constexpr char kInput[] = "input.dat";  // line 5 of the run-control file
+constexpr char kInput[] = "input.dat";  // line 5 of the run-control file (defaultNames)
 constexpr char kDeckMark[] = "\n%%PLATE DECK\n";
 
 void writeFile(const char* name, const uint8_t* data, size_t size) {
@@ -57,12 +57,7 @@ std::filesystem::path makeScratch() {
   });
   const std::filesystem::path back = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  std::string names = std::string("1.0\nfuzz\n\n\n") + kInput + "\n";
-  for (const char* e :
-       {"echo", "out",  "sum",  "plot", "run",  "stat", "ptab", "prog", "tzq",  "stf1", "stf2",
-        "envs", "stop", "eqst", "slog", "warn", "trc",  "tzpl", "pdat", "pdmp", "sums"})
-    names += std::string("job.") + e + "\n";
-  writeFile("Names.dat", reinterpret_cast<const uint8_t*>(names.data()), names.size());
+  korva::testing::RunDir::writeNames(korva::testing::defaultNames());
   const char* threads = std::getenv("KORVA_RUNFUZZ_THREADS");
   korva::setProcessorCount(threads ? std::atoi(threads) : 2);
   std::filesystem::current_path(back);

@@ -51,7 +51,7 @@ if [ "$target" = reader ]; then
   ASAN_OPTIONS=detect_leaks=0 "$out/readin_fuzz" "$out/corpus" -max_total_time="$secs" -max_len=8192 \
     -dict=fuzz/readin.dict -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/" -print_final_stats=1 2>&1 | tail -25
 else
-  clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/run_fuzz.cpp "${objs[@]}" -o "$out/run_fuzz"
+  clang++ "${flags[@]}" -Itests -fsanitize=fuzzer fuzz/run_fuzz.cpp "${objs[@]}" -o "$out/run_fuzz"
   for f in tests/*/decks/*/input.dat tests/*/decks/*.dat; do
     cp "$f" "$out/corpus/seed_$(echo "${f#tests/}" | tr / _)"
   done
