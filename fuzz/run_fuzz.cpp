@@ -30,14 +30,11 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace {
 
-constexpr char kInput[] = "input.dat";  // line 5 of the run-control file (defaultNames)
 constexpr char kDeckMark[] = "\n%%PLATE DECK\n";
 
-void writeFile(const char* name, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  if (size > 0) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+// The input data file the run-control file names, and the plate deck beside it.
+void writeFile(const std::string& name, const uint8_t* data, size_t size) {
+  korva::testing::RunDir::write(name, std::string(reinterpret_cast<const char*>(data), size));
 }
 
 std::filesystem::path scratchDir() {
@@ -116,13 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.path().filename() != "Names.dat") std::filesystem::remove_all(e.path());
   const std::filesystem::path back = std::filesystem::current_path();
   std::filesystem::current_path(dir);
+  static const std::string input = korva::testing::defaultNames().front();
   const uint8_t* mark =
       static_cast<const uint8_t*>(memmem(data, size, kDeckMark, sizeof kDeckMark - 1));
-  const size_t input = mark ? static_cast<size_t>(mark - data) + 1 : size;
-  writeFile(kInput, data, input);
+  const size_t head = mark ? static_cast<size_t>(mark - data) + 1 : size;
+  writeFile(input, data, head);
   if (mark) {
-    const size_t deck = input - 1 + sizeof kDeckMark - 1;
-    writeFile((std::string(kInput) + korva::PLSFXDECK).c_str(), data + deck, size - deck);
+    const size_t deck = head - 1 + sizeof kDeckMark - 1;
+    writeFile(input + korva::PLSFXDECK, data + deck, size - deck);
   }
   const int status = IKORVA(3);
   std::filesystem::current_path(back);
