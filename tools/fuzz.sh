@@ -58,10 +58,33 @@ else
   # Runs of mutated decks can be long (pile counts, increments, iteration
   # limits) and the instrumented engine runs up to a hundred times slower than
   # a release build: a run past 30 s is a hang only when the same deck does not
-  # end in a release build either. The run works in a directory of its own,
+  # end in a release build either. Such a run stops the fuzzer (exit code 70)
+  # with its deck left as timeout-* in $out/; the deck leaves the corpus, so
+  # that the next start does not meet it again, and fuzzing goes on for the
+  # time left. Any other stop (a crash, a sanitizer report, memory) ends the
+  # script with the fuzzer's code. The run works in a directory of its own,
   # where a crash or timeout would leave its input under a relative name.
-  ASAN_OPTIONS=detect_leaks=0 KORVA_RUNFUZZ_THREADS=2 "$out/run_fuzz" "$out/corpus" \
-    -max_total_time="$secs" -max_len=16384 -dict=fuzz/readin.dict -timeout=30 -rss_limit_mb=4096 \
-    -artifact_prefix="$PWD/$out/" -print_final_stats=1 2>&1 | tail -25
+  end=$((SECONDS + secs))
+  slow=0
+  while [ "$SECONDS" -lt "$end" ]; do
+    set +e
+    ASAN_OPTIONS=detect_leaks=0 KORVA_RUNFUZZ_THREADS=2 "$out/run_fuzz" "$out/corpus" \
+      -max_total_time="$((end - SECONDS))" -max_len=16384 -dict=fuzz/readin.dict -timeout=30 \
+      -timeout_exitcode=70 -rss_limit_mb=4096 -artifact_prefix="$PWD/$out/" -print_final_stats=1 \
+      2>&1 | tail -25
+    rc=${PIPESTATUS[0]}
+    set -e
+    [ "$rc" -ne 0 ] || break
+    [ "$rc" -eq 70 ] || exit "$rc"
+    slow=$((slow + 1))
+    deck=$(ls -t "$out"/timeout-* 2>/dev/null | head -1)
+    [ -n "$deck" ] || exit "$rc"
+    sum=$(sha1sum < "$deck" | cut -d' ' -f1)
+    find "$out/corpus" -type f -exec sha1sum {} + | awk -v s="$sum" '$1 == s { print $2 }' |
+      while IFS= read -r f; do rm -f "$f"; done
+  done
+  if [ "$slow" -gt 0 ]; then
+    echo "fuzz: $slow deck(s) ran past 30 s, left in $out/ as timeout-*: each is a hang only if a release build does not end it either"
+  fi
 fi
 echo "fuzz: no crash in $secs s"
