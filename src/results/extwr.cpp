@@ -1,6 +1,7 @@
 #include "results/extwr.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -364,53 +365,17 @@ void alongClosing(int itab, const Extremes& E, const PrintFlags& IPFLAG) {
   WREOL(iu);
 }
 
-// The scratch records of the result set being written, kept as the result
-// writer sends them to the scratch file: its extreme tables take them from
-// here instead of reading tens of thousands of records back from the file.
-struct ScratchCopy {
-  std::string text;
-  bool inUse = false;
-};
-ScratchCopy SCRATCHCOPY;
-
-void resetScratchCopy() {
-  std::string().swap(SCRATCHCOPY.text);
-  SCRATCHCOPY.inUse = false;
-}
-
-const ResetHook scratchCopyHook(&resetScratchCopy);
-
 // The records of the envelope scratch file, read once for all the tables of
 // a result set; opened false when the file cannot be opened. The lines view
-// the kept copy or the records read.
+// the records read.
 struct ScratchRecords {
   bool opened = false;
   std::vector<std::string> read;
   std::vector<std::string_view> lines;
 };
 
-// The records of text as the file layer reads them back: split at the line
-// ends, a carriage return before a line end dropped, a last record without
-// its line end kept.
-void splitRecords(std::string_view text, std::vector<std::string_view>& lines) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    at = end + 1;
-  }
-}
-
 ScratchRecords readScratch() {
   ScratchRecords rec;
-  if (SCRATCHCOPY.inUse) {
-    rec.opened = true;
-    splitRecords(SCRATCHCOPY.text, rec.lines);
-    return rec;
-  }
   rec.opened = openChannel(IUENVS, FNENVS.view());
   std::string line;
   while (rec.opened && readLine(IUENVS, line)) rec.read.push_back(line);
@@ -426,21 +391,22 @@ struct TableSpec {
   int ITAB;
 };
 
-// The rows of pile block irec of one table on the summary file: the
-// pile-top row of its set and kind, or the node row and the depth row of
-// the minima or maxima; val gets the values compared. 0, or the record at
-// which the table stops: one missing or holding an unreadable field.
-int blockRows(const TableSpec& t, int irec, const PrintFlags& IPFLAG, const ScratchRecords& rec,
+// The rows of one pile block of one table on the summary file, from the
+// block's records block[0 .. nrec - 1] (nrec < kRecords where the scratch
+// records end inside the block): the pile-top row of its set and kind, or
+// the node row and the depth row of the minima or maxima; val gets the
+// values compared. 0, or the record at which the table stops: one missing
+// or holding an unreadable field.
+int blockRows(const TableSpec& t, const std::string_view* block, int nrec, const PrintFlags& IPFLAG,
               double* val) {
   const int iu = IUSUM;
   const TopTable* top = t.top;
   const int nodeRec = t.ITAB == 1 ? 5 : 7;
   std::array<double, NQUANT> depth{};
   for (int r = 1; r <= kRecords; ++r) {
-    const std::size_t i = static_cast<std::size_t>(irec - 1) * kRecords + (r - 1);
-    bool ok = rec.opened && i < rec.lines.size();
+    bool ok = r <= nrec;
     if (!ok) return r;
-    const std::string_view line = rec.lines[i];
+    const std::string_view line = block[r - 1];
     int pile = 0;
     if (top && r == top->rec) {
       ok = readIntField(line, 6, 6, pile);
@@ -512,46 +478,11 @@ int runStart(int k, int n, int np) {
 }
 
 // The tables of a pass, each after its titles (written by before(k) ahead of
-// table k): title, heading, a row or two for every pile block of the scratch
-// records, closing rows. The rows of all pile blocks are formatted in
-// parallel; the tables and their extremes then follow in pile order, so the
-// first pile holding an extreme is the one named.
-void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlags& IPFLAG,
-                   const ScratchRecords& rec, void (*before)(int)) {
-  const int np = std::max(NP, 0);
-  if (static_cast<int>(ROWVALUES.size()) != np + 1)
-    ROWVALUES.resize(static_cast<std::size_t>(np) + 1);
-  // Work items: runs of blocks, no more than the per-pile slots of the run.
-  const int slots = pileSlots();
-  const int runs = std::min({np, kRowRuns, slots > 0 ? slots : kRowRuns});
-  if (static_cast<int>(RUNROWS.size()) < runs + 1)
-    RUNROWS.resize(static_cast<std::size_t>(runs) + 1);
-  const auto rows = [&](int k) {
-    RunRows& r = RUNROWS[static_cast<std::size_t>(k)];
-    r.stopBlock.fill(0);
-    r.stopRecord.fill(0);
-    for (int irec = runStart(k, runs, np); irec < runStart(k + 1, runs, np); ++irec)
-      for (int t = 0; t < ntables; ++t) {
-        const std::size_t ut = static_cast<std::size_t>(t);
-        // Rows after the block at which a table stops are not shown.
-        if (r.stopBlock[ut] > 0) continue;
-        const CaptureScope capture(r.text[ut]);
-        const int stop = blockRows(tables[t], irec, IPFLAG, rec,
-                                   ROWVALUES[static_cast<std::size_t>(irec)][ut].data());
-        if (stop > 0) {
-          r.stopBlock[ut] = irec;
-          r.stopRecord[ut] = stop;
-        }
-      }
-  };
-  if (runs > 0 && slots > 0) {
-    int status = 0;
-    PILELOOP(
-        runs, status, TPRINT, [&](int k, int&) { rows(k); }, [](int, int) {});
-  } else {
-    for (int k = 1; k <= runs; ++k) rows(k);
-  }
-
+// table k): title, heading, the rows of every pile block (RUNROWS, a run of
+// blocks at a time), closing rows. The tables and their extremes follow in
+// pile order, so the first pile holding an extreme is the one named.
+void writeTables(const TableSpec* tables, int ntables, int np, int runs, const PrintFlags& IPFLAG,
+                 void (*before)(int)) {
   const int iu = IUSUM;
   for (int k = 0; k < ntables; ++k) {
     const std::size_t uk = static_cast<std::size_t>(k);
@@ -604,6 +535,66 @@ void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlag
     else
       alongClosing(ITAB, E, IPFLAG);
   }
+}
+
+// Work items of the rows of np pile blocks: runs of blocks, no more than the
+// per-pile slots of the run; 0 when they are done on the calling thread.
+int rowRuns(int np, bool& parallel) {
+  const int slots = pileSlots();
+  parallel = slots > 0;
+  return std::min({np, kRowRuns, slots > 0 ? slots : kRowRuns});
+}
+
+// rows(k) for every run k of n, in parallel where the per-pile slots allow.
+template <class Rows>
+void eachRun(int n, bool parallel, const Rows& rows) {
+  if (n > 0 && parallel) {
+    int status = 0;
+    PILELOOP(
+        n, status, TPRINT, [&](int k, int&) { rows(k); }, [](int, int) {});
+  } else {
+    for (int k = 1; k <= n; ++k) rows(k);
+  }
+}
+
+// The tables of a pass read from the scratch records rec: the rows of all
+// pile blocks formatted in parallel, then the tables (writeTables).
+void extremeTables(const TableSpec* tables, int ntables, int NP, const PrintFlags& IPFLAG,
+                   const ScratchRecords& rec, void (*before)(int)) {
+  const int np = std::max(NP, 0);
+  if (static_cast<int>(ROWVALUES.size()) != np + 1)
+    ROWVALUES.resize(static_cast<std::size_t>(np) + 1);
+  bool parallel = false;
+  const int runs = rowRuns(np, parallel);
+  if (static_cast<int>(RUNROWS.size()) < runs + 1)
+    RUNROWS.resize(static_cast<std::size_t>(runs) + 1);
+  const std::size_t nlines = rec.opened ? rec.lines.size() : 0;
+  eachRun(runs, parallel, [&](int k) {
+    RunRows& r = RUNROWS[static_cast<std::size_t>(k)];
+    r.stopBlock.fill(0);
+    r.stopRecord.fill(0);
+    for (int irec = runStart(k, runs, np); irec < runStart(k + 1, runs, np); ++irec) {
+      // The block's records, fewer where the file ends inside it.
+      const std::size_t first = static_cast<std::size_t>(irec - 1) * kRecords;
+      const int nrec = first < nlines ? static_cast<int>(std::min<std::size_t>(
+                                            nlines - first, static_cast<std::size_t>(kRecords)))
+                                      : 0;
+      const std::string_view* block = nrec > 0 ? rec.lines.data() + first : nullptr;
+      for (int t = 0; t < ntables; ++t) {
+        const std::size_t ut = static_cast<std::size_t>(t);
+        // Rows after the block at which a table stops are not shown.
+        if (r.stopBlock[ut] > 0) continue;
+        const CaptureScope capture(r.text[ut]);
+        const int stop = blockRows(tables[t], block, nrec, IPFLAG,
+                                   ROWVALUES[static_cast<std::size_t>(irec)][ut].data());
+        if (stop > 0) {
+          r.stopBlock[ut] = irec;
+          r.stopRecord[ut] = stop;
+        }
+      }
+    }
+  });
+  writeTables(tables, ntables, np, runs, IPFLAG, before);
 }
 
 }  // namespace
@@ -661,33 +652,144 @@ void setTitles(int k) {
   }
 }
 
-void resultSetTables(TopTable (*form)(int, int), int nlocal, int NP, const PrintFlags& IPFLAG) {
-  std::array<TopTable, kMaxTables> t;
+// The tables of a result set of the given form.
+struct TableSet {
+  std::array<TopTable, kMaxTables> top;
   std::array<TableSpec, kMaxTables> spec{};
+  int n = 0;       // tables
+  int nlocal = 0;  // tables of the pile axes
+};
+
+void buildTableSet(ExtremeForm form, TableSet& set) {
+  TopTable (*const rows)(int, int) = form == ExtremeForm::Plane ? planeTable : spaceTable;
+  set.nlocal = form == ExtremeForm::Plane ? 2 : 3;
   int n = 0;
-  for (int itab = 1; itab <= 2; ++itab, ++n) spec[n] = tableSpec(form, 1, itab, t[n]);
-  for (int itab = 1; itab <= nlocal; ++itab, ++n) spec[n] = tableSpec(form, 2, itab, t[n]);
-  for (int itab = 1; itab <= 2; ++itab, ++n) spec[n] = tableSpec(form, 3, itab, t[n]);
-  gLocalTables = nlocal;
-  extremeTables(spec.data(), n, NP, IPFLAG, readScratch(), setTitles);
+  for (int itab = 1; itab <= 2; ++itab, ++n) set.spec[n] = tableSpec(rows, 1, itab, set.top[n]);
+  for (int itab = 1; itab <= set.nlocal; ++itab, ++n)
+    set.spec[n] = tableSpec(rows, 2, itab, set.top[n]);
+  for (int itab = 1; itab <= 2; ++itab, ++n) set.spec[n] = tableSpec(rows, 3, itab, set.top[n]);
+  set.n = n;
+}
+
+void resultSetTables(ExtremeForm form, int NP, const PrintFlags& IPFLAG) {
+  TableSet set;
+  buildTableSet(form, set);
+  gLocalTables = set.nlocal;
+  extremeTables(set.spec.data(), set.n, NP, IPFLAG, readScratch(), setTitles);
+}
+
+// ---- Rows read back a pile block at a time, in the result writer's loop. ----
+
+// The rows of one pile block for every table, and the record at which each
+// table stops in the block (0 when none does). The storage is kept from one
+// result set to the next.
+struct BlockRows {
+  std::array<ChannelCapture, kMaxTables> text;
+  std::array<int, kMaxTables> stop{};
+};
+std::vector<BlockRows> BLOCKROWS;
+
+// The result set whose rows are being read back.
+struct RowPass {
+  TableSet set;
+  int np = 0;
+  PrintFlags IPFLAG{};
+};
+RowPass PASS;
+
+// No row of an earlier run (one that ended inside a pile loop) reaches this
+// run's tables.
+void resetBlockRows() {
+  for (BlockRows& b : BLOCKROWS)
+    for (ChannelCapture& c : b.text)
+      for (auto& [channel, text] : c.text) text.clear();
+}
+
+const ResetHook blockRowsHook(&resetBlockRows);
+
+// Appends the records of from to those of the same channels in to.
+void appendCaptured(ChannelCapture& to, const ChannelCapture& from) {
+  for (const auto& [iu, text] : from.text) {
+    if (text.empty()) continue;
+    std::string* into = nullptr;
+    for (auto& [channel, t] : to.text)
+      if (channel == iu) into = &t;
+    if (!into) into = &to.text.emplace_back(iu, std::string()).second;
+    into->append(text);
+  }
 }
 
 }  // namespace
 
-void EXTWR2D(int NP, const PrintFlags& IPFLAG) { resultSetTables(planeTable, 2, NP, IPFLAG); }
+void EXTWR2D(int NP, const PrintFlags& IPFLAG) { resultSetTables(ExtremeForm::Plane, NP, IPFLAG); }
 
-void EXTWR(int NP, const PrintFlags& IPFLAG) { resultSetTables(spaceTable, 3, NP, IPFLAG); }
+void EXTWR(int NP, const PrintFlags& IPFLAG) { resultSetTables(ExtremeForm::Space, NP, IPFLAG); }
 
-void beginScratchCopy() {
-  SCRATCHCOPY.text.clear();
-  SCRATCHCOPY.inUse = false;
+void beginBlockRows(ExtremeForm form, int NP, const PrintFlags& IPFLAG) {
+  PASS.np = std::max(NP, 0);
+  PASS.IPFLAG = IPFLAG;
+  buildTableSet(form, PASS.set);
+  const std::size_t n = static_cast<std::size_t>(PASS.np) + 1;
+  if (ROWVALUES.size() != n) ROWVALUES.resize(n);
+  if (BLOCKROWS.size() < n) BLOCKROWS.resize(n);
 }
 
-void keepScratchCopy(const ChannelCapture& pile) {
-  for (const auto& [channel, text] : pile.text)
-    if (channel == IUENVS) SCRATCHCOPY.text += text;
+bool blockRowsOf(int IREC, std::string_view records) {
+  if (IREC < 1 || IREC > PASS.np) return false;
+  // The block's records as the file gives them back: split at the line
+  // ends, a carriage return before a line end dropped. Only a block of
+  // whole records, kRecords of them, lines up with the file's blocks.
+  std::array<std::string_view, kRecords> line;
+  int nrec = 0;
+  std::size_t at = 0;
+  while (at < records.size()) {
+    const std::size_t end = records.find('\n', at);
+    if (end == std::string_view::npos || nrec == kRecords) return false;
+    std::string_view l = records.substr(at, end - at);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    line[static_cast<std::size_t>(nrec++)] = l;
+    at = end + 1;
+  }
+  if (nrec != kRecords) return false;
+  BlockRows& b = BLOCKROWS[static_cast<std::size_t>(IREC)];
+  for (int t = 0; t < PASS.set.n; ++t) {
+    const std::size_t ut = static_cast<std::size_t>(t);
+    for (auto& [channel, text] : b.text[ut].text) text.clear();
+    const CaptureScope capture(b.text[ut]);
+    b.stop[ut] = blockRows(PASS.set.spec[ut], line.data(), kRecords, PASS.IPFLAG,
+                           ROWVALUES[static_cast<std::size_t>(IREC)][ut].data());
+  }
+  return true;
 }
 
-void useScratchCopy(bool use) { SCRATCHCOPY.inUse = use; }
+void writeBlockRows() {
+  const int np = PASS.np;
+  const TableSet& set = PASS.set;
+  bool parallel = false;
+  const int runs = rowRuns(np, parallel);
+  if (static_cast<int>(RUNROWS.size()) < runs + 1)
+    RUNROWS.resize(static_cast<std::size_t>(runs) + 1);
+  // Each run's rows gathered from its blocks, in parallel; a table's rows
+  // end with the block at which it stops.
+  eachRun(runs, parallel, [&](int k) {
+    RunRows& r = RUNROWS[static_cast<std::size_t>(k)];
+    r.stopBlock.fill(0);
+    r.stopRecord.fill(0);
+    for (int irec = runStart(k, runs, np); irec < runStart(k + 1, runs, np); ++irec) {
+      const BlockRows& b = BLOCKROWS[static_cast<std::size_t>(irec)];
+      for (int t = 0; t < set.n; ++t) {
+        const std::size_t ut = static_cast<std::size_t>(t);
+        if (r.stopBlock[ut] > 0) continue;
+        appendCaptured(r.text[ut], b.text[ut]);
+        if (b.stop[ut] > 0) {
+          r.stopBlock[ut] = irec;
+          r.stopRecord[ut] = b.stop[ut];
+        }
+      }
+    }
+  });
+  gLocalTables = set.nlocal;
+  writeTables(set.spec.data(), set.n, np, runs, PASS.IPFLAG, setTitles);
+}
 
 }  // namespace korva

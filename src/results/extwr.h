@@ -47,15 +47,19 @@ void EXTTAB(int ISET, int ITAB, int NP, const PrintFlags& IPFLAG);
 // 39 dashes under it, one empty line.
 void axesTitle(int iu, std::string_view title);
 
-// The records the result writer sends to the envelope scratch file, kept for
-// the extreme tables of its result set: beginScratchCopy() before its pile
-// loop, keepScratchCopy(pile) with each pile's captured text in pile order
-// as it goes to the file, useScratchCopy(true) once the file holds them all
-// and useScratchCopy(false) after the tables. Without a copy in use the
-// tables read the file.
-void beginScratchCopy();
-void keepScratchCopy(const ChannelCapture& pile);
-void useScratchCopy(bool use);
+// The tables of EXTWR2D (Plane) or EXTWR (Space) read back a pile block at a
+// time, in the result writer's pile loop, from the records each pile sends
+// to the envelope scratch file, while they are at hand, instead of from the
+// whole file after the loop; the same rows, stops and extremes.
+// beginBlockRows before the loop; blockRowsOf(IREC, records) from the loop
+// (any thread, each block once) with pile block IREC's records as written:
+// false, and nothing kept, unless they are whole records and as many as a
+// block holds (EXTWR2D or EXTWR must then read the file); writeBlockRows
+// after the loop, with every block read back.
+enum class ExtremeForm { Plane, Space };
+void beginBlockRows(ExtremeForm form, int NP, const PrintFlags& IPFLAG);
+bool blockRowsOf(int IREC, std::string_view records);
+void writeBlockRows();
 
 // Field readers of the scratch records: columns c1 .. c1 + w - 1 (from 1) of
 // line, blank padded past its end. A real field holds one number in fixed or

@@ -3,8 +3,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/channels.h"
@@ -86,6 +88,13 @@ void releaseUnusedText(int npiles) {
 }
 
 const ResetHook hook(&resetPileText);
+
+// The records of channel iu in a pile's capture.
+std::string_view capturedRecords(const ChannelCapture& c, int iu) {
+  for (const auto& [channel, text] : c.text)
+    if (channel == iu) return text;
+  return {};
+}
 
 // PTOP columns and the envelope pile-top values share one order: the
 // structural set (displacements, forces, stress) and the pile-axes set.
@@ -332,13 +341,18 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
 
   // The rows of this result set replace whatever the scratch file held.
   bool scratch = openChannel(IUENVS, FNENVS.view()) && beginWriting(IUENVS);
+  // The extreme-value tables read each pile's scratch records back as the
+  // pile writes them; all blocks must have been read so.
+  PrintFlags flags;
+  PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, flags);
+  if (scratch) beginBlockRows(LAY.form, npiles, flags);
+  std::atomic<bool> blocksRead{true};
   // Every pile's blocks (results data file; scratch and output results
   // files) are formatted in parallel and written in pile order, each as soon
   // as the piles before it are written, so the files do not depend on the
   // thread count and the writing overlaps the formatting.
   releaseUnusedText(npiles);
   openLoans(npiles);
-  beginScratchCopy();
   // With more than one thread the records go to the files on the file
   // layer's writer threads, so that the pile blocks are not held up by one
   // thread writing them in pile order (some 50 MB for 2000 piles), and the
@@ -352,13 +366,17 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
         PileHandOver h;
         fillHandOver(h, p, ENV, LAY.NTOP);
         h.KIND = KIND;
-        const CaptureScope capture(lendText(p));
-        dataBlock(h);
-        reportBlock(h, LAY);
+        ChannelCapture& text = lendText(p);
+        {
+          const CaptureScope capture(text);
+          dataBlock(h);
+          reportBlock(h, LAY);
+        }
+        if (scratch && !blockRowsOf(p, capturedRecords(text, IUENVS)))
+          blocksRead.store(false, std::memory_order_relaxed);
       },
       [&](int p, int) {
         ChannelCapture& text = lentText(p);
-        if (scratch) keepScratchCopy(text);
         writeCaptured(text);
         returnText(p);
       },
@@ -370,12 +388,10 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   if (writeFailedOnce(IUENVS)) scratch = false;
   closeChannel(IUENVS);
 
-  if (scratch) {
-    PrintFlags f;
-    PNFLAGS(KIND == 0 ? 0 : 1, sign, KAXVAR, IANTYP, f);
-    useScratchCopy(true);
-    LAY.extremes(npiles, f);
-    useScratchCopy(false);
+  if (scratch && blocksRead.load()) {
+    writeBlockRows();
+  } else if (scratch) {
+    LAY.extremes(npiles, flags);
   } else {
     scratchWarning();
   }

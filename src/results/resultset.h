@@ -10,6 +10,7 @@
 
 #include "io/files.h"
 #include "model/sizes.h"
+#include "results/extwr.h"
 #include "results/pntables.h"
 
 namespace korva {
@@ -59,7 +60,10 @@ struct ResultLayout {
   std::string (*scratchCell)(double v);
   // The pile-top tables on the output results file, after the pile heading.
   void (*topTables)(const PileHandOver& h);
-  // The extreme-value tables, read back from the envelope scratch file.
+  // The extreme-value tables, read back from the envelope scratch file: a
+  // pile block at a time in the pile loop (the tables of form), or else
+  // from the whole file (extremes).
+  ExtremeForm form;
   void (*extremes)(int NP, const PrintFlags& IPFLAG);
 };
 

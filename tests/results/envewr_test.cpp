@@ -20,6 +20,7 @@
 #include "model/run.h"
 #include "results/extwr.h"
 #include "results/pntables.h"
+#include "results/resultset.h"
 #include "results_fixture.h"
 #include "space_fixture.h"
 #include "support/golden.h"
@@ -495,6 +496,76 @@ TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
     EXPECT_NE(s.find("\n" + fI(S - 1, 9) + " "), std::string::npos);
   }
   setProcessorCount(0);
+}
+
+// The result writer reads each pile's scratch records back as the pile
+// writes them, not from the whole file after its loop: the tables must be
+// those of the file, here with a field of block 5 that cannot be read (every
+// table of that record stops there) and at one and eight threads. A block
+// that is not eight whole records, or a block out of range, is refused: the
+// writer then reads the file.
+TEST(SpaceExtremeTables, BlocksReadBackInTheLoopGiveTheTablesOfTheFile) {
+  korva::testing::RunDir dir("results3d_blocks");
+  korvatest::setUpSpacePiles();
+  constexpr int kBlocks = 12;
+  std::vector<std::string> block(kBlocks + 1);
+  openChannel(IUENVS, "job.envs");
+  for (int p = 1; p <= kBlocks; ++p) {
+    ChannelCapture c;
+    {
+      const CaptureScope capture(c);
+      for (int r = 1; r <= 4; ++r) {
+        std::string row = fX(5) + fI(p, 6) + fX(6);
+        for (int k = 1; k <= 7; ++k)
+          row += (k > 1 ? "  " : "") + fG(((p * 5 + k * r) % 7) - 3.0, 12, 5, 1);
+        writeLine(IUENVS, row);
+      }
+      PileTable pv{};
+      for (int s = 4; s <= 8; ++s)
+        for (int q = 1; q <= NQUANT; ++q) pv[packIndex(s, q)] = std::cos(0.3 * p + s - 2 * q);
+      PNEXTWR(p, 8, 24.0, pv.data());
+    }
+    for (const auto& [iu, text] : c.text)
+      if (iu == IUENVS) block[static_cast<std::size_t>(p)] = text;
+  }
+  closeChannel(IUENVS);
+  // Record 2 of block 5: its second value cannot be read.
+  std::string& bad = block[5];
+  const std::size_t second = bad.find('\n') + 1 + 29;
+  bad.replace(second, 12, "     garbage");
+  std::string whole;
+  for (int p = 1; p <= kBlocks; ++p) whole += block[static_cast<std::size_t>(p)];
+  PrintFlags f;
+  f.fill(1);
+  setProcessorCount(8);
+  for (int nthreads : {1, 8}) {
+    SCOPED_TRACE(nthreads);
+    NTHREQ = nthreads;
+    korva::testing::RunDir::write("job.envs", whole);
+    ResultFiles fromFile;
+    fromFile.open();
+    EXTWR(kBlocks, f);
+    const auto expected = fromFile.close();
+    ResultFiles inLoop;
+    inLoop.open();
+    beginBlockRows(ExtremeForm::Space, kBlocks, f);
+    for (int p = 1; p <= kBlocks; ++p)
+      ASSERT_TRUE(blockRowsOf(p, block[static_cast<std::size_t>(p)]));
+    writeBlockRows();
+    const auto t = inLoop.close();
+    EXPECT_EQ(t[1], expected[1]);
+    EXPECT_EQ(t[4], expected[4]);
+    EXPECT_EQ(count(t[1], "AT PILE BLOCK     5, RECORD 2"), 1);
+  }
+  setProcessorCount(0);
+  beginBlockRows(ExtremeForm::Space, kBlocks, f);
+  const std::string& one = block[1];
+  EXPECT_FALSE(blockRowsOf(1, one.substr(0, one.size() - 1)));  // last record open
+  EXPECT_FALSE(blockRowsOf(1, one.substr(0, one.rfind('\n', one.size() - 2) + 1)));  // seven
+  EXPECT_FALSE(blockRowsOf(1, one + block[2]));                                      // sixteen
+  EXPECT_FALSE(blockRowsOf(1, ""));
+  EXPECT_FALSE(blockRowsOf(0, one));
+  EXPECT_FALSE(blockRowsOf(kBlocks + 1, one));
 }
 
 // An output results file on a full device loses its pile tables: the writer
