@@ -332,3 +332,38 @@ TEST(WRREAL, RowsEqualTheirCellsAtTheEdgesOfTheRule) {
     ASSERT_EQ(row, std::string(64, '#')) << n;
   }
 }
+
+// Long rows of the report tables are worked out eight cells at a time where
+// the processor has the vector instructions for it, from the same products
+// and comparisons as one cell at a time. Rows of every length up to 40 cells,
+// of values that probe the rule, with those that go the cell-by-cell way
+// among them (infinities, NaN, decimal ties, values near a power of ten,
+// three-digit exponents, zeros of either sign, values too small to show),
+// must equal their cells one by one and leave the characters around them
+// alone, in the rules of the report tables and beside them.
+TEST(WRREAL, LongRowsEqualTheirCellsOneByOne) {
+  std::mt19937_64 g(20261215);
+  const int rules[][2] = {{16, 8}, {12, 4}, {13, 4}, {11, 4}, {15, 8}, {14, 6},
+                          {9, 2},  {8, 1},  {16, 9}, {17, 8}, {10, 3}};
+  const double special[] = {0.0,     -0.0,  kInf,  kNaN,   1.0E-51, 2.5E-300,
+                            1.0E120, 0.125, 1.0E8, 1.0E-5, 9.5E-3,  99999999.99999999};
+  for (int it = 0; it < 2000; ++it) {
+    const int n = 1 + static_cast<int>(g() % 40);
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (double& v : x) {
+      v = g() % 8 == 0 ? special[g() % 12] : probeValue(g, static_cast<int>(g() % 6));
+      if (g() % 2) v = -v;
+    }
+    for (const auto& r : rules) {
+      const int iw = r[0], id = r[1];
+      std::string expected;
+      for (double v : x) expected += realCell(iw, id, v);
+      const std::size_t len = static_cast<std::size_t>(n * iw);
+      std::string row(len + 32, '#');
+      putRealCells(row.data() + 16, iw, id, x.data(), n);
+      ASSERT_EQ(row.substr(0, 16), std::string(16, '#')) << iw << "," << id;
+      ASSERT_EQ(row.substr(16 + len), std::string(16, '#')) << iw << "," << id;
+      ASSERT_EQ(row.substr(16, len), expected) << n << " cells " << iw << "," << id;
+    }
+  }
+}
