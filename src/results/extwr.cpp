@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -58,6 +59,11 @@ bool allDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
 }
 
+// Powers of ten that are exact doubles.
+constexpr double kExactTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The form the report writers give a scratch field: one number between
 // blanks, a minus or nothing, digits with at most one point, then nothing or
 // E, a sign and one to three digits. Such a field is converted as it
@@ -84,10 +90,37 @@ bool plainRealField(std::string_view line, int c1, int w, double& v) {
       break;
   }
   if (digits == 0) return false;
+  int exponent = 0;
   if (i < n) {
     if (s[i] != 'E' || n - i < 3 || n - i > 5 || (s[i + 1] != '+' && s[i + 1] != '-')) return false;
-    for (std::size_t k = i + 2; k < n; ++k)
+    for (std::size_t k = i + 2; k < n; ++k) {
       if (!isDigit(s[k])) return false;
+      exponent = 10 * exponent + (s[k] - '0');
+    }
+    if (s[i + 1] == '-') exponent = -exponent;
+  }
+  // At most 15 digits make an integer m below 2^53, exact as a double; with
+  // a power of ten that is exact too (10^0 .. 10^22), one multiplication or
+  // division rounds m x 10^e correctly, as the conversion below would.
+  if (digits <= 15) {
+    std::uint64_t m = 0;
+    int scale = exponent;
+    bool after = false;
+    const std::size_t stop = i;
+    for (std::size_t k = s[0] == '-' ? 1 : 0; k < stop; ++k) {
+      if (s[k] == '.') {
+        after = true;
+        continue;
+      }
+      m = 10 * m + static_cast<std::uint64_t>(s[k] - '0');
+      if (after) --scale;
+    }
+    if (scale >= -22 && scale <= 22) {
+      const double x = static_cast<double>(m);
+      const double y = scale >= 0 ? x * kExactTen[scale] : x / kExactTen[-scale];
+      v = s[0] == '-' ? -y : y;
+      return true;
+    }
   }
   const std::from_chars_result r = std::from_chars(s, s + n, v);
   return r.ec == std::errc() && r.ptr == s + n;

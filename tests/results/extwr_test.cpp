@@ -62,13 +62,17 @@ double strtodOf(std::string text) {
 }
 
 // The fields the writers produce read back correctly rounded, as strtod
-// reads the same number, whichever road the reading takes.
+// reads the same number, whichever road the reading takes: fields of up to
+// 15 digits with a decimal exponent within 22 (an exact integer times or
+// over an exact power of ten), and longer fields or larger exponents.
 TEST(ScratchField, WritersFieldsReadBackAsStrtodReadsThem) {
   for (int k = -400; k <= 400; ++k) {
     const double x = std::sin(0.37 * k) * std::pow(10.0, k % 40);
+    const double y = std::sin(0.37 * k) * 1.0E4;
     for (const std::string& text :
-         {fE(x, 12, 5), fG(x, 12, 5, 1), fF(std::sin(0.37 * k) * 1.0E4, 11, 4),
-          fE(x * 1.0E-290, 12, 5), " " + fE(x, 12, 5) + "  "}) {
+         {fE(x, 12, 5), fG(x, 12, 5, 1), fF(y, 11, 4), fE(x * 1.0E-290, 12, 5),
+          " " + fE(x, 12, 5) + "  ", fE(x, 22, 14), fE(x, 24, 15), fF(y, 22, 10), fF(y, 22, 11),
+          fF(y * 1.0E-18, 30, 25)}) {
       double v = 0.0;
       ASSERT_TRUE(readRealField(text, 1, static_cast<int>(text.size()), v)) << text;
       EXPECT_EQ(v, strtodOf(text)) << text;
