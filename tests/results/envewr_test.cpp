@@ -433,6 +433,22 @@ TEST(SpaceExtremeTables, ShortOrUnreadableScratchStopsTheTableWithAWarning) {
 
 namespace {
 
+// Pile block p of the scratch file, on channel IUENVS: four pile-top records
+// of seven values that tie across piles, then the four records PNEXTWR
+// writes for nodes 0 .. 4.
+void writeScratchBlock(int p) {
+  for (int r = 1; r <= 4; ++r) {
+    std::string row = fX(5) + fI(p, 6) + fX(6);
+    for (int k = 1; k <= 7; ++k)
+      row += (k > 1 ? "  " : "") + fG(((p * 7 + k * r) % 5) - 2.0, 12, 5, 1);
+    writeLine(IUENVS, row);
+  }
+  PileTable pv{};
+  for (int s = 4; s <= 8; ++s)
+    for (int q = 1; q <= NQUANT; ++q) pv[packIndex(s, q)] = std::sin(0.7 * p + s - q);
+  PNEXTWR(p, 8, 24.0, pv.data());
+}
+
 // The extreme tables of a result set over twenty pile blocks of the scratch
 // file, more than there are threads: the rows of every block are formatted
 // in parallel, the tables written in pile order. The pile-top values tie
@@ -447,18 +463,7 @@ TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
   constexpr int kBlocks = 20;
   FNENVS.set("job.envs");
   openChannel(IUENVS, "job.envs");
-  for (int p = 1; p <= kBlocks; ++p) {
-    for (int r = 1; r <= 4; ++r) {
-      std::string row = fX(5) + fI(p, 6) + fX(6);
-      for (int k = 1; k <= 7; ++k)
-        row += (k > 1 ? "  " : "") + fG(((p * 7 + k * r) % 5) - 2.0, 12, 5, 1);
-      writeLine(IUENVS, row);
-    }
-    PileTable pv{};
-    for (int s = 4; s <= 8; ++s)
-      for (int q = 1; q <= NQUANT; ++q) pv[packIndex(s, q)] = std::sin(0.7 * p + s - q);
-    PNEXTWR(p, 8, 24.0, pv.data());
-  }
+  for (int p = 1; p <= kBlocks; ++p) writeScratchBlock(p);
   closeChannel(IUENVS);
   const std::string whole = korva::testing::RunDir::read("job.envs");
   PrintFlags f;
@@ -514,16 +519,7 @@ TEST(SpaceExtremeTables, BlocksReadBackInTheLoopGiveTheTablesOfTheFile) {
     ChannelCapture c;
     {
       const CaptureScope capture(c);
-      for (int r = 1; r <= 4; ++r) {
-        std::string row = fX(5) + fI(p, 6) + fX(6);
-        for (int k = 1; k <= 7; ++k)
-          row += (k > 1 ? "  " : "") + fG(((p * 5 + k * r) % 7) - 3.0, 12, 5, 1);
-        writeLine(IUENVS, row);
-      }
-      PileTable pv{};
-      for (int s = 4; s <= 8; ++s)
-        for (int q = 1; q <= NQUANT; ++q) pv[packIndex(s, q)] = std::cos(0.3 * p + s - 2 * q);
-      PNEXTWR(p, 8, 24.0, pv.data());
+      writeScratchBlock(p);
     }
     for (const auto& [iu, text] : c.text)
       if (iu == IUENVS) block[static_cast<std::size_t>(p)] = text;
