@@ -321,8 +321,13 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   gOpen.fetch_add(1);
   if (np > 0) {
     // Chunks of at most an eighth of a thread's share: few enough that
-    // handing them out costs nothing; the last ones shrink (takeChunk).
-    j.chunk = std::max(1, np / (8 * nthr));
+    // handing them out costs nothing; the last ones shrink (takeChunk). A
+    // loop that merges its piles as they finish hands them out one at a
+    // time: pile P merges once piles 1 .. P are done, so with chunks the
+    // merges (and the files they write) would wait for whole chunks and come
+    // in bursts, and a thread would hold the start of the next burst while
+    // it works through a chunk.
+    j.chunk = j.asReady ? 1 : std::max(1, np / (8 * nthr));
     j.threads = nthr;
     j.body = &body;
     j.thrown = &thrown;
