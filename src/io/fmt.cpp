@@ -54,9 +54,7 @@ std::string infNan(double v, int w) {
 }
 
 // Powers of ten that are exact doubles, and as integers.
-constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr const double* kPow10 = kExactTen;
 constexpr std::uint64_t kPow10i[17] = {1ULL,
                                        10ULL,
                                        100ULL,
@@ -878,14 +876,6 @@ constexpr std::array<CellShuffle, kWideEntries> kShuffles = [] {
   return t;
 }();
 
-// 10^k as integers (k = 0 .. 15).
-constexpr std::array<long long, 16> kTenInt = [] {
-  std::array<long long, 16> t{};
-  long long p = 1;
-  for (std::size_t k = 0; k < t.size(); ++k, p *= 10) t[k] = p;
-  return t;
-}();
-
 // The clear part of the decades 10^-8 .. 10^15, bounds by bounds, for the
 // lanes of the fixed-form band (whose decades lie in -7 .. 7).
 constexpr int kBandLow = -8;
@@ -996,16 +986,15 @@ KORVA_WIDE unsigned wideCells(WideCells& c, const RealRule& r, const double* x, 
   __mmask8 tieF = 0;
   const __m512i n = scaledRounds(a, dec, fixed, tieF);
   const __m512i ilen0 = _mm512_max_epi64(_mm512_add_epi64(K, one), one);
-  const __m512i carryAt =
-      _mm512_permutex2var_epi64(_mm512_loadu_si512(kTenInt.data()), _mm512_add_epi64(dec, ilen0),
-                                _mm512_loadu_si512(kTenInt.data() + 8));
+  const __m512i carryAt = _mm512_permutex2var_epi64(
+      _mm512_loadu_si512(kPow10i), _mm512_add_epi64(dec, ilen0), _mm512_loadu_si512(kPow10i + 8));
   const __m512i ilen =
       _mm512_mask_add_epi64(ilen0, _mm512_mask_cmpge_epu64_mask(fixed, n, carryAt), ilen0, one);
 
   // Exponent form (scaledDigits of id + 1 digits): the rounded product at
   // the decade from the binary exponent, else at the one above it.
-  const __m512i top = _mm512_set1_epi64(kTenInt[static_cast<std::size_t>(id + 1)]);
-  const __m512i low = _mm512_set1_epi64(kTenInt[static_cast<std::size_t>(id)]);
+  const __m512i top = _mm512_set1_epi64(static_cast<long long>(kPow10i[id + 1]));
+  const __m512i low = _mm512_set1_epi64(static_cast<long long>(kPow10i[id]));
   const __m512i s1 = _mm512_sub_epi64(_mm512_set1_epi64(id), j0);
   const __mmask8 try1 = expo & _mm512_cmpge_epi64_mask(s1, zeros) &
                         _mm512_cmple_epi64_mask(s1, _mm512_set1_epi64(22));

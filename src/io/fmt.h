@@ -10,6 +10,11 @@
 
 namespace korva {
 
+// Powers of ten that are exact doubles: 10^0 .. 10^22.
+inline constexpr double kExactTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 std::string fI(long long v, int w, int m = -1);  // Iw; Iw.m with m >= 0 (at least m digits)
 std::string fF(double v, int w, int d);          // Fw.d
 // Ew.d (Ew.dEe when e > 0), with p as the kP scale factor in effect.

@@ -121,7 +121,7 @@ void tableL(int iu, const double* load, const double* disp) {
   row(disp + 3);
 }
 
-const ResultLayout kSpace = {6, tableL, scratchCell, topTables, ExtremeForm::Space, EXTWR};
+const ResultLayout kSpace = {6, tableL, scratchCell, topTables, ExtremeForm::Space};
 
 }  // namespace
 

@@ -78,7 +78,7 @@ void tableL(int iu, const double* load, const double* disp) {
   capRow(iu, disp);
 }
 
-const ResultLayout kPlane = {3, tableL, scratchCell, topTables, ExtremeForm::Plane, EXTWR2D};
+const ResultLayout kPlane = {3, tableL, scratchCell, topTables, ExtremeForm::Plane};
 
 }  // namespace
 

@@ -59,11 +59,6 @@ bool allDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
 }
 
-// Powers of ten that are exact doubles.
-constexpr double kExactTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The form the report writers give a scratch field: one number between
 // blanks, a minus or nothing, digits with at most one point, then nothing or
 // E, a sign and one to three digits. Such a field is converted as it

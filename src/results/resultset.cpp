@@ -390,8 +390,10 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
 
   if (scratch && blocksRead.load()) {
     writeBlockRows();
+  } else if (scratch && LAY.form == ExtremeForm::Plane) {
+    EXTWR2D(npiles, flags);
   } else if (scratch) {
-    LAY.extremes(npiles, flags);
+    EXTWR(npiles, flags);
   } else {
     scratchWarning();
   }

@@ -60,11 +60,10 @@ struct ResultLayout {
   std::string (*scratchCell)(double v);
   // The pile-top tables on the output results file, after the pile heading.
   void (*topTables)(const PileHandOver& h);
-  // The extreme-value tables, read back from the envelope scratch file: a
-  // pile block at a time in the pile loop (the tables of form), or else
-  // from the whole file (extremes).
+  // The extreme-value tables (EXTWR2D or EXTWR), read back from the
+  // envelope scratch file a pile block at a time in the pile loop, or else
+  // from the whole file.
   ExtremeForm form;
-  void (*extremes)(int NP, const PrintFlags& IPFLAG);
 };
 
 // Writes result set (KIND, ENV) of ENVEWR or ENVEWR2D in the form of LAY.
