@@ -377,14 +377,25 @@ const ResetHook hook(&forgetCheckedPaths);
 // The capture of the calling thread, if it holds one.
 thread_local ChannelCapture* tlsCapture = nullptr;
 
-std::string& capturedText(int iu) {
-  for (auto& [c, t] : tlsCapture->text)
-    if (c == iu) return t;
-  tlsCapture->text.emplace_back(iu, std::string());
-  return tlsCapture->text.back().second;
-}
+std::string& capturedText(int iu) { return tlsCapture->of(iu); }
 
 }  // namespace
+
+std::string& ChannelCapture::of(int iu) {
+  for (auto& [c, t] : text)
+    if (c == iu) return t;
+  return text.emplace_back(iu, std::string()).second;
+}
+
+std::string_view ChannelCapture::records(int iu) const {
+  for (const auto& [c, t] : text)
+    if (c == iu) return t;
+  return {};
+}
+
+void ChannelCapture::emptyText() {
+  for (auto& [c, t] : text) t.clear();
+}
 
 bool openChannel(int iu, std::string_view path) {
   Channel* c = chan(iu);

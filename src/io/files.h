@@ -77,6 +77,13 @@ bool readRecord(int iu, void* bytes, std::size_t n);
 // the caller chooses, and empties the capture (keeping its storage).
 struct ChannelCapture {
   std::vector<std::pair<int, std::string>> text;  // channel, its records in order
+
+  // The records of channel iu, added empty when the capture has none yet.
+  std::string& of(int iu);
+  // The records of channel iu; empty when the capture has none.
+  std::string_view records(int iu) const;
+  // Every channel's records emptied, their storage kept.
+  void emptyText();
 };
 // Starts capturing into `into` on the calling thread; nullptr ends it.
 void captureChannels(ChannelCapture* into);

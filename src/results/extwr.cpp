@@ -494,8 +494,7 @@ std::vector<std::array<std::array<double, NQUANT>, kMaxTables>> ROWVALUES;
 // run's tables; the storage stays for a run of as many piles.
 void resetRunRows() {
   for (RunRows& r : RUNROWS)
-    for (ChannelCapture& c : r.text)
-      for (auto& [channel, text] : c.text) text.clear();
+    for (ChannelCapture& c : r.text) c.emptyText();
 }
 
 const ResetHook runRowsHook(&resetRunRows);
@@ -543,7 +542,7 @@ void writeTables(const TableSpec* tables, int ntables, int np, int runs, const P
       RunRows& r = RUNROWS[static_cast<std::size_t>(run)];
       if (stop > 0) {
         // The rows of the later blocks are not shown.
-        for (auto& [channel, text] : r.text[uk].text) text.clear();
+        r.text[uk].emptyText();
         continue;
       }
       writeCaptured(r.text[uk]);
@@ -729,22 +728,15 @@ RowPass PASS;
 // run's tables.
 void resetBlockRows() {
   for (BlockRows& b : BLOCKROWS)
-    for (ChannelCapture& c : b.text)
-      for (auto& [channel, text] : c.text) text.clear();
+    for (ChannelCapture& c : b.text) c.emptyText();
 }
 
 const ResetHook blockRowsHook(&resetBlockRows);
 
 // Appends the records of from to those of the same channels in to.
 void appendCaptured(ChannelCapture& to, const ChannelCapture& from) {
-  for (const auto& [iu, text] : from.text) {
-    if (text.empty()) continue;
-    std::string* into = nullptr;
-    for (auto& [channel, t] : to.text)
-      if (channel == iu) into = &t;
-    if (!into) into = &to.text.emplace_back(iu, std::string()).second;
-    into->append(text);
-  }
+  for (const auto& [iu, text] : from.text)
+    if (!text.empty()) to.of(iu).append(text);
 }
 
 }  // namespace
@@ -782,7 +774,7 @@ bool blockRowsOf(int IREC, std::string_view records) {
   BlockRows& b = BLOCKROWS[static_cast<std::size_t>(IREC)];
   for (int t = 0; t < PASS.set.n; ++t) {
     const std::size_t ut = static_cast<std::size_t>(t);
-    for (auto& [channel, text] : b.text[ut].text) text.clear();
+    b.text[ut].emptyText();
     const CaptureScope capture(b.text[ut]);
     b.stop[ut] = blockRows(PASS.set.spec[ut], line.data(), kRecords, PASS.IPFLAG,
                            ROWVALUES[static_cast<std::size_t>(IREC)][ut].data());

@@ -62,7 +62,7 @@ ChannelCapture& lendText(int p) {
   TEXTOF(p) = k;
   // Nothing of a pile whose writing an exception cut short goes out again.
   ChannelCapture& c = PILETEXT(k);
-  for (auto& [channel, text] : c.text) text.clear();
+  c.emptyText();
   return c;
 }
 
@@ -78,7 +78,7 @@ void returnText(int p) {
 // than the whole reset.
 void resetPileText() {
   for (int p = 1; p <= MXPSLOT; ++p)
-    for (auto& [channel, text] : PILETEXT(p).text) text.clear();
+    PILETEXT(p).emptyText();
 }
 
 // The buffers of the slots a run of npiles piles does not use go back.
@@ -88,13 +88,6 @@ void releaseUnusedText(int npiles) {
 }
 
 const ResetHook hook(&resetPileText);
-
-// The records of channel iu in a pile's capture.
-std::string_view capturedRecords(const ChannelCapture& c, int iu) {
-  for (const auto& [channel, text] : c.text)
-    if (channel == iu) return text;
-  return {};
-}
 
 // PTOP columns and the envelope pile-top values share one order: the
 // structural set (displacements, forces, stress) and the pile-axes set.
@@ -372,7 +365,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
           dataBlock(h);
           reportBlock(h, LAY);
         }
-        if (scratch && !blockRowsOf(p, capturedRecords(text, IUENVS)))
+        if (scratch && !blockRowsOf(p, text.records(IUENVS)))
           blocksRead.store(false, std::memory_order_relaxed);
       },
       [&](int p, int) {

@@ -521,8 +521,7 @@ TEST(SpaceExtremeTables, BlocksReadBackInTheLoopGiveTheTablesOfTheFile) {
       const CaptureScope capture(c);
       writeScratchBlock(p);
     }
-    for (const auto& [iu, text] : c.text)
-      if (iu == IUENVS) block[static_cast<std::size_t>(p)] = text;
+    block[static_cast<std::size_t>(p)] = c.records(IUENVS);
   }
   closeChannel(IUENVS);
   // Record 2 of block 5: its second value cannot be read.
