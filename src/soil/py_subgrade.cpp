@@ -63,7 +63,11 @@ void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc,
   if (sc.vuggy && KPYGEN != 0) return;
   const bool initial = sc.vuggy ? y < EPS14 : y == 0.0;
   const double es0 = sc.vuggy ? 2000.0 * sc.vc.su : sc.k * sc.vc.d;
-  pyStoreWith(ly, nd, initial, y, p, es0 / ly.yfac, Y, ES, FSM, P);
+  // The initial slope is the straight line's own secant, so it takes the
+  // depth factors as the secant beside it does: no jump at rest.
+  double es = es0 / ly.yfac;
+  if (nd.j1) es = es * nd.pj1 / nd.yj1;
+  pyStoreWith(ly, nd, initial, y, p, es, Y, ES, FSM, P);
 }
 
 namespace {

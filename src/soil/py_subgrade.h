@@ -47,7 +47,8 @@ double subgradePoint(const SubgradeCurve& sc, double y);
 namespace korva {
 
 // Stores point (y, p) of node nd: the initial modulus (2000 su, or k D) over
-// YFAC where the deflection is below EPS14 (limestone) or 0 (subgrade).
+// YFAC, times the TABLE J1 factors PJ1 / YJ1, where the deflection is below
+// EPS14 (limestone) or 0 (subgrade).
 void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc, double y, double p,
                    const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P);
 // The analysis point of node nd (soil movement set).

@@ -132,6 +132,39 @@ TEST(ElasticSubgrade, GroupMultipliersAndSoilMovement) {
   EXPECT_DOUBLE_EQ(n.es(5), 1000.0 / 1.2);
 }
 
+// TABLE J1 set 1 over the whole pile: p-multiplier 0.5, y-multiplier 2.
+void depthFactorsHalfAndTwo() {
+  KJ1 = 1;
+  IRFLSET(1) = 1;
+  NJ1SET = 1;
+  NJ1PT(1) = 2;
+  J1DEP(1, 1) = 0.0;
+  J1DEP(1, 2) = 1000.0;
+  J1PFAC(1, 1) = J1PFAC(1, 2) = 0.5;
+  J1YFAC(1, 1) = J1YFAC(1, 2) = 2.0;
+}
+
+TEST(ElasticSubgrade, DepthFactorsScaleTheModulusAtZeroDeflectionToo) {
+  // k D = 1000: the secant at any small deflection is 1000 x 0.5 / 2 = 250,
+  // and the modulus at rest lies on the same line.
+  elasticPile();
+  depthFactorsHalfAndTwo();
+  Nodes n;
+  n.y(2) = 1.0e-3;
+  n.y(3) = 0.0;
+  int istat = 0;
+  n.run(PYELAST, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_DOUBLE_EQ(n.es(2), 250.0);
+  EXPECT_DOUBLE_EQ(n.es(3), 250.0);
+  EXPECT_EQ(n.p(3), 0.0);
+  // With the group y-multiplier as well: k D / YFAC x PJ1 / YJ1.
+  YFAC(1) = 1.25;
+  n.run(PYELAST, 1, istat);
+  EXPECT_DOUBLE_EQ(n.es(2), 200.0);
+  EXPECT_DOUBLE_EQ(n.es(3), 200.0);
+}
+
 // One-node configuration of the curve printers at X = 50, group 1.
 void printAt50() {
   XNODE(1, 1) = 50.0;
@@ -209,6 +242,26 @@ TEST(VuggyLimestone, NodesOfAPileInTheAnalysis) {
   EXPECT_EQ(n.es(3), 1.0e6);  // 2000 su
   EXPECT_EQ(n.p(3), 0.0);
   EXPECT_EQ(n.p(4), 6000.0);  // su D beyond yb
+}
+
+TEST(VuggyLimestone, DepthFactorsScaleTheModulusBelowTheSmallestDeflection) {
+  // 2000 su = 1.0E6 on the first branch: 1.0E6 x 0.5 / 2 on either side of
+  // the smallest deflection.
+  Side s;
+  s.c = 1000;
+  s.gam = 0.05;
+  pyfix::setUp(1, 0.0, 0.0, 12.0, 120.0, 10, {Layer{6, 0.0, 200.0, s, s}});
+  depthFactorsHalfAndTwo();
+  Nodes n;
+  n.y(2) = 1.0e-3;
+  n.y(3) = 0.0;
+  n.y(4) = 1.0e-15;
+  int istat = 0;
+  n.run(PYVUGGY, 1, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_DOUBLE_EQ(n.es(2), 2.5e5);
+  EXPECT_EQ(n.es(3), 2.5e5);
+  EXPECT_EQ(n.es(4), 2.5e5);
 }
 
 TEST(VuggyLimestone, ZeroStrengthGivesNoSpring) {
