@@ -72,6 +72,10 @@ void PTXFER(const Vec3& U, Vec3& FO, const double XYZ[2], Vec3& UP, Vec3& FP, co
   }
   IPT = 1;
   UP = {U[0] - Y * U[2], U[1] + X * U[2], U[2]};
+  // The moment at the point is that of the pile forces: the given forces
+  // that replace them in the origin table balance them only to the cap
+  // tolerance.
+  const double fo1 = FO[0], fo2 = FO[1];
   for (int k = 0; k < 2; ++k) {
     if (KODE[k] == 1) {
       FP[k] = FPTT[k];
@@ -80,9 +84,7 @@ void PTXFER(const Vec3& U, Vec3& FO, const double XYZ[2], Vec3& UP, Vec3& FP, co
       FP[k] = FO[k];
     }
   }
-  // The moment carried from the origin to the point uses the origin forces
-  // as they stand now.
-  FP[2] = KODE[2] == 1 ? FPTT[2] : FO[2] - X * FO[1] + Y * FO[0];
+  FP[2] = KODE[2] == 1 ? FPTT[2] : FO[2] - X * fo2 + Y * fo1;
 }
 
 void PTFLAGS(const int KODE[3], char CL[3], char CD[3]) {

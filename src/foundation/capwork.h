@@ -38,8 +38,9 @@ void flexibilityFailure(int ndof);
 
 // Displacement UP and loads FP at the prescribed point XYZ = (X, Y), from
 // the cap displacement U and the origin loads FO (replaced by the given point
-// loads FPTT where KODE is 1). IPT = 0 for a point at the origin (nothing
-// else changes), else 1.
+// loads FPTT where KODE is 1; a moment not given at the point is carried
+// from FO as it came in). IPT = 0 for a point at the origin (nothing else
+// changes), else 1.
 void PTXFER(const Vec3& U, Vec3& FO, const double XYZ[2], Vec3& UP, Vec3& FP, const Vec3& FPTT,
             const int KODE[3], int& IPT);
 // Marker characters: CL "*" on the given loads, CD "*" on the prescribed

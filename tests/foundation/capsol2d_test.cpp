@@ -14,9 +14,11 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/anldrv.h"
 #include "foundation/capnum.h"
+#include "foundation/capwork.h"
 #include "foundation/fvec2d.h"
 #include "io/channels.h"
 #include "io/fmt.h"
@@ -188,6 +190,132 @@ TEST(PlaneCap, PrescribedPointDisplacementHoldsAndPointMomentBalances) {
   EXPECT_TRUE(has(out, "VERTICAL,IN*"));
   EXPECT_TRUE(has(out, "HORI. LOAD, LBS*"));
   EXPECT_TRUE(has(r.trc.text(), "DDUV "));
+}
+
+TEST(PlanePointTransfer, MomentCarriedToThePointUsesTheOriginForcesBeforeReplacement) {
+  // Origin forces (pile-force sum) FO = (1000, 100, 5000) at the point
+  // X = 3, Y = 2; given point loads FPTT = (900, 120, 7000).
+  struct Row {
+    int kode[3];
+    Vec3 fp, fo;
+    const char* why;
+  } rows[] = {
+      // 5000 - 3 x 100 + 2 x 1000 = 6700, whatever replaces FO(1) and FO(2).
+      {{1, 1, 0}, {900, 120, 6700}, {900, 120, 5000}, "both forces given, rotation prescribed"},
+      {{0, 1, 0}, {1000, 120, 6700}, {1000, 120, 5000}, "horizontal force given"},
+      {{1, 0, 0}, {900, 100, 6700}, {900, 100, 5000}, "vertical force given"},
+      {{0, 0, 0}, {1000, 100, 6700}, {1000, 100, 5000}, "everything prescribed"},
+      {{1, 1, 1}, {900, 120, 7000}, {900, 120, 5000}, "everything given"},
+      // Another code counts as given for the markers only: the forces come
+      // from the origin.
+      {{2, 2, 2}, {1000, 100, 6700}, {1000, 100, 5000}, "code 2"},
+  };
+  const double xyz[2] = {3.0, 2.0};
+  const Vec3 U{0.5, 0.25, 0.01}, FPTT{900, 120, 7000};
+  for (const Row& r : rows) {
+    Vec3 FO{1000, 100, 5000}, UP{}, FP{};
+    int ipt = 0;
+    PTXFER(U, FO, xyz, UP, FP, FPTT, r.kode, ipt);
+    EXPECT_EQ(ipt, 1) << r.why;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(FP[k], r.fp[k]) << r.why << " FP " << k;
+      EXPECT_EQ(FO[k], r.fo[k]) << r.why << " FO " << k;
+    }
+    // Rigid cap: U1 - Y U3, U2 + X U3, U3.
+    EXPECT_DOUBLE_EQ(UP[0], 0.48) << r.why;
+    EXPECT_DOUBLE_EQ(UP[1], 0.28) << r.why;
+    EXPECT_EQ(UP[2], 0.01) << r.why;
+  }
+  // A point at the origin prints no point tables and leaves FO alone.
+  const double origin[2] = {0.0, 0.0};
+  Vec3 FO{1000, 100, 5000}, UP{}, FP{};
+  int ipt = -1;
+  const int kode[3] = {1, 1, 1};
+  PTXFER(U, FO, origin, UP, FP, FPTT, kode, ipt);
+  EXPECT_EQ(ipt, 0);
+  EXPECT_EQ(FO[0], 1000.0);
+}
+
+namespace {
+
+// The three values of the row below the first line that holds `label`
+// after the line that holds `heading`.
+Vec3 printedRow(const std::string& text, const std::string& heading, const std::string& label) {
+  size_t at = text.find(heading);
+  at = at == std::string::npos ? at : text.find(label, at);
+  Vec3 v{std::nan(""), std::nan(""), std::nan("")};
+  if (at == std::string::npos) return v;
+  std::istringstream row(text.substr(text.find('\n', at) + 1));
+  row >> v[0] >> v[1] >> v[2];
+  return v;
+}
+
+// The six values of the last record of the iteration trace named `label`.
+std::vector<double> lastTrace(const std::string& trc, const std::string& label) {
+  const size_t at = trc.rfind("\n" + label);
+  std::vector<double> v;
+  if (at == std::string::npos) return v;
+  std::istringstream row(trc.substr(at + 1 + label.size(), trc.find('\n', at + 1) - at));
+  double x;
+  while (row >> x) v.push_back(x);
+  return v;
+}
+
+// A printed cell of 5 significant digits holds the value to half a unit of
+// its fifth digit.
+void expectPrinted(double printed, double value, const char* what) {
+  EXPECT_LE(std::fabs(printed - value), 5.0E-5 * std::fabs(value)) << what;
+}
+
+}  // namespace
+
+TEST(PlaneCap, PointLoadsPrintedAreTheGivenForcesAndThePileMomentAboutThePoint) {
+  // Forces given at X = -30, Y = 40 in, the cap rotation held at zero there.
+  // The printed point moment is the moment of the pile forces of the last
+  // iteration about the point; it must not mix in the given forces, which
+  // the pile forces match only to the cap tolerance.
+  for (double tol : {1.0E-2, 1.0E-8}) {
+    threeRows(0.1);
+    CapRun r;
+    TOLCAP = tol;
+    LCSPEC(1) = 1;
+    r.kode[2] = 0;
+    r.xyz[0] = -30.0;
+    r.xyz[1] = 40.0;
+    r.fpt[0] = 4.0E5;
+    r.fpt[1] = 3.0E4;
+    // The given forces moved to the origin: X F2 - Y F1.
+    ASSERT_EQ(r.solve({4.0E5, 3.0E4, -30.0 * 3.0E4 - 40.0 * 4.0E5}), 0) << tol;
+    LCSPEC(1) = 0;
+    const std::string out = r.out.text();
+    const Vec3 fp = printedRow(out, "* CONCENTRATED LOAD AT SPECIFIED POINT *", "MOMENT,");
+    const Vec3 up = printedRow(out, "FOUNDATION AT SPECIFIED POINT *", "ROTATION,");
+    const Vec3 fo = printedRow(out, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", "MOMENT,");
+    const std::vector<double> ruv = lastTrace(r.trc.text(), "RUV  ");
+    ASSERT_EQ(ruv.size(), 6u) << tol;
+    EXPECT_EQ(fp[0], 4.0E5) << tol;
+    EXPECT_EQ(fp[1], 3.0E4) << tol;
+    // 5 significant digits of RUV3 - X RUV2 + Y RUV1.
+    expectPrinted(fp[2], ruv[2] + 30.0 * ruv[1] + 40.0 * ruv[0], "point moment");
+    EXPECT_NEAR(up[2], 0.0, 1.0E-20) << tol;  // held to rounding
+    // The origin table shows the given forces and the pile moment at the origin.
+    EXPECT_EQ(fo[0], 4.0E5) << tol;
+    EXPECT_EQ(fo[1], 3.0E4) << tol;
+    expectPrinted(fo[2], ruv[2], "origin moment");
+    if (tol < 1.0E-6) {
+      // Converged: the pile forces at the final cap displacement give the
+      // same moment about the point, and the given forces.
+      const Vec3 u = capDisplacement();
+      Vec3 f;
+      int st = 0;
+      KPASS = 0;
+      FVEC2D(f, u, st);
+      EXPECT_NEAR(f[0], 4.0E5, 1.0E-6 * 4.0E5);
+      EXPECT_NEAR(f[1], 3.0E4, 1.0E-6 * 4.0E5);
+      EXPECT_NEAR(u[2], 0.0, 1.0E-15);
+      expectPrinted(fp[2], f[2] + 30.0 * f[1] + 40.0 * f[0], "pile moment about the point");
+    }
+  }
 }
 
 TEST(PlaneCap, StopRequestEndsTheSolutionWithoutResults) {
