@@ -774,7 +774,10 @@ void ANLDRV(int& PYFLAG, int& ISTAT) {
   KENVPILE = KENVCB > 0 ? 1 : 0;
   for (ICASE = 1; ICASE <= ncomb; ++ICASE)
     if (!combination(d, ICASE, ISTAT)) return;
-  if (KENVCB > 0) envelopes(d, 2);
+  // Without combinations there is nothing to envelope: the stores still hold
+  // the load cases' cap values, and their pile values only where the
+  // load-case envelopes were asked for.
+  if (KENVCB > 0 && ncomb > 0) envelopes(d, 2);
 
   // The requested p-y curves and the plot data file of the pile groups, with
   // KPYGEN set back from PYFLAG; their status is the driver's.

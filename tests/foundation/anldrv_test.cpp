@@ -1,7 +1,8 @@
 // Analysis driver, whole runs of the plane example project (and variants of
 // its input) through the run sequence: reports identical at one and several
 // threads, a skipped case, the flexibility and level points of the
-// stiffness estimation, and refused estimation records and increments.
+// stiffness estimation, refused estimation records and increments, and
+// which envelope passes are written.
 #include "foundation/anldrv.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@
 #include "io/threads.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
+#include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "space_deck.h"
 #include "support/golden.h"
 #include "support/rundir.h"
 
@@ -516,4 +519,52 @@ TEST(AnalysisDriver, PileEnvelopesFoldOnlyForGroupsWhoseEnvelopesArePrinted) {
       }
   EXPECT_EQ(ENVMAX.ENVTOP1(1, 1), korva::PTOP(1, korva::PTOPCAP + 1));
   EXPECT_NE(on.out.find("LOAD COMB. ENV"), std::string::npos);
+}
+
+// Combination envelopes asked for in a project without combinations: there
+// is nothing to envelope, so neither pass is written, whether or not the
+// load-case envelopes are; never the load-case cap envelope beside piles
+// that no pass folded.
+TEST(AnalysisDriver, CombinationEnvelopesAreNotWrittenWithoutCombinations) {
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  korvatest::SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  korvatest::SpaceCase c;
+  c.load[0] = 2.0E5;
+  c.load[1] = 1.0E4;
+  deck.cases = {c};
+  const std::string space = deck.text();
+  std::string plane = exampleInput();
+  const size_t from = plane.find("* LOAD COMBINATIONS\n");
+  const size_t to = plane.find("* DISTRIBUTED-LOAD SETS\n");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  plane.replace(from, to - from, "* LOAD COMBINATIONS\n0 1 2 5 0\n" + flags);
+  struct Row {
+    const char* tag;
+    std::string in;
+    bool caseEnvelopes;
+  } rows[] = {{"drv_nocomb_space", space, false},
+              {"drv_nocomb_space_lc", space, true},
+              {"drv_nocomb_plane", plane, false}};
+  for (Row& r : rows) {
+    if (r.in == space) {
+      edit(r.in, "* LOAD COMBINATIONS\n0 0 0 0 0\n", "* LOAD COMBINATIONS\n0 1 2 5 0\n" + flags);
+      if (r.caseEnvelopes)
+        edit(r.in, "* LOAD CASES\n1 0 0 0 0\n", "* LOAD CASES\n1 1 2 5 0\n" + flags);
+    }
+    const Reports rep = runInput(r.in, r.tag);
+    ASSERT_EQ(rep.status, 0) << r.tag << "\n" << rep.run;
+    EXPECT_EQ(korva::NCOMB, 0) << r.tag;
+    EXPECT_EQ(korva::KENVCB, 1) << r.tag;
+    for (const std::string* text : {&rep.out, &rep.sum, &rep.stat, &rep.ptab}) {
+      EXPECT_EQ(count(*text, "LOAD COMB. ENV"), 0) << r.tag;
+      EXPECT_EQ(count(*text, "LOAD COMBINATIONS RESULTS"), 0) << r.tag;
+    }
+    const int lc = r.caseEnvelopes ? 1 : 0;
+    EXPECT_EQ(count(rep.stat, "LOAD CASE ENV : 1\n"), lc) << r.tag;
+    EXPECT_EQ(count(rep.stat, "LOAD CASE ENV : 2\n"), lc) << r.tag;
+    EXPECT_EQ(count(rep.stat, "    1 CALCULATED AND PRINTED"), 2 * lc) << r.tag;
+    // The case itself is reported as always.
+    EXPECT_NE(rep.stat.find("    1 ANALYSIS COMPLETED"), std::string::npos) << r.tag;
+  }
 }
