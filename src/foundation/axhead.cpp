@@ -1,9 +1,12 @@
 #include "foundation/axhead.h"
 
+#include <cmath>
+
 #include "axial/axpile.h"
 #include "io/pilescope.h"
 #include "model/analysis.h"
 #include "model/curves.h"
+#include "model/f32.h"
 #include "model/working.h"
 
 namespace korva {
@@ -90,7 +93,9 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   QWTIP(IPILE, p, u, ISTAT, w);
   if (ISTAT != 0) return;
   AXPILE(IPILE, p, u, ISTAT, npt, UXNOD, PXNOD, w);
-  PAX = PXNOD[1 + NODOFF];  // the head node
+  // The head node's force; a head movement below 1.0E-25 is no movement the
+  // march can resolve, and its own size stands for the force instead.
+  PAX = std::fabs(u) < f32(1.0E-25) ? u : PXNOD[1 + NODOFF];
   for (double& v : PXNOD) v *= FACTAX(IPILE);
 }
 

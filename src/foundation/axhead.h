@@ -14,7 +14,9 @@ namespace korva {
 // compression (settlement). Out: PAX axial head force, force, positive in
 // compression, not yet multiplied by FACTAX; UXNOD, PXNOD axial movement
 // and force at the node positions (position 4 the head), zero unless the
-// pile is solved along its length. A movement beyond either end of the curve
+// pile is solved along its length; then PAX is the head node's force of the
+// solution, or for a movement 0 < |UAX| < 1.0E-25 (single precision) UAX
+// itself. A movement beyond either end of the curve
 // gives PAX = 0 and, in the warning pass (KWRNAX = 1), the pile warning
 // record and one count in NFBEAR or NFPULL. ISTAT: the status word.
 void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);

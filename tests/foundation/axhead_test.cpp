@@ -1,12 +1,18 @@
 // Axial head force of a pile from its load-settlement curve: interpolation,
-// movements beyond the curve ends with their warning records and counts.
+// movements beyond the curve ends with their warning records and counts, and
+// the head force of the solution along a pile on a generated curve.
 #include "foundation/axhead.h"
 
 #include <gtest/gtest.h>
 
+#include "axial/axfixture.h"
+#include "axial/axpile.h"
+#include "axial/lscurv.h"
 #include "io/channels.h"
 #include "lateral/pile2d_fixture.h"
+#include "model/analysis.h"
 #include "model/curves.h"
+#include "model/f32.h"
 
 using namespace korva;
 
@@ -174,6 +180,77 @@ TEST(AxialHeadForce, ThreeDimensionalBearingTextEndsWithAComma) {
             "     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP    1\n"
             "                    AX. DISP.=  0.1250E+01 >   0.9000E+00     AX. FORCE=  "
             "0.0000E+00\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A driven pile in an elastic subgrade on the curve generated for its
+// property (the property's load-settlement table, and the 19-point curve the
+// input echo builds from it), in a case with the variation of axial load
+// along the piles and an axial load factor of 2.
+struct AxialHeadForceAlongPile : korvatest::AxialFixture {
+  void SetUp() override {
+    AxialFixture::SetUp();
+    soil({korvatest::Layer{.code = 12, .top = 0.0, .bot = 200.0, .fs = 10.0, .qt = 100.0}});
+    const double area = 113.09733552923255;
+    pile(1, 1, 100.0, 10, 12.0, area, 1.0e9 / area);
+    row(1, 1);
+    NAXPT = 19;
+    BranchPts a1{}, b1{}, a2{}, b2{};
+    int ist = 0, n = 0;
+    LSCURV(1, 1, 1, ist, n, a1, b1);
+    LSCURV(1, 2, 1, ist, n, a2, b2);
+    ASSERT_EQ(ist, 0);
+    for (int j = 1; j <= 9; ++j) {
+      AXGD(1, j) = -b1[10 - j];
+      AXGL(1, j) = -a1[10 - j];
+      AXGD(1, 10 + j) = b2[j];
+      AXGL(1, 10 + j) = a2[j];
+    }
+    NAXGPT(1) = 19;
+    ILSCRV(1) = -1;
+    FACTAX(1) = 2.0;
+    KAXVAR = 1;
+  }
+  // The head force of the solution along the pile for the head movement u.
+  static double alongPile(double u) {
+    AxialWork w;
+    NodeArray ux{}, px{};
+    int ist = 0;
+    TZSIDE(1, 1, u, ist, w);
+    QWTIP(1, 1, u, ist, w);
+    AXPILE(1, 1, u, ist, 19, ux, px, w);
+    EXPECT_EQ(ist, 0);
+    return px[1 + NODOFF];
+  }
+};
+
+TEST_F(AxialHeadForceAlongPile, HeadMovementBelowTheSolutionsResolutionIsItsOwnHeadForce) {
+  // Below 1.0E-25 (as a single-precision constant, 1.0000000195E-25) the
+  // head force is the movement itself; the distributions stay those of the
+  // solution, times the load factor. From the constant on, the solution's
+  // head force.
+  struct Case {
+    double u;
+    bool own;
+  };
+  const Case cases[] = {{1.0E-26, true},         {-3.0E-26, true},      {1.00000001E-25, true},
+                        {-1.00000001E-25, true}, {f32(1.0E-25), false}, {-2.0E-25, false},
+                        {1.0E-3, false}};
+  for (const Case& c : cases) {
+    const double along = alongPile(c.u);
+    NodeArray ux, px;
+    double pax = 0.0;
+    int ist = 0;
+    AXHEAD(1, pax, c.u, ux, px, ist);
+    ASSERT_EQ(ist, 0) << c.u;
+    EXPECT_EQ(px[1 + NODOFF], 2.0 * along) << c.u;
+    EXPECT_EQ(pax, c.own ? c.u : along) << c.u;
+    // The solution's head force is another number: the two are told apart.
+    EXPECT_NE(along, c.u) << c.u;
+  }
 }
 
 }  // namespace
