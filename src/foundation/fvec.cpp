@@ -59,9 +59,10 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
   if (ISTAT != 0) return;
   // Shared by all piles: set here, only read inside the loop.
   setNodeIncrements();
+  // Pile work in every pass: its time is parallel time also in the print
+  // and stiffness passes, whose writing the result writers time themselves.
   PILELOOP(
-      NPILES, ISTAT, KPASS == 0 ? TPAR : TPRINT,
-      [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
+      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
       [&](int P, int st) {
         if (st != 0) return;
         for (int i = 0; i < 6; ++i) F[i] += SHARE(P).force[i];

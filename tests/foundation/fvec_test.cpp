@@ -246,6 +246,29 @@ TEST(PileForceSum, StatusOnEntryEvaluatesNothing) {
   for (double k : K) EXPECT_EQ(k, 0.0);
 }
 
+TEST(PileForceSum, EveryPassCountsAsTimeOfTheParallelPileLoops) {
+  // The iterations, the print pass and the stiffness pass alike: the sums
+  // are pile work, the print time is the result writers' own.
+  for (int pass : {0, 1, 2}) {
+    pinnedPile(12.0, -24.0);
+    KPASS = pass;
+    NENVCAS = 1;
+    TPAR = 0.0;
+    TPRINT = 0.0;
+    Vec6 F;
+    int st = 0;
+    FVEC(F, Vec6{0.01, 0.02, -0.01, 1.0E-4, 0.0, 0.0}, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_GT(TPAR, 0.0) << pass;
+    EXPECT_EQ(TPRINT, 0.0) << pass;
+    const double tpar = TPAR;
+    Mat6 K;
+    STIFF(K, Vec6{0.01, 0.0, 0.0, 0.0, 0.0, 0.0}, st);
+    EXPECT_GT(TPAR, tpar) << pass;
+    EXPECT_EQ(TPRINT, 0.0) << pass;
+  }
+}
+
 TEST(PileForceSum, FatalPileAddsNothingAndEveryOtherPileIsStillSolved) {
   // Pile 2 of three reaches below the deepest layer: the sums hold piles 1
   // and 3 (each twice a single pile's pull, heads at the origin), the status
