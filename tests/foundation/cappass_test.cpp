@@ -39,8 +39,9 @@ void embeddedGroup(double thickness, double lastHead = 0.0) {
   XX = thickness;
 }
 
-// The Part's trapezoid for the mean ground X g of the piles, the mean cap
-// reaction pB and the cap bottom Xb: force Fp and its moment Mp.
+// The passive pressures as a trapezoid over the embedded height of the cap,
+// from the mean ground X g of the piles, the mean cap reaction pB and the
+// cap bottom Xb: force Fp and its moment Mp.
 void trapezoid(double g, double pB, double Xb, double& Fp, double& Mp) {
   const double d = -g;
   const double h = d > XX ? XX : d;
