@@ -1,7 +1,9 @@
 // Pile-head stiffness by static condensation: the beam-column element, the
 // condensation with its release of a zero pivot, and the condensed head of a
 // long elastic pile in an elastic subgrade against the closed form of a
-// semi-infinite beam on an elastic foundation, plane and 3-D.
+// semi-infinite beam on an elastic foundation, plane and 3-D, and of a pile
+// without soil under an axial force against the beam-column stability
+// functions.
 #include "stiffness/hdstif.h"
 
 #include <gtest/gtest.h>
@@ -356,5 +358,77 @@ TEST(HeadStiffness, BlockOnThePileStiffnessDataFileHasTheNodeCountPlusTwoRecords
     EXPECT_EQ(std::stod(v[2]), g.es * h / 2.0);
     EXPECT_EQ(std::stod(v[3]), g.es * h);
     EXPECT_EQ(std::stod(v[6]), g.es * h / 2.0);
+  }
+}
+
+namespace {
+
+// Head stiffnesses of a beam-column of length L and rigidity EI under an
+// axial force P (compression positive), its tip held laterally and free to
+// rotate, with x = L sqrt(|P| / EI): the sway stiffness of a head held
+// against rotation, kvv = EI x^3 / L^3 / (tan x - x), and the rotational
+// stiffness of a head held against translation, ktt = EI x^2 / L / (1 -
+// x cot x); under tension tanh and coth, with the signs of the series
+// 3 EI / L^3 and 3 EI / L kept.
+struct BeamColumn {
+  double kvv, ktt;
+};
+BeamColumn beamColumn(double ei, double L, double P) {
+  if (P == 0.0) return {3.0 * ei / (L * L * L), 3.0 * ei / L};
+  const double x = L * std::sqrt(std::fabs(P) / ei), x2 = x * x;
+  if (P > 0.0)
+    return {ei / (L * L * L) * x2 * x / (std::tan(x) - x), ei / L * x2 / (1.0 - x / std::tan(x))};
+  return {ei / (L * L * L) * x2 * x / (x - std::tanh(x)), ei / L * x2 / (x / std::tanh(x) - 1.0)};
+}
+
+}  // namespace
+
+TEST(HeadStiffness, AxialForceActsAsTheBeamColumnOfFourFifthsOfItAndBucklesPastEuler) {
+  // A pile without soil, held at its tip by a stiff lateral spring, in 100
+  // elements. The elements' lateral translation terms carry P / L where the
+  // consistent geometric stiffness has 6 P / 5 L: over a fine chain that
+  // takes a fifth of the axial force's effect away, so the head has the
+  // stiffnesses of the beam-column under 4 P / 5, within the elements'
+  // error, and loses its sway stiffness at 5/4 of the Euler load of the
+  // sway mode, P_E = pi^2 EI / 4 L^2. Both planes of a 3-D pile (rigidities
+  // 1.0E10 and 4.0E9) and the plane pile.
+  ChainPile g;
+  g.es = 0.0;
+  g.eiz = 1.0E10;
+  g.eiy = 4.0E9;
+  const double L = g.length, pe = M_PI * M_PI * g.eiz / (4.0 * L * L);
+  auto chain = [&](int type, double P, double* KP) {
+    g.pax = P;
+    setUpChain(g, type);
+    korva::SPRNR(1, g.ninc + 1) = 1.0E14;
+    int st = 0;
+    if (type == 3)
+      korva::HDSTIF(1, 1, st, KP);
+    else
+      korva::HDSTIF2D(1, 1, st, KP);
+  };
+  const BeamColumn y0 = beamColumn(g.eiz, L, 0.0), z0 = beamColumn(g.eiy, L, 0.0);
+  for (double r : {-1.0, -0.25, 0.25, 0.5, 0.75, 1.0, 1.2}) {
+    const double P = r * pe;
+    const BeamColumn y = beamColumn(g.eiz, L, 0.8 * P), z = beamColumn(g.eiy, L, 0.8 * P);
+    double KP[36];
+    chain(3, P, KP);
+    EXPECT_NEAR(at6(KP, 2, 2), y.kvv, 2.0E-5 * y0.kvv) << r;
+    EXPECT_NEAR(at6(KP, 6, 6), y.ktt, 2.0E-5 * y0.ktt) << r;
+    EXPECT_NEAR(at6(KP, 3, 3), z.kvv, 2.0E-5 * z0.kvv) << r;
+    EXPECT_NEAR(at6(KP, 5, 5), z.ktt, 2.0E-5 * z0.ktt) << r;
+    chain(2, P, KP);
+    EXPECT_NEAR(at3(KP, 2, 2), y.kvv, 2.0E-5 * y0.kvv) << r;
+    EXPECT_NEAR(at3(KP, 3, 3), y.ktt, 2.0E-5 * y0.ktt) << r;
+  }
+  // The sway stiffness changes sign between 1.24 and 1.26 P_E, not at P_E.
+  for (int type : {3, 2}) {
+    double KP[36];
+    chain(type, pe, KP);
+    EXPECT_GT(KP[ixcol(2, 2, type == 3 ? 6 : 3)], 0.2 * y0.kvv) << type;
+    chain(type, 1.24 * pe, KP);
+    EXPECT_GT(KP[ixcol(2, 2, type == 3 ? 6 : 3)], 0.0) << type;
+    chain(type, 1.26 * pe, KP);
+    EXPECT_LT(KP[ixcol(2, 2, type == 3 ? 6 : 3)], 0.0) << type;
   }
 }
