@@ -287,6 +287,39 @@ TEST(LateralNodeLoads, UniformSoilMovementCarriesThePile) {
   for (int p = 4; p <= g.ninc + 4; ++p) EXPECT_NEAR(PNVAL(1, p, PNPYZ), 0.0, 1.0E-4) << p;
 }
 
+TEST(SpacePile, ClosureWaitsForThePlaneThatMovesMore) {
+  // Soft clay, both planes alike: a head pushed 1 in along z and 0.01 in
+  // along y changes its y deflections a hundred times less from solve to
+  // solve than its z deflections, so the y plane alone would close solves
+  // before the z plane. Closure waits for both: the pile is the pile pushed
+  // by the resultant along one plane, turned (its moduli are those of the
+  // resultant deflection), solve for solve; and pushed the other way round
+  // (1 in along y, 0.01 in along z) it is the same pile mirrored.
+  korvatest::setUpSpacePiles(PlanePile{});
+  korvatest::softClayLayer();
+  TOLPIL = 1.0E-9;
+  const double r = std::hypot(1.0, 0.01);
+  const SpaceForce single = korvatest::solveSpace(1, r, 0.0);
+  ASSERT_EQ(single.status, 0);
+  const int solves = llpSolves(1);
+  EXPECT_GT(solves, 20);
+  const SpaceForce alongZ = korvatest::solveSpace(1, 0.01, 1.0);
+  ASSERT_EQ(alongZ.status, 0);
+  EXPECT_EQ(llpSolves(1), solves);
+  EXPECT_NEAR(alongZ.vz, single.vy / r, 1.0E-9 * single.vy);
+  EXPECT_NEAR(alongZ.vy, 0.01 * single.vy / r, 1.0E-9 * single.vy);
+  EXPECT_NEAR(alongZ.mz, single.my / r, 1.0E-9 * std::fabs(single.my));
+  EXPECT_NEAR(alongZ.my, 0.01 * single.my / r, 1.0E-9 * std::fabs(single.my));
+  const SpaceForce alongY = korvatest::solveSpace(1, 1.0, 0.01);
+  ASSERT_EQ(alongY.status, 0);
+  EXPECT_EQ(llpSolves(1), solves);
+  EXPECT_EQ(alongZ.vz, alongY.vy);
+  EXPECT_EQ(alongZ.vy, alongY.vz);
+  EXPECT_EQ(alongZ.mz, alongY.my);
+  EXPECT_EQ(alongZ.my, alongY.mz);
+  EXPECT_EQ(KFAIL, 0);
+}
+
 TEST(SpacePile, ZeroHeadMovementAndTheIterationLimit) {
   korvatest::setUpSpacePiles(PlanePile{});
   const SpaceForce r = korvatest::solveSpace(1, 0.0, 0.0);
