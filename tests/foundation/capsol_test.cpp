@@ -119,6 +119,52 @@ TEST(SpaceCap, PureTorqueOnASymmetricGroupOnlyTwistsIt) {
   }
 }
 
+// The same square under a torque that takes the piles' torque curve (31
+// points of 1.5E7 tanh(rotation / 0.002)) near its plateau: the translations
+// stay at rest and pass their limit TOLDEF from the second iteration on, the
+// twist takes more Newton iterations. The cap converges only once the
+// rotations have, and the twisted piles then balance the torque.
+TEST(SpaceCap, TorqueConvergesOnlyWhenTheRotationsHaveAfterTheTranslations) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 60.0);
+  deck.torque.clear();
+  for (int k = -15; k <= 15; ++k) {
+    const double t = 0.0005 * k;
+    deck.torque.emplace_back(t, 1.5E7 * std::tanh(t / 0.002));
+  }
+  SpaceCase c;
+  c.load[3] = 5.7E7;
+  c.kaltol = 1;
+  c.toldef = 1.0E-8;
+  c.tolrot = 0.0;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "torquecurve");
+  ASSERT_EQ(r.status, 0) << r.run;
+  // The measures of every iteration from the runtime file.
+  struct Measures {
+    double errRot, maxDsp;
+  };
+  std::vector<Measures> it;
+  const std::regex line("- ErrRot +(\\S+), IncRot +\\S+, TotRot +\\S+\n +- MaxDsp +(\\S+), MaxRot");
+  for (std::sregex_iterator m(r.run.begin(), r.run.end(), line), end; m != end; ++m)
+    it.push_back({std::stod((*m)[1]), std::stod((*m)[2])});
+  ASSERT_GT(it.size(), 3u) << r.run;
+  EXPECT_NE(r.out.find("NUMBER OF GLOBAL ITERATIONS =" + fI(static_cast<int>(it.size()), 5)),
+            std::string::npos);
+  for (size_t k = 1; k < it.size(); ++k) {
+    EXPECT_LE(it[k].maxDsp, c.toldef) << "iteration " << k + 1;
+    if (k + 1 < it.size()) {
+      EXPECT_GT(it[k].errRot, c.tolcap) << "iteration " << k + 1;
+    }
+  }
+  EXPECT_LE(it.back().errRot, c.tolcap);
+  double F[6];
+  originForce(F);
+  EXPECT_NEAR(F[3], c.load[3], 1.0E-7 * c.load[3]);
+  for (int k : {0, 1, 2}) EXPECT_NEAR(F[k], 0.0, 1.0E-2) << k;
+  for (int k : {4, 5}) EXPECT_NEAR(F[k], 0.0, 1.0E-7 * c.load[3]) << k;
+}
+
 // FACINC = 0.25 steps at 0.25, 0.5, 0.75 and 1.0; 0.3 at 0.3, 0.6, 0.9 and a
 // last step cut to 1.0; 2.0 applies the whole load in one step.
 TEST(SpaceCap, IncrementFactorSetsTheLoadSteps) {
