@@ -2,14 +2,19 @@
 // the decks of space_deck.h (vertical pipe piles in an elastic subgrade, user
 // axial and torque curves): equilibrium of the pile-head forces with the cap
 // load in all six components, the closed forms of a symmetric group under a
-// centric load and under a pure torque, the load steps, a case without load,
-// a case stopped short of the full load, the values given at a point, the
-// stop request, and the fatal status of the print pass.
+// centric load and under a pure torque, the convergence test waiting for
+// the rotations, the group reduction factors following the cap movement, the
+// load steps, a case without load, a case stopped short of the full load,
+// the values given at a point, the stop request, and the fatal status of the
+// print pass.
 #include "foundation/capsol.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -26,6 +31,7 @@
 #include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
+#include "model/f32.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -291,6 +297,66 @@ TEST(SpaceCap, ReductionFactorsFollowTheDirectionOfMovement) {
     const std::string line = "\n                2" + std::string(row.row2) + "\n";
     EXPECT_NE(r.out.find(line), std::string::npos) << row.mode << "\n" << r.out;
     EXPECT_NE(r.sum.find(line), std::string::npos) << row.mode;
+  }
+}
+
+// Group reduction factors estimated in every iteration from the sense of
+// the cap movement (mode 1), for piles 16 in across: piles 1 and 2 in line
+// along Y, 3 diameters apart; piles 3 and 4, 9 diameters away, in line along
+// Z, 2 diameters apart. Moving along -Y pile 1 leads pile 2 (0.70 x 3^0.26
+// against 0.48 x 3^0.38) and the pair 3, 4 stands side by side (0.64 x
+// 2^0.34); moving along +Z pile 4 leads pile 3 and the pair 1, 2 stands
+// side by side. The other sense swaps the leading and trailing factors.
+// The echo estimates the factors from the first case's load: a second case
+// pushed the other way, and a case whose vertical load tilts the cap so
+// that it moves along +Y under a push along -Y, get theirs only from the
+// iterations. The combined factors follow the direction of the cap's
+// horizontal movement (read from Table L of the last case).
+TEST(SpaceCap, ReductionFactorsFollowTheSenseOfTheCapMovementInEveryIteration) {
+  const auto side = [](double b) { return std::min(1.0, f32(0.64) * std::pow(b, f32(0.34))); };
+  const auto lead = [](double a) { return std::min(1.0, f32(0.70) * std::pow(a, f32(0.26))); };
+  const auto trail = [](double a) { return std::min(1.0, f32(0.48) * std::pow(a, f32(0.38))); };
+  struct Row {
+    std::vector<std::array<double, 3>> loads;  // vertical, along Y, along Z, case by case
+    double sy, sz;                             // sense of the last case's movement
+  };
+  const Row rows[] = {
+      {{{0.0, 2.0E4, -3.0E4}, {0.0, -2.0E4, 3.0E4}}, -1.0, 1.0},
+      {{{0.0, -2.0E4, 3.0E4}, {0.0, 2.0E4, -3.0E4}}, 1.0, -1.0},
+      {{{4.0E5, -2.0E4, 3.0E4}}, 1.0, 1.0},
+  };
+  for (const Row& row : rows) {
+    SpaceDeck deck;
+    deck.heads = {{0.0, 0.0}, {48.0, 0.0}, {-144.0, 0.0}, {-144.0, 32.0}};
+    deck.krfmode = 1;
+    for (const auto& l : row.loads) {
+      SpaceCase c;
+      for (int k = 0; k < 3; ++k) c.load[k] = l[k];
+      deck.cases.push_back(c);
+    }
+    const Reports r = runDeck(deck, "redfac1");
+    ASSERT_EQ(r.status, 0) << r.run;
+    const std::string head = "HORIZONTAL Z,IN\n";
+    const size_t at = r.out.rfind(head);
+    ASSERT_NE(at, std::string::npos);
+    double ux = 0.0, uy = 0.0, uz = 0.0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at + head.size(), "%lf %lf %lf", &ux, &uy, &uz), 3);
+    ASSERT_GT(uy * row.sy, 0.0) << r.out;
+    ASSERT_GT(uz * row.sz, 0.0) << r.out;
+    const double py[4] = {row.sy < 0.0 ? lead(3) : trail(3), row.sy < 0.0 ? trail(3) : lead(3),
+                          side(2), side(2)};
+    const double pz[4] = {side(3), side(3), row.sz > 0.0 ? trail(2) : lead(2),
+                          row.sz > 0.0 ? lead(2) : trail(2)};
+    const double n = std::hypot(uy, uz), a = std::fabs(uy) / n, b = std::fabs(uz) / n;
+    for (int p = 1; p <= 4; ++p) {
+      EXPECT_NEAR(PFACY(p), py[p - 1], 1.0E-12) << row.sy << " pile " << p;
+      EXPECT_NEAR(PFACZ(p), pz[p - 1], 1.0E-12) << row.sy << " pile " << p;
+      EXPECT_EQ(YFACY(p), 1.0);
+      EXPECT_EQ(YFACZ(p), 1.0);
+      EXPECT_NEAR(PFAC(p), std::hypot(a * py[p - 1], b * pz[p - 1]), 1.0E-5)
+          << row.sy << " pile " << p;
+      EXPECT_DOUBLE_EQ(YFAC(p), 1.0);
+    }
   }
 }
 
