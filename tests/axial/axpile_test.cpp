@@ -1,7 +1,8 @@
 // Axial solution along one pile: the search for the tip movement reproduces
 // the property's load-settlement curve at its points, closes on the head
-// movement between them, mirrors in pull-out, and holds the end of the
-// table beyond it.
+// movement between them, mirrors in pull-out, holds the end of the table
+// beyond it, leaves a head at rest at rest, and gives up with its failure
+// code on a movement it cannot reach.
 #include "axial/axpile.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "axfixture.h"
 #include "axial/lscurv.h"
 #include "foundation/axhead.h"
+#include "io/status.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
@@ -197,6 +199,72 @@ TEST_F(PileCurves, DepthPointsAreMeasuredFromThePileHead) {
     EXPECT_DOUBLE_EQ(w1.XDEP[j], x[j - 1]) << j;
     EXPECT_DOUBLE_EQ(w2.XDEP[j], x[j - 1] - 10.0) << j;
   }
+}
+
+}  // namespace
+}  // namespace korvatest
+
+namespace korvatest {
+namespace {
+
+TEST_F(AxialPile, HeadAtRestGivesATipAtRestAndNoForceAlongThePile) {
+  // The stored table passes through the origin: no head movement starts the
+  // search at a tip movement of 0, whose three marches carry no tip load and
+  // no side transfer.
+  ASSERT_EQ(LSTOPM(1, 10), 0.0);
+  ASSERT_EQ(LSTIPM(1, 10), 0.0);
+  ux.fill(7.0);
+  px.fill(7.0);
+  AxialWork w;
+  int ist = 0;
+  TZSIDE(1, 1, 0.0, ist, w);
+  QWTIP(1, 1, 0.0, ist, w);
+  AXPILE(1, 1, 0.0, ist, 19, ux, px, w);
+  EXPECT_EQ(ist, 0);
+  for (int k = 4; k <= 14; ++k) {
+    EXPECT_EQ(ux[k], 0.0) << k;
+    EXPECT_EQ(px[k], 0.0) << k;
+  }
+  EXPECT_EQ(ux[3], 7.0);  // slots off the pile are not written
+  EXPECT_EQ(ux[15], 7.0);
+  EXPECT_EQ(KFAIL, 0);
+  // Head movements far below the first step of the table: the search still
+  // closes on them, from tip movements below the marches' step.
+  for (double u : {1.0E-9, -1.0E-9, 2.0E-13}) {
+    ASSERT_EQ(solve(u), 0);
+    EXPECT_NEAR(ux[4], u, 1.0E-4 * std::fabs(u)) << u;
+    EXPECT_LT(std::fabs(ux[14]), 1.0E-6) << u;
+  }
+  EXPECT_EQ(KFAIL, 0);
+}
+
+TEST_F(AxialPile, SearchThatCannotReachTheHeadMovementGivesUpWithCodeFour) {
+  // A stored table of a pile twice as soft: between its points every tip
+  // movement of the bracket gives the real pile less head movement than
+  // asked, so the search closes in on the bracket's end and never meets the
+  // movement. After 25 updates the pile keeps its last march, with failure
+  // code 4, no status and no message.
+  for (int k = 1; k <= 19; ++k) LSTOPM(1, k) *= 2.0;
+  const double u = 0.5 * (LSTOPM(1, 14) + LSTOPM(1, 15));
+  ASSERT_EQ(solve(u), 0);
+  EXPECT_EQ(KFAIL, KF_AXCONV);
+  EXPECT_TRUE(lines(IUOUT).empty());
+  EXPECT_TRUE(lines(IURUN).empty());
+  // The last march: short of the movement, at a tip movement within the
+  // bracket, its force falling from the head to the tip.
+  const double head = ux[4], tip = ux[14], force = px[4];
+  EXPECT_LT(head, 0.5 * LSTOPM(1, 15) * (1.0 + 1.0E-9));
+  EXPECT_GT(tip, LSTIPM(1, 14));
+  EXPECT_LE(tip, LSTIPM(1, 15));
+  for (int k = 5; k <= 14; ++k) EXPECT_LT(px[k], px[k - 1]) << k;
+  // ... and a whole march: with the pile's own table the head movement it
+  // reached is found at the same tip movement and force.
+  for (int k = 1; k <= 19; ++k) LSTOPM(1, k) *= 0.5;
+  KFAIL = 0;
+  ASSERT_EQ(solve(head), 0);
+  EXPECT_EQ(KFAIL, 0);
+  EXPECT_NEAR(ux[14], tip, 1.0E-4 * tip);
+  EXPECT_NEAR(px[4], force, 1.0E-4 * force);
 }
 
 }  // namespace
