@@ -158,13 +158,19 @@ bool pileSprings(PlateArrays& A, ElementState& s, const Transform& tr) {
     double fp[6];
     plateFromCap(A.PFHEAD.at(1, p), fp);
     SHAPEF(A.PCTSTI(1, p), A.PCTSTI(2, p), nn);
+    // The pile moves with u_p = sum over b of N(b) u_b and pushes node a
+    // with N(a) T F: node a's force changes with node b's displacement by
+    // N(a) N(b) T K T^T, a full coupling of the element's nodes.
     for (int a = 1; a <= nn; ++a) {
-      const double w = SHAPE(a);
       const int o = nd * (a - 1);
-      for (int j = 1; j <= 6; ++j)
-        for (int i = 1; i <= 6; ++i) EMAT(o + i, o + j) += -w * B[ix6(i, j)];
+      for (int b = 1; b <= nn; ++b) {
+        const double w = SHAPE(a) * SHAPE(b);
+        const int ob = nd * (b - 1);
+        for (int j = 1; j <= 6; ++j)
+          for (int i = 1; i <= 6; ++i) EMAT(o + i, ob + j) += -w * B[ix6(i, j)];
+      }
       for (int d = 1; d <= 6; ++d)
-        if (std::fabs(fp[d - 1]) >= kTinySpring) A.ELOAD(o + d, s.e) += w * fp[d - 1];
+        if (std::fabs(fp[d - 1]) >= kTinySpring) A.ELOAD(o + d, s.e) += SHAPE(a) * fp[d - 1];
     }
   }
   return true;

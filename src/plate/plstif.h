@@ -9,9 +9,9 @@
 // (all piles first, in parallel through the one pile loop, before the
 // element loop takes them in element order);
 // the plate takes T F as a force at the point, spread by the shape
-// functions, and the tangent T K T^T lumped into the diagonal node blocks
-// with the weights -N(a) (a modified Newton tangent: the load vector stays
-// exact, the tangent only steers the iteration).
+// functions, and its derivative: node block (a, b) of the element gains
+// -N(a) N(b) T K T^T for every pair of the element's nodes, so that Newton
+// keeps its convergence however stiff the piles are against the plate.
 #pragma once
 
 #include "plate/pldata.h"

@@ -1,7 +1,7 @@
 // Tangent assembly: the pile spring of the foundation analysis taken into
-// the plate (force spread by the shape functions, tangent lumped into the
-// node blocks with the weights -N(a)), and the nodal springs acting once per
-// assembly.
+// the plate (force spread by the shape functions, tangent coupling every
+// node pair of the element with the weights -N(a) N(b)), and the nodal
+// springs acting once per assembly.
 #include "plate/plstif.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +56,14 @@ struct OneSquare {
 };
 
 TEST(PlateTangent, PileAtTheElementCentreIsSpreadByTheShapeFunctions) {
-  // Source: Part rules of the pile spring with N = -1/4 at the corners and
-  // 1/2 at the midsides of an eight-node element's centre: the stored matrix
-  // gains -N(a) T K T^T in the node blocks, the element vector N(a) T F,
-  // with K and F of the pile at U = T^T u. A vertical pinned pile settling
-  // 0.001 gives T K T^T (UZ, UZ) = -KAX: corners -KAX/4, midsides +KAX/2.
+  // At the centre of an eight-node element N = -1/4 at the corners and 1/2
+  // at the midsides. The pile moves with u_p = sum N(b) u_b and pushes node
+  // a with N(a) T F, so the stored matrix gains -N(a) N(b) T K T^T in node
+  // block (a, b), corner-corner pairs included, and the element vector
+  // N(a) T F, with K and F of the pile at U = T^T u. A vertical pinned pile
+  // settling 0.001 gives T K T^T (UZ, UZ) = -KAX: +KAX/16 between two
+  // corners, -KAX/8 between a corner and a midside, +KAX/4 between two
+  // midsides.
   korvatest::PlanePile g;
   g.connect = 1;
   g.ninc = 20;
@@ -84,28 +87,34 @@ TEST(PlateTangent, PileAtTheElementCentreIsSpreadByTheShapeFunctions) {
   ASSERT_EQ(st, 0);
   double fp[6];
   plateFromCap(F.data(), fp);
+  double B[6][6] = {};  // T K T^T
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j)
+      for (int k = 1; k <= 6; ++k)
+        for (int l = 1; l <= 6; ++l) B[i - 1][j - 1] += TPLCAP(i, k) * K[ix6(k, l)] * TPLCAP(j, l);
   const double N[8] = {-0.25, -0.25, -0.25, -0.25, 0.5, 0.5, 0.5, 0.5};
   for (int a = 1; a <= 8; ++a) {
     const int o = 6 * (a - 1);
+    for (int b = 1; b <= 8; ++b) {
+      const int ob = 6 * (b - 1);
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+          // Stored transposed: (p, q) holds EMAT(q, p).
+          const double got = with.A->ESTIF(ob + j, o + i, 1) - without.A->ESTIF(ob + j, o + i, 1);
+          EXPECT_NEAR(got, -N[a - 1] * N[b - 1] * B[i - 1][j - 1], 1.0E-6 * korvatest::KAX)
+              << a << " " << b << " " << i << " " << j;
+        }
+      const double uz = with.A->ESTIF(ob + 3, o + 3, 1) - without.A->ESTIF(ob + 3, o + 3, 1);
+      const double want = (a <= 4 ? -0.25 : 0.5) * (b <= 4 ? -0.25 : 0.5) * korvatest::KAX;
+      EXPECT_NEAR(uz, want, 1.0E-3 * korvatest::KAX) << a << " " << b;
+    }
     for (int i = 1; i <= 6; ++i) {
-      for (int j = 1; j <= 6; ++j) {
-        double B = 0.0;  // (T K T^T)(i, j)
-        for (int k = 1; k <= 6; ++k)
-          for (int l = 1; l <= 6; ++l) B += TPLCAP(i, k) * K[ix6(k, l)] * TPLCAP(j, l);
-        // Stored transposed: (p, q) holds EMAT(q, p).
-        const double got = with.A->ESTIF(o + j, o + i, 1) - without.A->ESTIF(o + j, o + i, 1);
-        EXPECT_NEAR(got, -N[a - 1] * B, 1.0E-6 * korvatest::KAX) << a << " " << i << " " << j;
-      }
       const double gotF = with.A->ELOAD(o + i, 1) - without.A->ELOAD(o + i, 1);
       EXPECT_NEAR(gotF, N[a - 1] * fp[i - 1], 1.0E-9 * korvatest::KAX) << a << " " << i;
     }
-    const double uz = with.A->ESTIF(o + 3, o + 3, 1) - without.A->ESTIF(o + 3, o + 3, 1);
-    EXPECT_NEAR(uz, a <= 4 ? -korvatest::KAX / 4.0 : korvatest::KAX / 2.0, 1.0E-3 * korvatest::KAX);
     const double fz = with.A->ELOAD(o + 3, 1) - without.A->ELOAD(o + 3, 1);
     EXPECT_NEAR(fz, N[a - 1] * -korvatest::KAX * 0.001, 1.0E-6 * korvatest::KAX);
   }
-  // Between the node blocks nothing changes.
-  EXPECT_EQ(with.A->ESTIF(3, 9, 1), without.A->ESTIF(3, 9, 1));
 }
 
 TEST(PlateTangent, PileSpringsInNoElementOrSwitchedOffAddNothing) {
