@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "foundation/group3d_fixture.h"
 #include "foundation/pileresp.h"
 #include "model/analysis.h"
+#include "plate/plate_fixture.h"
 #include "plate/shape.h"
 
 using namespace korva;
@@ -52,6 +54,62 @@ struct OneSquare {
     GAUSPT();
     A->ELOAD.fill(0.0);
     return PLSTIF(*A);
+  }
+};
+
+// Two 100 x 100 eight-node elements side by side along x, E 3.0E6, nu 0.2,
+// t 10, NGAUS 2, with one pile spring, and the plate's assembled (global)
+// values of the assembly.
+struct Strip {
+  std::unique_ptr<PlateArrays> A;
+  PlateControl c;
+  platefix::Mesh m = platefix::rectMesh(8, 2, 1, 200.0, 100.0);
+  explicit Strip(int npile) {
+    c.NPOIN = m.npoin();
+    c.NELEM = m.nelem();
+    c.NMATS = 1;
+    c.NNODE = 8;
+    c.NGAUS = 2;
+    c.NCTSTI = npile;
+    c.KCTSTI = npile > 0 ? 1 : 0;
+    setPlateFixed(c);
+    A = std::make_unique<PlateArrays>(c);
+    for (int n = 1; n <= c.NPOIN; ++n) {
+      A->COORD(1, n) = m.x[n - 1];
+      A->COORD(2, n) = m.y[n - 1];
+    }
+    for (int e = 1; e <= c.NELEM; ++e) {
+      for (int k = 1; k <= 8; ++k) A->LNODS(k, e) = m.el[e - 1][k - 1];
+      A->MATNO(e) = 1;
+    }
+    A->PROPS(1, 1) = 3.0E6;
+    A->PROPS(2, 1) = 0.2;
+    A->PROPS(3, 1) = 10.0;
+  }
+  int ntotv() const { return 6 * c.NPOIN; }
+  // The assembly from cleared vectors; the element vectors summed over the
+  // plate into f.
+  void assemble(std::vector<double>& f) {
+    PLCTL = c;
+    GAUSPT();
+    A->ELOAD.fill(0.0);
+    ASSERT_EQ(PLSTIF(*A), 0);
+    f.assign(ntotv(), 0.0);
+    for (int e = 1; e <= c.NELEM; ++e)
+      for (int p = 1; p <= c.NEVAB; ++p)
+        f[6 * (A->LNODS((p - 1) / 6 + 1, e) - 1) + (p - 1) % 6] += A->ELOAD(p, e);
+  }
+  // The plate's matrix entry (row variable gp, column variable gq), both
+  // 0-based, of the stored element matrices (entry (p, q) holds EMAT(q, p)).
+  double global(int gp, int gq) const {
+    double k = 0.0;
+    for (int e = 1; e <= c.NELEM; ++e)
+      for (int p = 1; p <= c.NEVAB; ++p) {
+        if (6 * (A->LNODS((p - 1) / 6 + 1, e) - 1) + (p - 1) % 6 != gp) continue;
+        for (int q = 1; q <= c.NEVAB; ++q)
+          if (6 * (A->LNODS((q - 1) / 6 + 1, e) - 1) + (q - 1) % 6 == gq) k += A->ESTIF(q, p, e);
+      }
+    return k;
   }
 };
 
@@ -115,6 +173,83 @@ TEST(PlateTangent, PileAtTheElementCentreIsSpreadByTheShapeFunctions) {
     const double fz = with.A->ELOAD(o + 3, 1) - without.A->ELOAD(o + 3, 1);
     EXPECT_NEAR(fz, N[a - 1] * -korvatest::KAX * 0.001, 1.0E-6 * korvatest::KAX);
   }
+}
+
+TEST(PlateTangent, PileBlockIsTheDerivativeOfThePileForces) {
+  // The assembled pile block against central differences of the assembled
+  // pile forces (each taken as the assembly with the pile less the one
+  // without): a fixed-head pile at xi = 0.3, eta = -0.4 of the second of two
+  // elements, the plate moved in all six components at every node. Newton
+  // converges fast only when the tangent is this derivative, coupling every
+  // node pair of the element. Each variable of the pile's element is moved
+  // by +-h; every row of the plate is compared, the nodes of the first
+  // element alone included (they get nothing). The pile's response is
+  // linear, so the differences are exact but for rounding and the pile's own
+  // differences behind K; the limit is 1.0E-6 of the pile's head stiffness
+  // in the two variables, sqrt(|B(i, i)| |B(j, j)|).
+  korvatest::PlanePile g;
+  g.connect = 2;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  Strip with(1), without(0);
+  with.A->ICTSTI(1) = 2;
+  with.A->PCTSTI(1, 1) = 0.3;
+  with.A->PCTSTI(2, 1) = -0.4;
+  for (Strip* s : {&with, &without}) {
+    for (int n = 1; n <= s->c.NPOIN; ++n)
+      for (int d = 1; d <= 6; ++d)
+        s->A->ASDIS(6 * (n - 1) + d) = (d <= 3 ? 1.0E-3 : 1.0E-5) * std::sin(1.7 * n + d);
+  }
+  std::vector<double> f;
+  with.assemble(f);
+  without.assemble(f);
+  const int nt = with.ntotv();
+  std::vector<double> block(static_cast<std::size_t>(nt) * nt);
+  for (int p = 0; p < nt; ++p)
+    for (int q = 0; q < nt; ++q)
+      block[static_cast<std::size_t>(p) * nt + q] = with.global(p, q) - without.global(p, q);
+  // The pile's head stiffness in plate axes: the scale of each variable.
+  Mat6 K;
+  Vec6 U;
+  double up[6] = {};
+  SHAPEF(0.3, -0.4, 8);
+  for (int a = 1; a <= 8; ++a) {
+    const int n = with.A->LNODS(a, 2);
+    for (int d = 1; d <= 6; ++d) up[d - 1] += SHAPE(a) * with.A->ASDIS(6 * (n - 1) + d);
+  }
+  capFromPlate(up, U.data());
+  int st = 0;
+  PILESTIF(1, K, U, st);
+  ASSERT_EQ(st, 0);
+  double scale[6];
+  for (int i = 1; i <= 6; ++i) {
+    double b = 0.0;
+    for (int k = 1; k <= 6; ++k)
+      for (int l = 1; l <= 6; ++l) b += TPLCAP(i, k) * K[ix6(k, l)] * TPLCAP(i, l);
+    scale[i - 1] = std::fabs(b);
+    ASSERT_GT(scale[i - 1], 0.0) << i;
+  }
+  for (int b = 1; b <= 8; ++b)
+    for (int j = 1; j <= 6; ++j) {
+      const int q = 6 * (with.A->LNODS(b, 2) - 1) + j - 1;
+      const double h = j <= 3 ? 1.0E-4 : 1.0E-6;
+      std::vector<double> fp[2], fq[2];
+      for (int side = 0; side < 2; ++side) {
+        const double du = side == 0 ? h : -h;
+        for (Strip* s : {&with, &without}) s->A->ASDIS(q + 1) += du;
+        with.assemble(fp[side]);
+        without.assemble(fq[side]);
+        for (Strip* s : {&with, &without}) s->A->ASDIS(q + 1) -= du;
+      }
+      for (int p = 0; p < nt; ++p) {
+        // The element vectors hold minus the internal forces: the matrix is
+        // minus their derivative.
+        const double fd = -((fp[0][p] - fq[0][p]) - (fp[1][p] - fq[1][p])) / (2.0 * h);
+        const double tol = 1.0E-6 * std::sqrt(scale[p % 6] * scale[j - 1]);
+        const double got = block[static_cast<std::size_t>(p) * nt + q];
+        EXPECT_NEAR(got, fd, tol) << "row " << p + 1 << " column " << q + 1;
+      }
+    }
 }
 
 TEST(PlateTangent, PileSpringsInNoElementOrSwitchedOffAddNothing) {
