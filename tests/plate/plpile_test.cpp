@@ -1,7 +1,7 @@
 // The plate on the piles of the foundation analysis: a symmetric plate on a
 // symmetric group under a centric load, a very stiff plate against the
-// rigid cap of the same case, the final pile pass, and piles whose solution
-// fails.
+// rigid cap of the same case, soft and stiff caps of a whole project on
+// stiff piles, the final pile pass, and piles whose solution fails.
 #include "plate/plpile.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "control/stages.h"
 #include "foundation/capnum.h"
 #include "foundation/fvec.h"
 #include "foundation/group3d_fixture.h"
@@ -18,6 +19,7 @@
 #include "model/working.h"
 #include "plate/planal.h"
 #include "plate/plate_run.h"
+#include "support/rundir.h"
 
 using namespace korva;
 using namespace korva::platefix;
@@ -188,6 +190,73 @@ TEST(PlateOnPiles, VeryStiffPlateCarriesThePilesOfTheRigidCap) {
       for (int k = 0; k < 6; ++k)
         EXPECT_NEAR(plate[k], rigid[k], 0.01 * (k < 3 ? fmax : mmax)) << "pile " << p << " " << k;
     }
+  }
+}
+
+TEST(PlateOnPiles, SoftAndStiffCapsOnStiffPilesConvergeAndCarryTheLoad) {
+  // The project of decks/softcap.dat: four 24 in pipe piles at (+-36,
+  // +-36) in under a 36 in cap of 4 x 4 plate elements, elastic subgrade of
+  // 50 pci, nonlinear axial and torque curves, 400 kips down, 20 and 15 kips
+  // along Y and Z, -900 kip-in about Y and 1200 kip-in about Z, in four
+  // load steps. From a cap a thousand times stiffer than concrete to one a
+  // hundred times softer, where the piles are far stiffer than the plate
+  // between them, every step converges at its first attempt within four
+  // iterations. Equilibrium of the cap: the pile-head forces carried to the
+  // origin sum to minus the load, all six components (the head twists are
+  // the plate's drilling rotations, so the piles take no torque and the
+  // moment about X is their shear couples alone). The heads come from the
+  // trace with five significant digits: the limit is what that rounding
+  // moves through the head stiffness, sum |K(i, j)| 5.0E-5 |U(j)| over the
+  // piles, plus the plate's convergence limit 1.0E-4 of the largest force
+  // or moment of the load.
+  using korva::testing::RunDir;
+  const std::string deck =
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/plate/decks/softcap.dat");
+  const double F6[6] = {4.0E5, 2.0E4, 1.5E4, 0.0, -9.0E5, 1.2E6};
+  for (const char* E : {"3.6E9", "3.6E6", "3.6E5", "1.0E5", "3.6E4"}) {
+    RunDir dir("plsoftcap");
+    RunDir::writeNames(kNames);
+    std::string in = deck;
+    in.replace(in.find(" 3.6E6 0.2"), 10, std::string(" ") + E + " 0.2");
+    // One run writes the plate deck (KPLATE 2), the next analyses it.
+    for (const char* kplate : {"2", "1"}) {
+      in[in.find("\n1 3 0 ") + 7] = kplate[0];
+      RunDir::write(kNames[0], in);
+      int status = -1;
+      korva::RUNMAIN(status);
+      ASSERT_EQ(status, 0) << E << RunDir::read(kNames[5]);
+    }
+    const std::string out = RunDir::read(kNames[2]);
+    EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << E << out;
+    std::vector<int> iters;
+    for (const std::string& l : lines(RunDir::read(logName()))) {
+      if (l.rfind("STEP ", 0) == 0) iters.push_back(0);
+      if (l.rfind("ITER =", 0) == 0 && !iters.empty()) ++iters.back();
+    }
+    EXPECT_EQ(iters.size(), 4u) << E;
+    for (int n : iters) EXPECT_LE(n, 4) << E;
+
+    const auto heads = tracedHeads();
+    ASSERT_EQ(heads.size(), 4u) << E;
+    Vec6 sum{}, tol{};
+    for (const auto& [p, U] : heads) {
+      Mat6 TT, T, Rm, RT, K;
+      PTRANS(p, TT, T, Rm, RT);
+      Vec6 F0;
+      MATVEC6(F0, TT, pileForce(p, U));
+      int st = 0;
+      PILESTIF(p, K, U, st);
+      ASSERT_EQ(st, 0);
+      Mat6 KO;  // head stiffness with the forces carried to the origin
+      MMUL6(KO.data(), TT.data(), K.data(), 6);
+      for (int i = 0; i < 6; ++i) {
+        sum[i] += F0[i];
+        for (int j = 0; j < 6; ++j)
+          tol[i] += std::fabs(KO[ix6(i + 1, j + 1)]) * 5.0E-5 * std::fabs(U[j]);
+      }
+    }
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(sum[i], -F6[i], tol[i] + 1.0E-4 * (i < 3 ? 4.0E5 : 1.2E6)) << E << " " << i + 1;
   }
 }
 
