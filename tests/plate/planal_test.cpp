@@ -1,11 +1,14 @@
 // Plate runs from the run list: the reports of a small plate, the load
-// levels of the stepping, halved increments, and the end of a run.
+// levels of the stepping, halved increments, the convergence of the
+// rotations, and the end of a run.
 #include "plate/planal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "foundation/group3d_fixture.h"
+#include "foundation/pileresp.h"
 #include "plate/plate_run.h"
 
 using namespace korva;
@@ -93,6 +96,79 @@ TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
       EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
     }
   }
+}
+
+TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
+  // A moment alone about the plate's normal at the node of a fixed-head
+  // pile (node 5 of the square plate, NGAUS 2) whose torque curve softens,
+  // T = 5.0E6 tanh(r / 0.005) lb-in in 49 points: the translations are not
+  // loaded and are converged from the start, the rotation takes Newton
+  // iterations, and the step is accepted only when its rotations have
+  // converged too. Then the moment M is held by the pile's torque and the
+  // plate's drilling term at the node, C N(6) r with C = A G / t, A = L^4 / 6
+  // for a square of side L on 2 x 2 points and N(6) the shape function at
+  // the last point (1/sqrt(3), 1/sqrt(3)); a plate of 10 psi keeps that term
+  // below 1 %. The twist comes from the trace with five digits, which moves
+  // the torque by far less than the limit of 1.0E-4 M.
+  PlateRunDir run("plrot");  // fresh tables first, then the pile in them
+  korvatest::PlanePile g;
+  g.connect = 2;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  NTQGPT(1) = 49;
+  for (int k = 1; k <= 49; ++k) {
+    const double r = 0.001 * (k - 25);
+    TQGR(1, k) = r;
+    TQGT(1, k) = 5.0E6 * std::tanh(r / 0.005);
+  }
+  const double M = 4.5E6, E = 10.0, nu = 0.2, t = 10.0, L = 100.0;
+  DeckText d = squareDeck();
+  d.n[4] = 2;   // NGAUS
+  d.n[6] = 1;   // NNLOD
+  d.n[10] = 0;  // NCLOD
+  d.n[14] = 1;  // NCTSTI
+  d.n[15] = 1;  // KCTSTI
+  d.step = "    1.0000    0.0000    1.0000    0.1000        10  0.10000E-03";
+  d.mat = {"       1  0.10000E+02  0.20000E+00  0.10000E+02"};
+  d.rest = {" 5  0.0 0.0 0.0 0.0 0.0 4.5E6", " 0.0 100.0 50.0"};
+  run.writeDeck(d.text());
+  const PlateOutcome o = PLANAL();
+  ASSERT_EQ(o.status, 0) << PlateRunDir::read(logName());
+
+  // The log's long lines: per iteration the translation correction D and
+  // the relative rotation correction ERR2.
+  auto value = [](const std::string& l, const std::string& label) {
+    const std::size_t at = l.find(label);
+    return at == std::string::npos ? -1.0 : std::stod(l.substr(at + label.size()));
+  };
+  std::vector<double> D, err2;
+  for (const std::string& l : lines(PlateRunDir::read(logName()))) {
+    if (l.rfind("ITER =", 0) == 0) D.push_back(value(l, " D = "));
+    if (l.find(" ERR2 =") != std::string::npos) err2.push_back(value(l, " ERR2 ="));
+  }
+  ASSERT_EQ(D.size(), err2.size());
+  ASSERT_GE(D.size(), 2u);
+  EXPECT_GE(D.size(), 3u) << "accepted with the rotations of the second iteration";
+  for (double v : D) EXPECT_LE(v, 1.0E-10);
+  EXPECT_GT(err2[1], 1.0E-2);
+  EXPECT_LE(err2.back(), 1.0E-4);
+
+  // The twist of the pile (head displacement 4, the plate's ROTZ) from the
+  // final pile pass.
+  const auto l = lines(PlateRunDir::read(traceFile()));
+  ASSERT_GE(l.size(), 1u);
+  ASSERT_EQ(l.back().substr(0, 5), "DD2  ");
+  Vec6 U, F;
+  for (int k = 0; k < 6; ++k) U[k] = std::stod(l.back().substr(5 + 13 * k, 13));
+  int st = 0;
+  PILERESP(1, F, U, st);
+  ASSERT_EQ(st, 0);
+  const double r = U[3];
+  const double xi = 1.0 / std::sqrt(3.0);
+  const double C = std::pow(L, 4) / 6.0 * E / (2.0 * (1.0 + nu)) / t;
+  const double N6 = (1.0 + xi) * (1.0 - xi * xi) / 2.0;
+  EXPECT_GT(r, 0.0);
+  EXPECT_NEAR(-F[3] + C * N6 * r, M, 1.0E-4 * M);
 }
 
 TEST(PlateRun, RetryLevelHalvesFromTheLastConvergedLevel) {
