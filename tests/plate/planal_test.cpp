@@ -179,7 +179,7 @@ TEST(PlateRun, RetryLevelHalvesFromTheLastConvergedLevel) {
     const char* source;
   };
   const Case cases[] = {
-      {0.3, 0.6, 0.3, 0.1, true, 0.45, 0.15, "the Part's example: halfway back"},
+      {0.3, 0.6, 0.3, 0.1, true, 0.45, 0.15, "a failure at 0.6 after 0.3: halfway back"},
       {0.9, 1.0, 0.3, 0.01, true, 0.975, 0.075, "failed at the level cut to TEND"},
       {0.0, 0.5, 0.5, 0.25, true, 0.25, 0.25, "a halved increment equal to DTMIN is used"},
       {0.0, 0.5, 0.5, 0.3, false, 0.0, 0.5, "below DTMIN: no retry"},

@@ -94,7 +94,7 @@ TEST(PlateDeck, DecksOfASmallCapAsGolden) {
 TEST(PlateDeck, EightTorqueLoadsSumToTheCapTorque) {
   // Sum over the couples of x fy - y fx (the moment about z = X) is F6(4);
   // their forces cancel; every point lies within a quarter of the smaller
-  // plan dimension of the origin. Cases: the Part's 10 x 8 x 2 cap (D = 2,
+  // plan dimension of the origin. Cases: a thin 10 x 8 x 2 cap (D = 2,
   // the thickness), a thick cap (D = a quarter of the width) and a
   // negative torque.
   struct Case {
