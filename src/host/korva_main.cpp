@@ -1,6 +1,7 @@
 // Command-line host: korva [DIR] runs one analysis in DIR (default: the
 // current directory), where "Names.dat" names the files of the run, and exits
-// with the engine's status (0 when the analysis completed).
+// with the engine's status (0 when the analysis completed). Its own usage
+// errors exit with KORVA_HOST_USAGE, a code no status of the engine takes.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,53 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
-extern "C" int IKORVA(int code);
+#include "korva/korva.h"
 
 namespace {
+
+// EX_USAGE of sysexits.h: between the analysis codes and the refusals.
+constexpr int KORVA_HOST_USAGE = 64;
+static_assert(KORVA_HOST_USAGE > KORVA_STATUS_ANALYSIS_LAST &&
+                  KORVA_HOST_USAGE < KORVA_STATUS_REFUSAL_FIRST,
+              "the host's usage code must be one no status takes");
+
+void printHelp() {
+  std::printf(
+      "usage: korva [DIR]\n"
+      "       korva --help | --version\n"
+      "\n"
+      "Runs one pile-group analysis of the KORVA engine %s in DIR (default: the\n"
+      "current directory) and exits with the status of the analysis.\n"
+      "\n"
+      "DIR holds the run-control file Names.dat, 26 lines: line 1 the version text\n"
+      "shown in the reports, lines 2 to 4 free, line 5 the input data file, lines 6\n"
+      "to 26 the report and work files of the run (names relative to DIR, or paths).\n"
+      "The input data file is described in docs/input.md (installed under\n"
+      "share/doc/korva).\n"
+      "\n"
+      "The reports go where Names.dat names them: input echo (line 6), results\n"
+      "(line 7), summary (line 8), runtime file with the run log and the status\n"
+      "message (line 10), computation status file (line 11). When the status is\n"
+      "not 0, korva prints the error lines of the runtime file on standard error.\n"
+      "\n"
+      "Exit status:\n"
+      "  0         the analysis completed\n"
+      "  4         the run was stopped by a 1 in the stop-request file (line 18)\n"
+      "  %d-%d      an error of the analysis (the runtime file names it)\n"
+      "  %d-%d   the engine refused the input or a file (the runtime file, or\n"
+      "            standard error when the runtime file could not be written)\n"
+      "  %d        korva itself was called wrongly: an unknown option, more than\n"
+      "            one DIR, or a DIR that cannot be entered\n",
+      KORVA_VERSION_STRING, KORVA_STATUS_ANALYSIS_FIRST, KORVA_STATUS_ANALYSIS_LAST,
+      KORVA_STATUS_REFUSAL_FIRST, KORVA_STATUS_REFUSAL_LAST, KORVA_HOST_USAGE);
+}
+
+int usageError(const char* what, const char* arg) {
+  std::fprintf(stderr, "korva: %s%s\nusage: korva [DIR]   (korva --help tells more)\n", what, arg);
+  return KORVA_HOST_USAGE;
+}
 
 // Line 10 of "Names.dat": the runtime file, where the engine explains the status.
 std::string runtimeFileName() {
@@ -59,33 +103,69 @@ bool writtenByRun(const FileState& before, const FileState& after) {
          before.mtime.tv_sec != after.mtime.tv_sec || before.mtime.tv_nsec != after.mtime.tv_nsec;
 }
 
+// The lines of the runtime file that explain a failed run: every line the
+// engine marks as an error of its own (" *** ..."), then the end-of-run block
+// that holds the status message and the file or item it names, from the line
+// of five blanks that opens it to the last execution-time line.
+std::vector<std::string> errorLines(const std::string& name) {
+  std::ifstream in(name);
+  std::vector<std::string> all, marked;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.compare(0, 5, " *** ") == 0) marked.push_back(line);
+    all.push_back(line);
+  }
+  std::size_t end = all.size();
+  while (end > 0 && all[end - 1].find("Execution Time") == std::string::npos) --end;
+  if (end == 0) end = all.size() + 1;  // no time lines: the block runs to the end
+  std::size_t begin = end - 1;
+  while (begin > 0 && !all[begin - 1].empty()) --begin;
+  for (std::size_t k = begin; k + 1 < end && k < all.size(); ++k)
+    if (all[k].compare(0, 5, " *** ") != 0) marked.push_back(all[k]);
+  return marked;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: korva [DIR]\n");
-    return 2;
+  const char* dir = nullptr;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--help" || a == "-h") {
+      printHelp();
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("korva %s\n", KORVA_VERSION_STRING);
+      return 0;
+    }
+    if (a.size() > 1 && a[0] == '-') return usageError("unknown option ", argv[k]);
+    if (dir) return usageError("more than one directory: ", argv[k]);
+    dir = argv[k];
   }
-  if (argc == 2 && chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "korva: cannot enter %s: %s\n", argv[1], std::strerror(errno));
-    return 2;
+  if (dir && chdir(dir) != 0) {
+    const std::string why = std::string(": ") + std::strerror(errno);
+    return usageError((std::string("cannot enter ") + dir).c_str(), why.c_str());
   }
   const std::string rt = runtimeFileName();
   const FileState before = fileState(rt);
-  const int status = IKORVA(3);
-  if (status != 0) {
+  const int status = IKORVA(KORVA_REQUEST_RUN);
+  if (status != KORVA_STATUS_OK) {
     // A status raised before the runtime file was open (Names.dat missing,
     // short or naming a file that cannot be opened) is explained on standard
     // error, and the runtime file, if one exists, is an earlier run's.
-    if (writtenByRun(before, fileState(rt)))
-      std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n",
+    if (writtenByRun(before, fileState(rt))) {
+      std::fprintf(stderr,
+                   "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
                    status, rt.c_str());
-    else
+      for (const std::string& l : errorLines(rt)) std::fprintf(stderr, "%s\n", l.c_str());
+    } else
       std::fprintf(stderr,
                    "korva: analysis ended with status %d; see the message above on standard "
                    "error\n",
                    status);
   }
   // Exit codes are 8 bits wide: a status that would read as 0 there exits as 1.
-  return (status != 0 && status % 256 == 0) ? 1 : status;
+  return (status != KORVA_STATUS_OK && status % 256 == 0) ? 1 : status;
 }

@@ -1,0 +1,139 @@
+// The command-line host as a user meets it: its help and version, its own
+// usage errors on a code no analysis status takes, and on a failed run the
+// error lines of the runtime file on standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "korva/korva.h"
+#include "support/rundir.h"
+
+using korva::testing::defaultNames;
+using korva::testing::RunDir;
+
+namespace {
+
+constexpr int kUsage = 64;
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the host with the arguments in the current directory.
+Result host(const std::string& args) {
+  const std::filesystem::path exe =
+      std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva";
+  const std::string cmd = exe.string() + " " + args + " >host.out 2>host.err";
+  const int rc = std::system(cmd.c_str());
+  Result r;
+  r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = RunDir::read("host.out");
+  r.err = RunDir::read("host.err");
+  return r;
+}
+
+std::string plane() {
+  return RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+}
+
+}  // namespace
+
+TEST(Host, HelpSaysWhatDirHoldsWhereReportsGoAndTheExitCodes) {
+  RunDir d("hosthelp");
+  for (const char* opt : {"--help", "-h"}) {
+    const Result r = host(opt);
+    EXPECT_EQ(r.code, 0) << opt;
+    EXPECT_EQ(r.err, "");
+    for (const char* text :
+         {"usage: korva [DIR]", "Names.dat", "input data file", "docs/input.md", "runtime file",
+          "results", "stop-request file", "  0 ", "  4 ", "1-36", "101-239", "  64 "})
+      EXPECT_NE(r.out.find(text), std::string::npos) << opt << ": " << text << "\n" << r.out;
+  }
+  // The help runs nothing: no file appears.
+  EXPECT_FALSE(d.exists("Names.dat"));
+}
+
+TEST(Host, VersionIsTheProjectVersion) {
+  RunDir d("hostversion");
+  const Result r = host("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, std::string("korva ") + KORVA_VERSION_STRING + "\n");
+  EXPECT_TRUE(std::regex_match(KORVA_VERSION_STRING, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+}
+
+// A wrong call of the host itself runs no analysis and exits with a code
+// that no status of the engine takes, also not one of the unknown codes.
+TEST(Host, UsageErrorsExitWithACodeNoStatusTakes) {
+  static_assert(kUsage > KORVA_STATUS_ANALYSIS_LAST && kUsage < KORVA_STATUS_REFUSAL_FIRST);
+  RunDir d("hostusage");
+  d.writeNames(defaultNames());
+  d.write("input.dat", plane());
+  std::filesystem::create_directory("sub");
+  for (const char* args : {"--frobnicate", "-x", "sub sub", ". sub", "no-such-dir"}) {
+    const Result r = host(args);
+    EXPECT_EQ(r.code, kUsage) << args;
+    EXPECT_NE(r.err.find("usage: korva [DIR]"), std::string::npos) << args << "\n" << r.err;
+    EXPECT_FALSE(d.exists("job.run")) << args << ": an analysis ran";
+  }
+  EXPECT_NE(host("no-such-dir").err.find("cannot enter no-such-dir"), std::string::npos);
+}
+
+// The host prints what the runtime file says about the failure, not only
+// the file's name: the line naming the value or item at fault, then the
+// status message with the file it names.
+TEST(Host, FailedRunPrintsTheErrorLinesOfTheRuntimeFile) {
+  struct Case {
+    const char* what;
+    std::string deck;
+    int status;
+    std::string lines;
+  };
+  std::string badCount = plane();
+  badCount.replace(badCount.find("* PILE GROUPS"), std::string::npos, "* PILE GROUPS\n2001\n");
+  std::string badFactor = plane();
+  badFactor.replace(badFactor.find("0.0 36.0 1.0 1.0 1.0"), 20, "0.0 36.0 1.0 0.0 1.0");
+  const Case cases[] = {
+      {"count", badCount, 112,
+       " *** INPUT DATA ERROR IN SECTION 6, PILE GROUPS, LINE 46: NPG2D = 2001, EXPECTED 0 TO "
+       "2000\n"
+       "     * ERROR IN ANALYSIS *\n"
+       "     INPUT DATA FILE HOLDS A COUNT OUTSIDE ITS ALLOWED RANGE\n"},
+      {"y-multiplier", badFactor, 171,
+       " *** INPUT DATA ERROR: PILE GROUP 1: Y-MULTIPLIER 0.0000, EXPECTED ABOVE 0\n"
+       "     * ERROR IN ANALYSIS *\n"
+       "     A Y-MULTIPLIER IS NOT POSITIVE\n"},
+  };
+  for (const Case& c : cases) {
+    RunDir d("hostfail");
+    d.writeNames(defaultNames());
+    d.write("input.dat", c.deck);
+    const Result r = host(".");
+    EXPECT_EQ(r.code, c.status) << c.what;
+    EXPECT_EQ(r.err, "korva: analysis ended with status " + std::to_string(c.status) +
+                         "; see the runtime file job.run, which says:\n" + c.lines)
+        << c.what;
+  }
+  // A file named after the input data file: the line after the message
+  // names it.
+  RunDir d("hostfile");
+  auto names = defaultNames();
+  names[1] = "input.dat";
+  d.writeNames(names);
+  d.write("input.dat", plane());
+  d.write("job.run", "an earlier run's log\n");
+  Result r = host(".");
+  EXPECT_EQ(r.code, 103);
+  EXPECT_NE(r.err.find("see the message above on standard error"), std::string::npos) << r.err;
+  // A stop request: the stop message.
+  d.writeNames(defaultNames());
+  d.write("job.stop", "1\n");
+  r = host(".");
+  EXPECT_EQ(r.code, KORVA_STATUS_STOPPED);
+  EXPECT_NE(r.err.find("which says:\n      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos)
+      << r.err;
+}
