@@ -1,0 +1,122 @@
+// docs/input.md against the engine: every section the reader knows, every
+// status with a message and every name the reader's messages use are in the
+// reference, and its worked decks run to the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "control/readin_io.h"
+#include "io/status.h"
+#include "support/rundir.h"
+
+using korva::testing::defaultNames;
+using korva::testing::RunDir;
+
+namespace {
+
+const std::string& reference() {
+  static const std::string text = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/docs/input.md");
+  return text;
+}
+
+// The source of the input reader, wherever it lies below src/.
+std::string readerSource() {
+  for (const auto& e :
+       std::filesystem::recursive_directory_iterator(std::string(KORVA_SOURCE_DIR) + "/src"))
+    if (e.path().filename() == "readin.cpp") return RunDir::read(e.path().string());
+  return {};
+}
+
+// The worked decks of the reference: a fenced block after "<!-- deck: NAME -->".
+std::map<std::string, std::string> workedDecks() {
+  std::map<std::string, std::string> v;
+  const std::string& t = reference();
+  const std::regex deck("<!-- deck: ([a-z0-9]+) -->\\n```text\\n");
+  for (auto it = std::sregex_iterator(t.begin(), t.end(), deck); it != std::sregex_iterator();
+       ++it) {
+    const std::size_t begin = it->position() + it->length();
+    const std::size_t end = t.find("\n```", begin);
+    if (end != std::string::npos) v[(*it)[1]] = t.substr(begin, end - begin + 1);
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(InputReference, HasASectionForEverySectionTheReaderKnows) {
+  ASSERT_FALSE(reference().empty());
+  for (int s = 0; s <= 17; ++s) {
+    const std::string heading =
+        "## Section " + std::to_string(s) + ": " + std::string(korva::sectionName(s)) + "\n";
+    EXPECT_NE(reference().find(heading), std::string::npos) << heading;
+  }
+  // The reader names no section beyond these.
+  EXPECT_EQ(korva::sectionName(18), "INPUT");
+}
+
+TEST(InputReference, ExplainsEveryStatusWithAMessage) {
+  int listed = 0;
+  for (int code = -10; code <= 1000; ++code) {
+    if (korva::statusLines(code).back().find("UNKNOWN CODE") != std::string::npos) continue;
+    ++listed;
+    const std::string row = "\n| " + std::to_string(code) + " | ";
+    EXPECT_NE(reference().find(row), std::string::npos) << "status " << code;
+  }
+  EXPECT_GT(listed, 60);
+}
+
+// A name that a message of the reader shows (PGINT2D, PPNSEC, NCAPINC, ...)
+// is one the reader's code also uses as a table or a value; each must be
+// explained in the reference.
+TEST(InputReference, ExplainsEveryNameTheReadersMessagesUse) {
+  const std::string src = readerSource();
+  ASSERT_FALSE(src.empty()) << "readin.cpp not found below src/";
+  const std::regex literal("\"([^\"\\\\]|\\\\.)*\"");
+  const std::regex comment("//[^\n]*");
+  const std::regex name("\\b[A-Z][A-Z0-9]+\\b");
+  std::set<std::string> shown, used;
+  for (auto it = std::sregex_iterator(src.begin(), src.end(), literal);
+       it != std::sregex_iterator(); ++it) {
+    const std::string s = it->str();
+    for (auto n = std::sregex_iterator(s.begin(), s.end(), name); n != std::sregex_iterator(); ++n)
+      shown.insert(n->str());
+  }
+  const std::string code =
+      std::regex_replace(std::regex_replace(src, comment, ""), literal, "\"\"");
+  for (auto n = std::sregex_iterator(code.begin(), code.end(), name); n != std::sregex_iterator();
+       ++n)
+    used.insert(n->str());
+  int checked = 0;
+  for (const std::string& n : shown) {
+    if (!used.count(n)) continue;  // a word of the message, not a name
+    ++checked;
+    EXPECT_TRUE(std::regex_search(reference(), std::regex("\\b" + n + "\\b"))) << n;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// The worked decks are real decks: each runs through the entry point with
+// status 0 and the analysis the reference says it is.
+TEST(InputReference, WorkedDecksRunToTheEnd) {
+  const std::map<std::string, std::string> decks = workedDecks();
+  ASSERT_EQ(decks.size(), 2u);
+  for (const auto& [name, deck] : decks) {
+    RunDir d("inputref_" + name);
+    RunDir::write("input.dat", deck);
+    d.writeNames(defaultNames());
+    EXPECT_EQ(IKORVA(3), 0) << name << "\n" << RunDir::read("job.run");
+    EXPECT_NE(RunDir::read("job.run").find("    ANALYSIS COMPLETED\n"), std::string::npos) << name;
+    const std::string echo = RunDir::read("job.echo");
+    EXPECT_NE(echo.find(name == "plane" ? "ANALYSIS TYPE = 2D" : "ANALYSIS TYPE = 3D"),
+              std::string::npos)
+        << name;
+    EXPECT_NE(RunDir::read("job.out").find("DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN"),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_TRUE(decks.count("plane") && decks.count("space"));
+}
