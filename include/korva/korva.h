@@ -47,15 +47,15 @@
 #define KORVA_STATUS_REFUSAL_LAST 239
 
 /* Errors of the analysis (1-36). */
-#define KORVA_STATUS_NODE_BELOW_LAYERS 3    /* 3-D pile or embedded cap below the deepest layer */
-#define KORVA_STATUS_NODE2D_BELOW_LAYERS 13 /* plane pile below the deepest layer */
-#define KORVA_STATUS_SINGULAR_STIFFNESS 14  /* determinant of a stiffness matrix is zero */
-#define KORVA_STATUS_ROCK_STRENGTH_ZERO 21  /* weak rock whose strength is zero */
-#define KORVA_STATUS_DEPTH_UNIT_WEIGHT 22   /* depth beyond the soil profile: unit weight */
-#define KORVA_STATUS_DEPTH_COHESION 23      /* ... cohesion */
-#define KORVA_STATUS_DEPTH_FRICTION 24      /* ... friction angle */
-#define KORVA_STATUS_DEPTH_SIDE_FRICTION 25 /* ... ultimate unit side friction */
-#define KORVA_STATUS_DEPTH_TIP 26           /* ... ultimate unit tip resistance */
+#define KORVA_STATUS_NODE_BELOW_LAYERS 3     /* 3-D pile or embedded cap below the deepest layer */
+#define KORVA_STATUS_NODE2D_BELOW_LAYERS 13  /* plane pile below the deepest layer */
+#define KORVA_STATUS_SINGULAR_STIFFNESS 14   /* determinant of a stiffness matrix is zero */
+#define KORVA_STATUS_ROCK_STRENGTH_ZERO 21   /* weak rock whose strength is zero */
+#define KORVA_STATUS_DEPTH_UNIT_WEIGHT 22    /* depth beyond the soil profile: unit weight */
+#define KORVA_STATUS_DEPTH_COHESION 23       /* ... cohesion */
+#define KORVA_STATUS_DEPTH_FRICTION 24       /* ... friction angle */
+#define KORVA_STATUS_DEPTH_SIDE_FRICTION 25  /* ... ultimate unit side friction */
+#define KORVA_STATUS_DEPTH_TIP 26            /* ... ultimate unit tip resistance */
 #define KORVA_STATUS_DEPTH_AXIAL_FRICTION 27 /* ... friction angle of the axial curves */
 #define KORVA_STATUS_SILT_FRICTION_ZERO 28
 #define KORVA_STATUS_SILT_SLOPE 29 /* slope angle above the friction angle */

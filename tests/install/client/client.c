@@ -1,11 +1,10 @@
 /* A front end in C as small as it gets: runs the analysis of the directory
  * given (Names.dat and its input data file) through the installed engine
  * and exits 0 when the analysis completed. */
+#include <korva/korva.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
-
-#include <korva/korva.h>
 
 int main(int argc, char **argv) {
   int status;
