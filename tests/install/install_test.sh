@@ -69,7 +69,7 @@ env -u LD_LIBRARY_PATH "$prefix/bin/korva" "$work/run" || fail "the installed ho
 ranOk "installed host"
 
 # A C client through the CMake package.
-cmake -S "$src/tests/install/client" -B "$work/cmake-client" -DCMAKE_PREFIX_PATH="$prefix" \
+cmake -S "$src/tests/install/client" -B "$work/cmake-client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DKORVA_EXPECTED_VERSION="$version" -DCMAKE_BUILD_TYPE=Release >"$work/client.log" 2>&1 &&
   cmake --build "$work/cmake-client" >>"$work/client.log" 2>&1 ||
   { cat "$work/client.log"; fail "the find_package client did not build"; }
