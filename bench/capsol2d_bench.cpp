@@ -15,9 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/anldrv.h"
-#include "foundation/capsol2d.h"
-#include "foundation/fvec2d.h"
+#include "cap/capsol2d.h"
+#include "driver/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "model/analysis.h"
@@ -28,6 +27,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "pile/fvec2d.h"
 #include "softclay_support.h"
 
 namespace {

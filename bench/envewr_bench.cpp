@@ -34,8 +34,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fvec.h"
-#include "foundation/node2d.h"
 #include "group3d_support.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -48,6 +46,8 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/fvec.h"
+#include "pile/node2d.h"
 #include "results/envewr.h"
 #include "timing_support.h"
 

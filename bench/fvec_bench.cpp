@@ -44,10 +44,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "foundation/fvec.h"
-#include "foundation/node2d.h"
-#include "foundation/pileresp.h"
-#include "foundation/ptrans.h"
 #include "group3d_support.h"
 #include "io/pileloop.h"
 #include "io/threads.h"
@@ -57,6 +53,10 @@
 #include "model/reset.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "pile/fvec.h"
+#include "pile/node2d.h"
+#include "pile/pileresp.h"
+#include "pile/ptrans.h"
 #include "soil/pysetup.h"
 #include "timing_support.h"
 

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "foundation/node2d.h"
 #include "lateral/llpplane.h"
 #include "lateral/llpsol2d.h"
 #include "model/analysis.h"
@@ -30,6 +29,7 @@
 #include "model/reset.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "pile/node2d.h"
 #include "softclay_support.h"
 #include "soil/py_sand.h"
 #include "soil/py_softclay.h"

@@ -12,8 +12,6 @@
 #include <cmath>
 
 #include "bench_support.h"
-#include "foundation/node.h"
-#include "foundation/node2d.h"
 #include "lateral/llpplane.h"
 #include "lateral/llpsol.h"
 #include "model/analysis.h"
@@ -23,6 +21,8 @@
 #include "model/reset.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "pile/node.h"
+#include "pile/node2d.h"
 #include "softclay_support.h"
 #include "soil/pyeval.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "control/echo.h"
-#include "foundation/loads.h"
+#include "driver/loads.h"
 #include "io/channels.h"
 #include "io/writers.h"
 #include "model/f32.h"

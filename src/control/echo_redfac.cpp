@@ -10,9 +10,9 @@
 #include <cmath>
 #include <string>
 
+#include "cap/capout.h"
 #include "control/echo.h"
-#include "foundation/capout.h"
-#include "foundation/loads.h"
+#include "driver/loads.h"
 #include "io/channels.h"
 #include "io/status.h"
 #include "io/writers.h"

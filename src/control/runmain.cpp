@@ -6,11 +6,11 @@
 #include <string>
 
 #include "control/stages.h"
-#include "foundation/anldrv.h"
+#include "driver/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/status.h"
 #include "io/runnames.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"

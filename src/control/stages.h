@@ -1,6 +1,6 @@
 // The stages of one run, each taking the status word by reference and
 // running only while it is 0 (ENDRUN always runs). The analysis between
-// ECHOIN and ENDRUN is ANLDRV (foundation/anldrv.h).
+// ECHOIN and ENDRUN is ANLDRV (driver/anldrv.h).
 #pragma once
 
 namespace korva {

@@ -14,15 +14,11 @@
 
 #include <array>
 
+#include "model/algebra.h"
 #include "soil/pyeval.h"
 #include "soil/pyinput.h"
 
 namespace korva {
-
-// Transformation of a plane pile from pile-axis forces (axial, lateral,
-// moment) to cap-origin forces (vertical, horizontal, moment), T[row][col].
-using Mat3 = std::array<std::array<double, 3>, 3>;
-using Vec3 = std::array<double, 3>;
 
 // IPILE pile; YTOP head deflection, length; RTOP head slope dy/dx imposed by
 // the cap (read with CONNECTY = 2 and for the head spring); PAX axial head

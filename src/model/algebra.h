@@ -1,6 +1,8 @@
-// Small arithmetic shared by the cap solutions, the pile solvers and the
-// envelopes: the 6 x N matrix product, the square matrix-vector products, the
-// central-difference tangent of a 6-vector force and the running extremes.
+// Small arithmetic shared by the cap solutions, the pile solvers, the
+// stiffness estimation and the envelopes: the 6 x N and 3 x N matrix
+// products, the square matrix-vector products, the in-place matrix inverse
+// and the 3 x 3 inverse by the adjugate, the central-difference tangent of a
+// 6-vector force and the running extremes.
 //
 // Matrices are stored by columns: element (i, j) of an n x n matrix, i and j
 // from 1, at A[(i - 1) + n (j - 1)].
@@ -16,6 +18,11 @@ namespace korva {
 // (i - 1) + 6 (j - 1).
 using Vec6 = std::array<double, 6>;
 using Mat6 = std::array<double, 36>;
+
+// A three-component vector of a plane cap or pile head (vertical or axial,
+// horizontal or lateral, rotation or moment) and a 3 x 3 matrix, T[row][col].
+using Mat3 = std::array<std::array<double, 3>, 3>;
+using Vec3 = std::array<double, 3>;
 
 // Position of element (i, j) of a 6 x 6 matrix stored by columns.
 constexpr int ix6(int i, int j) { return (i - 1) + 6 * (j - 1); }
@@ -54,6 +61,30 @@ void centralDiff6(Mat6& K, const Vec6& U, double ht, double hr, Force&& force) {
     for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = 0.5 * (fp[j - 1][i - 1] - fm[j - 1][i - 1]) / step;
   }
 }
+
+// Largest order MATINV accepts (its pivot bookkeeping has fixed size).
+constexpr int MXMATINV = 50;
+
+// Replaces the N x N matrix A (leading dimension LDA) by its inverse, by
+// Gauss-Jordan elimination with full pivoting. IERR = 1 when a pivot is
+// exactly zero, a column would be pivoted twice, the N x N block holds a
+// NaN or an infinity (A is then unchanged) or N exceeds MXMATINV; A is
+// otherwise partly reduced and must not be used. N <= 0 leaves A unchanged
+// with IERR = 0.
+void MATINV(double* A, int N, int LDA, int& IERR);
+
+// Determinant of a 3 x 3 matrix by expansion along the first row.
+double det3(const Mat3& K);
+// Replaces K by its inverse, the adjugate over the determinant, and returns
+// true; returns false with K unchanged when |det| <= 1.0E-14 (singular).
+bool invert3(Mat3& K);
+// Y = A X.
+void MATVEC3(Vec3& Y, const Mat3& A, const Vec3& X);
+
+// C = A B with A 3 x 3 and B, C 3 x N, all by columns (element (i, k) of
+// B at B[(i - 1) + 3 (k - 1)]); C must be distinct
+// from A and B.
+void MMUL3(double* C, const double* A, const double* B, int N);
 
 // Running extremes; a NaN in B leaves A unchanged.
 void UPDMIN(double& A, const double& B);

@@ -6,9 +6,9 @@
 #include <new>
 #include <string>
 
-#include "foundation/node2d.h"
 #include "io/files.h"
 #include "model/analysis.h"
+#include "pile/node2d.h"
 #include "plate/frsolv.h"
 #include "plate/pldeck.h"
 #include "plate/pllist.h"

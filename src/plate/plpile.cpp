@@ -1,7 +1,7 @@
 #include "plate/plpile.h"
 
-#include "foundation/pileresp.h"
 #include "model/algebra.h"
+#include "pile/pileresp.h"
 #include "plate/pllist.h"
 #include "plate/shape.h"
 

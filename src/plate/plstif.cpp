@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/pileresp.h"
 #include "io/files.h"
 #include "io/pileloop.h"
 #include "model/algebra.h"
 #include "model/analysis.h"
 #include "model/run.h"
+#include "pile/pileresp.h"
 #include "plate/elmat.h"
 #include "plate/pllist.h"
 #include "plate/shape.h"

@@ -12,7 +12,7 @@
 //
 // Contract of PYSETUP(IPILE, ISTAT):
 // - Caller: the node set-up of every pile solution of the analysis
-//   (setUpPileNodes of foundation/node2d.h, called by NODE2D for the plane
+//   (setUpPileNodes of pile/node2d.h, called by NODE2D for the plane
 //   pile and by NODE for the three-dimensional one), inside the pile loop on
 //   the pile's own thread, right after the pile's node layout (XNODE,
 //   LAYNOD1, LAYNOD2) and only while ISTAT is 0; with the case's loading set

@@ -4,42 +4,24 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/anldrv.h"
-#include "foundation/fvec2d.h"
-#include "foundation/ptrans.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/pileloop.h"
 #include "io/writers.h"
 #include "model/algebra.h"
+#include "model/estimation.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/run.h"
 #include "model/sizes.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "pile/fvec2d.h"
+#include "pile/ptrans.h"
 #include "stiffness/hdstif.h"
 
 namespace korva {
-
-void PTRANS2D(int IPILE, double B[9], double A[9]) {
-  const Mat3 T = pileTransform2D(IPILE);
-  for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= 3; ++i) {
-      B[ixcol(i, j, 3)] = T[i - 1][j - 1];
-      A[ixcol(j, i, 3)] = T[i - 1][j - 1];
-    }
-}
-
-void MMUL3(double* C, const double* A, const double* B, int N) {
-  for (int k = 1; k <= N; ++k)
-    for (int i = 1; i <= 3; ++i) {
-      double s = 0.0;
-      for (int j = 1; j <= 3; ++j) s += A[ixcol(i, j, 3)] * B[(j - 1) + 3 * (k - 1)];
-      C[(i - 1) + 3 * (k - 1)] = s;
-    }
-}
 
 namespace {
 

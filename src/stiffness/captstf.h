@@ -1,6 +1,5 @@
 // Equivalent stiffness of the whole foundation at the cap origin at one point
-// of a stiffness estimation (CAPTSTF, declared with the driver's other
-// estimation calls in foundation/anldrv.h): the sum over the piles of each
+// of a stiffness estimation (CAPTSTF): the sum over the piles of each
 // pile's head stiffness carried from its pile axes to the cap origin, and
 // the report of the point.
 //
@@ -23,16 +22,8 @@
 
 namespace korva {
 
-// Plane transfer of pile IPILE, 3 x 3 by columns: B carries forces at the
-// head in pile axes (axial, lateral, moment) to forces at the cap origin
-// (vertical, horizontal, moment); A = B transposed carries the cap
-// displacement at the origin to the head displacements in pile axes. The
-// matrices of the plane pile force sum.
-void PTRANS2D(int IPILE, double B[9], double A[9]);
-
-// C = A B with A 3 x 3 and B, C 3 x N, all by columns; C must be distinct
-// from A and B.
-void MMUL3(double* C, const double* A, const double* B, int N);
+void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
+             const double UCAP[6], double K[36]);
 
 // Report of an estimation point: the point line, the target line (STFTGT)
 // and the cap load FCAP and displacement UCAP at the origin on the output

@@ -1,14 +1,12 @@
-// Flexibility curves of one loaded cap degree of freedom of a flexibility
-// estimation, from the imposed-load work file: the load-displacement curve of
-// the cap, then the displacements per unit load, level by level. Declared
-// with the driver's other estimation calls in foundation/anldrv.h.
+#include "stiffness/flxcurv.h"
+
 #include <string>
 
-#include "foundation/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"
+#include "model/estimation.h"
 #include "model/labels.h"
 #include "model/run.h"
 #include "stiffness/stfio.h"

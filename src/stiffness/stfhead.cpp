@@ -1,16 +1,14 @@
-// Headings of the foundation stiffness estimation of a load case: the title
-// of a stiffness estimation and the heading of each cap degree of freedom of
-// a flexibility estimation, with the skip of one the case does not load.
-// Declared with the driver's other estimation calls in foundation/anldrv.h.
+#include "stiffness/stfhead.h"
+
 #include <cmath>
 #include <string>
 
-#include "foundation/anldrv.h"
-#include "foundation/capwork.h"
+#include "cap/capwork.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"
+#include "model/estimation.h"
 #include "model/sizes.h"
 #include "stiffness/stfio.h"
 

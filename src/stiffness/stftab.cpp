@@ -1,17 +1,14 @@
-// Cap stiffness tables at the end of a flexibility estimation: for every
-// level the flexibility matrix of the cap, one column per loaded degree of
-// freedom read from the imposed-displacement work file, inverted into the
-// stiffness matrix at the cap origin and printed whole or as its diagonal.
-// Declared with the driver's other estimation calls in foundation/anldrv.h.
+#include "stiffness/stftab.h"
+
 #include <algorithm>
 #include <string>
 
-#include "foundation/anldrv.h"
-#include "foundation/capnum.h"
+#include "cap/capnum.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"
+#include "model/estimation.h"
 #include "model/run.h"
 #include "model/working.h"
 #include "stiffness/stfio.h"

@@ -11,11 +11,11 @@
 
 #include "axfixture.h"
 #include "axial/lscurv.h"
-#include "foundation/axhead.h"
 #include "io/status.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
+#include "pile/axhead.h"
 
 namespace korvatest {
 namespace {

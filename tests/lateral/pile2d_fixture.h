@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/node2d.h"
 #include "io/files.h"
 #include "lateral/llpplane.h"
 #include "lateral/llpsol2d.h"
@@ -26,6 +25,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "pile/node2d.h"
 #include "soil/pyeval.h"
 #include "support/scratch.h"
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "foundation/node.h"
 #include "lateral/llpsol.h"
 #include "lateral/pile2d_fixture.h"
+#include "pile/node.h"
 
 namespace korvatest {
 

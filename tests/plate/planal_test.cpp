@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "foundation/group3d_fixture.h"
-#include "foundation/pileresp.h"
+#include "pile/pileresp.h"
 #include "plate/plate_run.h"
+#include "support/group3d_fixture.h"
 
 using namespace korva;
 using namespace korva::platefix;

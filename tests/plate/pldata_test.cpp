@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-#include "foundation/ptrans.h"
 #include "model/algebra.h"
 #include "model/reset.h"
 #include "model/working.h"
+#include "pile/ptrans.h"
 #include "plate/elmat.h"
 #include "plate/shape.h"
 

@@ -9,16 +9,16 @@
 #include <cmath>
 #include <map>
 
+#include "cap/capnum.h"
 #include "control/stages.h"
-#include "foundation/capnum.h"
-#include "foundation/fvec.h"
-#include "foundation/group3d_fixture.h"
-#include "foundation/pileresp.h"
-#include "foundation/ptrans.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "pile/fvec.h"
+#include "pile/pileresp.h"
+#include "pile/ptrans.h"
 #include "plate/planal.h"
 #include "plate/plate_run.h"
+#include "support/group3d_fixture.h"
 #include "support/rundir.h"
 
 using namespace korva;

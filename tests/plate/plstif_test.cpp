@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/group3d_fixture.h"
-#include "foundation/pileresp.h"
 #include "model/analysis.h"
+#include "pile/pileresp.h"
 #include "plate/plate_fixture.h"
 #include "plate/shape.h"
+#include "support/group3d_fixture.h"
 
 using namespace korva;
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fvec2d.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/threads.h"
@@ -21,6 +20,7 @@
 #include "model/labels.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/fvec2d.h"
 #include "results/envewr2d.h"
 #include "support/rundir.h"
 

@@ -19,8 +19,7 @@
 
 #include "axial/plotcurves.h"
 #include "control/stages.h"
-#include "foundation/curveout.h"
-#include "foundation/node2d.h"
+#include "driver/curveout.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
@@ -30,6 +29,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "pile/node2d.h"
 #include "soil/pyeval.h"
 #include "soil/pyfixture.h"
 #include "support/golden.h"

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/threads.h"
 #include "model/analysis.h"
+#include "model/estimation.h"
 #include "model/labels.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "stiffness/captstf.h"
 #include "stiffness/chain_fixture.h"
 #include "stiffness/hdstif.h"
 #include "support/golden.h"

@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/anldrv.h"
-#include "foundation/capwork.h"
+#include "cap/capwork.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "model/estimation.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "stiffness/flxcurv.h"
+#include "stiffness/stfhead.h"
+#include "stiffness/stftab.h"
 #include "support/golden.h"
 #include "support/scratch.h"
 

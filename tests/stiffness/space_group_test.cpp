@@ -12,14 +12,15 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/anldrv.h"
-#include "foundation/fvec.h"
-#include "foundation/group3d_fixture.h"
 #include "io/channels.h"
 #include "io/files.h"
 #include "model/analysis.h"
+#include "model/estimation.h"
 #include "model/working.h"
+#include "pile/fvec.h"
+#include "stiffness/captstf.h"
 #include "stiffness/hdstif.h"
+#include "support/group3d_fixture.h"
 #include "support/scratch.h"
 
 using namespace korva;

@@ -1,0 +1,201 @@
+#include "cap/capmsg.h"
+
+#include <cmath>
+#include <string>
+
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/status.h"
+#include "io/writers.h"
+#include "model/analysis.h"
+#include "model/estimation.h"
+#include "model/input.h"
+#include "model/run.h"
+#include "model/working.h"
+
+namespace korva {
+
+void capLogHeader() {
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     GLOBAL ITERATIONS");
+  flushChannel(IURUN);
+}
+
+void capStepLine(int ISTEP, double TCUR, double DTCUR) {
+  writeLine(IURUN, "     STEP " + fI(ISTEP, 5) + ", TCUR " + fF(TCUR, 10, 4) + ", DTCUR " +
+                       fF(DTCUR, 10, 4));
+  flushChannel(IURUN);
+}
+
+void capIterationLog(int ITER, const CapMeasures& m) {
+  const std::string lead = fX(5) + fX(10) + fX(4);
+  writeLine(IURUN, "     ITERATION " + fI(ITER, 4));
+  writeLine(IURUN, lead + "- ErrDsp " + fE(m.errDsp, 13, 5) + ", IncDsp " + fE(m.incDsp, 13, 5) +
+                       ", TotDsp " + fE(m.totDsp, 13, 5));
+  writeLine(IURUN, lead + "- ErrRot " + fE(m.errRot, 13, 5) + ", IncRot " + fE(m.incRot, 13, 5) +
+                       ", TotRot " + fE(m.totRot, 13, 5));
+  if (KALTOL == 1)
+    writeLine(IURUN, lead + "- MaxDsp " + fE(m.maxDsp, 13, 5) + ", MaxRot " + fE(m.maxRot, 13, 5));
+  flushChannel(IURUN);
+}
+
+std::string capProgressHead(int KIND) {
+  const bool comb = KIND == 1;
+  return std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") +
+         fI(ICASE, 3) + "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) + "/" +
+         fI(NMAXTH, 2) + " proc.)";
+}
+
+void traceVector(const char* label, const double* v, int n, int w, int d) {
+  std::string line = label;
+  for (int k = 0; k < n; ++k) line += fE(v[k], w, d);
+  writeLine(IUTRC, line);
+}
+
+void singularWarning() {
+  const char* w = "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  writeLine(IUOUT, w);
+  writeLine(IURUN, "");
+  writeLine(IURUN, "");
+  writeLine(IURUN, w);
+  flushChannel(IURUN);
+}
+
+void nonFiniteWarning() {
+  const char* w = "     ** WARNING **  PILE FORCES OR CAP MOVEMENT ARE NOT FINITE NUMBERS";
+  writeLine(IUOUT, w);
+  writeLine(IURUN, "");
+  writeLine(IURUN, "");
+  writeLine(IURUN, w);
+  flushChannel(IURUN);
+}
+
+const char* pileFailStatus(int code) {
+  if (code == KF_NOCLOSE) return "    6 NO CONVERGENCE ON PILES   ";
+  if (code == KF_SINGULAR) return "    7 SINGULAR STIFFNESS MATRIX ";
+  return "    8 NON-FINITE SOLUTION       ";
+}
+
+void nonFiniteCheck(const double* U, const double* F, int n) {
+  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR) return;
+  if (allFinite(U, n) && allFinite(F, n)) return;
+  nonFiniteWarning();
+  KFAIL = KF_NONFINITE;
+}
+
+void noConvergenceWarning() {
+  const std::string w = "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER," +
+                        fI(MAXITF, 5) + fX(2) + "ITERATIONS";
+  for (int iu : {IUOUT, IURUN}) {
+    writeLine(iu, "");
+    writeLine(iu, "");
+    writeLine(iu, w);
+  }
+  flushChannel(IURUN);
+}
+
+void pileFailWarning(const std::string& mode, const std::string& line2, const std::string& line3) {
+  const std::string head = "     ** WARNING **  SOME PILES, MAY FAIL IN " + mode + "!";
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, head);
+  writeLine(IUOUT, fX(5) + fX(15) + line2);
+  writeLine(IUOUT, fX(5) + fX(15) + line3);
+  writeLine(IURUN, "");
+  writeLine(IURUN, head);
+  KFAIL = KF_AXWARN;
+}
+
+void copyPileWarnings() {
+  if (!openChannel(IUWARN, FNWARN.view())) return;
+  const int n = 3 * (NFBEAR.load() + NFPULL.load() + NFTORS.load());
+  std::string line;
+  // A file shorter than the counts announce ends the copy: every counted
+  // warning writes its three lines, so only a damaged file can be short.
+  for (int k = 0; k < n && readLine(IUWARN, line); ++k) {
+    // Read and written as a record of 256 characters: the text from column
+    // 1, blank-padded on the right.
+    std::string rec = line.substr(0, 256);
+    rec.resize(256, ' ');
+    writeLine(IUOUT, rec);
+    writeLine(IURUN, rec);
+  }
+  closeChannel(IUWARN);
+}
+
+void summaryBlock(const char* title, const std::string& heading, const double* v, int n) {
+  const int iu = IUSUMS;
+  writeLine(iu, "");
+  writeLine(iu, title);
+  writeLine(iu, heading);
+  WRBLNK(iu, 7);
+  for (int k = 0; k < n; ++k) WRREAL(iu, 15, 5, v[k]);
+  WREOL(iu);
+}
+
+void tableLHeading(int iu) {
+  for (int k = 0; k < 3; ++k) writeLine(iu, "");
+  writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
+}
+
+void capResultsData(const double* LOADP, const double* U, int n) {
+  const int iu = IUPTAB;
+  writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
+  writeLine(iu, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  for (int k = 0; k < n; ++k) {
+    WRREAL(iu, 18, 8, LOADP[k]);
+    WRBLNK(iu, 5);
+  }
+  WREOL(iu);
+  writeLine(iu, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  for (int k = 0; k < n; ++k) {
+    WRREAL(iu, 18, 8, U[k]);
+    WRBLNK(iu, 5);
+  }
+  WREOL(iu);
+}
+
+void loadReachedStatus(double TCONV) {
+  if (TCONV < 1.0) {
+    const std::string pct = fF(100.0 * TCONV, 8, 2);
+    for (int iu : {IUOUT, IUSUM}) {
+      writeLine(iu, "");
+      writeLine(iu, "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+      writeLine(iu, fX(5) + fX(15) + "  RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD");
+      writeLine(iu, "");
+    }
+  }
+  reachedStatusLine(TCONV);
+}
+
+bool targetTrial(double v) {
+  SEVAL = v;
+  const double err = std::fabs((v - SETGT) / SETGT);
+  if (KTGTST == 1 || KTGTST == 2) {
+    writeLine(IURUN, "");
+    writeLine(IURUN, std::string("     STIFFNESS ESTIMATION, ") +
+                         (KTGTST == 1 ? " MAX. ITER. REACHED, " : "") +
+                         " COMPUTED DEF.: " + fF(v, 11, 4) + " TARGET DEF.: " + fF(SETGT, 11, 4) +
+                         " ERROR(%): " + fF(100.0 * err, 11, 4));
+  }
+  if (KTGTST == 2) {
+    // A NaN error (a target of 0 reached exactly) counts as a miss.
+    if (!(err <= TGTTOL / 100.0)) {
+      writeLine(IUSTAT, "    10 ANALYSIS COMPLETED");
+      return false;
+    }
+    KTGTST = 0;
+  } else if (KTGTST == 3) {
+    KTGTST = 0;
+  }
+  return true;
+}
+
+void reachedStatusLine(double TCONV) {
+  if (TCONV < 1.0)
+    writeLine(IUSTAT, "    2 SOLUTION AT " + fF(100.0 * TCONV, 8, 2) + " % OF THE TOTAL LOAD");
+  else
+    writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
+}
+
+}  // namespace korva

@@ -1,0 +1,117 @@
+// Small numerics of the rigid-cap solutions: the mixed system of a plane cap with
+// values prescribed at a point, the increment measures of the convergence
+// test, the passive resistance of an embedded plane cap, and the measures and
+// the bordered system of prescribed point values of the three-dimensional
+// cap.
+//
+// Plane cap vectors: 1 vertical (along X, positive downward), 2 horizontal
+// (along Y), 3 rotation in the X-Y plane, rad (moves a point (X, Y) of the
+// cap by -Y U3 along X and X U3 along Y); forces in the same order.
+// Matrices passed as double* are column-major with the given leading
+// dimension, element (i, j) at A[(i - 1) + (j - 1) * LDA].
+#pragma once
+
+#include "model/algebra.h"
+#include "model/table.h"
+
+namespace korva {
+
+// Mixed 6 x 6 system of a plane cap whose displacements are prescribed at
+// the point XYZ = (X, Y) in the degrees of freedom k with KODE(k) = 0: the
+// tangent KT bordered by the rigid-cap constraint rows c1 = (1, 0, -Y),
+// c2 = (0, 1, X), c3 = (0, 0, 1); a unit diagonal for the other k.
+void MIXMAT(double A[36], const Mat3& KT, const double XYZ[2], const int KODE[3]);
+// Right side B (the residual R, then the prescribed displacement less the
+// point's present one) and the point vector RUV (the pile-force sum F, then
+// the prescribed displacements), zero in the rows of given loads.
+void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const double DPT[3],
+            const Vec3& U, const double XYZ[2], const int KODE[3]);
+
+// Smallest load-increment factor FACINC: at most 10,000 load steps. A factor
+// below it runs for hours and fills the runtime and trace files before the
+// load is reached; one of 0 or less never advances.
+constexpr double FACINCMIN = 1.0E-4;
+
+// Set-up of a cap solution, plane or three-dimensional. The load increment of
+// the first step into DT: FACINC, or 1 for FACINC above 1 (the whole load in
+// one step, halved like any other step when it fails). False with ISTAT =
+// ST_FACINC for a factor below FACINCMIN or ST_FACMIN for a minimum factor of
+// 0 or less, a step halved without end (the analysis driver refuses both
+// before the first case).
+bool firstIncrement(double& DT, int& ISTAT);
+// True when the n values are all finite (neither NaN nor infinite).
+bool allFinite(const double* v, int n);
+// Iteration count of an attempt that fails at once: past the limit MAXITF,
+// also when the limit is the largest integer.
+int pastIterationLimit();
+// Whether the loads and displacements given at a point take part: only in a
+// load case (KIND 0) whose LCSPEC is above 0.
+bool specifiedPoint(int KIND);
+
+// Increment measures of one Newton iteration of the plane cap: dU the
+// increment, UD the sum of the increments since the step attempt began.
+struct CapMeasures {
+  double incDsp = 0.0, incRot = 0.0;  // |translation| and |rotation| of dU
+  double totDsp = 0.0, totRot = 0.0;  // the same of UD
+  double errDsp = 0.0, errRot = 0.0;  // relative changes (absolute while UD is 0)
+  double maxDsp = 0.0, maxRot = 0.0;  // largest component of dU
+};
+void CAPNORM(CapMeasures& m, const Vec3& dU, const Vec3& UD);
+void CAPMAXN(CapMeasures& m, const Vec3& dU);
+
+// Passive soil resistance on the face of an embedded plane cap, from the
+// mean ground X of the piles' p-y evaluations GRND (negative when the
+// ground lies above the pile heads), the mean reaction per length at the cap
+// bottom PRES, the cap thickness THK and the head X of the last pile X0.
+// H, M: the force and its moment about the origin for a cap pushed towards
+// +Y; the signed pair Hs, Ms follows the sign of the horizontal cap
+// displacement U2; PASSX the X of the line of action.
+struct CapPassive {
+  double H = 0.0, M = 0.0, Hs = 0.0, Ms = 0.0, PASSX = 0.0;
+};
+CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2);
+// Mean of a per-pile value over the piles 1..NPILES, their sum divided by
+// NPILES (0 without piles): the passive resistance reads the ground X and
+// the reaction at the cap bottom that the piles' p-y evaluations left.
+double pileMean(const Tab1<double>& v);
+
+// ---- Three-dimensional cap --------------------------------------------------------
+// Cap 6-vectors: translations along X (vertical, positive downward), Y, Z,
+// then rotations about X, Y, Z (rad); forces, then moments, for a load.
+// Matrices stored by columns (model/algebra.h). The point of prescribed
+// values is D = (X, Y, Z) relative to the cap origin; KODE(k) = 0 when the
+// displacement of degree of freedom k is prescribed at the point, any other
+// value when its load is (1 by the input).
+
+// A = |(V1, V2, V3)|, B = |(V4, V5, V6)|.
+void VNORM6(const Vec6& V, double& A, double& B);
+// A = largest |V1..V3|, B = largest |V4..V6|; NaN when a component is.
+void VMAX6(const Vec6& V, double& A, double& B);
+// Y = -X, componentwise (a zero becomes a negative zero).
+void VNEG6(const Vec6& X, Vec6& Y);
+
+// The 12 x 12 bordered matrix: K in the leading block; for each k with
+// KODE(k) = 0 the row and column 6 + k hold the rigid-cap transfer of
+// component k to the point D (the displacement there is the constraint);
+// for the others a unit diagonal and nothing else, so a system without a
+// prescribed displacement carries the inverse of K in its leading block.
+void SPECMAT(double M[144], const Mat6& K, const double D[3], const int KODE[6]);
+// Right side A and companion vector B of the bordered system: A(1..6) = R
+// (the residual), B(1..6) = G (the pile-force sum); in row 6 + k with
+// KODE(k) = 0, A = P(k) less the present displacement of component k at the
+// point (cap displacement U) and B = P(k), the prescribed displacement; 0 in
+// the other rows.
+void SPECRHS(double A[12], double B[12], const Vec6& R, const Vec6& G, const double P[6],
+             const Vec6& U, const double D[3], const int KODE[6]);
+// Cap results carried to the point: IFLAG = 0 and nothing written when D is
+// the origin; else IFLAG = 1, UD the displacement at the point and FD the
+// loads at the point: the given load P(k) where KODE(k) = 1 (F(k) also takes
+// it for a force, k <= 3; F(4..6) is never changed), the force F(k) or the
+// moment of F about the point otherwise.
+void SPECPT(const Vec6& U, Vec6& F, const double D[3], Vec6& UD, Vec6& FD, const double P[6],
+            const int KODE[6], int& IFLAG);
+// Marks of the point tables: C1(k) marked ("*") where the load of k is given
+// (KODE(k) not 0), C2(k) where its displacement is; the other one blank.
+void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]);
+
+}  // namespace korva

@@ -1,0 +1,764 @@
+#include "driver/anldrv.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cap/capnum.h"
+#include "cap/capsol.h"
+#include "cap/capsol2d.h"
+#include "cap/eqstrd.h"
+#include "driver/curveout.h"
+#include "driver/loads.h"
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/progress.h"
+#include "io/runnames.h"
+#include "io/status.h"
+#include "model/envelope.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "results/envewr.h"
+#include "results/envewr2d.h"
+#include "soil/pyeval.h"
+#include "soil/pysetup.h"
+#include "stiffness/captstf.h"
+#include "stiffness/flxcurv.h"
+#include "stiffness/stfhead.h"
+#include "stiffness/stftab.h"
+
+namespace korva {
+
+void TRIALF() {
+  const int n = std::min(NTGTH, MXTGTH);
+  if (n <= 0) {
+    TGTFAC = 0.0;
+    return;
+  }
+  if (n == 1) {
+    // One pair: the factor scaled to the target, linear through the origin.
+    const double v = TGTHVAL(1);
+    TGTFAC = std::fabs(v) <= f32(1.0E-4) ? 1.0 : SETGT * TGTHFAC(1) / v;
+    return;
+  }
+  // The newest pair into its place by factor; an equal factor stays behind.
+  for (int p = 1; p < n; ++p) {
+    if (TGTHFAC(p) > TGTHFAC(n)) {
+      const double v = TGTHVAL(n), f = TGTHFAC(n);
+      for (int k = n; k > p; --k) {
+        TGTHVAL(k) = TGTHVAL(k - 1);
+        TGTHFAC(k) = TGTHFAC(k - 1);
+      }
+      TGTHVAL(p) = v;
+      TGTHFAC(p) = f;
+      break;
+    }
+  }
+  // Bracket of the target in the order of the factors, or the two pairs at
+  // the nearer end for an extrapolation.
+  int a = 1, b = 2;
+  if (TGTHVAL(1) >= SETGT) {
+    a = 1;
+    b = 2;
+  } else if (SETGT >= TGTHVAL(n)) {
+    a = n - 1;
+    b = n;
+  } else {
+    for (int k = 2; k <= n; ++k)
+      if (TGTHVAL(k) >= SETGT) {
+        a = k - 1;
+        b = k;
+        break;
+      }
+  }
+  const double dv = TGTHVAL(b) - TGTHVAL(a);
+  // Two trials that ended at one value give no slope: the middle of their
+  // factors, in place of a division by zero.
+  if (dv == 0.0) {
+    TGTFAC = 0.5 * (TGTHFAC(a) + TGTHFAC(b));
+    return;
+  }
+  TGTFAC = TGTHFAC(a) + (SETGT - TGTHVAL(a)) * (TGTHFAC(b) - TGTHFAC(a)) / dv;
+}
+
+namespace {
+
+// Vectors of one call of the driver. The point vectors keep their contents
+// from one load case to the next; only a case with LCSPEC = 1 fills them.
+struct Driver {
+  bool plane = false;
+  int ndof = 6;
+  double FCASE[6] = {}, FSAVE[6] = {}, FPT[6] = {}, DPT[6] = {}, DPTS[6] = {}, XYZ[3] = {};
+  int KODE[6] = {1, 1, 1, 1, 1, 1};
+  double FCAP[6] = {}, UCAP[6] = {};
+  int KOPENIL = 0;
+  int lcopt3 = 0, lcopt4 = 0;  // options of the final stiffness tables
+  int kstmeth = 0, kstfax = 0, nlevst = 0;
+};
+
+void blank(int iu, int n) {
+  for (int k = 0; k < n; ++k) writeLine(iu, "");
+}
+
+// The plane solution takes (vertical, horizontal, rotation): component 6
+// goes to position 3.
+void pack(const Driver& d, double v[6]) {
+  if (d.plane) v[2] = v[5];
+}
+
+void copy6(double to[6], const double from[6]) { std::copy(from, from + 6, to); }
+
+void progressMessage(const char* what, int j, int n, const char* state) {
+  writeProgress({std::string(what) + fI(j, 3) + "/" + fI(n, 3) + state, "", ""});
+}
+
+// One poll of the stop-request file; a stop request ends the run with ST_STOP.
+// A report or work file that lost records ends it as well, with its status:
+// the cases that follow could not be reported.
+bool stopRequested(Driver& d, int& ISTAT, bool caseLoop) {
+  if (!RUNFILECHK(ISTAT)) {
+    if (pollStopRequest() != STOPREQ) return false;
+    ISTAT = ST_STOP;
+  }
+  if (caseLoop) closeChannel(IUSLOG);
+  if (d.KOPENIL == 1) {
+    closeChannel(IUSTF2);
+    d.KOPENIL = 0;
+  }
+  return true;
+}
+
+void stepTiming() {
+  const double e = omp_get_wtime() - TTOTAL;
+  TSTEP = e - TLAST;
+  int mode = 0;
+  EXETIME(mode);
+  TLAST = e;
+  TPAR = TSER = TPRINT = 0.0;
+}
+
+// One solution of the rigid cap under FCASE. False when it left a status:
+// the driver then ends.
+bool solve(Driver& d, int kind, int& ISTAT) {
+  if (kind == 0) {
+    if (LCSPEC(ICASE) == 1) std::copy(d.DPTS, d.DPTS + d.ndof, d.DPT);
+    openChannel(IUEQST, FNEQST.view());
+    writeLine(IUEQST, "LOAD CASE : " + fI(ICASE, 5));
+  }
+  ISTAT = 0;
+  int scratch = 0;
+  if (d.plane) {
+    CAPSOL2D(kind, scratch, ISTAT, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+    flushChannel(IURUN);
+  } else {
+    CAPSOL(kind, scratch, ISTAT, d.FCAP, d.UCAP, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+  }
+  if (kind == 0) closeChannel(IUEQST);
+  if (ISTAT == 0) return true;
+  if (d.KOPENIL == 1) {
+    closeChannel(IUSTF2);
+    d.KOPENIL = 0;
+  }
+  if (kind == 0) closeChannel(IUSLOG);
+  return false;
+}
+
+// Load of case i at the origin; with the distributed loads of the case
+// (lumped axial loads added) or, for the flexibility points, without any.
+void caseLoad(Driver& d, int i, bool distributed, bool lumped) {
+  EQLCASE(i, d.FCASE);
+  if (LCSPEC(i) == 1) SPECDL(i, d.FCASE, d.FPT, d.DPT, d.XYZ, d.KODE);
+  if (distributed)
+    DISTCASE(i);
+  else
+    DISTZERO();
+  if (lumped) EQLDIST(d.FCASE);
+}
+
+// FSAVE, DPTS and KODE from the load just formed, packed for the plane.
+void saveLoad(Driver& d, int i) {
+  copy6(d.FSAVE, d.FCASE);
+  pack(d, d.FSAVE);
+  if (LCSPEC(i) == 1) {
+    copy6(d.DPTS, d.DPT);
+    pack(d, d.DPTS);
+    if (d.plane) d.KODE[2] = d.KODE[5];
+  }
+}
+
+void totalLoadHeading() {
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     ANALYSIS DUE TO TOTAL LOAD");
+  flushChannel(IURUN);
+}
+
+// ---- Stiffness estimation -----------------------------------------------------
+
+// A control value of the estimation record as an integer, truncated; a
+// value beyond the integers (or NaN) counts as 0, which the checks refuse.
+int truncated(double v) { return std::fabs(v) < 2.0E9 ? static_cast<int>(v) : 0; }
+
+// Values after the levels of a code above 10: k = 1 method, 2 controlled
+// component, 3-8 targets, 9 tolerance %, 10 trials, 11 axial loads, 12
+// trial factor on the controlled component only.
+double levelValue(const Driver& d, int k) { return STFVAL(d.nlevst + k); }
+
+// Set-up of a case's estimation; false with a status for a record the
+// level search cannot run on.
+bool estimationSetUp(Driver& d, int i, int& ISTAT) {
+  for (int k = 1; k <= MXSTFVAL; ++k) STFVAL(k) = 0.0;
+  const int n = std::min(NSTLEV, MXSTFVAL);
+  for (int k = 1; k <= n; ++k) STFVAL(k) = LCSTIF(i, k);
+  d.nlevst = NSTLEV > 12 ? NSTLEV - 12 : NSTLEV;
+  if (KFSTIF <= 10) {
+    NESTPT = d.ndof + 1;
+    return true;
+  }
+  // Levels need their record of twelve values after them, inside STFVAL.
+  if (NSTLEV <= 12 || NSTLEV > MXSTFVAL) {
+    ISTAT = ST_STFRECORD;
+    return false;
+  }
+  NESTPT = d.nlevst + 1;
+  d.kstmeth = truncated(levelValue(d, 1));
+  if (d.kstmeth == 1) {
+    const int c = truncated(levelValue(d, 2));
+    const bool planeDof = c == 1 || c == 2 || c == 3 || c == 6;
+    if (c < 1 || c > 6 || (d.plane && !planeDof)) {
+      ISTAT = ST_STFDOF;
+      return false;
+    }
+    // The history holds 20 pairs: the seed of the first level and 19 trials.
+    const int trials = truncated(levelValue(d, 10));
+    if (trials < 1 || trials > MXTGTH - 1) {
+      ISTAT = ST_STFTRIALS;
+      return false;
+    }
+  }
+  return true;
+}
+
+void estimationHeadings(Driver& d, int i) {
+  if (KFSTIF <= 10 && NESTPT > 1) {
+    for (int iu : {IUOUT, IUSUM}) {
+      blank(iu, 2);
+      writeLine(iu, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+    }
+    writeLine(IUPTAB, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+    writeLine(IURUN, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+    flushChannel(IURUN);
+    // Opened afresh, also when an earlier estimation left it open without
+    // its tables: the stiffness tables read this estimation's records from
+    // the first record on.
+    openChannel(IUSTF1, FNSTF1.view());
+  }
+  if (KFSTIF > 10) {
+    d.kstfax = levelValue(d, 11) > 0.0 ? 1 : 0;
+    writeLine(IUPDMP, "     LOAD CASE=" + fI(ICASE, 5) + "     NPOINTS=" + fI(NESTPT - 1, 5));
+  } else {
+    d.kstfax = 0;
+  }
+}
+
+// One point of the flexibility estimation: the cap DOF IDOF loaded alone
+// at every level. False when a solution left a status.
+bool flexibilityPoint(Driver& d, int& ISTAT) {
+  ESTMODE = 0;
+  DISTZERO();
+  ESTMODE = 2;
+  int iskip = 0;
+  STFDOF(2, IDOF, IANTYP, NSTLEV, d.ndof, d.FSAVE, iskip);
+  if (iskip == 1) return true;
+  openChannel(IUSTF2, FNSTF2.view());
+  d.KOPENIL = 1;
+  NTGTH = 0;
+  for (int k = 1; k <= NSTLEV && k <= MXSTFVAL; ++k) {
+    NREC = k;
+    std::fill(d.FCASE, d.FCASE + d.ndof, 0.0);
+    d.FCASE[IDOF - 1] = STFVAL(k) * d.FSAVE[IDOF - 1];
+    writeLine(IURUN, "     DOF : " + fI(IDOF, 5) + " POINT : " + fI(k, 5));
+    flushChannel(IURUN);
+    writeLine(IUSTAT, "      DOF : " + fI(IDOF, 5) + " POINT : " + fI(k, 5));
+    if (!solve(d, 0, ISTAT)) return false;
+  }
+  FLXCURV(ESTMODE, IDOF, NSTLEV, IANTYP, d.ndof, d.KOPENIL);
+  return true;
+}
+
+std::string factorText(const char* what, int a, int b, double f) {
+  return std::string("STIFFNESS ESTIMATION, ") + what + fI(a, 4) + "/" + fI(b, 4) +
+         " FACTOR : " + fF(f, 12, 5);
+}
+
+// Trial load: the factor on the whole saved load, or on its controlled
+// component c only.
+void trialLoad(Driver& d, int c, double f) {
+  std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+  if (KTGTONE == 0)
+    for (int k = 0; k < d.ndof; ++k) d.FCASE[k] = f * d.FSAVE[k];
+  else
+    d.FCASE[c - 1] = f * d.FSAVE[c - 1];
+}
+
+// Level point L of a code above 10. False when a solution left a status.
+bool levelPoint(Driver& d, int L, int& ISTAT) {
+  const double v = STFVAL(L);
+  int maxTrials = 1;
+  if (L == 1) {
+    KTGT = 0;
+    STFHEAD(d.kstmeth);
+  }
+  KTGT = 1;
+  if (d.kstmeth == 1) {
+    maxTrials = truncated(levelValue(d, 10));
+    TGTTOL = levelValue(d, 9);
+  } else {
+    TGTTOL = 1.0;
+  }
+  if (L > 1) {
+    NTGTH = 1;
+    TGTHVAL(1) = TGTV1;
+    TGTHFAC(1) = TGTF1;
+  } else {
+    NTGTH = 0;
+  }
+  const int c0 = truncated(levelValue(d, 2));
+  int c = c0;
+  if (d.plane && c == 6) c = 3;
+  KTGTDOF = c;
+  KTGTONE = d.kstmeth != 0 ? truncated(levelValue(d, 12)) : 0;
+  TGTFAC = v;
+  // The target of a plane rotation stands in the sixth target position, as
+  // the input echo prints it.
+  const int tpos = d.plane && c == 3 ? 8 : 2 + c;
+  SETGT = c >= 1 && c <= 6 ? v * levelValue(d, tpos) : 0.0;
+  // Without a valid component (total-load method) the whole load is scaled.
+  if (c < 1 || c > d.ndof) KTGTONE = 0;
+
+  double P[6];
+  copy6(P, d.FCASE);
+  pack(d, P);
+  std::copy(P, P + 6, d.FSAVE);
+  if (KTGTONE == 0)
+    for (int k = 0; k < d.ndof; ++k) d.FSAVE[k] = v * P[k];
+  else
+    d.FSAVE[c - 1] = v * P[c - 1];
+
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     " + factorText("POINT : ", L, NESTPT - 1, v));
+  flushChannel(IURUN);
+  writeLine(IUSTAT, "      " + factorText("POINT : ", L, NESTPT - 1, v));
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, "       N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
+
+  for (NREC = 1; NREC <= maxTrials; ++NREC) {
+    if (d.kstmeth != 1) {
+      std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+    } else if (NTGTH == 1) {
+      TGTFAC = 1.0;
+      std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+    } else {
+      TGTFAC = 1.0;
+      TRIALF();
+      trialLoad(d, c, TGTFAC);
+    }
+    const std::string iter =
+        "STIFFNESS ESTIMATION, ITER : " + fI(NTGTH, 5) + " FACTOR : " + fF(TGTFAC, 12, 5);
+    if (d.kstmeth == 1) {
+      writeLine(IURUN, "");
+      writeLine(IURUN, "     " + iter);
+      std::string load = "     LOAD : ";
+      for (int k = 0; k < 6; ++k) load += fE(d.FCASE[k], 13, 5);
+      writeLine(IURUN, "");
+      writeLine(IURUN, load);
+      flushChannel(IURUN);
+      writeLine(IUTRC, "     " + iter);
+      flushChannel(IUTRC);
+    }
+    writeLine(IUSTAT, "      " + iter);
+    // A trial whose pair the full history could not take is the last one
+    // the search can make: it is taken as at the trial limit.
+    if (maxTrials > 1)
+      KTGTST = NREC < maxTrials && NTGTH < MXTGTH ? 2 : 1;
+    else
+      KTGTST = d.kstmeth == 0 ? 3 : 0;
+    if (!solve(d, 0, ISTAT)) return false;
+    if (KTGTST <= 0 || NTGTH >= MXTGTH) break;
+    if (NTGTH == 0) {
+      TGTV1 = SEVAL;
+      TGTF1 = TGTFAC;
+    }
+    ++NTGTH;
+    TGTHVAL(NTGTH) = SEVAL;
+    TGTHFAC(NTGTH) = TGTFAC;
+  }
+
+  if (KTGTST < 0) {
+    writeLine(IUPTAB, "       -1   N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
+    return true;
+  }
+  EQSTRD();
+  writeLine(IUPDMP, "     POINT=" + fI(L, 5));
+  double K[36];
+  CAPTSTF(ISTAT, d.kstfax, d.nlevst, L, v, d.FCAP, d.UCAP, K);
+  return true;
+}
+
+// ---- Load cases -----------------------------------------------------------------
+
+void setCaseVariables(Driver& d, int i) {
+  ICASE = i;
+  ICOMB = 0;
+  NTHREQ = LCCTRL(i, 3);
+  KSTATIC = LCCTRL(i, 4);
+  NCYCLE = LCCTRL(i, 5);
+  MAXITF = LCCTRL(i, 6);
+  MAXITLLP = LCCTRL(i, 7);
+  TOLCAP = LCRCTL(i, 1);
+  TOLPIL = LCRCTL(i, 2);
+  FACINC = LCRCTL(i, 3);
+  FACMIN = LCRCTL(i, 4);
+  IPRINT = LCIPRT(i);
+  IPRNOD = LCIPRN(i);
+  KALTOL = LCKALT(i);
+  TOLDEF = LCTDEF(i);
+  TOLROT = LCTROT(i);
+  KAXVAR = LCKAXV(i);
+  BENDRF = 1.0;
+  SHEARRF = 1.0;
+  KFSTIF = LCOPT(i, 2);
+  d.lcopt3 = LCOPT(i, 3);
+  d.lcopt4 = LCOPT(i, 4);
+  NSTLEV = NLCSTF(i);
+}
+
+void resultsBanner(const char* what) {
+  for (int iu : {IUOUT, IUSUM}) {
+    blank(iu, 4);
+    writeLine(iu, fX(17) + "*****" + fX(5) + what + fX(5) + "*****");
+  }
+  writeLine(IUPTAB, what);
+  writeLine(IUSTAT, what);
+}
+
+void skipNote(const char* note) {
+  for (int iu : {IUOUT, IUSUM, IURUN}) writeLine(iu, note);
+  writeLine(IUSTAT, "       ANALYSIS TO NOT RUN   ");
+  writeLine(IUSTAT, "     9 ANALYSIS NOT PERFORMED");
+}
+
+// Load case i. False when the driver must end (a stop request or a failed
+// solution; ISTAT tells which).
+bool loadCase(Driver& d, int i, int& ISTAT) {
+  progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " STARTED");
+  if (stopRequested(d, ISTAT, true)) return false;
+  ICOMB = 0;
+  KFSTIF = 0;
+  d.lcopt3 = d.lcopt4 = 0;
+  if (i == 1) {
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "     * TABLE L *   COMPUTATION ON PILE CAP");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, fX(17) + "*****" + fX(5) + "LOAD CASES RESULTS " + fX(5) + "*****");
+    resultsBanner("LOAD CASES RESULTS ");
+    NENVCAS = 1;
+    if (d.plane)
+      ENVCLR2D();
+    else
+      ENVCLR();
+  }
+
+  Text<32> ltype;
+  LTYPNAME(LCOPT(i, 1), ltype);
+  const std::string head = "     LOAD CASE : " + fI(i, 5);
+  const std::string name = "     CASE NAME : " + fA(LCNAME(i).view(), 80);
+  for (int iu : {IUOUT, IUSUM}) {
+    blank(iu, 3);
+    writeLine(iu, head);
+    writeLine(iu, name);
+    writeLine(iu, "     LOAD TYPE : " + fA(ltype.view(), 32));
+  }
+  blank(IURUN, 3);
+  writeLine(IURUN, head);
+  writeLine(IURUN, name);
+  flushChannel(IURUN);
+  writeLine(IUPTAB, "LOAD CASE : " + fI(i, 5));
+  writeLine(IUSTAT, "LOAD CASE : " + fI(i, 5));
+  if (LCSKIP(i) == 1) {
+    skipNote("     NOTE: LOAD CASE WILL NOT BE ANALYZED");
+    return true;
+  }
+  writeLine(IUSUMS, "");
+  writeLine(IUSUMS, "     LOAD CASE : " + fI(i, 5));
+  writeLine(IUTRC, "LOAD CASE : " + fI(i, 5));
+
+  setCaseVariables(d, i);
+  // The cycle count the p-y models read, fixed before any pile loop; the
+  // piles' p-y set-up follows the case's loading.
+  PYNCYCLE();
+  pyNewCase();
+  NESTPT = 1;
+  if (KFSTIF > 0 && !estimationSetUp(d, i, ISTAT)) {
+    closeChannel(IUSLOG);
+    return false;
+  }
+
+  caseLoad(d, i, KFSTIF <= 0, false);
+  saveLoad(d, i);
+  if (KFSTIF > 0) estimationHeadings(d, i);
+
+  for (IDOF = 1; IDOF <= NESTPT; ++IDOF) {
+    if (KFSTIF > 10) {
+      ESTMODE = 0;
+      caseLoad(d, i, true, true);
+      if (IDOF < NESTPT) {
+        if (!levelPoint(d, IDOF, ISTAT)) return false;
+        continue;
+      }
+      KTGT = 0;
+      saveLoad(d, i);
+      totalLoadHeading();
+      writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+      NREC = 1;
+      std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+      if (!solve(d, 0, ISTAT)) return false;
+      continue;
+    }
+    if (IDOF < NESTPT) {
+      if (!flexibilityPoint(d, ISTAT)) return false;
+      continue;
+    }
+    // The analysis under the total load.
+    if (KFSTIF > 0 && NESTPT > 1) STFTAB(d.lcopt3, d.lcopt4, NSTLEV, d.ndof, 6, STFVAL);
+    ESTMODE = 0;
+    caseLoad(d, i, true, true);
+    saveLoad(d, i);
+    NTGTH = 0;
+    NREC = 1;
+    std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+    if (IDOF > 1) {
+      totalLoadHeading();
+      writeLine(IUTRC, "     ANALYSIS DUE TO TOTAL LOAD");
+      flushChannel(IUTRC);
+    }
+    writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+    if (!solve(d, 0, ISTAT)) return false;
+  }
+
+  progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " FINISHED");
+  writeLine(IURUN, "     ANALYSIS FOR LOAD CASE " + fI(i, 3) + "/" + fI(NLCASE, 3) + " FINISHED");
+  writeLine(IURUN, "");
+  flushChannel(IURUN);
+  stepTiming();
+  return !stopRequested(d, ISTAT, true);
+}
+
+// ---- Load combinations ----------------------------------------------------------
+
+void setCombVariables(int j) {
+  ICASE = j;
+  ICOMB = j;
+  NTHREQ = CBCTRL(j, 3);
+  KSTATIC = CBCTRL(j, 4);
+  NCYCLE = CBCTRL(j, 5);
+  MAXITF = CBCTRL(j, 6);
+  MAXITLLP = CBCTRL(j, 7);
+  TOLCAP = CBRCTL(j, 1);
+  TOLPIL = CBRCTL(j, 2);
+  FACINC = CBRCTL(j, 3);
+  FACMIN = CBRCTL(j, 4);
+  IPRINT = CBOPT(j, 1);
+  IPRNOD = CBOPT(j, 2);
+  KALTOL = CBOPT(j, 3);
+  TOLDEF = CBTDEF(j);
+  TOLROT = CBTROT(j);
+  KAXVAR = CBKAXV(j);
+  BENDRF = CBRF(j, 1);
+  SHEARRF = CBRF(j, 2);
+  KFSTIF = 0;
+  NESTPT = 1;
+}
+
+bool combination(Driver& d, int j, int& ISTAT) {
+  progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " STARTED");
+  if (stopRequested(d, ISTAT, false)) return false;
+  ICOMB = j;
+  KFSTIF = 0;
+  d.lcopt3 = d.lcopt4 = 0;
+  if (j == 1) {
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, "");
+    writeLine(IUSUMS, fX(17) + "*****" + fX(5) + "LOAD COMBINATIONS RESULTS " + fX(5) + "*****");
+    resultsBanner("LOAD COMBINATIONS RESULTS ");
+    NENVCAS = 1;
+    if (d.plane)
+      ENVCLR2D();
+    else
+      ENVCLR();
+  }
+  for (int iu : {IUOUT, IUSUM, IURUN}) {
+    blank(iu, 3);
+    writeLine(iu, "     LOAD COMB. : " + fI(j, 5));
+    writeLine(iu, "     COMB. NAME : " + fA(CBNAME(j).view(), 80));
+  }
+  flushChannel(IURUN);
+  writeLine(IUPTAB, "LOAD COMB. : " + fI(j, 5));
+  writeLine(IUSTAT, "LOAD COMB. : " + fI(j, 5));
+  if (CBSKIP(j) == 1) {
+    skipNote("     NOTE: LOAD COMB WILL NOT BE ANALYZED");
+    return true;
+  }
+  writeLine(IUSUMS, "");
+  writeLine(IUSUMS, "     LOAD COMB : " + fI(j, 5));
+
+  setCombVariables(j);
+  PYNCYCLE();
+  pyNewCase();
+  EQLCOMB(ICOMB, d.FCASE);
+  DISTCOMB(ICOMB);
+  copy6(d.FSAVE, d.FCASE);
+  pack(d, d.FSAVE);
+
+  IDOF = 1;
+  ESTMODE = 0;
+  EQLCOMB(ICOMB, d.FCASE);
+  DISTCOMB(ICOMB);
+  EQLDIST(d.FCASE);
+  copy6(d.FSAVE, d.FCASE);
+  pack(d, d.FSAVE);
+  NREC = 1;
+  std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
+  writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+  if (!solve(d, 1, ISTAT)) return false;
+
+  progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " FINISHED");
+  writeLine(IURUN, "     ANALYSIS FOR LOAD COMB. " + fI(j, 3) + "/" + fI(NCOMB, 3) + " FINISHED");
+  writeLine(IURUN, "");
+  flushChannel(IURUN);
+  stepTiming();
+  return !stopRequested(d, ISTAT, false);
+}
+
+// ---- Increment factors ------------------------------------------------------------
+
+// A load-increment factor of 0 or less never advances the load, and a tiny
+// one takes steps without end in practice; a minimum factor of 0 or less
+// never ends the halving of a step that keeps failing. Refused before the
+// first case is analysed, naming the case or combination on the runtime file.
+bool factorsValid(const char* what, int n, double facinc, double facmin, int& ISTAT) {
+  const char* refused = nullptr;
+  if (!(facinc >= FACINCMIN)) {
+    refused = "FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 LOAD STEPS)";
+    ISTAT = ST_FACINC;
+  } else if (!(facmin > 0.0)) {
+    refused = "MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR NEGATIVE";
+    ISTAT = ST_FACMIN;
+  }
+  if (!refused) return true;
+  writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
+  flushChannel(IURUN);
+  return false;
+}
+
+// The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
+// the plate's load increment and TOLROT as its smallest increment, written
+// to four decimals: a value that the deck carries as 0.0000 or less would
+// make the plate analysis of the deck step without end.
+bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTAT) {
+  constexpr double kDeckStep = 5.0E-5;  // smallest value written above 0.0000 in F10.4
+  const char* refused = nullptr;
+  if (!(tdef >= kDeckStep))
+    refused = "PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  else if (!(trot >= kDeckStep))
+    refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  if (!refused) return true;
+  ISTAT = ST_PLSTEP;
+  writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
+  flushChannel(IURUN);
+  return false;
+}
+
+bool incrementFactorsValid(int nlcase, int ncomb, int& ISTAT) {
+  const bool decks = IANTYP != 2 && KPLATE == 2;
+  for (int i = 1; i <= nlcase; ++i) {
+    if (LCSKIP(i) == 1) continue;
+    if (!factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT)) return false;
+    if (decks && !plateStepValid("LOAD CASE ", i, LCTDEF(i), LCTROT(i), ISTAT)) return false;
+  }
+  for (int j = 1; j <= ncomb; ++j) {
+    if (CBSKIP(j) == 1) continue;
+    if (!factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), ISTAT)) return false;
+    if (decks && !plateStepValid("LOAD COMB. ", j, CBTDEF(j), CBTROT(j), ISTAT)) return false;
+  }
+  return true;
+}
+
+void envelopes(const Driver& d, int kind) {
+  if (d.plane) {
+    ENVEWR2D(kind, 1);
+    ENVEWR2D(kind, 2);
+  } else {
+    ENVEWR(kind, 1);
+    ENVEWR(kind, 2);
+  }
+}
+
+}  // namespace
+
+void ANLDRV(int& PYFLAG, int& ISTAT) {
+  Driver d;
+  d.plane = IANTYP == 2;
+  d.ndof = d.plane ? 3 : 6;
+  const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
+  const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
+  if (!incrementFactorsValid(nlcase, ncomb, ISTAT)) return;
+
+  blank(IURUN, 3);
+  writeLine(IURUN, "     COMPUTATION IS PROCEEDING......");
+  d.KOPENIL = 0;
+  const std::string title = fA(TITLE1.view(), 80);
+  for (int iu : {IUOUT, IUSUM}) {
+    blank(iu, 4);
+    writeLine(iu, fX(17) + "*****" + fX(5) + "COMPUTATION RESULTS" + fX(5) + "*****");
+    writeLine(iu, "");
+    blank(iu, 2);
+    writeLine(iu, "     " + title);
+  }
+  writeLine(IUPTAB, "** COMPUTATION RESULTS **");
+  writeLine(IUPTAB, title);
+  writeLine(IUSTAT, "COMPUTATION RESULTS");
+  writeLine(IUSTAT, title);
+  NENVCAS = 0;
+  openChannel(IUSLOG, FNSLOG.view());
+
+  // Pile values fold into the envelopes only for a group whose envelopes
+  // are printed.
+  KENVPILE = KENVLC > 0 ? 1 : 0;
+  for (ICASE = 1; ICASE <= nlcase; ++ICASE)
+    if (!loadCase(d, ICASE, ISTAT)) return;
+  closeChannel(IUSLOG);
+
+  if (KENVLC > 0) envelopes(d, 1);
+  KENVPILE = KENVCB > 0 ? 1 : 0;
+  for (ICASE = 1; ICASE <= ncomb; ++ICASE)
+    if (!combination(d, ICASE, ISTAT)) return;
+  // Without combinations there is nothing to envelope: the stores still hold
+  // the load cases' cap values, and their pile values only where the
+  // load-case envelopes were asked for.
+  if (KENVCB > 0 && ncomb > 0) envelopes(d, 2);
+
+  // The requested p-y curves and the plot data file of the pile groups, with
+  // KPYGEN set back from PYFLAG; their status is the driver's.
+  CURVEOUT(PYFLAG, ISTAT);
+}
+
+}  // namespace korva

@@ -1,0 +1,111 @@
+#include "pile/axhead.h"
+
+#include <cmath>
+
+#include "axial/axpile.h"
+#include "io/pilescope.h"
+#include "model/analysis.h"
+#include "model/curves.h"
+#include "model/f32.h"
+#include "model/working.h"
+
+namespace korva {
+
+namespace {
+
+// Where a head movement falls on a point curve of strictly ascending
+// abscissae: inside (with the interpolated value), past the last point (or
+// on a curve of fewer than two points), or before the first.
+enum CurveSide { ON_CURVE, PAST_END, BEFORE_START };
+struct CurveHit {
+  CurveSide side = ON_CURVE;
+  double value = 0.0;  // interpolated ordinate; 0 off the curve
+  double limit = 0.0;  // the end passed: X(m), X(1), or 0 without a curve
+};
+
+using CurvePoint = double (*)(int n, int k);
+
+CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, double u) {
+  CurveHit h;
+  if (npt < 2) {
+    h.side = PAST_END;
+    return h;
+  }
+  int k = 2;
+  while (k <= npt && xAt(ncv, k) < u) ++k;
+  if (k > npt) {
+    h.side = PAST_END;
+    h.limit = xAt(ncv, npt);
+    return h;
+  }
+  if (u < xAt(ncv, 1)) {
+    h.side = BEFORE_START;
+    h.limit = xAt(ncv, 1);
+    return h;
+  }
+  const double x0 = xAt(ncv, k - 1), x1 = xAt(ncv, k);
+  const double y0 = yAt(ncv, k - 1), y1 = yAt(ncv, k);
+  // Two points at one movement (a vertical step of the curve) can only be met
+  // at that movement: take the upper point's value there.
+  h.value = x1 > x0 ? y0 + (y1 - y0) * (u - x0) / (x1 - x0) : y1;
+  return h;
+}
+
+// Records and counts an apparent failure, in the warning pass only.
+void reportBeyondCurve(int kind, int ipile, double u, double limit) {
+  if (KWRNAX != 1) return;
+  pileWarning(kind, ipile, u, limit, 0.0);
+  if (kind == PWBEAR)
+    ++NFBEAR;
+  else if (kind == PWPULL)
+    ++NFPULL;
+  else
+    ++NFTORS;
+}
+
+}  // namespace
+
+void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT) {
+  UXNOD.fill(0.0);
+  PXNOD.fill(0.0);
+  const double u = UAX;
+  if (u == 0.0) {
+    PAX = 0.0;
+    return;
+  }
+  const int ncv = ILSCRV(IPILE);
+  const int npt = axCurvePoints(ncv);
+  const CurveHit h = lookUpHeadCurve(ncv, npt, axCurveDisp, axCurveLoad, u);
+  PAX = h.value;
+  if (h.side != ON_CURVE) {
+    reportBeyondCurve(h.side == PAST_END ? PWBEAR : PWPULL, IPILE, u, h.limit);
+    return;
+  }
+
+  if (KAXVAR != 1 || ncv > 0) return;
+  // Variation of the axial load along a pile with a generated curve: the
+  // pile is solved along its length with its own t-z and q-w curves, and the
+  // head force of that solution replaces the curve value.
+  const int p = IPROP(IPILE);
+  AxialWork w;
+  TZSIDE(IPILE, p, u, ISTAT, w);
+  if (ISTAT != 0) return;
+  QWTIP(IPILE, p, u, ISTAT, w);
+  if (ISTAT != 0) return;
+  AXPILE(IPILE, p, u, ISTAT, npt, UXNOD, PXNOD, w);
+  // The head node's force; a head movement below 1.0E-25 is no movement the
+  // march can resolve, and its own size stands for the force instead.
+  PAX = std::fabs(u) < f32(1.0E-25) ? u : PXNOD[1 + NODOFF];
+  for (double& v : PXNOD) v *= FACTAX(IPILE);
+}
+
+void TORHEAD(int IPILE, double& TQ, const Vec6& UL) {
+  const double t = UL[3];
+  const int ncv = ITRCRV(IPILE);
+  const CurveHit h = lookUpHeadCurve(ncv, tqCurvePoints(ncv), tqCurveRot, tqCurveMom, t);
+  TQ = h.value;
+  // Both ends of the torque curve are the one failure kind.
+  if (h.side != ON_CURVE) reportBeyondCurve(PWTORS, IPILE, t, h.limit);
+}
+
+}  // namespace korva

@@ -1,0 +1,84 @@
+#include "pile/fvec.h"
+
+#include "io/pileloop.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "pile/node2d.h"
+#include "pile/pileresp.h"
+#include "pile/ptrans.h"
+
+namespace korva {
+
+namespace {
+
+// What one pile gave in the loop, carried to the cap origin: its force or
+// its tangent. Neighbouring piles are solved on other threads: each share
+// starts on a cache line of its own.
+struct alignas(CACHELINE) PileShare {
+  Vec6 force{};
+  Mat6 tangent{};
+};
+
+Tab1<PileShare> SHARE({MXPSLOT});
+
+void resetShares() {
+  for (int p = 1; p <= MXPSLOT; ++p) SHARE(p) = PileShare{};
+}
+
+const ResetHook hook(&resetShares);
+
+// The head of pile P displaced by T x U; TT carries the head's force, and
+// TT (.) T its tangent, to the origin.
+void pileForce(int P, const Vec6& U, int& ISTAT, Vec6& F) {
+  Mat6 TT, T, R, RT;
+  PTRANS(P, TT, T, R, RT);
+  Vec6 uh, fh;
+  MATVEC6(uh, T, U);
+  PILERESP(P, fh, uh, ISTAT);
+  MATVEC6(F, TT, fh);
+}
+
+void pileTangent(int P, const Vec6& U, int& ISTAT, Mat6& K) {
+  Mat6 TT, T, R, RT, kh, kt;
+  PTRANS(P, TT, T, R, RT);
+  Vec6 uh;
+  MATVEC6(uh, T, U);
+  PILESTIF(P, kh, uh, ISTAT);
+  MMUL6(kt.data(), kh.data(), T.data(), 6);
+  MMUL6(K.data(), TT.data(), kt.data(), 6);
+}
+
+}  // namespace
+
+void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
+  // The displacement every thread reads, copied once (before F is cleared,
+  // should the caller hand in one array for both), written by none.
+  const Vec6 u = U;
+  F.fill(0.0);
+  if (ISTAT != 0) return;
+  // Shared by all piles: set here, only read inside the loop.
+  setNodeIncrements();
+  // Pile work in every pass: its time is parallel time also in the print
+  // and stiffness passes, whose writing the result writers time themselves.
+  PILELOOP(
+      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
+      [&](int P, int st) {
+        if (st != 0) return;
+        for (int i = 0; i < 6; ++i) F[i] += SHARE(P).force[i];
+      });
+}
+
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT) {
+  K.fill(0.0);
+  if (ISTAT != 0) return;
+  setNodeIncrements();
+  const Vec6 u = U;
+  PILELOOP(
+      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileTangent(P, u, st, SHARE(P).tangent); },
+      [&](int P, int) {
+        for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];
+      });
+}
+
+}  // namespace korva

@@ -1,0 +1,118 @@
+#include "pile/node2d.h"
+
+#include <algorithm>
+#include <string>
+
+#include "io/channels.h"
+#include "io/fmt.h"
+#include "io/pilescope.h"
+#include "io/status.h"
+#include "model/analysis.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/pystate.h"
+#include "model/run.h"
+#include "model/soil.h"
+#include "model/working.h"
+#include "soil/pysetup.h"
+
+namespace korva {
+
+void nodeFatalMessage(std::string_view line1, std::string_view line2) {
+  for (int iu : {IUOUT, IURUN}) {
+    pileLine(iu, "");
+    pileLine(iu, "");
+    pileLine(iu, "");
+    pileLine(iu, "     **** FATAL ERROR ****");
+    pileLine(iu, line1);
+    if (!line2.empty()) pileLine(iu, line2);
+  }
+}
+
+namespace {
+
+bool validIncrements(int ip) {
+  return ip >= 1 && ip <= MXPPROP && NINC(ip) >= 1 && NINC(ip) <= MXINC;
+}
+
+}  // namespace
+
+void setNodeIncrements() {
+  for (int ip = 1; ip <= MXPPROP; ++ip)
+    HINC(ip) = (NINC(ip) >= 1) ? PLENG(ip) / static_cast<double>(NINC(ip)) : 0.0;
+  if (NSLAY >= 1 && NSLAY < MXSLAY + 1) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
+}
+
+void NODE2D(int IPILE, int& ISTAT) { setUpPileNodes(IPILE, ISTAT, ST_NODE2DDEEP); }
+
+void setUpPileNodes(int IPILE, int& ISTAT, int belowCode) {
+  // Within a case the layout and the p-y set-up depend on depth only: the
+  // pile's first solution of the case makes them for every later one.
+  if (pySetUpKept(IPILE)) return;
+  layOutPileNodes(IPILE, ISTAT, belowCode);
+  if (ISTAT == 0) PYSETUP(IPILE, ISTAT);
+}
+
+void layOutPileNodes(int IPILE, int& ISTAT, int belowCode) {
+  const int ip = IPROP(IPILE);
+  if (!validIncrements(ip)) {
+    nodeFatalMessage("     A PILE PROPERTY HAS NO VALID NUMBER OF INCREMENTS (1 TO 100).", "");
+    ISTAT = ST_PILENODES;
+    return;
+  }
+  // The increment length as HINC(ip) holds it, formed here so that the
+  // layout does not depend on the table having been filled.
+  const double h = PLENG(ip) / static_cast<double>(NINC(ip));
+  marchNodes(IPILE, XHEAD(IPILE), h, NINC(ip) + 1, PLENG(ip), KPYIN == 1 && IPYSET(IPILE) > 0,
+             ISTAT, belowCode);
+}
+
+void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERPY, int& ISTAT,
+                int belowCode) {
+  const int nsl = std::min(NSLAY, MXSLAY);
+  for (int k = 1; k <= std::min(nsl + 1, MXSLAY); ++k) {
+    LAYNOD1(IPILE, k) = 0;
+    LAYNOD2(IPILE, k) = 0;
+  }
+  const int n = N;
+  XNODE(IPILE, 1) = X0;
+
+  // A member on its own p-y curves needs no soil layers: node depths only.
+  if (USERPY) {
+    for (int j = 2; j <= n; ++j) XNODE(IPILE, j) = XNODE(IPILE, j - 1) + H;
+    return;
+  }
+  if (nsl < 1) {
+    nodeFatalMessage("     NO SOIL LAYER IS DEFINED FOR THE NODES OF THE PILES.", "");
+    ISTAT = ST_NOSOILLAY;
+    return;
+  }
+
+  const double xbot = XLBOT(nsl);
+  int k = 1;
+  for (int j = 1; j <= n; ++j) {
+    if (j > 1) {
+      XNODE(IPILE, j) = XNODE(IPILE, j - 1) + H;
+      if (XNODE(IPILE, j) > xbot) {
+        nodeFatalMessage("     THE PILE LENGTH, " + fE(LENGTH, 10, 2) + "(" +
+                             std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
+                         "     BOTTOM OF THE DEEPEST LAYER.");
+        ISTAT = belowCode;
+        return;
+      }
+    }
+    // One layer opens per node at most: a layer thinner than the increment
+    // is opened by the node after the one that opened the layer above it.
+    if (k <= nsl && XNODE(IPILE, j) >= XLTOP(k)) {
+      LAYNOD1(IPILE, k) = j;
+      ++k;
+    }
+  }
+  if (k <= MXSLAY) LAYNOD1(IPILE, k) = n;
+  for (k = 1; k < nsl; ++k) LAYNOD2(IPILE, k) = LAYNOD1(IPILE, k + 1) - 1;
+  for (k = 1; k <= nsl; ++k)
+    if (XLBOT(k) >= XNODE(IPILE, n)) LAYNOD2(IPILE, k) = n;
+  LAYNOD2(IPILE, nsl) = n;
+}
+
+}  // namespace korva

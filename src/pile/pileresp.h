@@ -1,0 +1,60 @@
+// Response of one pile under the three-dimensional cap: the force the pile
+// exerts on the cap at its head for a displacement of its head, and its
+// 6 x 6 tangent stiffness there.
+//
+// Global axes and 6-vectors as in pile/ptrans.h: X vertical, positive
+// downward, Y, Z horizontal; displacements (length, then rad) and forces
+// (force, then force x length) along and about X, Y, Z. Values in the units
+// of IUNITS (in and lbs, or m and kN). Matrices stored by columns
+// (model/algebra.h).
+//
+// Before any call, on the calling thread (FVEC and STIFF do it for their
+// loops; a caller of its own, such as the plate model, must do it too): the
+// tables of the analysis as the input echo leaves them, the per-case
+// distributed loads and current-analysis values of the case (KPASS, KAXVAR,
+// MAXITLLP, TOLPIL, the p- and y-multipliers PFAC, YFAC), and
+// setNodeIncrements() (pile/node2d.h), which puts the increment
+// lengths HINC and the layer sentinel in place; the pile routines only read
+// them, so calls for different piles may run on different threads at once.
+// Calls for one pile must not run concurrently (they write its rows of the
+// node tables and, in the stored passes, its results).
+//
+// Side effects of a call: KPASS = 1 stores the pile's top and along-pile
+// results and folds them into the envelopes, KPASS = 2 its equivalent
+// stiffnesses (the lateral solver does both). With KWRNAX = 1 (the warning
+// pass of the cap iteration) an axial or torsional head movement beyond its
+// curve writes the pile warning record to the warnings scratch file
+// (channel IUWARN, which the caller keeps open for the pass) and counts it
+// in NFBEAR, NFPULL or NFTORS; with KWRNAX = 0 it gives zero resistance
+// silently. A lateral solution without closure writes its warning and
+// reports KF_NOCLOSE, an axial solution along the pile without convergence
+// KF_AXCONV, both through pileFail (io/pilescope.h): inside a pile loop
+// they are kept in the pile's scope and merged into KFAIL after the loop.
+#pragma once
+
+#include "model/algebra.h"
+
+namespace korva {
+
+// IPILE pile, 1..NPILES; U head displacement, global axes. Out: F force of
+// the pile on the cap at its head, global axes (minus NOPILE times the load
+// on the head: axial force PAX x FACTAX, the lateral shears and moments of
+// the lateral solution, the torque of the torque-rotation curve, turned from
+// pile axes by R). F is zero whenever ISTAT is not 0 on return, and its
+// lateral part is zero when the lateral solution did not close. ISTAT: 0 on
+// entry, or the call returns at once with F = 0; on return 0, or the fatal
+// code of the pile (the node set-up's ST_NODEDEEP for a pile below the
+// deepest layer, a code of the axial solution along the pile or of a soil
+// evaluation), which must stop the analysis. A head connection code 1 in
+// either lateral plane leaves the head free to twist: no torque.
+void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT);
+
+// IPILE pile; U head displacement, global axes. Out: K tangent stiffness of
+// the pile at its head, global axes, K(i, j) = dF(i) / dU(j) of PILERESP's F
+// by central differences (steps 1.0E-7 in, or 2.54E-9 m when IUNITS is 2,
+// on the translations and 1.0E-11 rad on the rotations, single precision),
+// not symmetrised. Thirteen PILERESP calls, the first at U itself; all share
+// ISTAT, so a fatal code of one call leaves the later ones at F = 0.
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT);
+
+}  // namespace korva

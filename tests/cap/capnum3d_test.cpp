@@ -1,0 +1,193 @@
+// Numerics of the three-dimensional cap: products, measures, and the bordered
+// system of values prescribed at a point of the cap, checked by what the
+// system must do (the point reaches its prescribed displacement in one
+// increment, the leading block of an unconstrained system is the inverse).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "cap/capnum.h"
+#include "model/algebra.h"
+#include "model/labels.h"
+#include "model/reset.h"
+
+using namespace korva;
+
+namespace {
+
+// A symmetric, diagonally dominant 6 x 6 tangent with pile-like scales.
+void tangent(Mat6& K) {
+  const double d[6] = {4.0E6, 2.0E5, 3.0E5, 5.0E9, 8.0E10, 9.0E10};
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = i == j ? d[i - 1] : 1.0E3 * std::sin(1.0 * i * j);
+}
+
+TEST(CapNumerics3D, ProductsAndMeasures) {
+  double A[144], X[12], Y[12];
+  for (int k = 0; k < 144; ++k) A[k] = 0.5 * k - 3.0;
+  for (int k = 0; k < 12; ++k) X[k] = 1.0 - 0.25 * k;
+  MATVEC12(Y, A, X);
+  for (int i = 0; i < 12; ++i) {
+    double s = 0.0;
+    for (int j = 0; j < 12; ++j) s += A[i + 12 * j] * X[j];
+    EXPECT_EQ(Y[i], s) << i;
+  }
+  Mat6 A6;
+  Vec6 X6, Y6;
+  for (int k = 0; k < 36; ++k) A6[k] = A[k];
+  for (int k = 0; k < 6; ++k) X6[k] = X[k];
+  MATVEC6(Y6, A6, X6);
+  double C[6];
+  MMUL6(C, A, X, 1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Y6[i], C[i]);
+
+  const Vec6 V{3.0, -4.0, 12.0, -1.0E-3, 2.0E-3, -2.0E-3};
+  double a, b;
+  VNORM6(V, a, b);
+  EXPECT_EQ(a, 13.0);
+  EXPECT_DOUBLE_EQ(b, 3.0E-3);
+  VMAX6(V, a, b);
+  EXPECT_EQ(a, 12.0);
+  EXPECT_EQ(b, 2.0E-3);
+  // A NaN component is not passed over by the tolerance test.
+  const Vec6 N{1.0, std::numeric_limits<double>::quiet_NaN(), 2.0, 0.0, 0.0, 0.0};
+  VMAX6(N, a, b);
+  EXPECT_TRUE(std::isnan(a));
+  EXPECT_EQ(b, 0.0);
+  Vec6 W;
+  VNEG6(V, W);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(W[k], -V[k]);
+  const Vec6 Z{};
+  VNEG6(Z, W);
+  EXPECT_TRUE(std::signbit(W[0]));
+}
+
+TEST(CapNumerics3D, BorderedSystemWithoutPrescribedDisplacementCarriesTheInverse) {
+  Mat6 K;
+  double M[144];
+  tangent(K);
+  const double D[3] = {5.0, -20.0, 40.0};
+  for (const int other : {1, 7}) {  // any code but 0 is a given load
+    const int kode[6] = {other, other, other, other, other, other};
+    SPECMAT(M, K, D, kode);
+    for (int k = 7; k <= 12; ++k)
+      for (int c = 1; c <= 12; ++c) {
+        EXPECT_EQ(M[(k - 1) + 12 * (c - 1)], k == c ? 1.0 : 0.0);
+        EXPECT_EQ(M[(c - 1) + 12 * (k - 1)], k == c ? 1.0 : 0.0);
+      }
+    int ierr = 0;
+    MATINV(M, 12, 12, ierr);
+    ASSERT_EQ(ierr, 0);
+    Mat6 Kinv = K;
+    MATINV(Kinv.data(), 6, 6, ierr);
+    for (int j = 1; j <= 6; ++j)
+      for (int i = 1; i <= 6; ++i)
+        EXPECT_NEAR(M[(i - 1) + 12 * (j - 1)], Kinv[ix6(i, j)],
+                    1.0E-12 * std::fabs(Kinv[ix6(i, i)]));
+  }
+}
+
+TEST(CapNumerics3D, PrescribedPointDisplacementsAreReachedInOneIncrement) {
+  // Vertical and Z displacement and the rotation about Y prescribed at D;
+  // the other components loaded. One Newton increment from any U puts the
+  // point exactly (to rounding) at its prescribed values, and the rows of the
+  // loaded components balance.
+  Mat6 K;
+  double M[144];
+  tangent(K);
+  const double D[3] = {-3.0, 24.0, -36.0};
+  const int kode[6] = {0, 1, 0, 1, 0, 1};
+  SPECMAT(M, K, D, kode);
+  // Row 7 is the transfer of the vertical displacement to D: (1, 0, 0, 0, Z, -Y).
+  const double row7[6] = {1.0, 0.0, 0.0, 0.0, D[2], -D[1]};
+  for (int c = 1; c <= 6; ++c) {
+    EXPECT_EQ(M[6 + 12 * (c - 1)], row7[c - 1]);
+    EXPECT_EQ(M[(c - 1) + 12 * 6], row7[c - 1]);
+  }
+  const Vec6 U{0.02, -0.01, 0.005, 1.0E-4, -2.0E-4, 3.0E-4};
+  const Vec6 R{1.0E3, -2.0E3, 5.0E2, 1.0E4, -3.0E4, 2.0E4};
+  const Vec6 G{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  const double P[6] = {0.05, 9.0, -0.03, 9.0, 1.0E-3, 9.0};
+  double A[12], B[12];
+  SPECRHS(A, B, R, G, P, U, D, kode);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(A[k], R[k]);
+    EXPECT_EQ(B[k], G[k]);
+    EXPECT_EQ(B[6 + k], kode[k] == 0 ? P[k] : 0.0);
+  }
+  EXPECT_EQ(A[6], 0.05 - (U[0] - U[5] * D[1] + U[4] * D[2]));
+  EXPECT_EQ(A[10], 1.0E-3 - U[4]);
+  EXPECT_EQ(A[7], 0.0);
+  double M0[144];
+  for (int k = 0; k < 144; ++k) M0[k] = M[k];
+  int ierr = 0;
+  MATINV(M, 12, 12, ierr);
+  ASSERT_EQ(ierr, 0);
+  double dUV[12];
+  MATVEC12(dUV, M, A);
+  Vec6 Un;
+  for (int k = 0; k < 6; ++k) Un[k] = U[k] + dUV[k];
+  Vec6 UD, FD, F{};
+  int iflag = 0;
+  SPECPT(Un, F, D, UD, FD, P, kode, iflag);
+  EXPECT_EQ(iflag, 1);
+  EXPECT_NEAR(UD[0], 0.05, 1.0E-14);
+  EXPECT_NEAR(UD[2], -0.03, 1.0E-14);
+  EXPECT_NEAR(UD[4], 1.0E-3, 1.0E-17);
+  // The cap rows balance the residual with the constraint reactions
+  // dUV(7..12): K dU + C' lambda = R.
+  for (int i = 1; i <= 6; ++i) {
+    double s = 0.0;
+    for (int j = 1; j <= 12; ++j) s += M0[(i - 1) + 12 * (j - 1)] * dUV[j - 1];
+    EXPECT_NEAR(s, R[i - 1], 1.0E-6 * std::fabs(R[i - 1])) << i;
+  }
+}
+
+TEST(CapNumerics3D, PointResultsAndMarks) {
+  resetRunState();
+  int ksys = 1;
+  UNITLBL(ksys);
+  const Vec6 U{0.01, 0.02, -0.03, 1.0E-3, 2.0E-3, -4.0E-3};
+  const double P[6] = {11.0, 12.0, 13.0, 14.0, 15.0, 16.0};
+  // KODE 1 gives the load, 0 the displacement, and another code counts as
+  // neither here: the computed value is shown.
+  const int kode[6] = {1, 0, 2, 0, 1, 5};
+  Vec6 F{100.0, 200.0, 300.0, 400.0, 500.0, 600.0};
+  Vec6 UD{7, 7, 7, 7, 7, 7}, FD{7, 7, 7, 7, 7, 7};
+  int iflag = 9;
+  const double O[3] = {0.0, 0.0, 0.0};
+  SPECPT(U, F, O, UD, FD, P, kode, iflag);  // point at the origin: nothing
+  EXPECT_EQ(iflag, 0);
+  EXPECT_EQ(UD[0], 7.0);
+  EXPECT_EQ(FD[5], 7.0);
+  EXPECT_EQ(F[0], 100.0);
+
+  const double D[3] = {2.0, -3.0, 4.0};
+  SPECPT(U, F, D, UD, FD, P, kode, iflag);
+  EXPECT_EQ(iflag, 1);
+  EXPECT_EQ(UD[0], U[0] - U[5] * D[1] + U[4] * D[2]);
+  EXPECT_EQ(UD[1], U[1] - U[3] * D[2] + U[5] * D[0]);
+  EXPECT_EQ(UD[2], U[2] - U[4] * D[0] + U[3] * D[1]);
+  for (int k = 3; k < 6; ++k) EXPECT_EQ(UD[k], U[k]);
+  EXPECT_EQ(FD[0], 11.0);
+  EXPECT_EQ(F[0], 11.0);  // a given force replaces the caller's
+  EXPECT_EQ(FD[1], 200.0);
+  EXPECT_EQ(FD[2], 300.0);
+  EXPECT_EQ(F[2], 300.0);
+  // Moments about the point of the forces as they stood: M = Mo - D x F.
+  EXPECT_EQ(FD[3], 400.0 - D[1] * 300.0 + D[2] * 200.0);
+  EXPECT_EQ(FD[4], 15.0);
+  EXPECT_EQ(F[4], 500.0);  // moments of the caller never change
+  EXPECT_EQ(FD[5], 600.0 - D[0] * 200.0 + D[1] * 100.0);
+
+  Text<1> c1[6], c2[6];
+  SPECMARK(kode, c1, c2);
+  const char* want1 = "* * **";
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(c1[k].c[0], want1[k]) << k;
+    EXPECT_EQ(c2[k].c[0], want1[k] == '*' ? ' ' : '*') << k;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Report lines of the three-dimensional cap solution, written on their own:
+// the marks of the specified-point tables, the pile warnings block with the
+// copied records, the status line of a partial load, the progress message of
+// a stiffness-estimation point and the reduction-factor heading.
+#include "cap/capout.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cap/capmsg.h"
+#include "driver/anldrv.h"
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/status.h"
+#include "io/writers.h"
+#include "lateral/pile2d_fixture.h"
+#include "model/analysis.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "support/golden.h"
+#include "support/scratch.h"
+
+using namespace korva;
+using korvatest::ChannelFile;
+
+namespace {
+
+std::string lineOf(const std::string& text, int n) {
+  std::istringstream s(text);
+  std::string line;
+  for (int k = 0; k < n; ++k) std::getline(s, line);
+  return line;
+}
+
+void englishLabels() {
+  int sys = 1;
+  UNITLBL(sys);
+  IUNITS = 1;
+}
+
+}  // namespace
+
+// Load given in X, Y and about Z (KODE 1), displacement given in the others:
+// the load labels carry "*" where the load is given, the displacement
+// labels where the displacement is; the summary file's tables have no marks
+// and the same column positions.
+TEST(CapOut, PointTablesMarkWhatWasGiven) {
+  englishLabels();
+  const double xyz[3] = {24.0, -36.0, 12.0}, fd[6] = {1, 2, 3, 4, 5, 6}, ud[6] = {};
+  const char c1[6] = {'*', '*', ' ', ' ', ' ', '*'}, c2[6] = {' ', ' ', '*', '*', '*', ' '};
+  ChannelFile marked(IUOUT, "out.txt"), plain(IUSUM, "sum.txt");
+  pointTables3D(IUOUT, xyz, fd, ud, c1, c2);
+  pointTables3D(IUSUM, xyz, fd, ud, nullptr, nullptr);
+  const std::string m = marked.text(), p = plain.text();
+  EXPECT_EQ(lineOf(m, 3), "     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+  EXPECT_EQ(lineOf(m, 6), "            COORD. X ,FT         COORD. Y ,FT        COORD. Z ,FT");
+  EXPECT_EQ(lineOf(m, 13), "           VERT. LOAD, LBS*   HOR. LOAD Y, LBS*  HOR. LOAD Z, LBS ");
+  EXPECT_EQ(lineOf(p, 13), "           VERT. LOAD, LBS    HOR. LOAD Y, LBS   HOR. LOAD Z, LBS");
+  EXPECT_EQ(lineOf(m, 16), "          MOMENT X ,IN-LBS    MOMENT Y,IN-LBS    MOMENT Z,IN-LBS*");
+  EXPECT_EQ(lineOf(p, 16), "          MOMENT X ,IN-LBS    MOMENT Y,IN-LBS    MOMENT Z,IN-LBS");
+  EXPECT_EQ(lineOf(m, 23), "            VERTICAL ,IN      HORIZONTAL Y,IN     HORIZONTAL Z,IN*");
+  EXPECT_EQ(lineOf(p, 23), "            VERTICAL ,IN      HORIZONTAL Y,IN     HORIZONTAL Z,IN");
+  EXPECT_EQ(lineOf(m, 26), "          ANGLE ROT. X,RAD*   ANGLE ROT. Y,RAD*   ANGLE ROT. Z,RAD ");
+}
+
+// Bearing and torsion in one pass: both warnings, then the 3 x 2 lines of the
+// two records copied whole from the warnings scratch file; KFAIL = 3.
+TEST(CapOut, WarningsOfTwoKindsPrintBothThenEveryRecord) {
+  korva::testing::ScratchDir dir("capout_warn");
+  FNWARN.set(dir.path + "/warn");
+  {
+    std::ofstream w(dir.path + "/warn");
+    w << "\n     first record\n     A\n\n     second record\n     B\n\n     stale\n     C\n";
+  }
+  ChannelFile out(IUOUT, "out.txt"), run(IURUN, "run.txt");
+  NFBEAR = 1;
+  NFPULL = 0;
+  NFTORS = 1;
+  KFAIL = 0;
+  EXPECT_TRUE(capWarnings3D());
+  EXPECT_EQ(KFAIL, KF_AXWARN);
+  const std::string o = out.text(), r = run.text();
+  NFBEAR = NFTORS = 0;
+  EXPECT_EQ(lineOf(o, 2), "     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
+  EXPECT_EQ(lineOf(o, 4),
+            "                    MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
+  EXPECT_EQ(lineOf(o, 6), "     ** WARNING **  SOME PILES, MAY FAIL IN TORSION!");
+  EXPECT_EQ(lineOf(o, 8),
+            "                    THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE");
+  EXPECT_EQ(lineOf(o, 10), "     first record" + std::string(256 - 17, ' '));
+  EXPECT_EQ(lineOf(o, 14), "     B" + std::string(250, ' '));
+  EXPECT_EQ(o.find("stale"), std::string::npos);
+  EXPECT_EQ(lineOf(r, 4), "     ** WARNING **  SOME PILES, MAY FAIL IN TORSION!");
+  EXPECT_EQ(r.find("TORQUE-ROTATION"), std::string::npos);
+}
+
+TEST(CapOut, PartialLoadReportsItsPercentage) {
+  ChannelFile out(IUOUT, "out.txt"), sum(IUSUM, "sum.txt"), stat(IUSTAT, "stat.txt");
+  loadReachedStatus(0.625);
+  loadReachedStatus(1.0);
+  EXPECT_EQ(lineOf(out.text(), 3),
+            "                      RESULTS ARE FOR    62.50% OF THE TOTAL LOAD");
+  EXPECT_EQ(stat.text(),
+            "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n    1 ANALYSIS COMPLETED\n");
+  EXPECT_NE(sum.text().find("GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD"),
+            std::string::npos);
+}
+
+// Point 2 of 7 at level 3 shows the point form; the last point (the total
+// load) the plain form.
+TEST(CapOut, ProgressOfAnEstimationPointNamesPointAndLevel) {
+  korva::testing::ScratchDir dir("capout_prog");
+  FNPROG.set(dir.path + "/prog");
+  ICASE = 1;
+  NLCASE = 2;
+  NESTPT = 7;
+  NREC = 3;
+  IDOF = 2;
+  capProgress3D(0, 4, 0.5, 6);
+  EXPECT_EQ(lineOf(korva::testing::fileText(dir.path + "/prog"), 2),
+            " DOF:  2/  3 STEP:    4 TCUR:    0.500 ITERATION:    6");
+  IDOF = 7;
+  capProgress3D(1, 4, 0.5, 6);
+  const std::string t = korva::testing::fileText(dir.path + "/prog");
+  EXPECT_EQ(lineOf(t, 2), " STEP:    4 TCUR:    0.5000 ITERATION:    6");
+  EXPECT_EQ(lineOf(t, 1).substr(0, 25), "- ANALYSIS FOR LOAD COMB ");
+  NESTPT = 1;
+  IDOF = NREC = 0;
+}
+
+TEST(CapOut, ReductionFactorHeadingFollowsTheMode) {
+  NPILES = 1;
+  sizePileTables(NPILES);
+  PFAC(1) = 0.8;
+  YFAC(1) = 1.0;
+  for (int mode : {2, 3}) {
+    KRFMODE = mode;
+    ChannelFile out(IUOUT, "out.txt"), sum(IUSUM, "sum.txt");
+    reductionFactorTable();
+    const std::string o = out.text();
+    EXPECT_EQ(o, sum.text());
+    EXPECT_EQ(lineOf(o, 3).substr(0, 34), mode == 3 ? "       USING A PREDEFINED MOVEMENT"
+                                                    : "       ESTIMATED USING MOVEMENT IN");
+    EXPECT_NE(o.find("\n                1           0.8000       1.0000 \n"), std::string::npos)
+        << o;
+  }
+  KRFMODE = 0;
+  NPILES = 0;
+}
+
+// The passive resistance of an embedded cap, on both files alike: the
+// heading keeps its spelling, the position is shown in feet.
+TEST(CapOut, PassiveResistanceTable) {
+  englishLabels();
+  ChannelFile out(IUOUT, "out.txt"), sum(IUSUM, "sum.txt");
+  passiveTable3D(1200.0, 300.0, 60.0);
+  const std::string o = out.text();
+  EXPECT_EQ(o, sum.text());
+  EXPECT_EQ(lineOf(o, 3), "     * PASIVE RESISTANCE IN PILE CAP *");
+  EXPECT_EQ(lineOf(o, 5), "             HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT");
+  EXPECT_EQ(lineOf(o, 6), "     " + realCell(19, 5, 1200.0) + realCell(19, 5, 300.0) +
+                              realCell(19, 5, 5.0) + " ");
+}

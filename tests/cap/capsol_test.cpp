@@ -1,0 +1,606 @@
+// Three-dimensional rigid-cap solution, whole runs through the entry point on
+// the decks of space_deck.h (vertical pipe piles in an elastic subgrade, user
+// axial and torque curves): equilibrium of the pile-head forces with the cap
+// load in all six components, the closed forms of a symmetric group under a
+// centric load and under a pure torque, the convergence test waiting for
+// the rotations, the group reduction factors following the cap movement, the
+// load steps, a case without load, a case stopped short of the full load,
+// the values given at a point, the stop request, and the fatal status of the
+// print pass.
+#include "cap/capsol.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/stages.h"
+#include "driver/anldrv.h"
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/fmt.h"
+#include "io/status.h"
+#include "io/threads.h"
+#include "io/writers.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
+#include "model/f32.h"
+#include "model/input.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "soil/pyeval.h"
+#include "soil/pysetup.h"
+#include "support/golden.h"
+#include "support/rundir.h"
+#include "support/space_deck.h"
+#include "support/space_run.h"
+
+using namespace korva;
+using korva::testing::RunDir;
+using korvatest::SpaceCase;
+using korvatest::SpaceDeck;
+
+using Reports = korvatest::SpaceReports;
+using korvatest::capLoad;
+using korvatest::capU;
+using korvatest::count;
+using korvatest::originForce;
+using korvatest::runDeck;
+
+// Nine piles on a 3 x 3 grid under a vertical load at the origin: no lateral
+// movement or rotation, nine equal axial forces summing to the load, and the
+// settlement at which the pile's axial curve carries a ninth of the load
+// (1.5E5 lbs between the points (0.1, 1.0E5) and (0.5, 3.0E5): 0.2 in).
+TEST(SpaceCap, SymmetricGroupUnderCentricLoadSettlesAsItsPileCurveSays) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(3, 3, 48.0);
+  SpaceCase c;
+  c.load[0] = 9.0 * 1.5E5;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "centric");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.rfind("    1 ANALYSIS COMPLETED"));
+  EXPECT_NEAR(capU(1), 0.2, 1.0E-7);
+  for (int k = 2; k <= 6; ++k) EXPECT_LT(std::fabs(capU(k)), 1.0E-9) << k;
+  double sum = 0.0;
+  for (int p = 1; p <= 9; ++p) {
+    EXPECT_NEAR(PTOP(p, PTOPCAP + TOP3F), PTOP(1, PTOPCAP + TOP3F), 1.0E-6) << p;
+    sum += PTOP(p, PTOPCAP + TOP3F);
+  }
+  EXPECT_NEAR(sum, c.load[0], 1.0E-6 * c.load[0]);
+}
+
+// Six piles in an irregular layout under a load with all six components:
+// the head forces of the print pass, carried to the origin, balance the load
+// of Table L in every component.
+TEST(SpaceCap, HeadForcesBalanceAGeneralLoadInAllSixComponents) {
+  SpaceDeck deck;
+  deck.heads = {{-60.0, -30.0}, {0.0, -40.0}, {70.0, -30.0},
+                {-50.0, 35.0},  {10.0, 45.0}, {60.0, 30.0}};
+  SpaceCase c;
+  const double load[6] = {6.0E5, 4.0E4, -3.0E4, 2.0E6, 3.0E6, -2.5E6};
+  for (int k = 0; k < 6; ++k) c.load[k] = load[k];
+  c.tolcap = 1.0E-9;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "general");
+  ASSERT_EQ(r.status, 0) << r.run;
+  double F[6];
+  originForce(F);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(capLoad(k + 1), load[k]) << k;
+    const double scale = k < 3 ? 6.0E5 : 3.0E6;
+    EXPECT_NEAR(F[k], load[k], 1.0E-6 * scale) << k;
+  }
+}
+
+// Four piles on a square about the origin under a torque about X: only the
+// twist moves, and the head shears are tangential to the circle through the
+// heads and equal.
+TEST(SpaceCap, PureTorqueOnASymmetricGroupOnlyTwistsIt) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 60.0);
+  SpaceCase c;
+  c.load[3] = 4.0E6;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "torque");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_GT(std::fabs(capU(4)), 1.0E-6);
+  for (int k : {1, 2, 3, 5, 6}) EXPECT_LT(std::fabs(capU(k)), 1.0E-9 * std::fabs(capU(4))) << k;
+  const double shear = std::hypot(PTOP(1, PTOPCAP + TOP3F + 1), PTOP(1, PTOPCAP + TOP3F + 2));
+  EXPECT_GT(shear, 0.0);
+  for (int p = 1; p <= 4; ++p) {
+    const double fy = PTOP(p, PTOPCAP + TOP3F + 1), fz = PTOP(p, PTOPCAP + TOP3F + 2);
+    EXPECT_NEAR(std::hypot(fy, fz), shear, 1.0E-6 * shear) << p;
+    // Radial part: the shear projected on the head position.
+    EXPECT_NEAR(fy * CorY(p) + fz * CorZ(p), 0.0, 1.0E-6 * shear * std::hypot(CorY(p), CorZ(p)))
+        << p;
+  }
+}
+
+// The same square under a torque that takes the piles' torque curve (31
+// points of 1.5E7 tanh(rotation / 0.002)) near its plateau: the translations
+// stay at rest and pass their limit TOLDEF from the second iteration on, the
+// twist takes more Newton iterations. The cap converges only once the
+// rotations have, and the twisted piles then balance the torque.
+TEST(SpaceCap, TorqueConvergesOnlyWhenTheRotationsHaveAfterTheTranslations) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 60.0);
+  deck.torque.clear();
+  for (int k = -15; k <= 15; ++k) {
+    const double t = 0.0005 * k;
+    deck.torque.emplace_back(t, 1.5E7 * std::tanh(t / 0.002));
+  }
+  SpaceCase c;
+  c.load[3] = 5.7E7;
+  c.kaltol = 1;
+  c.toldef = 1.0E-8;
+  c.tolrot = 0.0;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "torquecurve");
+  ASSERT_EQ(r.status, 0) << r.run;
+  // The measures of every iteration from the runtime file.
+  struct Measures {
+    double errRot, maxDsp;
+  };
+  std::vector<Measures> it;
+  const std::regex line("- ErrRot +(\\S+), IncRot +\\S+, TotRot +\\S+\n +- MaxDsp +(\\S+), MaxRot");
+  for (std::sregex_iterator m(r.run.begin(), r.run.end(), line), end; m != end; ++m)
+    it.push_back({std::stod((*m)[1]), std::stod((*m)[2])});
+  ASSERT_GT(it.size(), 3u) << r.run;
+  EXPECT_NE(r.out.find("NUMBER OF GLOBAL ITERATIONS =" + fI(static_cast<int>(it.size()), 5)),
+            std::string::npos);
+  for (size_t k = 1; k < it.size(); ++k) {
+    EXPECT_LE(it[k].maxDsp, c.toldef) << "iteration " << k + 1;
+    if (k + 1 < it.size()) {
+      EXPECT_GT(it[k].errRot, c.tolcap) << "iteration " << k + 1;
+    }
+  }
+  EXPECT_LE(it.back().errRot, c.tolcap);
+  double F[6];
+  originForce(F);
+  EXPECT_NEAR(F[3], c.load[3], 1.0E-7 * c.load[3]);
+  for (int k : {0, 1, 2}) EXPECT_NEAR(F[k], 0.0, 1.0E-2) << k;
+  for (int k : {4, 5}) EXPECT_NEAR(F[k], 0.0, 1.0E-7 * c.load[3]) << k;
+}
+
+// FACINC = 0.25 steps at 0.25, 0.5, 0.75 and 1.0; 0.3 at 0.3, 0.6, 0.9 and a
+// last step cut to 1.0; 2.0 applies the whole load in one step.
+TEST(SpaceCap, IncrementFactorSetsTheLoadSteps) {
+  for (double f : {0.25, 0.3, 2.0}) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(2, 1, 48.0);
+    SpaceCase c;
+    c.load[0] = 2.0E5;
+    c.load[1] = 1.0E4;
+    c.facinc = f;
+    deck.cases.push_back(c);
+    const Reports r = runDeck(deck, "steps");
+    ASSERT_EQ(r.status, 0) << r.run;
+    const std::vector<std::string> steps =
+        f == 2.0   ? std::vector<std::string>{"1.0000"}
+        : f == 0.3 ? std::vector<std::string>{"0.3000", "0.6000", "0.9000", "1.0000"}
+                   : std::vector<std::string>{"0.2500", "0.5000", "0.7500", "1.0000"};
+    const int n = static_cast<int>(steps.size());
+    for (int s = 0; s < n; ++s)
+      EXPECT_NE(r.run.find("     STEP " + fI(s + 1, 5) + ", TCUR     " + steps[s]),
+                std::string::npos)
+          << r.run;
+    EXPECT_EQ(r.run.find("     STEP " + fI(n + 1, 5)), std::string::npos);
+  }
+}
+
+// MAXITF = 1: the first iteration never converges, the second is tested and
+// does not meet a tight tolerance in soft clay, and the step (which FACMIN
+// keeps from being halved) fails after MAXITF + 1 = 2 iterations; the
+// warning names MAXITF, and without a converged step there are no results.
+TEST(SpaceCap, StepFailsAfterMaxitfPlusOneIterations) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  deck.soil = 1;
+  deck.soilValues = "0.020 3.0 0.0 200.0 0 0 0 0 0";
+  SpaceCase c;
+  c.load[0] = 1.0E5;
+  c.load[1] = 2.0E4;
+  c.maxitf = 1;
+  c.tolcap = 1.0E-12;
+  c.facmin = 1.0;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "maxitf");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(count(r.run, "     ITERATION "), 2);
+  EXPECT_NE(r.out.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS"),
+            std::string::npos);
+  EXPECT_NE(r.stat.find("    3 NO CONVERGENCE ON PILE CAP\n"), std::string::npos) << r.stat;
+  EXPECT_EQ(r.out.find("* TABLE L *"), std::string::npos);
+}
+
+// A residual that is not a number fails each attempt at once, as a singular
+// tangent does, instead of iterating on NaN: the case ends with its warning
+// and status line 8 and reports nothing, and the run goes on.
+TEST(SpaceCap, NonNumericLoadFailsTheCaseWithItsOwnStatusLine) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  SpaceCase c;
+  c.load[0] = 1.0E5;
+  c.maxitf = 2147483647;
+  deck.cases.push_back(c);
+  RunDir d("capsol_nan");
+  RunDir::write("input.dat", deck.text());
+  RunDir::writeNames(korva::testing::defaultNames());
+  resetRunState();
+  int st = 0;
+  RUNFILES(st);
+  READIN(st);
+  ECHOIN(st);
+  ASSERT_EQ(st, 0);
+  // The case's control values as the driver sets them.
+  ICASE = 1;
+  MAXITF = LCCTRL(1, 6);
+  MAXITLLP = LCCTRL(1, 7);
+  TOLCAP = LCRCTL(1, 1);
+  TOLPIL = LCRCTL(1, 2);
+  FACINC = LCRCTL(1, 3);
+  FACMIN = LCRCTL(1, 4);
+  PYNCYCLE();
+  pyNewCase();
+  double load[6] = {std::nan(""), 0.0, 0.0, 0.0, 0.0, 0.0};
+  double fcap[6] = {}, ucap[6] = {}, fpt[6] = {}, dpt[6] = {}, xyz[3] = {};
+  int kode[6] = {1, 1, 1, 1, 1, 1};
+  int pyflag = 0;
+  CAPSOL(0, pyflag, st, fcap, ucap, load, fpt, dpt, xyz, kode);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(KFAIL, KF_NONFINITE);
+  ENDRUN(st);
+  EXPECT_EQ(RunDir::read("job.stat"), "    8 NON-FINITE SOLUTION       \n");
+  const std::string out = RunDir::read("job.out");
+  EXPECT_NE(out.find("     ** WARNING **  PILE FORCES OR CAP MOVEMENT ARE NOT FINITE NUMBERS\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("DOES NOT CONVERGE"), std::string::npos);
+  EXPECT_EQ(out.find("* TABLE L *"), std::string::npos);
+}
+
+// Group reduction factors combined for the direction of the cap movement:
+// given for movement along Y (0.8, y 1.2) and along Z (0.6, y 1.0), a push
+// along Y alone keeps the Y factors (mode 2); estimated by the echo for a
+// direction given as (0, 0) (mode 3), the diagonal: pile 2, 0.6230 along Y
+// and 0.8661 along Z in TABLE K of the echo, gets sqrt((0.6230^2 +
+// 0.8661^2) / 2) = 0.7544. The table of the factors used follows Table L's
+// heading of the mode, on the output results and summary files.
+TEST(SpaceCap, ReductionFactorsFollowTheDirectionOfMovement) {
+  struct Row {
+    int mode;
+    const char* row2;
+    const char* heading;
+  } rows[] = {{2, "           0.8000       1.2000 ", "ESTIMATED USING MOVEMENT IN THE DIRECTION"},
+              {3, "           0.7544       1.0000 ", "USING A PREDEFINED MOVEMENT"}};
+  for (const Row& row : rows) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(2, 2, 48.0);
+    deck.krfmode = row.mode;
+    deck.rfdir[0] = deck.rfdir[1] = 0.0;
+    deck.factors = "0.8 1.2 0.6 1.0";
+    SpaceCase c;
+    c.load[0] = 2.0E5;
+    c.load[1] = 2.0E4;
+    deck.cases.push_back(c);
+    const Reports r = runDeck(deck, "redfac");
+    ASSERT_EQ(r.status, 0) << r.run;
+    EXPECT_NE(r.out.find(row.heading), std::string::npos) << row.mode;
+    const std::string line = "\n                2" + std::string(row.row2) + "\n";
+    EXPECT_NE(r.out.find(line), std::string::npos) << row.mode << "\n" << r.out;
+    EXPECT_NE(r.sum.find(line), std::string::npos) << row.mode;
+  }
+}
+
+// Group reduction factors estimated in every iteration from the sense of
+// the cap movement (mode 1), for piles 16 in across: piles 1 and 2 in line
+// along Y, 3 diameters apart; piles 3 and 4, 9 diameters away, in line along
+// Z, 2 diameters apart. Moving along -Y pile 1 leads pile 2 (0.70 x 3^0.26
+// against 0.48 x 3^0.38) and the pair 3, 4 stands side by side (0.64 x
+// 2^0.34); moving along +Z pile 4 leads pile 3 and the pair 1, 2 stands
+// side by side. The other sense swaps the leading and trailing factors.
+// The echo estimates the factors from the first case's load: a second case
+// pushed the other way, and a case whose vertical load tilts the cap so
+// that it moves along +Y under a push along -Y, get theirs only from the
+// iterations. The combined factors follow the direction of the cap's
+// horizontal movement (read from Table L of the last case).
+TEST(SpaceCap, ReductionFactorsFollowTheSenseOfTheCapMovementInEveryIteration) {
+  const auto side = [](double b) { return std::min(1.0, f32(0.64) * std::pow(b, f32(0.34))); };
+  const auto lead = [](double a) { return std::min(1.0, f32(0.70) * std::pow(a, f32(0.26))); };
+  const auto trail = [](double a) { return std::min(1.0, f32(0.48) * std::pow(a, f32(0.38))); };
+  struct Row {
+    std::vector<std::array<double, 3>> loads;  // vertical, along Y, along Z, case by case
+    double sy, sz;                             // sense of the last case's movement
+  };
+  const Row rows[] = {
+      {{{0.0, 2.0E4, -3.0E4}, {0.0, -2.0E4, 3.0E4}}, -1.0, 1.0},
+      {{{0.0, -2.0E4, 3.0E4}, {0.0, 2.0E4, -3.0E4}}, 1.0, -1.0},
+      {{{4.0E5, -2.0E4, 3.0E4}}, 1.0, 1.0},
+  };
+  for (const Row& row : rows) {
+    SpaceDeck deck;
+    deck.heads = {{0.0, 0.0}, {48.0, 0.0}, {-144.0, 0.0}, {-144.0, 32.0}};
+    deck.krfmode = 1;
+    for (const auto& l : row.loads) {
+      SpaceCase c;
+      for (int k = 0; k < 3; ++k) c.load[k] = l[k];
+      deck.cases.push_back(c);
+    }
+    const Reports r = runDeck(deck, "redfac1");
+    ASSERT_EQ(r.status, 0) << r.run;
+    const std::string head = "HORIZONTAL Z,IN\n";
+    const size_t at = r.out.rfind(head);
+    ASSERT_NE(at, std::string::npos);
+    double ux = 0.0, uy = 0.0, uz = 0.0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at + head.size(), "%lf %lf %lf", &ux, &uy, &uz), 3);
+    ASSERT_GT(uy * row.sy, 0.0) << r.out;
+    ASSERT_GT(uz * row.sz, 0.0) << r.out;
+    const double py[4] = {row.sy < 0.0 ? lead(3) : trail(3), row.sy < 0.0 ? trail(3) : lead(3),
+                          side(2), side(2)};
+    const double pz[4] = {side(3), side(3), row.sz > 0.0 ? trail(2) : lead(2),
+                          row.sz > 0.0 ? lead(2) : trail(2)};
+    const double n = std::hypot(uy, uz), a = std::fabs(uy) / n, b = std::fabs(uz) / n;
+    for (int p = 1; p <= 4; ++p) {
+      EXPECT_NEAR(PFACY(p), py[p - 1], 1.0E-12) << row.sy << " pile " << p;
+      EXPECT_NEAR(PFACZ(p), pz[p - 1], 1.0E-12) << row.sy << " pile " << p;
+      EXPECT_EQ(YFACY(p), 1.0);
+      EXPECT_EQ(YFACZ(p), 1.0);
+      EXPECT_NEAR(PFAC(p), std::hypot(a * py[p - 1], b * pz[p - 1]), 1.0E-5)
+          << row.sy << " pile " << p;
+      EXPECT_DOUBLE_EQ(YFAC(p), 1.0);
+    }
+  }
+}
+
+// Without any load the second iteration of the step converges at rest.
+TEST(SpaceCap, NoLoadConvergesAtTheSecondIterationAtRest) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 48.0);
+  deck.cases.push_back(SpaceCase{});
+  const Reports r = runDeck(deck, "noload");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_NE(r.out.find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos);
+  EXPECT_EQ(count(r.run, "     ITERATION "), 2);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(capU(k), 0.0) << k;
+}
+
+// Four piles whose axial curve ends at 1.2E5 lbs: the fourth quarter of
+// 6.0E5 lbs asks 1.5E5 of each. The step to the full load fails (the piles
+// pass the end of their curve and the tangent loses its vertical stiffness)
+// and cannot be halved below FACMIN: the results of 75 % of the load, with
+// the warning and status line 2.
+TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 48.0);
+  deck.axial = {{-2.0, -4.0E5}, {0.0, 0.0}, {0.1, 1.0E5}, {0.5, 1.2E5}};
+  SpaceCase c;
+  c.load[0] = 6.0E5;
+  c.facinc = 0.25;
+  c.facmin = 0.25;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "partial");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_NE(r.stat.find("    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n"), std::string::npos)
+      << r.stat;
+  EXPECT_NE(r.out.find("  RESULTS ARE FOR    75.00% OF THE TOTAL LOAD"), std::string::npos);
+  EXPECT_NE(r.out.find("SOME PILES, MAY FAIL IN BEARING!"), std::string::npos);
+  EXPECT_NEAR(capLoad(1), 0.75 * 6.0E5, 1.0E-9);
+  // 1.125E5 lbs a pile: 0.1 + 0.4 x 0.125 / 0.2 = 0.35 in.
+  EXPECT_NEAR(capU(1), 0.35, 1.0E-6);
+}
+
+// Displacement along Y given at a point off the origin, loads given in the
+// other components: the cap meets the given displacement at the point, and
+// the point table shows the cap displacement carried there, U + theta x XYZ.
+TEST(SpaceCap, PointDisplacementIsTheCapMovedRigidlyToThePoint) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 3, 48.0);
+  SpaceCase c;
+  c.spec = true;
+  c.kode[1] = 0;
+  c.disp[1] = 0.05;
+  c.force[0] = 5.0E5;
+  c.force[2] = 2.0E4;
+  c.force[5] = 1.0E6;
+  c.xyz[0] = 12.0;
+  c.xyz[1] = 30.0;
+  c.xyz[2] = -20.0;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "point");
+  ASSERT_EQ(r.status, 0) << r.run;
+  double U[6];
+  for (int k = 0; k < 6; ++k) U[k] = capU(k + 1);
+  const double* D = c.xyz;
+  const double ud[3] = {U[0] - U[5] * D[1] + U[4] * D[2], U[1] - U[3] * D[2] + U[5] * D[0],
+                        U[2] - U[4] * D[0] + U[3] * D[1]};
+  EXPECT_NEAR(ud[1], 0.05, 1.0E-10);
+  std::string row = std::string(5, ' ');
+  for (int k = 0; k < 3; ++k) row += realCell(19, 5, ud[k]);
+  EXPECT_NE(r.out.find("\n" + row + " \n"), std::string::npos) << row << "\n" << r.out;
+  EXPECT_NE(r.out.find("HORIZONTAL Y,IN*"), std::string::npos);
+  // The trace of the bordered system: twelve values a vector, the right-hand
+  // side twice.
+  const std::size_t at = r.trc.find("\nDDUV ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(r.trc.find('\n', at + 1) - at - 1, 5u + 12u * 13u);
+  EXPECT_EQ(count(r.trc, "\nDFUV "), 2 * count(r.trc, "\nDDUV "));
+}
+
+// A stop request seen by the poll of the first iteration: status 4 at once,
+// nothing of the case on the report files, and the run ends as a stopped run.
+TEST(SpaceCap, StopRequestEndsTheSolutionWithStatusFourAndTheFilesIntact) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 48.0);
+  SpaceCase c;
+  c.load[0] = 4.0E5;
+  deck.cases.push_back(c);
+  RunDir d("capsol_stop");
+  RunDir::write("input.dat", deck.text());
+  RunDir::writeNames(korva::testing::defaultNames());
+  resetRunState();
+  int st = 0;
+  RUNFILES(st);
+  READIN(st);
+  ECHOIN(st);
+  ASSERT_EQ(st, 0);
+  RunDir::write("job.stop", "1\n");
+  ICASE = 1;
+  FACINC = 1.0;
+  FACMIN = 0.1;
+  MAXITF = 10;
+  TOLCAP = 1.0E-6;
+  double fcap[6], ucap[6], load[6] = {4.0E5, 0, 0, 0, 0, 0}, fpt[6] = {}, dpt[6] = {}, xyz[3] = {};
+  int kode[6] = {1, 1, 1, 1, 1, 1}, pyflag = 0;
+  CAPSOL(0, pyflag, st, fcap, ucap, load, fpt, dpt, xyz, kode);
+  EXPECT_EQ(st, ST_STOP);
+  EXPECT_EQ(KPASS, 0);
+  ENDRUN(st);
+  const std::string run = RunDir::read("job.run");
+  EXPECT_NE(run.find("     GLOBAL ITERATIONS\n     STEP     1, TCUR     1.0000"),
+            std::string::npos);
+  EXPECT_EQ(run.find("ITERATION "), std::string::npos);
+  EXPECT_NE(run.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos) << run;
+  EXPECT_EQ(RunDir::read("job.stat").find("ANALYSIS COMPLETED"), std::string::npos);
+  EXPECT_EQ(RunDir::read("job.out").find("TABLE L"), std::string::npos);
+  for (int iu : {IUOUT, IUSUM, IURUN, IUSTAT, IUWARN, IUENVS}) EXPECT_FALSE(channelOpen(iu)) << iu;
+}
+
+// Two piles in soft clay, the second case with a cap tolerance so loose that
+// its second iteration converges and the print pass runs well beyond the
+// displacement of the last iteration, where the lateral solution of pile 2
+// needs more p-y iterations than the 31 allowed (the first case's smaller
+// load closes within them). Pile 2's tables show zeros, not the rows of the
+// first case, and a warning names it; pile 1 keeps its results.
+TEST(SpaceCap, PileWithoutClosureInThePrintPassPrintsZerosAndIsNamed) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  deck.soil = 1;
+  deck.soilValues = "0.020 3.0 0.0 200.0 0 0 0 0 0";
+  SpaceCase small, loose;
+  small.load[0] = 5.0E4;
+  small.load[1] = 5.0E3;
+  small.maxitllp = loose.maxitllp = 31;
+  loose.load[0] = 2.0E5;
+  loose.load[1] = 1.2E5;
+  loose.tolcap = 0.99;
+  deck.cases = {small, loose};
+  const Reports r = runDeck(deck, "printpass");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 2);
+  const std::string w =
+      "     ** WARNING **  NO CLOSURE OF PILE GROUP    2 AT THE FINAL CAP "
+      "DISPLACEMENT,\n                    ITS RESULTS ARE PRINTED AS ZEROS\n";
+  EXPECT_EQ(count(r.out, w), 1) << r.out;
+  EXPECT_EQ(count(r.run, w), 1);
+  EXPECT_EQ(count(r.out, "PILE GROUP    1 AT THE FINAL"), 0);
+  for (int c = 1; c <= NPTOP; ++c) EXPECT_EQ(PTOP(2, c), 0.0) << c;
+  EXPECT_EQ(PNVAL(2, NODOFF + 1, PNDY), 0.0);
+  EXPECT_NE(PTOP(1, PTOPCAP + TOP3F), 0.0);
+  EXPECT_NE(PTOP(1, PTOPCAP + TOP3S), 0.0);
+}
+
+// Fatal statuses end the solution with their code, wherever they arise: a
+// soil layer that ends above the pile tips stops the first pile-force sum
+// (no status line for the case); a pile section without area stops the pile
+// solution only where the results are stored, so the case converges, its
+// status line is written, and the print pass ends the run before the pile
+// tables.
+TEST(SpaceCap, FatalStatusEndsTheRunWithItsCode) {
+  struct Row {
+    const char *what, *by;
+    int status;
+    bool converged;
+  } rows[] = {{"\n0.0 1200.0\n", "\n0.0 300.0\n", ST_NODEDEEP, false},
+              {"11.2E6 24.347 ", "11.2E6 0.0 ", ST_PILEAREA, true}};
+  for (const Row& row : rows) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(2, 1, 48.0);
+    SpaceCase c;
+    c.load[0] = 2.0E5;
+    deck.cases.push_back(c);
+    std::string text = deck.text();
+    ASSERT_NE(text.find(row.what), std::string::npos) << row.what;
+    text.replace(text.find(row.what), std::string(row.what).size(), row.by);
+    RunDir d("capsol_fatal");
+    RunDir::write("input.dat", text);
+    RunDir::writeNames(korva::testing::defaultNames());
+    EXPECT_EQ(IKORVA(3), row.status);
+    const std::string stat = RunDir::read("job.stat"), out = RunDir::read("job.out");
+    EXPECT_EQ(stat.find("    1 ANALYSIS COMPLETED") != std::string::npos, row.converged) << stat;
+    EXPECT_EQ(out.find("* TABLE L *") != std::string::npos, row.converged);
+    EXPECT_EQ(out.find("* PILE GROUP *"), std::string::npos);
+    EXPECT_EQ(RunDir::read("job.ptab").find("* TABLE M *"), std::string::npos);
+  }
+}
+
+namespace {
+
+// Every file of a run of the space example with nproc processors offered,
+// the date, execution-time and processor-count lines masked (the thread
+// count shows in the last, and in the progress message).
+std::vector<std::pair<std::string, std::string>> spaceExample(int nproc) {
+  const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "space";
+  RunDir d("capsol_space_" + std::to_string(nproc));
+  for (const char* f : {"Names.dat", "input.dat"}) std::filesystem::copy_file(src / f, d.dir / f);
+  setProcessorCount(nproc);
+  const int status = IKORVA(3);
+  setProcessorCount(0);
+  EXPECT_EQ(status, 0) << d.read("space.run");
+  if (nproc == 10) {
+    EXPECT_NE(d.read("space.run").find("Number Processors :  4/"), std::string::npos);
+  }
+  std::vector<std::pair<std::string, std::string>> v;
+  const std::regex masks[] = {std::regex("Date:  [^\n]*"), std::regex("Execution Time    :[^\n]*"),
+                              std::regex("processing :[^\n]*"),
+                              std::regex("Number Processors :[^\n]*"),
+                              std::regex(" \\([ 0-9]{2}/[ 0-9]{2} proc\\.\\)")};
+  for (const std::string& f : d.listing()) {
+    std::string t = d.read(f);
+    for (const std::regex& m : masks) t = std::regex_replace(t, m, "<masked>");
+    v.emplace_back(f, t);
+  }
+  return v;
+}
+
+const std::string* reportOf(const std::vector<std::pair<std::string, std::string>>& v,
+                            const std::string& name) {
+  for (const auto& [f, t] : v)
+    if (f == name) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+// The space example (four piles, two load cases, one combination) through
+// the entry point: its cap tables, pile tables, results data and status
+// lines. The golden files were read against the table layouts; of their
+// numbers, the loads at the origin are those of the input (case 2 with the
+// moments of its distributed load), and every case converges in a few
+// iterations at the full load.
+TEST(SpaceExample, ReportsAreTheGoldenFiles) {
+  const auto v = spaceExample(1);
+  for (const char* f : {"space.out", "space.sum", "space.ptab", "space.stat"}) {
+    const std::string* t = reportOf(v, f);
+    ASSERT_NE(t, nullptr) << f;
+    korva::testing::compareGolden(*t, "cap", std::string("space_example.") + (f + 6));
+  }
+}
+
+// At one thread and at as many as the piles allow (ten processors offered),
+// every file of the run is the same apart from the masked lines.
+TEST(SpaceExample, OneAndManyThreadsWriteTheSameFiles) {
+  const auto one = spaceExample(1), many = spaceExample(10);
+  ASSERT_EQ(one.size(), many.size());
+  for (std::size_t k = 0; k < one.size(); ++k) {
+    EXPECT_EQ(one[k].first, many[k].first);
+    EXPECT_EQ(one[k].second, many[k].second) << one[k].first;
+  }
+}

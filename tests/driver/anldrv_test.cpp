@@ -1,0 +1,570 @@
+// Analysis driver, whole runs of the plane example project (and variants of
+// its input) through the run sequence: reports identical at one and several
+// threads, a skipped case, the flexibility and level points of the
+// stiffness estimation, refused estimation records and increments, and
+// which envelope passes are written.
+#include "driver/anldrv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/stages.h"
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/status.h"
+#include "io/threads.h"
+#include "model/analysis.h"
+#include "model/envelope.h"
+#include "model/input.h"
+#include "model/reset.h"
+#include "model/run.h"
+#include "model/working.h"
+#include "support/golden.h"
+#include "support/rundir.h"
+#include "support/space_deck.h"
+
+using korva::testing::RunDir;
+
+namespace {
+
+std::string exampleInput() {
+  return RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+}
+
+// Replaces the first occurrence of what (which must be there).
+void edit(std::string& text, const std::string& what, const std::string& by) {
+  const size_t at = text.find(what);
+  ASSERT_NE(at, std::string::npos) << what;
+  text.replace(at, what.size(), by);
+}
+
+// Runs the input in a fresh directory; returns the status and keeps the
+// reports by extension.
+struct Reports {
+  int status = -1;
+  std::string out, sum, stat, ptab, trc, sums, run, stf1, eqst;
+};
+Reports runInput(const std::string& input, const std::string& tag, const char* stop = nullptr,
+                 const std::vector<std::string>& names = korva::testing::defaultNames()) {
+  RunDir d(tag);
+  RunDir::write("input.dat", input);
+  if (stop) RunDir::write("job.stop", stop);
+  RunDir::writeNames(names);
+  Reports r;
+  korva::RUNMAIN(r.status);
+  r.out = RunDir::read("job.out");
+  r.sum = RunDir::read("job.sum");
+  r.stat = RunDir::read("job.stat");
+  r.ptab = RunDir::read("job.ptab");
+  r.trc = RunDir::read("job.trc");
+  r.sums = RunDir::read("job.sums");
+  r.run = RunDir::read("job.run");
+  r.stf1 = RunDir::read("job.stf1");
+  r.eqst = RunDir::read("job.eqst");
+  return r;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The example's two pile rows replaced by four rows.
+std::string fourRows() {
+  std::string in = exampleInput();
+  const size_t a = in.find("* PILE GROUPS");
+  const size_t b = in.find("* PILE PROPERTIES");
+  std::string rows = in.substr(a, in.find('\n', a) + 1 - a) + "4\n";
+  for (int k = 0; k < 4; ++k) {
+    rows += "2 1 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n";
+    rows += "0.0 " + std::to_string(48.0 * k - 72.0) + " 0.0 0.0\n";
+  }
+  in.replace(a, b - a, rows);
+  return in;
+}
+
+std::string maskDate(std::string s) {
+  const size_t at = s.find("Date:  ");
+  if (at != std::string::npos) s.erase(at, s.find('\n', at) - at);
+  return s;
+}
+
+// Stiffness values of case 1: the count line after its only concentrated load.
+const char* kCase1Tail = "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n";
+
+}  // namespace
+
+TEST(AnalysisDriver, ReportsIdenticalAtOneAndSeveralThreads) {
+  const std::string in = fourRows();
+  korva::setProcessorCount(1);
+  const Reports one = runInput(in, "drv_one");
+  korva::setProcessorCount(8);  // automatic count: 6 threads, 4 by the rows
+  const Reports many = runInput(in, "drv_many");
+  korva::setProcessorCount(0);
+  ASSERT_EQ(one.status, 0) << one.run;
+  ASSERT_EQ(many.status, 0);
+  EXPECT_EQ(count(one.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  EXPECT_NE(one.run.find("Number Processors :  1/"), std::string::npos);
+  EXPECT_NE(many.run.find("Number Processors :  4/"), std::string::npos);
+  EXPECT_EQ(maskDate(one.out), maskDate(many.out));
+  EXPECT_EQ(maskDate(one.sum), maskDate(many.sum));
+  EXPECT_EQ(one.stat, many.stat);
+  EXPECT_EQ(one.ptab, many.ptab);
+  EXPECT_EQ(one.trc, many.trc);
+  EXPECT_EQ(one.sums, many.sums);
+}
+
+// The plane example: status lines and the cap summary of both cases and the
+// combination against golden files. Checked by hand: the loads printed are
+// the input's (200000, 20000, 0), (150000, -10000, 500000) and the
+// combination 1.2 x case 1 + 1.6 x case 2 = (480000, 8000, 800000); the
+// displacements are those of the last iteration in the runtime log.
+TEST(AnalysisDriver, PlaneExampleStatusLinesAndCapSummaryMatchGoldenFiles) {
+  const Reports r = runInput(exampleInput(), "drv_golden");
+  ASSERT_EQ(r.status, 0) << r.run;
+  korva::testing::compareGolden(r.stat, "driver", "plane_stat.txt");
+  korva::testing::compareGolden(r.sums, "driver", "plane_sums.txt");
+}
+
+TEST(AnalysisDriver, SkippedFirstCaseStillOpensTheCaseResults) {
+  std::string in = exampleInput();
+  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  const Reports r = runInput(in, "drv_skip");
+  ASSERT_EQ(r.status, 0) << r.run;
+  const size_t banner = r.out.find("*****     LOAD CASES RESULTS      *****");
+  const size_t head = r.out.find("     LOAD CASE :     1\n");
+  const size_t note = r.out.find("     NOTE: LOAD CASE WILL NOT BE ANALYZED\n");
+  const size_t table = r.out.find("* TABLE L *");
+  ASSERT_NE(banner, std::string::npos);
+  EXPECT_LT(banner, head);
+  EXPECT_LT(head, note);
+  EXPECT_LT(note, table);
+  EXPECT_NE(r.stat.find("LOAD CASE :     1\n       ANALYSIS TO NOT RUN   \n     9 ANALYSIS NOT "
+                        "PERFORMED\nLOAD CASE :     2\n"),
+            std::string::npos)
+      << r.stat;
+  EXPECT_EQ(r.run.find("ANALYSIS FOR LOAD CASE   1/  2 FINISHED"), std::string::npos);
+  EXPECT_NE(r.run.find("ANALYSIS FOR LOAD CASE   2/  2 FINISHED"), std::string::npos);
+  // The summary scratch file holds records of the analysed case only.
+  EXPECT_EQ(r.sums.find("     LOAD CASE :     1\n"), std::string::npos);
+  EXPECT_NE(r.sums.find("     LOAD CASE :     2\n"), std::string::npos);
+}
+
+TEST(AnalysisDriver, FlexibilityPointsLoadEachDegreeOfFreedomAtEveryLevel) {
+  // Code 5, three levels; case 1 has no moment, so only DOF 1 and 2 run.
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 5 0 0 0 0 0 0\n");
+  edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n3\n0.5\n0.75\n1.0\n");
+  const Reports r = runInput(in, "drv_flex");
+  ASSERT_EQ(r.status, 0) << r.run;
+  for (const char* line : {"      DOF :     1 POINT :     1\n", "      DOF :     1 POINT :     3\n",
+                           "      DOF :     2 POINT :     2\n"})
+    EXPECT_NE(r.stat.find(line), std::string::npos) << line;
+  // DOF 3 is skipped: a status pair with code 5 and a placeholder record
+  // per level.
+  EXPECT_NE(r.stat.find("      DOF :     3 POINT :     3\n"
+                        "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n"),
+            std::string::npos);
+  // Six flexibility points, the total load of both cases and the combination.
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 9);
+  EXPECT_EQ(count(r.stf1, "\n"), 9);
+  EXPECT_NE(r.out.find("     * PILE CAP FLEXIBILITY ESTIMATION *"), std::string::npos);
+  EXPECT_NE(r.run.find("\n     ANALYSIS DUE TO TOTAL LOAD\n"), std::string::npos);
+  EXPECT_NE(r.trc.find("     ANALYSIS DUE TO TOTAL LOAD\n"), std::string::npos);
+  // One table L per case and combination: the points print no results.
+  EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
+}
+
+TEST(AnalysisDriver, LevelPointsOfTheTotalLoadMethodSolveOnceEach) {
+  // Code 12: three levels, then the twelve values (total-load method,
+  // component 2, six targets, tolerance, trials, axial switch, one flag).
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 12 0 0 0 0 0 0\n");
+  std::string values = "15\n0.5\n1.0\n1.5\n0\n2\n";
+  for (int k = 0; k < 6; ++k) values += "0.1\n";
+  values += "5.0\n3\n0\n0\n";
+  edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n" + values);
+  const Reports r = runInput(in, "drv_levels");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_NE(r.run.find("     STIFFNESS ESTIMATION, POINT :    1/   3 FACTOR :      0.50000\n"),
+            std::string::npos);
+  EXPECT_NE(r.run.find("     STIFFNESS ESTIMATION, POINT :    3/   3 FACTOR :      1.50000\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("       N:    2  FACTOR :    1.0000\n"), std::string::npos);
+  // One trial per level; from level 2 on the history holds the first pair.
+  EXPECT_EQ(count(r.stat, "      STIFFNESS ESTIMATION, ITER :"), 3);
+  EXPECT_NE(r.stat.find("      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n"),
+            std::string::npos);
+  // Each level is accepted at once and ends with the stiffness pass.
+  EXPECT_EQ(count(r.eqst, "* EQV. STIFFNESS MATRIX AT ORIGIN *"), 0);  // rewritten per solution
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 3 + 3);
+  EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
+}
+
+TEST(AnalysisDriver, RefusedRecordsEndTheRunWithTheirStatus) {
+  struct Row {
+    std::string values;  // stiffness lines of case 1
+    std::string opt;     // LCOPT line of case 1
+    int status;
+    const char* source;
+  };
+  std::string target = "15\n0.5\n1.0\n1.5\n1\n2\n";
+  for (int k = 0; k < 6; ++k) target += "0.1\n";
+  const std::vector<Row> rows = {
+      {"3\n0.5\n1.0\n1.5\n", "1 12 0 0 0 0 0 0", korva::ST_STFRECORD,
+       "levels without the twelve values"},
+      {target + "5.0\n25\n0\n0\n", "1 12 0 0 0 0 0 0", korva::ST_STFTRIALS,
+       "more trials than the history holds"},
+  };
+  for (const Row& row : rows) {
+    std::string in = exampleInput();
+    edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+         "Dead and live load, horizontal push\n" + row.opt + "\n");
+    edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n" + row.values);
+    const Reports r = runInput(in, "drv_refuse");
+    EXPECT_EQ(r.status, row.status) << row.source << "\n" << r.run;
+  }
+}
+
+// A load-increment factor below 1.0E-4 (0, negative, or so small that the
+// load steps would go on for hours: 1.0E-30) or a minimum factor of 0 or less
+// is refused before the first case, naming the case or combination.
+TEST(AnalysisDriver, IncrementFactorsThatCannotReachTheLoadAreRefusedBeforeAnyCaseRuns) {
+  // The control lines of case 1, case 2 and the combination, in input order.
+  struct Row {
+    int line;             // 0, 1, 2: which control line is changed
+    std::string factors;  // FACINC FACMIN
+    bool skipCase1;       // case 1 not analysed
+    int status;
+    std::string named;
+  };
+  const std::string below =
+      "FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 LOAD STEPS)\n";
+  const std::vector<Row> rows = {
+      {0, "0.0 0.1", false, korva::ST_FACINC, " *** INPUT DATA ERROR: LOAD CASE     1: " + below},
+      {1, "0.5 0.0", false, korva::ST_FACMIN,
+       " *** INPUT DATA ERROR: LOAD CASE     2: MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR "
+       "NEGATIVE\n"},
+      {2, "-0.5 0.1", false, korva::ST_FACINC, " *** INPUT DATA ERROR: LOAD COMB.     1: " + below},
+      {0, "1.0E-30 1.0E-30", false, korva::ST_FACINC, "LOAD CASE     1: " + below},
+      {2, "9.99E-5 1.0E-6", false, korva::ST_FACINC, "LOAD COMB.     1: " + below},
+      {1, "1.5 -1.0", false, korva::ST_FACMIN, "LOAD CASE     2: MINIMUM FACTOR"},
+      {0, "0.0 0.0", true, 0, ""},  // a case that is not analysed uses neither
+  };
+  for (const Row& row : rows) {
+    std::string in = exampleInput();
+    size_t at = 0;
+    for (int k = 0; k <= row.line; ++k) at = in.find("1.0E-5 1.0E-5 1.0 0.1\n", at + (k > 0));
+    ASSERT_NE(at, std::string::npos);
+    in.replace(at, 22, "1.0E-5 1.0E-5 " + row.factors + "\n");
+    if (row.skipCase1) edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+    const Reports r = runInput(in, "drv_facinc");
+    EXPECT_EQ(r.status, row.status) << row.factors << "\n" << r.run;
+    if (row.status == 0) continue;
+    EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
+    // ENDRUN's message for the code follows on the runtime file.
+    EXPECT_NE(r.run.find(korva::statusLines(row.status).back()), std::string::npos);
+    // Nothing was analysed: no case heading, no status line of a solution.
+    EXPECT_EQ(r.out.find("LOAD CASES RESULTS"), std::string::npos);
+    EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos);
+  }
+}
+
+TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
+  // A three-dimensional project that writes plate decks (KPLATE = 2): the
+  // decks carry TOLDEF as the plate's load increment and TOLROT as its
+  // smallest increment to four decimals; a case whose value the deck would
+  // carry as 0.0000 or less is refused before the first case, naming it.
+  // Analysing a deck (KPLATE = 1) does not use them.
+  std::string space =
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/space_full.dat");
+  edit(space, "4.0 3.0 1.0\n", "4.0 3.0 1.0\n0.0 0.0 4 3 3.0E7 0.2\n");
+  struct Row {
+    int kplate;
+    std::string case1;  // the print and tolerance line of case 1
+    std::string named;
+  };
+  const std::vector<Row> rows = {
+      {2, "1 1 1.0 0 0.0 0.0 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS "
+       "THE PLATE DECK WRITES IT\n"},
+      {2, "1 1 1.0 0 0.25 0.00004 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR "
+       "LESS AS THE PLATE DECK WRITES IT\n"},
+      {2, "1 1 1.0 0 0.25 0.01 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
+      {1, "1 1 1.0 0 0.0 0.0 0 0", ""},
+  };
+  for (const Row& row : rows) {
+    std::string in = space;
+    edit(in, "2 3 1 0 0 0 0 0 1 1", "2 3 1 " + std::to_string(row.kplate) + " 0 0 0 0 1 1");
+    edit(in, "1 1 1.0 0 0.0 0.0 0 0", row.case1);
+    const Reports r = runInput(in, "drv_plstep");
+    if (row.named.empty()) {
+      EXPECT_NE(r.status, korva::ST_PLSTEP) << r.run;
+      continue;
+    }
+    EXPECT_EQ(r.status, korva::ST_PLSTEP) << r.run;
+    EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
+    EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos);
+  }
+}
+
+TEST(AnalysisDriver, StopFileWithoutAOneLetsTheRunGoOn) {
+  for (const char* stop : {"2\n", "stop\n", ""}) {
+    const Reports r = runInput(exampleInput(), "drv_stop", stop);
+    EXPECT_EQ(r.status, 0) << "\"" << stop << "\"";
+    EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  }
+  const Reports r = runInput(exampleInput(), "drv_stop1", "1\n");
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.stat, "");
+}
+
+TEST(AnalysisDriver, TargetSearchFindsTheFactorOfEachTargetDeflection) {
+  // Code 12, target method: levels 0.5 and 1.0 of a horizontal target of
+  // 0.02 in (component 2), 5 % tolerance, at most 6 trials per level.
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 12 0 0 0 0 0 0\n");
+  edit(in, kCase1Tail,
+       "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n14\n0.5\n1.0\n1\n2\n0.0\n0.02\n0.0\n0.0\n"
+       "0.0\n0.0\n5.0\n6\n0\n0\n");
+  const Reports r = runInput(in, "drv_target");
+  ASSERT_EQ(r.status, 0) << r.run;
+  // The case's first trial runs unloaded and misses; the second runs at 1.0.
+  EXPECT_NE(r.stat.find("      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n"
+                        "    10 ANALYSIS COMPLETED\n"
+                        "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n"),
+            std::string::npos)
+      << r.stat;
+  // Each level ends with an accepted trial within 5 % of its target.
+  int accepted = 0, trials = 0;
+  for (size_t at = r.run.find("ERROR(%):"); at != std::string::npos;
+       at = r.run.find("ERROR(%):", at + 1)) {
+    ++trials;
+    if (std::stod(r.run.substr(at + 9, 12)) <= 5.0) ++accepted;
+  }
+  EXPECT_EQ(accepted, 2);
+  EXPECT_LE(trials, 12);
+  EXPECT_EQ(count(r.stat, "    10 ANALYSIS COMPLETED\n"), trials - 2);
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 2 + 3);
+}
+
+TEST(AnalysisDriver, PrescribedPointValuesReachThePlaneSolutionPacked) {
+  // Case 1 prescribes a vertical displacement of 0.05 in at X = 0, Y = 24 in
+  // and gives a horizontal force of 20000 lbs there (DOF order 1, 2, 6).
+  std::string in = exampleInput();
+  edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 0 0 0 0 0 0 1\n");
+  edit(in, kCase1Tail,
+       "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n0 1 1 1 1 1\n"
+       "0.05 0.0 0.0 20000.0 0.0 0.0\n0 0 0 0 0 0\n0.0 24.0 0.0\n");
+  edit(in, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.0 0.0 0 1\n");  // the combination is not needed
+  const Reports r = runInput(in, "drv_point");
+  ASSERT_EQ(r.status, 0) << r.run;
+  const size_t at =
+      r.out.find("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const size_t row = r.out.find("VERTICAL,IN*", at);
+  ASSERT_NE(row, std::string::npos);
+  const std::string values = r.out.substr(r.out.find('\n', row) + 1, 28);
+  EXPECT_EQ(values, "                   0.0500000");
+  EXPECT_NE(r.out.find("HORI. LOAD, LBS*   MOMENT,IN-LBS*"), std::string::npos);
+}
+
+TEST(AnalysisDriver, StopRequestAtTheFirstCaseEndsTheDriverWithStatusFour) {
+  // The stop request appears after the input is read, so the driver's own
+  // poll at the start of case 1 finds it.
+  RunDir d("drv_stopcase");
+  RunDir::write("input.dat", exampleInput());
+  RunDir::writeNames(korva::testing::defaultNames());
+  korva::resetRunState();
+  int st = 0;
+  korva::RUNFILES(st);
+  korva::READIN(st);
+  korva::ECHOIN(st);
+  ASSERT_EQ(st, 0);
+  RunDir::write("job.stop", "1\n");
+  int pyflag = 0;
+  korva::ANLDRV(pyflag, st);
+  EXPECT_EQ(st, 4);
+  EXPECT_FALSE(korva::channelOpen(korva::IUSLOG));
+  korva::ENDRUN(st);
+  EXPECT_EQ(RunDir::read("job.prog"), "- ANALYSIS FOR LOAD CASE   1/  2 STARTED\n\n\n");
+  const std::string out = RunDir::read("job.out");
+  EXPECT_NE(out.find("COMPUTATION RESULTS"), std::string::npos);
+  EXPECT_EQ(out.find("LOAD CASES RESULTS"), std::string::npos);
+  EXPECT_NE(out.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+}
+
+// A stiffness output file that cannot be opened loses the record every
+// solution writes on it: the run ends with the write-failure status after
+// the first case, naming the file and its line. The stiffness iteration
+// listing, which a run without a stiffness estimation never writes, may be
+// missing: nothing is lost and the run completes.
+TEST(AnalysisDriver, UnopenableStiffnessFilesEndTheRunOnlyWhenTheyLoseRecords) {
+  std::vector<std::string> names = korva::testing::defaultNames();
+  for (std::string& n : names)
+    if (n == "job.eqst") n = "no_such_dir/" + n;
+  const Reports r = runInput(exampleInput(), "drv_noeqst", nullptr, names);
+  ASSERT_EQ(r.status, korva::ST_WRITEFAIL) << r.run;
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 1);
+  EXPECT_EQ(count(r.run, "FINISHED"), 1);
+  EXPECT_NE(r.run.find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                       "     stiffness output file (line 19 of Names.dat): "
+                       "\"no_such_dir/job.eqst\"\n"),
+            std::string::npos)
+      << r.run;
+
+  names = korva::testing::defaultNames();
+  for (std::string& n : names)
+    if (n == "job.slog") n = "no_such_dir/" + n;
+  const Reports s = runInput(exampleInput(), "drv_noslog", nullptr, names);
+  ASSERT_EQ(s.status, 0) << s.run;
+  EXPECT_EQ(count(s.stat, "    1 ANALYSIS COMPLETED\n"), 3);
+  EXPECT_NE(s.run.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos);
+}
+
+TEST(AnalysisDriver, CycleCountOfTheStiffClaysIsFixedForEachCaseAndCombination) {
+  // Stiff clay without free water on top and every case and the combination
+  // under static loading with 100 cycles: the p-y models read one cycle.
+  std::string in = exampleInput();
+  edit(in, "1 1\n0.0 180.0\n", "1 3\n0.0 180.0\n");
+  const Reports r = runInput(in, "drv_ncycle");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(korva::KSTATIC, 1);
+  EXPECT_EQ(korva::NCYCLE, 1.0);
+  // Cyclic loading keeps the count of the input.
+  std::string cyclic = in;
+  for (int k = 0; k < 3; ++k) edit(cyclic, "0 0 0 1 100 100 100\n", "0 0 0 2 100 100 100\n");
+  const Reports c = runInput(cyclic, "drv_ncycle2");
+  ASSERT_EQ(c.status, 0) << c.run;
+  EXPECT_EQ(korva::NCYCLE, 100.0);
+}
+
+// Every case and the combination of the space example skipped, with both
+// envelope options on: the driver's three-dimensional branch still writes
+// the two load-case envelopes and, after clearing the stores, the two
+// combination envelopes, all of zeros, with the pile tables of their print
+// levels (load-case envelopes level 1, combination envelopes level 2).
+TEST(AnalysisDriver, ThreeDimensionalEnvelopesAreWrittenAfterSkippedCasesAndCombinations) {
+  std::string in = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  edit(in, "* LOAD CASES\n2 0 0 0 0\n", "* LOAD CASES\n2 1 1 5 0\n" + flags);
+  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 2 5 0\n" + flags);
+  edit(in, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.0 0.0 0 1\n");
+  const Reports r = runInput(in, "drv_space_env");
+  EXPECT_EQ(r.status, 0) << r.run;
+  const std::string order[] = {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2", "LOAD COMB. ENV : 1",
+                               "LOAD COMB. ENV : 2"};
+  size_t at = 0;
+  for (const std::string& h : order) {
+    at = r.stat.find(h + "\n", at);
+    ASSERT_NE(at, std::string::npos) << h << "\n" << r.stat;
+  }
+  EXPECT_EQ(count(r.stat, "    1 CALCULATED AND PRINTED"), 4);
+  // Four piles in each of the four passes, on the results data file and, at
+  // these print levels, on the output results file with the tables along
+  // the piles.
+  EXPECT_EQ(count(r.ptab, "* PILE GROUP *"), 16);
+  EXPECT_EQ(count(r.out, "* PILE TOP DISPLACEMENTS AND REACTIONS *"), 16);
+  EXPECT_EQ(count(r.out, "* EFFECTS FOR LATERALLY LOADED PILE *"), 16);
+  EXPECT_EQ(count(r.sum, "* PILE TOP REACTIONS *"), 4 * 2);  // structural and pile axes
+  EXPECT_EQ(count(r.out, "COMB. NAME     : MAXIMUM ENVELOPE"), 1);
+}
+
+// Pile values fold into the envelope stores only for a group whose
+// envelopes the run prints: without any envelope the along-pile stores of
+// a large project stay untouched (zero), while the current results are
+// stored as always; with the combination envelopes on, the one combination
+// is its own envelope, minimum and maximum equal to its stored values.
+TEST(AnalysisDriver, PileEnvelopesFoldOnlyForGroupsWhoseEnvelopesArePrinted) {
+  using korva::ENVMAX;
+  using korva::ENVMIN;
+  using korva::PNVAL;
+  const Reports off = runInput(exampleInput(), "drv_env_off");
+  ASSERT_EQ(off.status, 0) << off.run;
+  ASSERT_EQ(korva::NPILES, 2);
+  const int last = 60 + 1 + korva::NODOFF;  // the example's 60 increments
+  bool stored = false;
+  for (int p = 1; p <= 2; ++p)
+    for (int s = 1 + korva::NODOFF; s <= last; ++s)
+      for (int q = 1; q <= korva::NQUANT; ++q) {
+        stored = stored || PNVAL(p, s, q) != 0.0;
+        ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), 0.0) << p << " " << s << " " << q;
+        ASSERT_EQ(ENVMAX.ENVPILE(p, s, q), 0.0) << p << " " << s << " " << q;
+      }
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(ENVMAX.ENVTOP1(1, 1), 0.0);
+
+  std::string in = exampleInput();
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 1 1 0\n" + flags);
+  const Reports on = runInput(in, "drv_env_comb");
+  ASSERT_EQ(on.status, 0) << on.run;
+  for (int p = 1; p <= 2; ++p)
+    for (int s = 1 + korva::NODOFF; s <= last; ++s)
+      for (int q = 1; q <= korva::NQUANT; ++q) {
+        ASSERT_EQ(ENVMIN.ENVPILE(p, s, q), PNVAL(p, s, q)) << p << " " << s << " " << q;
+        ASSERT_EQ(ENVMAX.ENVPILE(p, s, q), PNVAL(p, s, q)) << p << " " << s << " " << q;
+      }
+  EXPECT_EQ(ENVMAX.ENVTOP1(1, 1), korva::PTOP(1, korva::PTOPCAP + 1));
+  EXPECT_NE(on.out.find("LOAD COMB. ENV"), std::string::npos);
+}
+
+// Combination envelopes asked for in a project without combinations: there
+// is nothing to envelope, so neither pass is written, whether or not the
+// load-case envelopes are; never the load-case cap envelope beside piles
+// that no pass folded.
+TEST(AnalysisDriver, CombinationEnvelopesAreNotWrittenWithoutCombinations) {
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  korvatest::SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  korvatest::SpaceCase c;
+  c.load[0] = 2.0E5;
+  c.load[1] = 1.0E4;
+  deck.cases = {c};
+  const std::string space = deck.text();
+  std::string plane = exampleInput();
+  const size_t from = plane.find("* LOAD COMBINATIONS\n");
+  const size_t to = plane.find("* DISTRIBUTED-LOAD SETS\n");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  plane.replace(from, to - from, "* LOAD COMBINATIONS\n0 1 2 5 0\n" + flags);
+  struct Row {
+    const char* tag;
+    std::string in;
+    bool caseEnvelopes;
+  } rows[] = {{"drv_nocomb_space", space, false},
+              {"drv_nocomb_space_lc", space, true},
+              {"drv_nocomb_plane", plane, false}};
+  for (Row& r : rows) {
+    if (r.in == space) {
+      edit(r.in, "* LOAD COMBINATIONS\n0 0 0 0 0\n", "* LOAD COMBINATIONS\n0 1 2 5 0\n" + flags);
+      if (r.caseEnvelopes)
+        edit(r.in, "* LOAD CASES\n1 0 0 0 0\n", "* LOAD CASES\n1 1 2 5 0\n" + flags);
+    }
+    const Reports rep = runInput(r.in, r.tag);
+    ASSERT_EQ(rep.status, 0) << r.tag << "\n" << rep.run;
+    EXPECT_EQ(korva::NCOMB, 0) << r.tag;
+    EXPECT_EQ(korva::KENVCB, 1) << r.tag;
+    for (const std::string* text : {&rep.out, &rep.sum, &rep.stat, &rep.ptab}) {
+      EXPECT_EQ(count(*text, "LOAD COMB. ENV"), 0) << r.tag;
+      EXPECT_EQ(count(*text, "LOAD COMBINATIONS RESULTS"), 0) << r.tag;
+    }
+    const int lc = r.caseEnvelopes ? 1 : 0;
+    EXPECT_EQ(count(rep.stat, "LOAD CASE ENV : 1\n"), lc) << r.tag;
+    EXPECT_EQ(count(rep.stat, "LOAD CASE ENV : 2\n"), lc) << r.tag;
+    EXPECT_EQ(count(rep.stat, "    1 CALCULATED AND PRINTED"), 2 * lc) << r.tag;
+    // The case itself is reported as always.
+    EXPECT_NE(rep.stat.find("    1 ANALYSIS COMPLETED"), std::string::npos) << r.tag;
+  }
+}

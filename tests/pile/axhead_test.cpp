@@ -1,0 +1,256 @@
+// Axial head force of a pile from its load-settlement curve: interpolation,
+// movements beyond the curve ends with their warning records and counts, and
+// the head force of the solution along a pile on a generated curve.
+#include "pile/axhead.h"
+
+#include <gtest/gtest.h>
+
+#include "axial/axfixture.h"
+#include "axial/axpile.h"
+#include "axial/lscurv.h"
+#include "io/channels.h"
+#include "lateral/pile2d_fixture.h"
+#include "model/analysis.h"
+#include "model/curves.h"
+#include "model/f32.h"
+
+using namespace korva;
+
+namespace {
+
+// The generated 19-point curve of property 1: pull-out to -0.9 in (-90 kips),
+// compression to 0.9 in (180 kips), point 10 the origin.
+void generatedCurve() {
+  korvatest::setUpPlanePiles(korvatest::PlanePile{});
+  NAXGPT(1) = 19;
+  for (int k = 1; k <= 19; ++k) {
+    const double u = 0.1 * (k - 10);
+    AXGD(1, k) = u;
+    AXGL(1, k) = u < 0.0 ? 1.0E5 * u : 2.0E5 * u;
+  }
+  ILSCRV(1) = -1;
+}
+
+double axialForce(double u, int& status) {
+  NodeArray ux, px;
+  ux.fill(7.0);
+  px.fill(7.0);
+  double pax = -1.0;
+  AXHEAD(1, pax, u, ux, px, status);
+  for (int p = 1; p <= MXNODE; ++p) EXPECT_EQ(ux[p] + px[p], 0.0);  // cleared, not solved
+  return pax;
+}
+
+TEST(AxialHeadForce, InterpolatesTheCurve) {
+  generatedCurve();
+  int st = 0;
+  struct Case {
+    double u, pax;
+  };
+  const Case cases[] = {{0.0, 0.0},      {0.05, 1.0E4}, {0.25, 5.0E4},
+                        {-0.35, -3.5E4}, {0.9, 1.8E5},  {-0.9, -0.9E5}};
+  for (const Case& c : cases) EXPECT_NEAR(axialForce(c.u, st), c.pax, 1.0E-6) << c.u;
+  EXPECT_EQ(st, 0);
+  // A curve named by the input is used as it stands.
+  NAXUPT(2) = 2;
+  AXUD(2, 1) = -1.0;
+  AXUD(2, 2) = 1.0;
+  AXUL(2, 1) = -10.0;
+  AXUL(2, 2) = 30.0;
+  ILSCRV(1) = 2;
+  KAXVAR = 1;
+  EXPECT_DOUBLE_EQ(axialForce(0.5, st), 20.0);
+}
+
+TEST(AxialHeadForce, BeyondTheCurveEndsWarnsOnlyInWarningPass) {
+  generatedCurve();
+  int st = 0;
+  korvatest::ChannelFile warn(IUWARN, "axhead_warn.txt");
+  // Outside the warning pass: zero force, no record, no count.
+  EXPECT_EQ(axialForce(1.2, st), 0.0);
+  EXPECT_EQ(NFBEAR, 0);
+  KWRNAX = 1;
+  EXPECT_EQ(axialForce(0.0, st), 0.0);  // no movement, no record
+  EXPECT_EQ(axialForce(-0.9, st), -0.9E5);
+  EXPECT_EQ(axialForce(1.2, st), 0.0);
+  EXPECT_EQ(axialForce(-0.95, st), 0.0);
+  NAXGPT(1) = 1;  // a curve of one point counts as a bearing failure at limit 0
+  EXPECT_EQ(axialForce(0.1, st), 0.0);
+  EXPECT_EQ(NFBEAR, 2);
+  EXPECT_EQ(NFPULL, 1);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(warn.text(),
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    1\n"
+            "                    AX. DISP.=  0.1200E+01 >   0.9000E+00     AX. FORCE=  "
+            "0.0000E+00\n"
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN PULL OUT      PILE GROUP    1\n"
+            "                    AX. DISP.= -0.9500E+00 >  -0.9000E+00     AX. FORCE=  "
+            "0.0000E+00\n"
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    1\n"
+            "                    AX. DISP.=  0.1000E+00 >   0.0000E+00     AX. FORCE=  "
+            "0.0000E+00\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Torque-rotation user curve 1 of the pile: (-0.01, -300), (-0.002, 100),
+// (0.02, 1200), so that a zero twist has a moment of 200 of its own.
+double torque(double twist) {
+  const Vec6 ul{9.0, 9.0, 9.0, twist, 9.0, 9.0};
+  double tq = -1.0;
+  TORHEAD(1, tq, ul);
+  return tq;
+}
+
+void torqueCurve() {
+  korvatest::setUpPlanePiles(korvatest::PlanePile{});
+  IANTYP = 3;
+  NTQUPT(1) = 3;
+  const double r[3] = {-0.01, -0.002, 0.02}, t[3] = {-300.0, 100.0, 1200.0};
+  for (int k = 1; k <= 3; ++k) {
+    TQUR(1, k) = r[k - 1];
+    TQUT(1, k) = t[k - 1];
+  }
+  ITRCRV(1) = 1;
+}
+
+TEST(TorsionHeadMoment, InterpolatesAndLooksUpZeroTwistLikeAnyOther) {
+  torqueCurve();
+  KWRNAX = 1;
+  EXPECT_DOUBLE_EQ(torque(0.0), 200.0);  // 0.002 / 0.022 of 1100 above 100
+  EXPECT_DOUBLE_EQ(torque(-0.006), -100.0);
+  EXPECT_EQ(torque(0.02), 1200.0);  // both ends lie on the curve
+  EXPECT_EQ(torque(-0.01), -300.0);
+  // A generated curve of the pile's property by a curve number <= 0.
+  NTQGPT(1) = 2;
+  TQGR(1, 1) = -1.0;
+  TQGR(1, 2) = 1.0;
+  TQGT(1, 1) = -5.0;
+  TQGT(1, 2) = 5.0;
+  ITRCRV(1) = -1;
+  EXPECT_EQ(torque(0.5), 2.5);
+  EXPECT_EQ(NFTORS, 0);
+}
+
+TEST(TorsionHeadMoment, TwistOffTheCurveWarnsAsTorsionInWarningPassOnly) {
+  torqueCurve();
+  korvatest::ChannelFile warn(IUWARN, "torhead_warn.txt");
+  EXPECT_EQ(torque(0.03), 0.0);
+  EXPECT_EQ(NFTORS, 0);
+  KWRNAX = 1;
+  EXPECT_EQ(torque(0.03), 0.0);
+  EXPECT_EQ(torque(-0.05), 0.0);
+  // A curve starting above zero twist: zero twist is a failure at X(1).
+  NTQUPT(1) = 2;
+  TQUR(1, 1) = 0.001;
+  TQUR(1, 2) = 0.02;
+  EXPECT_EQ(torque(0.0), 0.0);
+  EXPECT_EQ(NFTORS, 3);
+  EXPECT_EQ(NFBEAR + NFPULL, 0);
+  const std::string text = warn.text();
+  const std::string rec =
+      "\n"
+      "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1\n"
+      "                    ROTATION =  0.3000E-01 >   0.2000E-01     T. MOMENT=  0.0000E+00\n"
+      "\n"
+      "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1\n"
+      "                    ROTATION = -0.5000E-01 >  -0.1000E-01     T. MOMENT=  0.0000E+00\n"
+      "\n"
+      "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1\n"
+      "                    ROTATION =  0.0000E+00 >   0.1000E-02     T. MOMENT=  0.0000E+00\n";
+  EXPECT_EQ(text, rec);
+  // Every record is three lines of 69 and 84 characters after the empty one.
+  EXPECT_EQ(text.find('\n', 1) - 1, 69u);
+}
+
+TEST(AxialHeadForce, ThreeDimensionalBearingTextEndsWithAComma) {
+  generatedCurve();
+  IANTYP = 3;
+  KWRNAX = 1;
+  korvatest::ChannelFile warn(IUWARN, "axhead3d_warn.txt");
+  int st = 0;
+  EXPECT_EQ(axialForce(1.25, st), 0.0);
+  EXPECT_EQ(warn.text(),
+            "\n"
+            "     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP    1\n"
+            "                    AX. DISP.=  0.1250E+01 >   0.9000E+00     AX. FORCE=  "
+            "0.0000E+00\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A driven pile in an elastic subgrade on the curve generated for its
+// property (the property's load-settlement table, and the 19-point curve the
+// input echo builds from it), in a case with the variation of axial load
+// along the piles and an axial load factor of 2.
+struct AxialHeadForceAlongPile : korvatest::AxialFixture {
+  void SetUp() override {
+    AxialFixture::SetUp();
+    soil({korvatest::Layer{.code = 12, .top = 0.0, .bot = 200.0, .fs = 10.0, .qt = 100.0}});
+    const double area = 113.09733552923255;
+    pile(1, 1, 100.0, 10, 12.0, area, 1.0e9 / area);
+    row(1, 1);
+    NAXPT = 19;
+    BranchPts a1{}, b1{}, a2{}, b2{};
+    int ist = 0, n = 0;
+    LSCURV(1, 1, 1, ist, n, a1, b1);
+    LSCURV(1, 2, 1, ist, n, a2, b2);
+    ASSERT_EQ(ist, 0);
+    for (int j = 1; j <= 9; ++j) {
+      AXGD(1, j) = -b1[10 - j];
+      AXGL(1, j) = -a1[10 - j];
+      AXGD(1, 10 + j) = b2[j];
+      AXGL(1, 10 + j) = a2[j];
+    }
+    NAXGPT(1) = 19;
+    ILSCRV(1) = -1;
+    FACTAX(1) = 2.0;
+    KAXVAR = 1;
+  }
+  // The head force of the solution along the pile for the head movement u.
+  static double alongPile(double u) {
+    AxialWork w;
+    NodeArray ux{}, px{};
+    int ist = 0;
+    TZSIDE(1, 1, u, ist, w);
+    QWTIP(1, 1, u, ist, w);
+    AXPILE(1, 1, u, ist, 19, ux, px, w);
+    EXPECT_EQ(ist, 0);
+    return px[1 + NODOFF];
+  }
+};
+
+TEST_F(AxialHeadForceAlongPile, HeadMovementBelowTheSolutionsResolutionIsItsOwnHeadForce) {
+  // Below 1.0E-25 (as a single-precision constant, 1.0000000195E-25) the
+  // head force is the movement itself; the distributions stay those of the
+  // solution, times the load factor. From the constant on, the solution's
+  // head force.
+  struct Case {
+    double u;
+    bool own;
+  };
+  const Case cases[] = {{1.0E-26, true},         {-3.0E-26, true},      {1.00000001E-25, true},
+                        {-1.00000001E-25, true}, {f32(1.0E-25), false}, {-2.0E-25, false},
+                        {1.0E-3, false}};
+  for (const Case& c : cases) {
+    const double along = alongPile(c.u);
+    NodeArray ux, px;
+    double pax = 0.0;
+    int ist = 0;
+    AXHEAD(1, pax, c.u, ux, px, ist);
+    ASSERT_EQ(ist, 0) << c.u;
+    EXPECT_EQ(px[1 + NODOFF], 2.0 * along) << c.u;
+    EXPECT_EQ(pax, c.own ? c.u : along) << c.u;
+    // The solution's head force is another number: the two are told apart.
+    EXPECT_NE(along, c.u) << c.u;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Node set-up of a plane pile: node depths by repeated addition, the layer
+// map at layer boundaries (one layer opened per node), the bottom check and
+// its message.
+#include "pile/node2d.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "io/channels.h"
+#include "io/status.h"
+#include "lateral/pile2d_fixture.h"
+#include "model/labels.h"
+#include "soil/pysetup.h"
+
+using namespace korva;
+using korvatest::PlanePile;
+
+namespace {
+
+void setLayers(const std::vector<double>& tops, double bottom) {
+  NSLAY = static_cast<int>(tops.size());
+  for (int k = 1; k <= NSLAY; ++k) {
+    XLTOP(k) = tops[k - 1];
+    XLBOT(k) = k < NSLAY ? tops[k] : bottom;
+  }
+}
+
+TEST(PlaneNodes, LayerMapAtLayerBoundaries) {
+  struct Case {
+    const char* source;
+    double head, length;
+    int ninc;
+    std::vector<double> tops;
+    double bottom;
+    std::vector<int> first, last;  // LAYNOD1, LAYNOD2 of layers 1..NSLAY (+ sentinel first)
+  };
+  const Case cases[] = {
+      {"one layer, pile inside", 0.0, 50.0, 10, {0.0}, 100.0, {1, 11}, {11}},
+      {"head 2 above the ground", 0.0, 10.0, 10, {2.0}, 100.0, {3, 11}, {11}},
+      {"tip inside layer 1 of 2", 0.0, 50.0, 10, {0.0, 100.0}, 200.0, {1, 11, 0}, {11, 11}},
+      {"layers thinner than h: one layer per node",
+       0.0,
+       50.0,
+       10,
+       {0.0, 10.0, 11.0, 12.0},
+       100.0,
+       {1, 3, 4, 5, 11},
+       {2, 3, 4, 11}},
+      {"tip on the bottom of the deepest layer", 0.0, 50.0, 10, {0.0}, 50.0, {1, 11}, {11}},
+  };
+  for (const Case& c : cases) {
+    PlanePile g;
+    g.length = c.length;
+    g.ninc = c.ninc;
+    korvatest::setUpPlanePiles(g);
+    XHEAD(1) = c.head;
+    setLayers(c.tops, c.bottom);
+    setNodeIncrements();
+    int st = 0;
+    NODE2D(1, st);
+    ASSERT_EQ(st, 0) << c.source;
+    const double h = c.length / c.ninc;
+    for (int j = 1; j <= c.ninc + 1; ++j) EXPECT_DOUBLE_EQ(XNODE(1, j), c.head + (j - 1) * h);
+    for (int k = 1; k <= NSLAY; ++k) {
+      EXPECT_EQ(LAYNOD1(1, k), c.first[k - 1]) << c.source << " layer " << k;
+      EXPECT_EQ(LAYNOD2(1, k), c.last[k - 1]) << c.source << " layer " << k;
+    }
+    if (static_cast<int>(c.first.size()) > NSLAY && c.first[NSLAY] != 0) {
+      EXPECT_EQ(LAYNOD1(1, NSLAY + 1), c.first[NSLAY]) << c.source;
+    }
+    EXPECT_EQ(XLTOP(NSLAY + 1), c.bottom) << c.source;
+    EXPECT_EQ(HINC(1), h);
+  }
+}
+
+TEST(PlaneNodes, PileBelowDeepestLayerIsFatalWithMessage) {
+  PlanePile g;
+  g.length = 60.0;
+  g.ninc = 6;
+  korvatest::setUpPlanePiles(g);
+  setLayers({0.0}, 45.0);
+  ULEN3.set(" IN");
+  XNODE(1, 7) = -1.0;  // must stay as it was
+  korvatest::ChannelFile out(IUOUT, "node2d_out.txt");
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);
+  EXPECT_EQ(st, 13);
+  EXPECT_EQ(XNODE(1, 6), 50.0);  // the failing node is stored
+  EXPECT_EQ(XNODE(1, 7), -1.0);
+  EXPECT_EQ(out.text(),
+            "\n\n\n     **** FATAL ERROR ****\n"
+            "     THE PILE LENGTH,   0.60E+02( IN), EXTENDS BELOW THE\n"
+            "     BOTTOM OF THE DEEPEST LAYER.\n");
+}
+
+TEST(PlaneNodes, UserCurvePileGetsDepthsOnly) {
+  PlanePile g;
+  g.length = 60.0;
+  g.ninc = 6;
+  korvatest::setUpPlanePiles(g);
+  setLayers({0.0}, 45.0);  // shorter than the pile: no check for user curves
+  KPYIN = 1;
+  IPYSET(1) = 1;
+  XLTOP(2) = -7.0;
+  setNodeIncrements();
+  XLTOP(2) = -7.0;
+  int st = 0;
+  NODE2D(1, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(XNODE(1, 7), 60.0);
+  EXPECT_EQ(LAYNOD1(1, 1), 0);
+  EXPECT_EQ(LAYNOD2(1, 1), 0);
+  EXPECT_EQ(XLTOP(2), -7.0);
+}
+
+// Within a case the layout and the p-y set-up depend on depth only: the
+// pile's first solution of the case makes them, later calls keep them, and
+// the next case makes them afresh.
+TEST(PlaneNodes, LayoutIsKeptWithinACase) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);  // outside a case scope: laid out at every call
+  XNODE(1, 2) = -5.0;
+  NODE2D(1, st);
+  EXPECT_NE(XNODE(1, 2), -5.0);
+  pyNewCase();
+  NODE2D(1, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(pySetUpKept(1));
+  const double x2 = XNODE(1, 2);
+  XNODE(1, 2) = -5.0;
+  NODE2D(1, st);
+  EXPECT_EQ(XNODE(1, 2), -5.0);
+  pyNewCase();
+  NODE2D(1, st);
+  EXPECT_EQ(XNODE(1, 2), x2);
+}
+
+TEST(PlaneNodes, StatusIsNeverClearedAndBadProfilesAreRefused) {
+  korvatest::setUpPlanePiles(PlanePile{});
+  setNodeIncrements();
+  int st = 4;
+  NODE2D(1, st);
+  EXPECT_EQ(st, 4);
+  // No soil layer at all: a clear status instead of reading below the table.
+  NSLAY = 0;
+  st = 0;
+  NODE2D(1, st);
+  EXPECT_EQ(st, ST_NOSOILLAY);
+  // A property without increments.
+  korvatest::setUpPlanePiles(PlanePile{});
+  NINC(1) = 0;
+  setNodeIncrements();
+  st = 0;
+  NODE2D(1, st);
+  EXPECT_EQ(st, ST_PILENODES);
+}
+
+}  // namespace
