@@ -77,7 +77,7 @@ void AXPILE(int IPILE, int KPROP, double UAX, int& ISTAT, int NLS, NodeArray& UX
     s = lerp(U, xlo, slo, xhi, shi);
   }
 
-  const double eps6 = f32(1.0E-6), tiny = f32(1.0E-14);
+  const double eps6 = f32(1.0E-6);
   int updates = 0;
   while (true) {
     // Three marches: either side of the tip movement for the slope, then at
@@ -90,8 +90,8 @@ void AXPILE(int IPILE, int KPROP, double UAX, int& ISTAT, int NLS, NodeArray& UX
     if (!search) return;
 
     const double err = U - H;
-    if (std::fabs(U) < tiny && std::fabs(err) <= f32(1.0E-4)) return;
-    if (std::fabs(U) >= tiny && std::fabs(err / U) <= f32(1.0E-4)) return;
+    if (std::fabs(U) < EPS14F && std::fabs(err) <= f32(1.0E-4)) return;
+    if (std::fabs(U) >= EPS14F && std::fabs(err / U) <= f32(1.0E-4)) return;
     if (updates > 10 && std::fabs(err / U) <= f32(1.0E-3)) return;
     if (++updates > MXUPD) {
       pileFail(KF_AXCONV);

@@ -151,12 +151,12 @@ bool tipQW(int p, int ip, double tipX, int ktip, double dhead, double dtip, doub
       Q[i] = qult * std::pow(W[i] / wref, e);
     }
   } else if (iptype == 1 && ktip != 5) {
-    if (std::fabs(e50) < f32(1.0E-14)) {
+    if (std::fabs(e50) < EPS14F) {
       ISTAT = ST_LSE50;
       axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return false;
     }
-    if (std::fabs(qult) < f32(1.0E-14)) {
+    if (std::fabs(qult) < EPS14F) {
       ISTAT = ST_LSCOH;
       axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");
       return false;

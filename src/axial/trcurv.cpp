@@ -151,12 +151,12 @@ void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   }
   const bool clayTip = ktip < 4 || ktip == 5 || ktip == 6 || ktip == 10 || ktip == 13;
   if (iptype == 1 && clayTip) {
-    if (std::fabs(e50) < f32(1.0E-14)) {
+    if (std::fabs(e50) < EPS14F) {
       ISTAT = ST_TQE50;
       axialWarning("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;
     }
-    if (std::fabs(qtip) < f32(1.0E-14)) {
+    if (std::fabs(qtip) < EPS14F) {
       ISTAT = ST_TQCOH;
       axialWarning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;

@@ -171,22 +171,22 @@ void loadReachedStatus(double TCONV) {
 bool targetTrial(double v) {
   SEVAL = v;
   const double err = std::fabs((v - SETGT) / SETGT);
-  if (KTGTST == 1 || KTGTST == 2) {
+  if (KTGTST == TGT_LAST || KTGTST == TGT_MORE) {
     writeLine(IURUN, "");
     writeLine(IURUN, std::string("     STIFFNESS ESTIMATION, ") +
-                         (KTGTST == 1 ? " MAX. ITER. REACHED, " : "") +
+                         (KTGTST == TGT_LAST ? " MAX. ITER. REACHED, " : "") +
                          " COMPUTED DEF.: " + fF(v, 11, 4) + " TARGET DEF.: " + fF(SETGT, 11, 4) +
                          " ERROR(%): " + fF(100.0 * err, 11, 4));
   }
-  if (KTGTST == 2) {
+  if (KTGTST == TGT_MORE) {
     // A NaN error (a target of 0 reached exactly) counts as a miss.
     if (!(err <= TGTTOL / 100.0)) {
       writeLine(IUSTAT, "    10 ANALYSIS COMPLETED");
       return false;
     }
-    KTGTST = 0;
-  } else if (KTGTST == 3) {
-    KTGTST = 0;
+    KTGTST = TGT_ACCEPTED;
+  } else if (KTGTST == TGT_TOTAL) {
+    KTGTST = TGT_ACCEPTED;
   }
   return true;
 }

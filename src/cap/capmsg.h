@@ -63,13 +63,14 @@ void capResultsData(const double* LOADP, const double* U, int n);
 // (output results and summary files) and the status line 2 with the
 // percentage reached, or the status line 1 at the full load.
 void loadReachedStatus(double TCONV);
-// Judgement of a trial of the target-deflection search (KTGT 1, KTGTST > 0)
-// whose solution reached the controlled cap value v: SEVAL = v, and the
-// trial line with v, SETGT and the error in per cent on the runtime file (not
-// for state 3). State 1 (the trial limit) is taken as it is; state 2 only
-// within TGTTOL per cent, KTGTST then 0, else status line 10 and false (the
-// driver tries the next factor); state 3 is taken at once, KTGTST 0. True
-// when the trial is taken: its stiffness pass follows.
+// Judgement of a trial of the target-deflection search (KTGT 1, KTGTST
+// TGT_LAST, TGT_MORE or TGT_TOTAL) whose solution reached the controlled cap
+// value v: SEVAL = v, and the trial line with v, SETGT and the error in per
+// cent on the runtime file (not for TGT_TOTAL). TGT_LAST (the trial limit) is
+// taken as it is; TGT_MORE only within TGTTOL per cent, KTGTST then
+// TGT_ACCEPTED, else status line 10 and false (the driver tries the next
+// factor); TGT_TOTAL is taken at once, KTGTST TGT_ACCEPTED. True when the
+// trial is taken: its stiffness pass follows.
 bool targetTrial(double v);
 // The status line alone: 2 with the percentage reached when TCONV < 1.0, else
 // 1 (a level of the flexibility estimation, which prints no results).

@@ -27,7 +27,7 @@ void CAPPASF(Vec6& P, const Vec6& U, int& ISTAT) {
   CAPDEFL = std::sqrt(u[1] * u[1] + u[2] * u[2]);
 
   const double S = std::fabs(u[1]) + std::fabs(u[2]);
-  if (!(S > f32(1.0E-14))) return;
+  if (!(S > EPS14F)) return;
   const double ry = std::fabs(u[1]) / S;
   const double rz = 1.0 - ry;
   const double sy = u[1] >= 0.0 ? 1.0 : -1.0;

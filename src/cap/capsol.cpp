@@ -396,7 +396,7 @@ void levelRecords(const Cap3D& s) {
 // values of an earlier level.
 void stiffnessPass(Cap3D& s, int& ISTAT) {
   capStiffnessMatrix(s.K0.data(), 6);
-  KPASS = 2;
+  KPASS = PASS_STIFF;
   markEquivalentStiffnesses();
   openChannel(IUENVS, FNENVS.view());
   FVEC(s.F, s.U, ISTAT);
@@ -406,7 +406,7 @@ void stiffnessPass(Cap3D& s, int& ISTAT) {
   KPRTNOD = IPRINT;
   KPRTSTP = IPRNOD;
   EQSTWR();
-  KPASS = 0;
+  KPASS = PASS_ITER;
   writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
 }
 
@@ -449,7 +449,7 @@ void caseResults(Cap3D& s, int& ISTAT, bool fold) {
   if (fold) ENVCAP(s.load, s.U.data());
   loadReachedStatus(s.TCONV);
 
-  KPASS = 1;
+  KPASS = PASS_PRINT;
   if (IPRINT > 0) {
     if (KCAPOPT > 0 && KCAPEMB == 0) passiveTable3D(s.passY, s.passZ, s.passX);
     for (int iu : {IUOUT, IUSUM}) {
@@ -462,7 +462,7 @@ void caseResults(Cap3D& s, int& ISTAT, bool fold) {
 
 // Warnings and the outcome of the stepping.
 void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
-  if (capWarnings3D() && KTGT == 1) KTGTST = -1;
+  if (capWarnings3D() && KTGT == 1) KTGTST = TGT_FAILED;
   const bool noStep = s.failed && s.ISTEP == 1;
   nonFiniteCheck(s.U.data(), s.F.data(), 6);
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
@@ -470,17 +470,17 @@ void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
     // Every level of a flexibility point leaves its records, also one that
     // failed after some steps had converged: the readers take the levels
     // record by record.
-    if (ESTMODE == 2) flexibilityFailure(6);
-    if (KTGT == 1) KTGTST = -1;
+    if (ESTMODE == EST_FLEX) flexibilityFailure(6);
+    if (KTGT == 1) KTGTST = TGT_FAILED;
     return;
   }
   if (noStep) {
-    if (ESTMODE == 2) flexibilityFailure(6);
+    if (ESTMODE == EST_FLEX) flexibilityFailure(6);
     writeLine(IUSTAT, "    3 NO CONVERGENCE ON PILE CAP");
-    if (KTGT == 1) KTGTST = -1;
+    if (KTGT == 1) KTGTST = TGT_FAILED;
     return;
   }
-  if (ESTMODE == 2) {
+  if (ESTMODE == EST_FLEX) {
     levelRecords(s);
     return;
   }
@@ -491,7 +491,7 @@ void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
       FCAP[k] = s.TCONV * s.LOAD0[k];
       UCAP[k] = s.U[k];
     }
-    if (KTGTST > 0) {
+    if (KTGTST == TGT_LAST || KTGTST == TGT_MORE || KTGTST == TGT_TOTAL) {
       if (targetTrial(KTGTDOF >= 1 && KTGTDOF <= 6 ? s.U[KTGTDOF - 1] : 0.0))
         stiffnessPass(s, ISTAT);
       return;
@@ -499,7 +499,7 @@ void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
   }
   // A trial of the search that failed (piles beyond their curves) prints its
   // results, but they are no result of the case: no envelope fold, no count.
-  caseResults(s, ISTAT, !(KTGT == 1 && KTGTST < 0));
+  caseResults(s, ISTAT, !(KTGT == 1 && KTGTST == TGT_FAILED));
 }
 
 }  // namespace
@@ -513,7 +513,7 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
   KCAPPY = 0;
   if (KPLATE > 0) {
     FLEXCAP(LOAD, ISTAT);
-    KPASS = 0;
+    KPASS = PASS_ITER;
     return;
   }
 
@@ -528,10 +528,10 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
     std::copy_n(XYZ, 3, s.xyz);
     std::copy_n(KODE, 6, s.kode);
   }
-  KPASS = 0;
+  KPASS = PASS_ITER;
   // The outcome is decided by the failure code of this solution alone.
   KFAIL = 0;
-  KPYMODE = 0;
+  KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
   if (!firstIncrement(s.DTCUR, ISTAT)) return;
@@ -540,7 +540,7 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
   loadSteps(s, ISTAT);
   if (ISTAT != 0) return;
   ending(s, ISTAT, FCAP, UCAP);
-  KPASS = 0;
+  KPASS = PASS_ITER;
 }
 
 }  // namespace korva

@@ -374,12 +374,12 @@ void printPass(Cap2D& s, int& ISTAT) {
   // A trial of the target search that failed prints its results but is no
   // result of the case: it neither folds into the envelopes nor counts.
   const int nenvcas = NENVCAS;
-  const bool fold = !(KTGT == 1 && KTGTST < 0);
+  const bool fold = !(KTGT == 1 && KTGTST == TGT_FAILED);
   if (!fold) NENVCAS = 0;
   CAPENV2D(LOADP, s.U);
   loadReachedStatus(s.tlast);
 
-  KPASS = 1;
+  KPASS = PASS_PRINT;
   if (IPRINT > 0) {
     if (KCAPOPT == 1) passiveTable(s);
     for (int iu : {IUOUT, IUSUM}) {
@@ -403,13 +403,13 @@ void stiffnessPass(Cap2D& s, int& ISTAT) {
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) K[i + 3 * j] = s.KRAW[i][j];
   capStiffnessMatrix(K, 3);
-  KPASS = 2;
+  KPASS = PASS_STIFF;
   markEquivalentStiffnesses();
   if (!pileRecordPass(s, ISTAT)) return;
   zeroUnstoredStiffnesses();
   EQSTWR();
   ENVEWR2D(0, 0);
-  KPASS = 0;
+  KPASS = PASS_ITER;
   statusLine("    1 ANALYSIS COMPLETED");
 }
 
@@ -417,7 +417,7 @@ void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
   axialWarnings();
   if (KFAIL == KF_AXWARN) {
     copyPileWarnings();
-    if (KTGT == 1) KTGTST = -1;
+    if (KTGT == 1) KTGTST = TGT_FAILED;
   }
   const bool noStep = s.endFlag == -1 && s.nstep == 1;
   nonFiniteCheck(s.U.data(), s.F.data(), 3);
@@ -426,17 +426,17 @@ void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
     // Every level of a flexibility point leaves its records, also one that
     // failed after some steps had converged: the readers take the levels
     // record by record.
-    if (ESTMODE == 2) flexibilityFailure(3);
-    if (KTGT == 1) KTGTST = -1;
+    if (ESTMODE == EST_FLEX) flexibilityFailure(3);
+    if (KTGT == 1) KTGTST = TGT_FAILED;
     return;
   }
   if (noStep) {
-    if (ESTMODE == 2) flexibilityFailure(3);
+    if (ESTMODE == EST_FLEX) flexibilityFailure(3);
     statusLine("    3 NO CONVERGENCE ON PILE CAP");
-    if (KTGT == 1) KTGTST = -1;
+    if (KTGT == 1) KTGTST = TGT_FAILED;
     return;
   }
-  if (ESTMODE == 2) {
+  if (ESTMODE == EST_FLEX) {
     // The displacement of the last converged step with the load it carried;
     // a level that stopped short of its load says how far it got.
     const int k = IDOF >= 1 && IDOF <= 3 ? IDOF - 1 : 0;
@@ -449,7 +449,7 @@ void ending(Cap2D& s, int& ISTAT, double FCAP[], double UCAP[]) {
       FCAP[k] = s.LOADT[k];
       UCAP[k] = s.U[k];
     }
-    if (KTGTST > 0) {
+    if (KTGTST == TGT_LAST || KTGTST == TGT_MORE || KTGTST == TGT_TOTAL) {
       if (targetTrial(KTGTDOF >= 1 && KTGTDOF <= 3 ? s.U[KTGTDOF - 1] : 0.0))
         stiffnessPass(s, ISTAT);
       return;
@@ -464,7 +464,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
               const double FPT[], const double DPT[], const double XYZ[], const int KODE[]) {
   PYFLAG = KPYGEN;
   KPYGEN = 0;
-  KPASS = 0;
+  KPASS = PASS_ITER;
   NFBEAR = 0;
   NFPULL = 0;
   NFTORS = 0;
@@ -498,7 +498,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
     capStepLine(s.nstep, s.tcur, s.dtcur);
     s.UD = {0.0, 0.0, 0.0};
     for (int k = 0; k < 6; ++k) s.udv[k] = 0.0;
-    KPYMODE = 0;
+    KPYMODE = PYMODE_ANALYSIS;
     s.iter = 0;
 
     const Attempt a = newtonAttempt(s, ISTAT);

@@ -47,7 +47,7 @@ void flexibilityRecords(int ndof, double P, const double* U) {
   responseRecord(IUSTF2, NREC, v, n + 1);
   // Displacements per unit load: a column of the flexibility matrix; without
   // a load the plain displacements.
-  const bool unloaded = std::fabs(P) < f32(1.0E-14);
+  const bool unloaded = std::fabs(P) < EPS14F;
   for (int k = 0; k < n; ++k) v[k] = unloaded ? U[k] : U[k] / P;
   responseRecord(IUSTF2, NREC, v, n);
   responseRecord(IUSTF1, NREC, v, n);

@@ -22,7 +22,7 @@ void capStiffnessMatrix(const double* K, int n);
 // (17 columns) and, in 3-D, in its z plane (17 columns).
 void EQSTWR();
 
-// Around the pile solutions of a stiffness pass (KPASS = 2): before them,
+// Around the pile solutions of a stiffness pass (KPASS = PASS_STIFF): before them,
 // every pile's stored equivalent stiffnesses cleared and marked as not
 // stored; after them, a pile still marked (its lateral solution did not
 // close at the cap displacement, so it stored nothing) keeps zeros and is

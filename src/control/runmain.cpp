@@ -78,7 +78,7 @@ void RUNMAIN(int& ISTAT) {
       // sets it back from PYFLAG before it prints the requested p-y curves.
       int PYFLAG = KPYGEN;
       KPYGEN = 0;
-      KPASS = 0;
+      KPASS = PASS_ITER;
       ANLDRV(PYFLAG, ISTAT);
     }
   } catch (...) {

@@ -270,11 +270,11 @@ void estimationHeadings(Driver& d, int i) {
 // One point of the flexibility estimation: the cap DOF IDOF loaded alone
 // at every level. False when a solution left a status.
 bool flexibilityPoint(Driver& d, int& ISTAT) {
-  ESTMODE = 0;
+  ESTMODE = EST_NONE;
   DISTZERO();
-  ESTMODE = 2;
+  ESTMODE = EST_FLEX;
   int iskip = 0;
-  STFDOF(2, IDOF, IANTYP, NSTLEV, d.ndof, d.FSAVE, iskip);
+  STFDOF(EST_FLEX, IDOF, IANTYP, NSTLEV, d.ndof, d.FSAVE, iskip);
   if (iskip == 1) return true;
   openChannel(IUSTF2, FNSTF2.view());
   d.KOPENIL = 1;
@@ -386,11 +386,11 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
     // A trial whose pair the full history could not take is the last one
     // the search can make: it is taken as at the trial limit.
     if (maxTrials > 1)
-      KTGTST = NREC < maxTrials && NTGTH < MXTGTH ? 2 : 1;
+      KTGTST = NREC < maxTrials && NTGTH < MXTGTH ? TGT_MORE : TGT_LAST;
     else
-      KTGTST = d.kstmeth == 0 ? 3 : 0;
+      KTGTST = d.kstmeth == 0 ? TGT_TOTAL : TGT_SINGLE;
     if (!solve(d, 0, ISTAT)) return false;
-    if (KTGTST <= 0 || NTGTH >= MXTGTH) break;
+    if (KTGTST == TGT_ACCEPTED || KTGTST == TGT_FAILED || NTGTH >= MXTGTH) break;
     if (NTGTH == 0) {
       TGTV1 = SEVAL;
       TGTF1 = TGTFAC;
@@ -400,7 +400,7 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
     TGTHFAC(NTGTH) = TGTFAC;
   }
 
-  if (KTGTST < 0) {
+  if (KTGTST == TGT_FAILED) {
     writeLine(IUPTAB, "       -1   N:" + fI(L, 5) + "  FACTOR :" + fF(v, 10, 4));
     return true;
   }
@@ -518,7 +518,7 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
 
   for (IDOF = 1; IDOF <= NESTPT; ++IDOF) {
     if (KFSTIF > 10) {
-      ESTMODE = 0;
+      ESTMODE = EST_NONE;
       caseLoad(d, i, true, true);
       if (IDOF < NESTPT) {
         if (!levelPoint(d, IDOF, ISTAT)) return false;
@@ -539,7 +539,7 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
     }
     // The analysis under the total load.
     if (KFSTIF > 0 && NESTPT > 1) STFTAB(d.lcopt3, d.lcopt4, NSTLEV, d.ndof, 6, STFVAL);
-    ESTMODE = 0;
+    ESTMODE = EST_NONE;
     caseLoad(d, i, true, true);
     saveLoad(d, i);
     NTGTH = 0;
@@ -629,7 +629,7 @@ bool combination(Driver& d, int j, int& ISTAT) {
   pack(d, d.FSAVE);
 
   IDOF = 1;
-  ESTMODE = 0;
+  ESTMODE = EST_NONE;
   EQLCOMB(ICOMB, d.FCASE);
   DISTCOMB(ICOMB);
   EQLDIST(d.FCASE);

@@ -16,17 +16,17 @@ namespace korva {
 void CURVEOUT(int PYFLAG, int& ISTAT) {
   KPYGEN = PYFLAG;
   if (KPYGEN != 0) {
-    KPLPAS = 0;
+    KPLPAS = PLPAS_OFF;
     for (int i = 0; i < 5; ++i) writeLine(IUECHO, "");
     writeLine(IUECHO, fX(5) + "* TABLE N *   PRINTED P-Y CURVES");
     GENPYC(ISTAT);
   }
   if (KPLOT == 1) {
     plotInts({NPILES, IANTYP, IUNITS});
-    KPLPAS = 1;
+    KPLPAS = PLPAS_PLOT;
     if (NPILES <= 0) {
       KPYGEN = 0;
-      KPASS = 0;
+      KPASS = PASS_ITER;
       return;
     }
     // The curves of the plot pass are evaluated with each group's own
@@ -40,7 +40,7 @@ void CURVEOUT(int PYFLAG, int& ISTAT) {
     }
   }
   if (KPYGEN == 1) KPYGEN = 0;
-  KPASS = 0;
+  KPASS = PASS_ITER;
 }
 
 }  // namespace korva

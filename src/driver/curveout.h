@@ -12,7 +12,8 @@ namespace korva {
 // word; a code set by the curve printers or the plot writers is not tested
 // here, every pile group is written and the caller returns with it.
 // Leaves KPYGEN 0 (or the request value when it was neither 0 nor 1 and no
-// plot data file was written), KPLPAS 1 after a plot data file, KPASS 0.
+// plot data file was written), KPLPAS PLPAS_PLOT after a plot data file, KPASS
+// PASS_ITER.
 void CURVEOUT(int PYFLAG, int& ISTAT);
 
 }  // namespace korva

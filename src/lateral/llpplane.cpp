@@ -32,9 +32,6 @@ void resetSolves() { NSOLVE.fill(SolveCount{}); }
 
 const ResetHook hook(&resetSolves);
 
-// Capacities below this count as none (single precision).
-const double kTiny = f32(1.0E-14);
-
 // A section value the solution divides by (what: "BENDING STIFFNESS" or
 // "SECTION AREA") that is zero, negative or not a number at a node.
 void badSection(int ipile, const char* what, int code, int& ISTAT) {
@@ -255,8 +252,8 @@ NodeStress llpNodeStress(int ipile, int ip, double x, double mY, double mZ, doub
   const double m = plane ? std::fabs(mY) : RSS2(mY, mZ);
   const double v = plane ? std::fabs(vY) : RSS2(vY, vZ);
   const double mn = SECMN(ipile, ip, x), vn = SECVN(ipile, ip, x);
-  r.rhoM = mn > kTiny ? m / mn / BENDRF : 0.0;
-  r.rhoV = vn > kTiny ? v / vn / SHEARRF : 0.0;
+  r.rhoM = mn > EPS14F ? m / mn / BENDRF : 0.0;
+  r.rhoV = vn > EPS14F ? v / vn / SHEARRF : 0.0;
   return r;
 }
 

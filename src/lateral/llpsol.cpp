@@ -34,9 +34,6 @@ struct Llp3dWork {
   PileBlock block;  // along-pile values of the print pass
 };
 
-// Small numbers of the method (single precision).
-const double kTiny = f32(1.0E-14);
-
 // Slope of a curve at the origin: the segment ending at the first point from
 // the second on whose abscissa is 0 or more, else the last segment; 0 for a
 // curve without a segment or a segment without length.
@@ -120,13 +117,13 @@ void stiffnessPass(const Llp3dWork& w, int ipile, int n, double h, double PAX, d
   const double u = UHEAD[0], twist = UHEAD[3];
   double slope;
   PTEQ(ipile, PTEQFAX) = PAX;
-  if (std::fabs(u) > kTiny) {
+  if (std::fabs(u) > EPS14F) {
     PTEQ(ipile, PTEQKAX) = PAX / u;
   } else {
     AXSLOP(ipile, slope, 1);
     PTEQ(ipile, PTEQKAX) = slope;
   }
-  if (std::fabs(twist) > kTiny) {
+  if (std::fabs(twist) > EPS14F) {
     PTEQ(ipile, PTEQKTOR) = TAX / twist;
   } else {
     TQSLOP(ipile, slope, 1);
@@ -136,8 +133,8 @@ void stiffnessPass(const Llp3dWork& w, int ipile, int n, double h, double PAX, d
   for (int p = LLPHEAD; p <= n + LLPHEAD; ++p) {
     PTEQ(ipile, PTEQDEP + p) = static_cast<double>(p - LLPHEAD) * h;
     const double y = w.ly.y[p], z = w.lz.y[p];
-    PTEQ(ipile, PTEQKY + p) = std::fabs(y) > kTiny ? w.ly.s[p] / y : 0.0;
-    PTEQ(ipile, PTEQKZ + p) = std::fabs(z) > kTiny ? w.lz.s[p] / z : 0.0;
+    PTEQ(ipile, PTEQKY + p) = std::fabs(y) > EPS14F ? w.ly.s[p] / y : 0.0;
+    PTEQ(ipile, PTEQKZ + p) = std::fabs(z) > EPS14F ? w.lz.s[p] / z : 0.0;
   }
 }
 
@@ -206,7 +203,7 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
   llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
   if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
   if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
-  if (KPASS != 0 && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
+  if (KPASS != PASS_ITER && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
 
   // Head rows with the elastic head stiffness; the cap imposes the slopes
   // -RTY and -RTZ.
@@ -259,8 +256,8 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
   MY = my;
   MZ = mz;
 
-  if (KPASS == 0) return;
-  if (KPASS == 2) {
+  if (KPASS == PASS_ITER) return;
+  if (KPASS == PASS_STIFF) {
     stiffnessPass(w, IPILE, n, h, PAX, TAX, UHEAD);
   } else {
     const double floc[6] = {PAX, VY, VZ, TAX, -MZ, MY};

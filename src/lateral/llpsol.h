@@ -33,8 +33,8 @@ namespace korva {
 // axes are read by the stored passes; UXNOD, PXNOD axial movement and force
 // at the node positions (position 1 + NODOFF the head), read only.
 // No closure within MAXITLLP solves: the warning, KFAIL = KF_NOCLOSE (through
-// pileFail), return. KPASS = 1 stores the pile top, the along-pile values and
-// the envelopes; KPASS = 2 the equivalent stiffnesses.
+// pileFail), return. KPASS = PASS_PRINT stores the pile top, the along-pile
+// values and the envelopes; PASS_STIFF the equivalent stiffnesses.
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
             const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD);

@@ -33,9 +33,6 @@ struct Llp2dWork {
   PileBlock block;
 };
 
-// Small numbers of the method (single precision).
-const double kTiny = f32(1.0E-14);
-
 // Stresses and demand/capacity ratios of the nodes of a closed solution.
 void nodeStresses(Llp2dWork& w, int ipile, int ip, int n) {
   for (int k = 1; k <= n + 1; ++k) {
@@ -112,13 +109,13 @@ void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double 
 void stiffnessPass(const Llp2dWork& w, int ipile, int n, double h, double PAX, const Vec3& UHEAD) {
   const double u = UHEAD[0];
   PTEQ(ipile, PTEQFAX) = PAX;
-  PTEQ(ipile, PTEQKAX) = std::fabs(u) > kTiny ? PAX / u : 0.0;
+  PTEQ(ipile, PTEQKAX) = std::fabs(u) > EPS14F ? PAX / u : 0.0;
   PTEQ(ipile, PTEQH2D) = h;
   for (int j = 0; j <= n; ++j) {
     const int p = j + LLPHEAD;
     PTEQ(ipile, PTEQDEP + p) = static_cast<double>(j) * h;
     const double yj = w.pl.y[p];
-    PTEQ(ipile, PTEQKY + p) = std::fabs(yj) > kTiny ? w.pl.s[p] / yj : 0.0;
+    PTEQ(ipile, PTEQKY + p) = std::fabs(yj) > EPS14F ? w.pl.s[p] / yj : 0.0;
   }
 }
 
@@ -164,7 +161,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
 
   llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
   if (!llpBendingStiffness(w.pl.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
-  if (KPASS != 0 && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
+  if (KPASS != PASS_ITER && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
 
   // Head rows, fixed for the whole iteration, with the elastic head
   // stiffness; the cap imposes the slope RTOP.
@@ -206,9 +203,9 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   VHEAD = vhead;
   MHEAD = mhead;
 
-  if (KPASS == 0) return;
+  if (KPASS == PASS_ITER) return;
   nodeStresses(w, IPILE, ip, n);
-  if (KPASS == 2)
+  if (KPASS == PASS_STIFF)
     stiffnessPass(w, IPILE, n, h, PAX, UHEAD);
   else
     printPass(w, IPILE, n, PAX, VHEAD, MHEAD, UHEAD, T, UXNOD, PXNOD);

@@ -32,8 +32,8 @@ namespace korva {
 // read by the print pass; UXNOD, PXNOD axial movement and force at the node
 // positions (position 4 the head), read only. No closure within MAXITLLP
 // solves: the warning, KFAIL = KF_NOCLOSE (through pileFail), return.
-// KPASS = 1 stores the pile top, the along-pile values and the envelopes,
-// KPASS = 2 the equivalent stiffnesses.
+// KPASS = PASS_PRINT stores the pile top, the along-pile values and the
+// envelopes, PASS_STIFF the equivalent stiffnesses.
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
               int& ISTAT, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
               const NodeArray& PXNOD);

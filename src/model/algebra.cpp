@@ -118,7 +118,7 @@ double det3(const Mat3& K) {
 bool invert3(Mat3& K) {
   const double det = det3(K);
   // Also refuses a NaN determinant: the comparison below is false for it.
-  if (!(std::fabs(det) > f32(1.0E-14))) return false;
+  if (!(std::fabs(det) > EPS14F)) return false;
   Mat3 inv;
   inv[0][0] = (K[1][1] * K[2][2] - K[1][2] * K[2][1]) / det;
   inv[0][1] = -(K[0][1] * K[2][2] - K[0][2] * K[2][1]) / det;

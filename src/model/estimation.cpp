@@ -7,9 +7,9 @@ namespace korva {
 int NESTPT = 1;
 int IDOF = 0;
 int NREC = 0;
-int ESTMODE = 0;
+int ESTMODE = EST_NONE;
 int KTGT = 0;
-int KTGTST = 0;
+int KTGTST = TGT_ACCEPTED;
 int KTGTDOF = 0;
 int KTGTONE = 0;
 double TGTFAC = 0.0;

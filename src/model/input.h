@@ -60,7 +60,7 @@ extern int NLSPT;      // points of the plot file's load-settlement and torque c
 // Small constants READIN sets at the start of every run.
 extern double EPS5;   // 1.0E-5
 extern double EPS6;   // 1.0E-6
-extern double EPS14;  // 1.0E-14
+extern double EPS14;  // 1.0E-14 (double; the single-precision one is EPS14F, model/f32.h)
 
 // ---- Pile cap (section 2) ---------------------------------------------------
 extern double YY;     // cap length, in or m

@@ -8,8 +8,8 @@ Tab2<double> XNODE(PILES, {MXNODE});
 Tab2<int> LAYNOD1(PILES, {MXSLAY});
 Tab2<int> LAYNOD2(PILES, {MXSLAY});
 
-int KPYMODE = 0;
-int KPLPAS = 0;
+int KPYMODE = PYMODE_ANALYSIS;
+int KPLPAS = PLPAS_OFF;
 int KPYOUT = 0;
 int IPYPRT = 0;
 int KCAPPY = 0;
@@ -36,8 +36,8 @@ void resetPyState() {
   XNODE.fill(0.0);
   LAYNOD1.fill(0);
   LAYNOD2.fill(0);
-  KPYMODE = 0;
-  KPLPAS = 0;
+  KPYMODE = PYMODE_ANALYSIS;
+  KPLPAS = PLPAS_OFF;
   KPYOUT = 0;
   IPYPRT = 0;
   KCAPPY = 0;

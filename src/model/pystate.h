@@ -26,12 +26,18 @@ extern Tab2<int> LAYNOD1;   // (piles, 40) first node of pile i in soil layer L,
 extern Tab2<int> LAYNOD2;   // (piles, 40) last node of pile i in soil layer L
 
 // ---- Mode flags (KPYGEN is a control-line value of the input tables) --------
-extern int KPYMODE;     // 0 analysis, 1 curve printers (GENPYC, PYCURVPG)
-extern int KPLPAS;      // 1 while curves are built for the plot data file
+extern int KPYMODE;     // PYMODE_ANALYSIS or PYMODE_PRINT (below)
+extern int KPLPAS;      // PLPAS_PLOT while curves are built for the plot data file, else PLPAS_OFF
 extern int KPYOUT;      // user deflections of the curve being generated, 0 = model's ladder
 extern int IPYPRT;      // print request being served (row of PRDEFL)
 extern int KCAPPY;      // 1 while the embedded cap is solved as a pseudo-pile
 extern double CAPDEFL;  // cap deflection of the user-curve cap pass, length
+
+// Modes of the p-y dispatcher (KPYMODE) and of its curve printing (KPLPAS).
+constexpr int PYMODE_ANALYSIS = 0;  // curves evaluated at the pile nodes
+constexpr int PYMODE_PRINT = 1;     // curves built by the curve printers (GENPYC, PYCURVPG)
+constexpr int PLPAS_OFF = 0;        // curves printed (or no curve built at all)
+constexpr int PLPAS_PLOT = 1;       // curves built for the plot data file
 
 // ---- Per-pile, per-layer working values --------------------------------------
 extern Tab1<double> REFGROUND;  // (piles) working copy of GROUND, reference of the z/D factors

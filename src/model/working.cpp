@@ -76,7 +76,7 @@ double TOLDEF = 0.0;
 double TOLROT = 0.0;
 double BENDRF = 0.0;
 double SHEARRF = 0.0;
-int KPASS = 0;
+int KPASS = PASS_ITER;
 int KFSTIF = 0;
 int NSTLEV = 0;
 Tab1<double> STFVAL({MXSTFVAL});

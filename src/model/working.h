@@ -122,11 +122,16 @@ extern double TOLDEF;        // alternative cap deflection tolerance, length
 extern double TOLROT;        // alternative cap rotation tolerance, rad
 extern double BENDRF;        // bending resistance factor (1.0 for a load case)
 extern double SHEARRF;       // shear resistance factor (1.0 for a load case)
-extern int KPASS;            // pass flag: 0 iterate, 1 print, 2 stiffness
+extern int KPASS;            // pass: PASS_ITER, PASS_PRINT or PASS_STIFF (below)
 extern int KFSTIF;           // foundation-stiffness option of the case
 extern int NSTLEV;           // foundation-stiffness values of the case
 extern Tab1<double> STFVAL;  // (25) the case's foundation-stiffness values
 extern int KPRTNOD;          // print level the result tables of the current case are written with
 extern double PI;            // 3.14159 (single precision) as read, pi after TABLE D
+
+// Passes of the pile solutions (KPASS).
+constexpr int PASS_ITER = 0;   // the cap iteration: nothing is stored
+constexpr int PASS_PRINT = 1;  // at the settled cap: results and envelopes are stored
+constexpr int PASS_STIFF = 2;  // at a settled trial: equivalent stiffnesses are stored
 
 }  // namespace korva

@@ -20,8 +20,8 @@
 // lengths and the layer sentinel (setNodeIncrements) on the calling thread.
 //
 // What the caller sets up: the per-case tables and current-analysis values
-// named in pile/pileresp.h; KPASS (0 iterate, 1 print pass: each pile
-// stores and folds its results, 2 stiffness pass: equivalent stiffnesses);
+// named in pile/pileresp.h; KPASS (PASS_ITER; PASS_PRINT: each pile stores
+// and folds its results; PASS_STIFF: equivalent stiffnesses);
 // KWRNAX = 1 only for the warning pass of the iteration's FVEC, with the
 // warnings scratch file open on IUWARN and NFBEAR, NFPULL, NFTORS cleared
 // before it (the file then holds 3 x (NFBEAR + NFPULL + NFTORS) lines);

@@ -59,7 +59,7 @@ void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT) {
   // no pile up to and including it has left a status.
   int sofar = ISTAT;
   PILELOOP(
-      NPILES, ISTAT, KPASS == 0 ? TPAR : TPRINT,
+      NPILES, ISTAT, KPASS == PASS_ITER ? TPAR : TPRINT,
       [&](int P, int& st) {
         Vec3 fg{0.0, 0.0, 0.0};
         pileForce(P, U, st, fg);

@@ -19,9 +19,9 @@
 // Calls for one pile must not run concurrently (they write its rows of the
 // node tables and, in the stored passes, its results).
 //
-// Side effects of a call: KPASS = 1 stores the pile's top and along-pile
-// results and folds them into the envelopes, KPASS = 2 its equivalent
-// stiffnesses (the lateral solver does both). With KWRNAX = 1 (the warning
+// Side effects of a call: KPASS = PASS_PRINT stores the pile's top and
+// along-pile results and folds them into the envelopes, PASS_STIFF its
+// equivalent stiffnesses (the lateral solver does both). With KWRNAX = 1 (the warning
 // pass of the cap iteration) an axial or torsional head movement beyond its
 // curve writes the pile warning record to the warnings scratch file
 // (channel IUWARN, which the caller keeps open for the pass) and counts it

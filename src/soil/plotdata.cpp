@@ -161,7 +161,7 @@ void GEOMPG(int IG, int& ISTAT) {
 
 void PYCURVPG(int IG, int& ISTAT) {
   NSLAY = NLAYER;
-  KPYMODE = 1;
+  KPYMODE = PYMODE_PRINT;
   const int p = IPROP(IG);
   plotInts({IG, NPLSEG + 1, 1});
   const double dz = PLENG(p) / NPLSEG;

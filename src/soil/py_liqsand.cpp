@@ -158,7 +158,7 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
       puprev = cv.pu;
       if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      if (KPLPAS != 1) writeLiqSandHeading(z, d, gamma, cv.pu, m);
+      if (KPLPAS != PLPAS_PLOT) writeLiqSandHeading(z, d, gamma, cv.pu, m);
       pySoilMovement(nd, SMY, SMZ);
       for (int i = 1; i <= npt; ++i) {
         const double y = pyDeflection(nd, i, Y, liqSandLadder(IUNITS, i));
@@ -171,7 +171,7 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
           yemit = yemit * yj1;
           pemit = pemit * pj1;
         }
-        if (KPLPAS != 0) {
+        if (KPLPAS != PLPAS_OFF) {
           PLOTY(i) = yemit;
           PLOTP(i) = pemit;
         } else {

@@ -208,7 +208,7 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       const SandCurve cv = sandCurve(nd.D, pst, psd, a, b, ksub, zeq);
       const double extra = k == ly.last ? (XLBOT(L) - nd.X) * cv.pu : 0.0;
       pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu, extra);
-      if (KPYMODE != 0 && KPLPAS != 1) {
+      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
         sandHeading(nd.Z, nd.D, phi, gamma, a, b, pst, psd);
         pyPlotDepth(nd.Z);
       }
@@ -271,7 +271,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
 
       if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      if (KPLPAS == 0) {
+      if (KPLPAS == PLPAS_OFF) {
         apiSandHeading(nd.Z, nd.D, phi, gamma, cv.a, cv.pus, cv.pud);
         if (KPYGEN == 1) pyPlotDepth(nd.Z);
       }

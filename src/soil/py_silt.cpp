@@ -206,7 +206,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       puprev = sc.pu;
       if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      if (KPLPAS == 0) {
+      if (KPLPAS == PLPAS_OFF) {
         writeSiltHeading(nd.Z, d, phi, gamma, a, b, sc.pc, sc.pphi);
         if (KPYGEN == 1) pyPlotDepth(nd.Z);
       }

@@ -70,7 +70,7 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
         EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, j,
                 SAND_ZD);
       const double zeq = pyZeq(ly, nd, true);
-      if (KPYMODE != 0 && KPLPAS != 1) {
+      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
         softClayHeading(userJ, nd.Z, nd.D, c, gamma, e50, j);
         pyColumnRow();
         pyPlotDepth(nd.Z);
@@ -91,7 +91,7 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
         const double p = y < EPS14 ? y * es0 : softClayP(cv, y);
         pyStore(ly, nd, y, p, es0, Y, ES, FSM, P);
         ye = pyEmit(ly, nd, i, y, p);
-        if (KPLPAS == 0 && ye < EPS14 && i >= 2) pyTinyWarning(es0);
+        if (KPLPAS == PLPAS_OFF && ye < EPS14 && i >= 2) pyTinyWarning(es0);
       }
     }
   }

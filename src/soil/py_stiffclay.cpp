@@ -103,7 +103,7 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
       if (ISTAT != 0) return;
       double e50 = SOILE50(nd.X);
       double ctop = 0.0;
-      if (KPYMODE != 0) {
+      if (KPYMODE != PYMODE_ANALYSIS) {
         ctop = SOILC(XLTOP(L), ISTAT);
         if (ISTAT != 0) return;
       }
@@ -120,14 +120,15 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
         cl = sumc / (nd.X - XNODE(IPILE, ly.first));
       }
       cprev = c;
-      if (KPYMODE != 0) cl = (c + ctop) / 2.0;
+      if (KPYMODE != PYMODE_ANALYSIS) cl = (c + ctop) / 2.0;
       const double ca = L == 1 ? cavg : cl;
 
       if (pyNeedEqDepth(ly, nd))
         EQDEPTH(IPILE, L, KPROP, nd.D, c, cl, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
                 SAND_ZD);
       const double zeq = pyZeq(ly, nd, true);
-      if (KPYMODE != 0 && KPLPAS != 1) stiffClayHeading(nd.Z, nd.D, c, ca, gamma, e50);
+      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT)
+        stiffClayHeading(nd.Z, nd.D, c, ca, gamma, e50);
 
       double ksub = 0.0;
       if (initialK) {
@@ -274,7 +275,7 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       }
       cprev = c;
       xprev = nd.X;
-      if (KPYMODE != 0) {
+      if (KPYMODE != PYMODE_ANALYSIS) {
         const double ctop = SOILC(XLTOP(L), ISTAT);
         if (ISTAT != 0) return;
         cavg = (c + ctop) / 2.0;
@@ -304,7 +305,7 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       const double ac = ACZD(IPILE, KPROP, xf);
       const StiffWaterCurve cv =
           stiffWaterCurve(c, cavg, gamma, e50, ksub, nd.D, nd.Z, as, ac, KSTATIC);
-      if (KPYMODE != 0 && KPLPAS != 1) {
+      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
         stiffWaterHeading(cv, nd.Z, nd.D, c, cavg, gamma, e50);
         pyPlotDepth(nd.Z);
       }

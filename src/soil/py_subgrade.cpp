@@ -122,7 +122,7 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     const bool writes = !vuggy || KPYGEN == 0;
     if (writes) ES[e] = 0.0;
     const double z = x - GROUND(IPILE) - XHEAD(IPILE);
-    if (KPLPAS == 1) {
+    if (KPLPAS == PLPAS_PLOT) {
       KPYTYP = 6;
       KPLCUR = z >= ZGROUND ? 1 : 0;
       PYLAST = z;
@@ -155,7 +155,7 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     sc.c = c;
     if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-    if (KPLPAS != 1) writeSubgradeHeading(z, d, vuggy ? sc.vc.su : c);
+    if (KPLPAS != PLPAS_PLOT) writeSubgradeHeading(z, d, vuggy ? sc.vc.su : c);
     const double step = vuggy ? sc.vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);
     pySoilMovement(nd, SMY, SMZ);
 
@@ -167,7 +167,7 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
       subgradeStore(ly, nd, sc, y, p, Y, ES, FSM, P);
       double pemit;
       pyMultiplied(ly, nd, y, p, yemit, pemit);
-      if (KPLPAS != 0) {
+      if (KPLPAS != PLPAS_OFF) {
         PLOTY(i) = yemit;
         PLOTP(i) = pemit;
       } else {

@@ -97,7 +97,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   const int npt = pyPointCount(17);
-  const bool printModes = KPYMODE != 0;
+  const bool printModes = KPYMODE != PYMODE_ANALYSIS;
   const int first = ly.first;
   const int last = ly.last;
   // Running values of the layer: the integral of pu for the equivalent depth
@@ -164,7 +164,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
 
     if (pyAnalysisNode(ly, PyEntry(nd, w), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-    if (KPLPAS == 0) {
+    if (KPLPAS == PLPAS_OFF) {
       writeLine(IUPLOT, ldReal(z));
       writeWeakRockHeading(z, d, s, w.pur, gamma, krm);
     }
@@ -176,7 +176,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
       weakRockStore(ly, nd, w, y, p, Y, ES, FSM, P);
       double yemit, pemit;
       pyMultiplied(ly, nd, y, p, yemit, pemit);
-      if (KPLPAS != 0) {
+      if (KPLPAS != PLPAS_OFF) {
         PLOTY(i) = yemit;
         PLOTP(i) = pemit;
       } else {

@@ -193,7 +193,7 @@ bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES) {
   if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(ly.IPILE) = GROUND(ly.IPILE);
   ES[nd.k + NODOFF] = 0.0;
   nd.Z = nd.X - GROUND(ly.IPILE) - XHEAD(ly.IPILE);
-  if (KPLPAS == 1) {
+  if (KPLPAS == PLPAS_PLOT) {
     KPYTYP = code;
     KPLCUR = nd.Z >= kGroundTol ? 1 : 0;
     PYLAST = nd.Z;
@@ -204,7 +204,7 @@ bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES) {
 }
 
 int pyCapRule(const PyLayer& ly, const PyNode& nd) {
-  if (KPYMODE == 0) return 0;
+  if (KPYMODE == PYMODE_ANALYSIS) return 0;
   const double xh = XHEAD(ly.IPILE);
   const bool inCap = xh - XX <= nd.X && nd.X <= xh;
   if (nd.cap) return inCap ? 0 : 2;
@@ -237,15 +237,15 @@ void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double ext
 }
 
 int pyPointCount(int ndefault) {
-  if (KPYMODE == 0) return 1;
+  if (KPYMODE == PYMODE_ANALYSIS) return 1;
   const int n = KPYOUT == 0 ? ndefault : KPYOUT;
   return std::min(n, MXPYPTS);
 }
 
 double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder) {
-  if (KPYMODE == 0) return pyNodeDeflection(nd, Y);
+  if (KPYMODE == PYMODE_ANALYSIS) return pyNodeDeflection(nd, Y);
   if (KPYOUT < 1) return ladder;
-  return KPLPAS == 0 ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
+  return KPLPAS == PLPAS_OFF ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
 }
 
 void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, double& ye, double& pe) {
@@ -265,7 +265,7 @@ void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, doubl
 double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p, bool rawPlot) {
   double ye, pe;
   pyMultiplied(ly, nd, y, p, ye, pe);
-  if (KPLPAS != 0) {
+  if (KPLPAS != PLPAS_OFF) {
     PLOTY(i) = rawPlot ? y : ye;
     PLOTP(i) = rawPlot ? p : pe;
   } else {

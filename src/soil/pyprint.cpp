@@ -121,7 +121,7 @@ int pyOneNode(int IPILE, double X) {
 
 void GENPYC(int& ISTAT) {
   NSLAY = NLAYER;
-  KPYMODE = 1;
+  KPYMODE = PYMODE_PRINT;
   PyRequestCodes code;
   classifyPrintRequests(code);
 

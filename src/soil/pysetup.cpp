@@ -39,7 +39,9 @@ void resetSetUp() {
 
 const ResetHook hook(&resetSetUp);
 
-bool analysisModes() { return KPYMODE == 0 && KPYGEN == 0 && KPLPAS == 0 && KCAPPY == 0; }
+bool analysisModes() {
+  return KPYMODE == PYMODE_ANALYSIS && KPYGEN == 0 && KPLPAS == PLPAS_OFF && KCAPPY == 0;
+}
 
 bool validSlot(int IPILE) { return IPILE >= 1 && IPILE <= MXPSLOT; }
 
@@ -188,7 +190,7 @@ void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY
 
 bool pyAnalysisNode(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, NodeArray& ES,
                     const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  if (KPYMODE != 0) return false;
+  if (KPYMODE != PYMODE_ANALYSIS) return false;
   if (validSlot(ly.IPILE) && SETUP(ly.IPILE).recording)
     SETUP(ly.IPILE).entries.push_back(en);
   else

@@ -16,10 +16,11 @@
 //   pile and by NODE for the three-dimensional one), inside the pile loop on
 //   the pile's own thread, right after the pile's node layout (XNODE,
 //   LAYNOD1, LAYNOD2) and only while ISTAT is 0; with the case's loading set
-//   (KSTATIC, NCYCLE after PYNCYCLE) and the analysis modes (KPYMODE, KPYGEN,
-//   KPLPAS and KCAPPY all 0). In any other mode, for a pile on its own user
-//   curve set and for a pile reaching a layer of user curves (soil code 5,
-//   which reports at every call) it keeps nothing.
+//   (KSTATIC, NCYCLE after PYNCYCLE) and the analysis modes (KPYMODE
+//   PYMODE_ANALYSIS, KPLPAS PLPAS_OFF, KPYGEN and KCAPPY 0). In any other
+//   mode, for a pile on its own user curve set and for a pile reaching a
+//   layer of user curves (soil code 5, which reports at every call) it keeps
+//   nothing.
 // - On the way it does what the pile's first p-y evaluation of the case did
 //   that depends on depth only: REFGROUND(IPILE), ULTACC(L, IPILE), ZEQ0 where
 //   still due, and the soil look-ups' and model checks' messages and ISTAT.
@@ -119,9 +120,9 @@ struct PyEntry {
   PyEntry(const PyNode& n, const LiqSandCurve& c) : nd(n), kind(PyKind::LiqSand) { cv.liq = c; }
 };
 
-// The analysis step of a model at a node (KPYMODE 0): in the set-up pass the
-// entry is kept, otherwise it is evaluated at once. False in the curve
-// printers' modes, where the model runs its own point ladder.
+// The analysis step of a model at a node (KPYMODE PYMODE_ANALYSIS): in the
+// set-up pass the entry is kept, otherwise it is evaluated at once. False in
+// the curve printers' modes, where the model runs its own point ladder.
 bool pyAnalysisNode(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, NodeArray& ES,
                     const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
 // Node k of pile IPILE at or above the ground surface: kept as a Ground

@@ -130,7 +130,7 @@ void reopen(int& KOPEN) {
 }  // namespace
 
 void FLXCURV(int MODE, int JDOF, int NRECS, int ITYPE, int NDOF, int& KOPEN) {
-  if (MODE != 2) return;
+  if (MODE != EST_FLEX) return;
   const bool plane = ITYPE == 2;
   const int ndof = NDOF < 1 ? 1 : (NDOF > 6 ? 6 : NDOF);
   const int jdof = JDOF < 1 || JDOF > ndof ? 1 : JDOF;

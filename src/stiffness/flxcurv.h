@@ -5,8 +5,8 @@
 
 namespace korva {
 
-// Flexibility curves of DOF JDOF after its NRECS level runs (MODE 2; any
-// other mode returns at once): the load-displacement curve of the cap and the
+// Flexibility curves of DOF JDOF after its NRECS level runs (MODE EST_FLEX;
+// any other mode returns at once): the load-displacement curve of the cap and the
 // displacements per unit load, from the imposed-load work file, on the
 // output results, summary and results data files. KOPEN, the driver's flag
 // that the file is open: 0 on return, the file closed.

@@ -32,7 +32,7 @@ void STFHEAD(int IFLAG) {
 
 void STFDOF(int MODE, int JDOF, int ITYPE, int NLEV, int NDOF, const double LOAD[6], int& ISKIP) {
   ISKIP = 0;
-  if (MODE != 2 || JDOF < 1 || JDOF > 6) return;
+  if (MODE != EST_FLEX || JDOF < 1 || JDOF > 6) return;
   const std::string name = capDofName(JDOF, ITYPE == 2);
   for (int iu : {IUOUT, IUSUM}) {
     writeLine(iu, "");

@@ -11,8 +11,8 @@ namespace korva {
 // output summary, results data and runtime files, and its basis line: IFLAG
 // 0 based on the total applied load, else on a target deflection.
 void STFHEAD(int IFLAG);
-// Heading of cap DOF JDOF of a flexibility estimation (MODE 2; other modes
-// write nothing, ISKIP 0). When |LOAD(JDOF)| < 1.0E-12 the DOF is skipped,
+// Heading of cap DOF JDOF of a flexibility estimation (MODE EST_FLEX; other
+// modes write nothing, ISKIP 0). When |LOAD(JDOF)| < 1.0E-12 the DOF is skipped,
 // ISKIP 1: a note, for each of the NLEV levels the status pair with code 5
 // ("SKIPPPED"), a placeholder record (the unit vector of JDOF) on the
 // imposed-displacement work file and a results data row. ITYPE IANTYP, NDOF
