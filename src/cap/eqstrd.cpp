@@ -4,13 +4,13 @@
 #include <string>
 
 #include "io/channels.h"
+#include "io/fieldread.h"
 #include "io/files.h"
 #include "model/analysis.h"
 #include "model/input.h"
 #include "model/run.h"
 #include "model/sizes.h"
 #include "model/working.h"
-#include "results/extwr.h"
 
 namespace korva {
 

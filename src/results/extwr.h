@@ -61,11 +61,4 @@ void beginBlockRows(ExtremeForm form, int NP, const PrintFlags& IPFLAG);
 bool blockRowsOf(int IREC, std::string_view records);
 void writeBlockRows();
 
-// Field readers of the scratch records: columns c1 .. c1 + w - 1 (from 1) of
-// line, blank padded past its end. A real field holds one number in fixed or
-// exponent form (blanks ignored, all blanks read as 0); false when it holds
-// anything else.
-bool readRealField(std::string_view line, int c1, int w, double& v);
-bool readIntField(std::string_view line, int c1, int w, int& v);
-
 }  // namespace korva
