@@ -44,31 +44,6 @@ const RunFile& fileOfName(const Text<256>& name) {
   return *runFileOfLine(NAMESFIRST);
 }
 
-// The file a name stands for, as an absolute path with links resolved as far
-// as they exist (also a link to a file not made yet), so that two spellings
-// of one file compare equal.
-std::filesystem::path resolved(std::string_view name) {
-  namespace fs = std::filesystem;
-  constexpr int kMaxLinks = 40;  // links followed before a loop is assumed
-  std::error_code ec;
-  fs::path p = fs::absolute(fs::path(name), ec);
-  if (ec) return fs::path(name);
-  for (int k = 0; k < kMaxLinks && fs::is_symlink(fs::symlink_status(p, ec)); ++k) {
-    const fs::path target = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  const fs::path r = fs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : r;
-}
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  if (a == b) return true;
-  // Two names of one existing file (a hard link) are one file too.
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 // One file, one role: a name that is "Names.dat" itself or the file of an
 // earlier line would have the run overwrite the file it reads or two of its
 // files each other's records. Blank names are left to the opening, which

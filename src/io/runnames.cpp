@@ -46,6 +46,35 @@ const RunFile* runFileOfLine(int line) {
   return nullptr;
 }
 
+std::filesystem::path resolved(std::string_view name) {
+  namespace fs = std::filesystem;
+  constexpr int kMaxLinks = 40;  // links followed before a loop is assumed
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(name), ec);
+  if (ec) return fs::path(name);
+  for (int k = 0; k < kMaxLinks && fs::is_symlink(fs::symlink_status(p, ec)); ++k) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  const fs::path r = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : r;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+int runFileLine(const std::filesystem::path& file) {
+  for (const RunFile& f : kNames) {
+    const std::string_view name = f.name->trimmed();
+    if (!name.empty() && sameFile(file, resolved(name))) return f.line;
+  }
+  return 0;
+}
+
 std::string runFileText(const RunFile& f, std::string_view name) {
   return "    " + std::string(f.role) + " (line " + std::to_string(f.line) + " of Names.dat): \"" +
          std::string(name) + "\"";

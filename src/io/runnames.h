@@ -3,7 +3,9 @@
 // the check that every record the run wrote reached its file.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "model/table.h"
 
@@ -27,6 +29,17 @@ const RunFile* runFileOfLine(int line);
 // "    <role> (line <n> of Names.dat): "<name>"": the line that names a file
 // after a status message.
 std::string runFileText(const RunFile& f, std::string_view name);
+
+// The file a name stands for, as an absolute path with links resolved as far
+// as they exist (also a link to a file not made yet), so that two spellings
+// of one file compare equal.
+std::filesystem::path resolved(std::string_view name);
+// Two resolved paths name one file: equal, or two names of one existing file
+// (a hard link).
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// The line of "Names.dat" (5 to 26) whose file is the file FILE (a resolved
+// path), the first such line; 0 when it is no file of the run.
+int runFileLine(const std::filesystem::path& file);
 
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
 // progress and stop-request files, whose failures are passed over, or a file
