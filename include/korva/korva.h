@@ -130,11 +130,15 @@
 #define KORVA_STATUS_STIFFNESS_TRIALS 214
 #define KORVA_STATUS_PLATE_LOAD_STEP 219
 
-/* Plane pile response (220-229). */
+/* Plane pile response (220-223). */
 #define KORVA_STATUS_NO_SOIL_LAYER 220
 #define KORVA_STATUS_PILE_INCREMENTS 221
 #define KORVA_STATUS_BENDING_STIFFNESS 222
 #define KORVA_STATUS_SECTION_AREA 223
+
+/* Flexible cap (224-229): its plate files and decks, before the first case. */
+#define KORVA_STATUS_PLATE_DECK 224 /* the plate input deck is refused */
+#define KORVA_STATUS_PLATE_FILE 225 /* a plate file cannot be used */
 
 #ifdef __cplusplus
 extern "C" {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cap/capnum.h"
 #include "cap/capsol.h"
@@ -25,6 +26,8 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "plate/planal.h"
+#include "plate/pldeck.h"
 #include "results/envewr.h"
 #include "results/envewr2d.h"
 #include "soil/pyeval.h"
@@ -702,6 +705,30 @@ bool incrementFactorsValid(int nlcase, int ncomb, int& ISTAT) {
   return true;
 }
 
+// The flexible cap's files and plate decks are input of the run: refused
+// before the first case, saying on the runtime file what is wrong. Every
+// plate file is a file of its own; a run that analyses the plate input deck
+// reads and checks it here once, as the plate run of every case will read
+// it (the diagnosis stays on the plate listing too).
+bool plateInputValid(int& ISTAT) {
+  if (IANTYP == 2 || KPLATE <= 0) return true;
+  auto refused = [&](int status, const std::string& head, const std::vector<std::string>& why) {
+    for (const std::string& w : why) writeLine(IURUN, " *** INPUT DATA ERROR: " + head + w);
+    flushChannel(IURUN);
+    ISTAT = status;
+    return false;
+  };
+  std::string why;
+  if (!PLFILECHK(why)) return refused(ST_PLFILE, "", {why});
+  if (KPLATE == 2) return true;
+  const PlateOutcome o = PLDECKCHK();
+  if (o.status == 0) return true;
+  if (o.status == PLST_FILES) return refused(ST_PLFILE, "PLATE FILE CANNOT BE USED: ", {o.file});
+  std::vector<std::string> diag = o.diag;
+  if (diag.empty()) diag.push_back("SEE THE PLATE LISTING");
+  return refused(ST_PLDECK, "PLATE INPUT DECK \"" + o.file + "\": ", diag);
+}
+
 void envelopes(const Driver& d, int kind) {
   if (d.plane) {
     ENVEWR2D(kind, 1);
@@ -721,6 +748,7 @@ void ANLDRV(int& PYFLAG, int& ISTAT) {
   const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
   const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
   if (!incrementFactorsValid(nlcase, ncomb, ISTAT)) return;
+  if (!plateInputValid(ISTAT)) return;
 
   blank(IURUN, 3);
   writeLine(IURUN, "     COMPUTATION IS PROCEEDING......");

@@ -181,13 +181,17 @@ const StatusText kStatus[] = {
     {ST_PLSTEP,
      {"    * ERROR IN ANALYSIS *",
       "    PLATE LOAD INCREMENT OR SMALLEST INCREMENT OF THE CASE IS ZERO OR NEGATIVE"}},
-    // plane pile response (220-229)
+    // plane pile response (220-223)
     {ST_NOSOILLAY,
      {"    * ERROR IN ANALYSIS *", "    NO SOIL LAYER IS DEFINED FOR THE PILE NODES"}},
     {ST_PILENODES,
      {"    * ERROR IN ANALYSIS *", "    PILE PROPERTY WITHOUT A VALID NUMBER OF INCREMENTS"}},
     {ST_PILEEI, {"    * ERROR IN ANALYSIS *", "    PILE BENDING STIFFNESS IS ZERO OR NEGATIVE"}},
     {ST_PILEAREA, {"    * ERROR IN ANALYSIS *", "    PILE SECTION AREA IS ZERO OR NEGATIVE"}},
+    // flexible cap (224-229); the line before the status says what is wrong
+    {ST_PLDECK,
+     {"    * ERROR IN ANALYSIS *", "    THE PLATE INPUT DECK OF THE FLEXIBLE CAP IS REFUSED"}},
+    {ST_PLFILE, {"    * ERROR IN ANALYSIS *", "    A FILE OF THE FLEXIBLE CAP CANNOT BE USED"}},
     // result tables and envelopes (230-239)
 };
 

@@ -107,6 +107,11 @@ constexpr int ST_PILENODES = 221;  // pile property without a valid increment co
 constexpr int ST_PILEEI = 222;     // zero, negative or invalid bending stiffness at a pile node
 constexpr int ST_PILEAREA = 223;   // zero, negative or invalid section area at a stored pass
 
+// Flexible cap (224-229): its files and decks, checked before the first case
+// (the line before the status says what is wrong).
+constexpr int ST_PLDECK = 224;  // plate input deck refused (missing records, counts, mesh, ...)
+constexpr int ST_PLFILE = 225;  // a plate file cannot be used (missing deck, a file of the run)
+
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors
 constexpr int ST_YFAC = 171;     // y-multiplier of 0 or less (pile group rows or TABLE J1)

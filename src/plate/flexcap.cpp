@@ -5,6 +5,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/status.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "plate/planal.h"
@@ -75,7 +76,11 @@ void FLEXCAP(const double F6[6], int& ISTAT) {
     return;
   }
   const PlateOutcome o = PLANAL();
-  if (o.status != 0) warning(reason(o));
+  // A stop request ends the run as it does from the rigid cap.
+  if (o.status == PLST_STOP)
+    ISTAT = ST_STOP;
+  else if (o.status != 0)
+    warning(reason(o));
 }
 
 }  // namespace korva

@@ -14,8 +14,10 @@
 namespace korva {
 
 // F6: the load of the case or combination at the cap origin (force along
-// X, Y, Z, moment about X, Y, Z; units of the input), read only. ISTAT is
-// neither read nor set: the plate model reports its failures in its files.
+// X, Y, Z, moment about X, Y, Z; units of the input), read only. ISTAT
+// becomes ST_STOP when the front end asked the run to stop during the plate
+// analysis; otherwise it is left as it was: the plate model reports its
+// failures in its files and the warning.
 void FLEXCAP(const double F6[6], int& ISTAT);
 
 }  // namespace korva

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/files.h"
+#include "io/progress.h"
 #include "model/analysis.h"
 #include "pile/node2d.h"
 #include "plate/frsolv.h"
@@ -23,7 +24,12 @@ namespace {
 
 constexpr double kTolerance = 1.0E-4;  // relative convergence limit of every plate run
 constexpr double kTinyNorm = 1.0E-10;  // norms below it count as converged
-constexpr int kMaxAttempts = 100000;   // load-step attempts of one plate run
+// Load-step attempts of one plate run, the failed ones counted too: the deck
+// asks for at most PLMAXSTEP steps (one more where the sum of the
+// increments falls just short of TEND), and as many again are left for the
+// halvings of steps that fail, as a run that converges with some trouble
+// needs. A run past it ends short of TEND with its message.
+constexpr int kMaxAttempts = 2 * PLMAXSTEP;
 constexpr int kRunListRecords = 5;
 
 // ---- Vectors of six values per node. -----------------------------------------
@@ -89,7 +95,7 @@ bool openFiles(const RunList& rl, PlateOutcome& out) {
   for (auto [iu, name] :
        {std::pair{IUPLST, rl.listing}, std::pair{IUPSTP, rl.steps}, std::pair{IUPLOG, rl.log}})
     if (!openChannel(iu, name) || !emptyChannel(iu)) return fail(name);
-  if (!openChannel(IUPSC3, "fort3")) return fail("fort3");
+  if (!openChannel(IUPSC3, PLSCRATCH)) return fail(PLSCRATCH);
   // The trace gathers the plate runs of the whole run.
   if (!channelOpen(IUPDBG)) openChannel(IUPDBG, traceName(rl.listing));
   return true;
@@ -112,6 +118,12 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   wrStepLine();
   VECSET(A.TSDIS, ntotv, 0.0);
   for (;;) {
+    // The front end's stop request, polled at every iteration as the cap
+    // solution polls it: a plate run stops within one iteration.
+    if (pollStopRequest() == STOPREQ) {
+      status = PLST_STOP;
+      return Attempt::Error;
+    }
     A.ELOAD.fill(0.0);
     VECSET(A.DSDIS, ntotv, 0.0);
     KFAIL = 0;
@@ -216,7 +228,7 @@ std::string traceName(const std::string& listing) {
   const std::string sfx = PLSFXLIST;
   const bool ends = listing.size() >= sfx.size() &&
                     listing.compare(listing.size() - sfx.size(), sfx.size(), sfx) == 0;
-  return (ends ? listing.substr(0, listing.size() - sfx.size()) : listing) + ".ptrc";
+  return (ends ? listing.substr(0, listing.size() - sfx.size()) : listing) + PLSFXTRACE;
 }
 
 int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A) {
@@ -237,9 +249,14 @@ int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A) {
   return PLINPUT(in, *A);
 }
 
-PlateOutcome PLANAL() {
+namespace {
+
+// One plate run from the run list; SOLVE false reads and checks the deck
+// only. The files are closed and the work arrays freed in every case.
+PlateOutcome plateRun(bool solve) {
   PlateOutcome out;
   PLRUN = PlateRunState{};
+  clearPlateDiagnoses();
   RunList rl;
   if (!readRunList(rl)) {
     out.status = PLST_FILES;
@@ -256,9 +273,11 @@ PlateOutcome PLANAL() {
     out.status = readDeck(in, A);
   }
   closeChannel(IUPDECK);
-  if (out.status == 0) out.status = stepLoop(*A);
+  if (out.status != 0) out.file = rl.deck;
+  if (out.status == 0 && solve) out.status = stepLoop(*A);
   out.level = PLRUN.TCONV;
-  if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE)
+  // A stop request ends the run at once: no final pass over the piles.
+  if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE && out.status != PLST_STOP)
     PLPILE(A->ASDIS, A->ICTSTI, A->LNODS, A->PCTSTI);
   wrStepEnd();
   flushChannel(IUPDBG);
@@ -266,7 +285,22 @@ PlateOutcome PLANAL() {
   A.reset();
   KFAIL = 0;
   closeFiles();
+  out.diag = plateDiagnoses();
   return out;
+}
+
+}  // namespace
+
+PlateOutcome PLANAL() { return plateRun(true); }
+
+PlateOutcome PLDECKCHK() {
+  PlateOutcome out;
+  std::string deck, key;
+  if (!PLFILES(deck, key, out.file)) {
+    out.status = PLST_FILES;
+    return out;
+  }
+  return plateRun(false);
 }
 
 }  // namespace korva

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plate/pldata.h"
 #include "plate/plinput.h"
@@ -17,7 +18,10 @@ namespace korva {
 struct PlateOutcome {
   int status = 0;      // 0, or the PLST_ code that ended the run short
   double level = 0.0;  // load level of the last converged step (TINI when none)
-  std::string file;    // with PLST_FILES: the file that could not be used
+  // With PLST_FILES the file that could not be used (and why); after a
+  // refused deck the deck's name.
+  std::string file;
+  std::vector<std::string> diag;  // a refused deck: its diagnoses in words
 };
 
 // One plate run from the run list "kslab.dat" of the working directory:
@@ -26,9 +30,17 @@ struct PlateOutcome {
 // name with ".ptrc" in place of ".plst" (opened at the first plate run of a
 // run, kept open to its end). A run that cannot open its files, refuses its
 // deck, meets an element of no area, a zero pivot or a fatal pile status, or
-// stops its load steps short of TEND returns that status; the files are
-// closed and the work arrays freed in every case.
+// stops its load steps short of TEND returns that status; so does a stop
+// request of the front end (PLST_STOP), polled at every iteration. The files
+// are closed and the work arrays freed in every case.
 PlateOutcome PLANAL();
+
+// The plate input deck read and checked as every plate run of the run will
+// read it, without a load step: writes the run list (PLFILES), opens the
+// plate files and reads the deck. Returns the status of the refusal, with
+// the diagnoses in words (or the plate file that cannot be used); 0 for a
+// deck the plate runs will take.
+PlateOutcome PLDECKCHK();
 
 // Reads the plate deck open on IUPDECK (the listing open on IUPLST): its
 // head into PLCTL, the work arrays sized from its counts into A, then its

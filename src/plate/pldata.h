@@ -47,6 +47,11 @@ constexpr int PLST_DECK = 7;  // plate deck refused while it was read (its diagn
 constexpr int PLST_FILES = 8;    // a file of the plate run cannot be read or written
 constexpr int PLST_PILE = 9;     // a pile response ended with a fatal status
 constexpr int PLST_NOCONV = 10;  // the load steps stopped short of the final load level
+constexpr int PLST_STOP = 11;    // the front end asked the run to stop (stop-request file)
+
+// Load steps a plate deck may ask for, (TEND - TINI) / DT, as the cap
+// solution's load-increment factor allows at most 10,000 steps.
+constexpr int PLMAXSTEP = 10000;
 
 // ---- Control values: one shared set for every plate routine. --------------
 struct PlateControl {

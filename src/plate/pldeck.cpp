@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/runnames.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "plate/pldata.h"
@@ -24,6 +27,62 @@ constexpr double kTinyCos = 1.0E-10;     // direction values below it are writte
 constexpr double kTinyTorque = 1.0E-10;  // a smaller moment about X needs no torque loads
 constexpr double kHalfRoot2 = 0.7071067811865476;
 constexpr const char* kTitle = "TEST OF KORVA5_FC";
+
+// The plate files, by the lines of "Names.dat" they are named after.
+struct PlateNames {
+  std::string key, deck, listing, steps, log, trace;
+};
+
+bool readPlateNames(PlateNames& n, std::string& WHAT) {
+  WHAT = "Names.dat";
+  std::string line[kNamesLines + 1];
+  if (!openChannel(IUNAMES, "Names.dat")) return false;
+  int k = 0;
+  while (k < kNamesLines && readLine(IUNAMES, line[k + 1])) ++k;
+  closeChannel(IUNAMES);
+  if (k < kNamesLines) return false;
+  for (int j = 5; j <= kNamesLines; ++j)
+    if (trimmedName(line[j]).empty()) return false;
+  n.key = trimmedName(line[9]) + PLSFXKEY;
+  n.deck = trimmedName(line[5]) + PLSFXDECK;
+  n.listing = trimmedName(line[6]) + PLSFXLIST;
+  n.steps = trimmedName(line[7]) + PLSFXSTEP;
+  n.log = trimmedName(line[8]) + PLSFXLOG;
+  n.trace = trimmedName(line[6]) + PLSFXTRACE;
+  WHAT.clear();
+  return true;
+}
+
+// One file, one role: a plate file that is "Names.dat", a file of the run or
+// another plate file would be written over (a link followed onto it) or read
+// while it is written.
+bool filesDistinct(const PlateNames& n, std::string& WHAT) {
+  const std::pair<const char*, std::string> files[] = {
+      {"RUN LIST", PLRUNLIST},  {"INPUT DECK", n.deck},     {"KEYWORD DECK", n.key},
+      {"LISTING", n.listing},   {"STEP RESULTS", n.steps},  {"CONVERGENCE LOG", n.log},
+      {"DEBUG TRACE", n.trace}, {"SCRATCH FILE", PLSCRATCH}};
+  constexpr int nfiles = static_cast<int>(std::size(files));
+  std::filesystem::path path[nfiles];
+  const std::filesystem::path names = resolved("Names.dat");
+  for (int i = 0; i < nfiles; ++i) {
+    const auto& [role, name] = files[i];
+    path[i] = resolved(name);
+    std::string other;
+    if (sameFile(path[i], names)) {
+      other = "THE RUN-CONTROL FILE Names.dat";
+    } else if (const int line = runFileLine(path[i]); line != 0) {
+      other = "THE FILE OF LINE " + std::to_string(line) + " OF Names.dat (" +
+              runFileOfLine(line)->role + ")";
+    } else {
+      for (int j = 0; j < i && other.empty(); ++j)
+        if (sameFile(path[i], path[j])) other = std::string("THE PLATE ") + files[j].first;
+    }
+    if (other.empty()) continue;
+    WHAT = "PLATE " + std::string(role) + " \"" + name + "\" IS ALSO " + other;
+    return false;
+  }
+  return true;
+}
 
 std::string padded(const std::string& s) {
   return s.size() >= PLRUNLEN ? s : s + std::string(PLRUNLEN - s.size(), ' ');
@@ -137,26 +196,23 @@ double torqueArm() {
 
 double torqueForce(double F6_4, double D) { return F6_4 / (8.0 * D); }
 
+bool PLFILECHK(std::string& WHAT) {
+  PlateNames n;
+  return readPlateNames(n, WHAT) && filesDistinct(n, WHAT);
+}
+
 bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT) {
-  WHAT = "Names.dat";
-  std::string line[kNamesLines + 1];
-  if (!openChannel(IUNAMES, "Names.dat")) return false;
-  int n = 0;
-  while (n < kNamesLines && readLine(IUNAMES, line[n + 1])) ++n;
-  closeChannel(IUNAMES);
-  if (n < kNamesLines) return false;
-  for (int k = 5; k <= kNamesLines; ++k)
-    if (trimmedName(line[k]).empty()) return false;
-  KEYNM = trimmedName(line[9]) + PLSFXKEY;
-  DECKNM = trimmedName(line[5]) + PLSFXDECK;
-  const std::string names[5] = {KEYNM, DECKNM, trimmedName(line[6]) + PLSFXLIST,
-                                trimmedName(line[7]) + PLSFXSTEP, trimmedName(line[8]) + PLSFXLOG};
+  PlateNames n;
+  if (!readPlateNames(n, WHAT) || !filesDistinct(n, WHAT)) return false;
+  KEYNM = n.key;
+  DECKNM = n.deck;
   WHAT = PLRUNLIST;
   if (!openChannel(IUPRUN, PLRUNLIST) || !emptyChannel(IUPRUN)) {
     closeChannel(IUPRUN);
     return false;
   }
-  for (const std::string& s : names) writeLine(IUPRUN, padded(s));
+  for (const std::string* s : {&n.key, &n.deck, &n.listing, &n.steps, &n.log})
+    writeLine(IUPRUN, padded(*s));
   closeChannel(IUPRUN);
   WHAT.clear();
   return true;

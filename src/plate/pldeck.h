@@ -4,8 +4,13 @@
 // suffix of their own, so that no plate file replaces a file that the run
 // reads or holds open: the plate input deck line 5 + ".pdk", the plate
 // keyword deck line 9 + ".pkw", the plate listing line 6 + ".plst", the
-// step-results file line 7 + ".pstp", the convergence log line 8 + ".plog".
-// The run list "kslab.dat" in the working directory holds these five names.
+// step-results file line 7 + ".pstp", the convergence log line 8 + ".plog",
+// the debug trace line 6 + ".ptrc". The run list "kslab.dat" in the working
+// directory holds the first five names; the element data go to the scratch
+// file "fort3" there. Each plate file is a file of its own: none may be
+// "Names.dat", a file of the run or another plate file (compared as resolved
+// paths, links followed), so that no plate file is written through a link
+// onto a file of the run.
 //
 // The plate input deck is the plate analysis's own numeric deck: positions
 // are written as three values (vertical, x, y), of which the reader takes x
@@ -23,19 +28,27 @@ constexpr const char* PLSFXKEY = ".pkw";
 constexpr const char* PLSFXLIST = ".plst";
 constexpr const char* PLSFXSTEP = ".pstp";
 constexpr const char* PLSFXLOG = ".plog";
+constexpr const char* PLSFXTRACE = ".ptrc";
 constexpr const char* PLRUNLIST = "kslab.dat";
+constexpr const char* PLSCRATCH = "fort3";
 constexpr int PLRUNLEN = 75;  // run-list lines are at least this wide (blank filled)
 
 // A file name as a line of "Names.dat" or of the run list holds it: without
 // its trailing blanks.
 std::string trimmedName(const std::string& line);
 
-// Reads lines 1 to 9 of "Names.dat" afresh and writes the run list: the
-// keyword deck, the input deck, the listing, the step-results file and the
-// convergence log, one name a line. DECKNM and KEYNM receive the names of the
-// two decks. Returns false, with WHAT naming the file that failed, when
-// "Names.dat" holds fewer than nine lines or a blank name among lines 5 to 9,
-// or when the run list cannot be written.
+// The plate files by lines 1 to 9 of "Names.dat" as it stands now, checked
+// to be files of their own. Returns false, WHAT naming the file and saying
+// which other file it is, or WHAT "Names.dat" when that file holds fewer than
+// nine lines or a blank name among lines 5 to 9.
+bool PLFILECHK(std::string& WHAT);
+
+// Reads lines 1 to 9 of "Names.dat" afresh, checks the plate files as
+// PLFILECHK does and writes the run list: the keyword deck, the input deck,
+// the listing, the step-results file and the convergence log, one name a
+// line. DECKNM and KEYNM receive the names of the two decks. Returns false,
+// with WHAT naming the file that failed (and why, for a plate file that is
+// another file), when the check fails or the run list cannot be written.
 bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT);
 
 // The plate model of the cap for the cap load F6 at the origin (X force, Y

@@ -1,7 +1,10 @@
 #include "plate/plinput.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "io/files.h"
 #include "io/fmt.h"
@@ -20,6 +23,13 @@ constexpr int kMaxCount = 1000000;    // no count of a plate deck goes beyond th
 constexpr double kMaxWords = 1.25E8;  // 8-byte words of work arrays a plate run may take
 constexpr double kMaxPoisson = 0.5;   // Poisson's ratio lies in (-1, 0.5)
 constexpr double kMinPoisson = -1.0;
+// A pile spring stands at its pile when both its plate coordinates lie within
+// this fraction of the plate's size (the largest coordinate of its nodes and
+// of the pile head) from the head's. The decks write the head in E13.5, five
+// significant digits, which moves it by at most 5.0E-6 of that size: the
+// limit leaves twenty times the rounding and lies far below any spacing of
+// piles, so a record of another section read as a pile spring is caught.
+constexpr double kAtPile = 1.0E-4;
 
 std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
   const std::string msg =
@@ -49,6 +59,27 @@ std::string entry(const char* what, int r) {
 
 std::string range(const char* what, int v, int hi) {
   return std::string(what) + " " + std::to_string(v) + " OUTSIDE 1 TO " + std::to_string(hi);
+}
+
+// Pile springs of the deck in the order of the piles: spring r at the head
+// of pile r, whose plate x, y are its cap Y, Z (pldata.h). POS holds the
+// springs' x, y as read.
+int springsAtPiles(int count, const Tab2<double>& POS, const Tab2<double>& COORD) {
+  const PlateControl& c = PLCTL;
+  double size = 0.0;
+  for (int n = 1; n <= c.NPOIN; ++n)
+    size = std::max({size, std::fabs(COORD(1, n)), std::fabs(COORD(2, n))});
+  for (int r = 1; r <= count; ++r) {
+    const double hx = CorY(r), hy = CorZ(r);
+    const double tol = kAtPile * std::max({size, std::fabs(hx), std::fabs(hy)});
+    if (std::fabs(POS(1, r) - hx) <= tol && std::fabs(POS(2, r) - hy) <= tol) continue;
+    return refuse(entry("CONCENTRATED TOTAL STIFFNESSES", r) + ": PILE SPRING " +
+                  std::to_string(r) + " AT X = " + numText(POS(1, r)) +
+                  ", Y = " + numText(POS(2, r)) + " IS NOT AT THE HEAD OF PILE " +
+                  std::to_string(r) + " (X = " + numText(hx) + ", Y = " + numText(hy) +
+                  "): THE COUNTS OF THE DECK DO NOT MATCH ITS RECORDS");
+  }
+  return 0;
 }
 
 // ---- Sections ---------------------------------------------------------------
@@ -192,12 +223,12 @@ int readNumbered(DeckSource& in, const char* title, char kind, int count, Tab1<i
   return 0;
 }
 
-// Points given by x, y with six values (WITHVAL) or without; located in the
-// mesh after the last entry. A point in no element refuses the deck when
-// REQUIRED, else it is named on the listing and left out.
-int readPoints(DeckSource& in, const char* title, const char* kind, bool withValues, bool required,
-               int count, Tab2<double>& pos, Tab2<double>* val, Tab1<int>& iel,
-               const PlateArrays& A) {
+// Points given by x, y with six values (WITHVAL) or without (the pile
+// springs, each at the head of its pile); located in the mesh after the last
+// entry. A point in no element refuses the deck: the load, spring or pile
+// would be left out.
+int readPoints(DeckSource& in, const char* title, const char* kind, bool withValues, int count,
+               Tab2<double>& pos, Tab2<double>* val, Tab1<int>& iel, const PlateArrays& A) {
   if (count <= 0) return 0;
   wrHeading({std::string(" ") + title,
              withValues ? "     X        Y " + fX(6) + "     VALUES" : "       X          Y "},
@@ -222,12 +253,30 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
     asRead(1, r) = pos(1, r);
     asRead(2, r) = pos(2, r);
   }
+  if (!withValues) {
+    const int st = springsAtPiles(count, asRead, A.COORD);
+    if (st != 0) return st;
+  }
   LOCPNT(count, pos, iel, A.LNODS, A.COORD);
   LOCRPT(kind, count, asRead, iel);
-  if (required)
-    for (int r = 1; r <= count; ++r)
-      if (iel(r) == 0)
-        return refuse(entry(title, r) + ": THE POINT LIES IN NO ELEMENT OF THE PLATE");
+  for (int r = 1; r <= count; ++r)
+    if (iel(r) == 0) return refuse(entry(title, r) + ": THE POINT LIES IN NO ELEMENT OF THE PLATE");
+  return 0;
+}
+
+// After the last section only blank lines may follow: a record left over is
+// one that a count of the count record left unread (a count too small reads
+// the records of the next section as its own, down to the pile springs).
+int nothingLeftOver() {
+  std::string line;
+  while (readLine(IUPDECK, line)) {
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    wrDeckDiag("LINE " + std::to_string(linesRead(IUPDECK)) +
+               " OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION (THE COUNTS OF THE "
+               "COUNT RECORD DO NOT TAKE ALL RECORDS OF THE DECK)");
+    copyDeckRest(&line);
+    return PLST_DECK;
+  }
   return 0;
 }
 
@@ -254,15 +303,32 @@ int readEdges(DeckSource& in, const char* title, int count, Tab2<int>& esd, Tab2
   return 0;
 }
 
-// Checks of the control values beyond CHECK1: the load stepping must move
-// and end, and every pile spring must name a pile of the group.
+// Checks of the control values beyond CHECK1. No count of entries below 0:
+// its section would read nothing and leave its records to the next one. The
+// load stepping must move and end: DT and DTMIN above 0, at least one step
+// (TINI + DT within TEND) and at most PLMAXSTEP. One pile spring for every
+// pile of the group, in the order of the piles.
 int stepAndPiles() {
   const PlateControl& c = PLCTL;
+  const std::pair<const char*, int> counts[] = {
+      {"NNLOD", c.NNLOD}, {"NNSTI", c.NNSTI}, {"NDLOD", c.NDLOD},
+      {"NDSTI", c.NDSTI}, {"NCLOD", c.NCLOD}, {"NCSTI", c.NCSTI},
+      {"NELOD", c.NELOD}, {"NESTI", c.NESTI}, {"NCTSTI", c.NCTSTI}};
+  for (const auto& [name, n] : counts)
+    if (n < 0)
+      return refuse("COUNT RECORD: " + std::string(name) + " = " + std::to_string(n) +
+                    " ENTRIES, BELOW 0");
   if (!(c.DT > 0.0)) return refuse("LOAD INCREMENT DT IS ZERO OR NEGATIVE");
   if (!(c.DTMIN > 0.0)) return refuse("SMALLEST LOAD INCREMENT DTMIN IS ZERO OR NEGATIVE");
-  if (c.KCTSTI > 0 && c.NCTSTI > NPILES)
-    return refuse(std::to_string(c.NCTSTI) + " PILE SPRINGS FOR " + std::to_string(NPILES) +
-                  " PILES");
+  if (!(c.TINI + c.DT <= c.TEND))
+    return refuse("LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = " + numText(c.TINI + c.DT) +
+                  " IS ABOVE TEND = " + numText(c.TEND));
+  if (!((c.TEND - c.TINI) / c.DT <= PLMAXSTEP))
+    return refuse("LOAD STEPPING RECORD TAKES MORE THAN " + std::to_string(PLMAXSTEP) +
+                  " STEPS: (TEND - TINI) / DT = " + numText((c.TEND - c.TINI) / c.DT));
+  if (c.NCTSTI != NPILES)
+    return refuse("COUNT RECORD: NCTSTI = " + std::to_string(c.NCTSTI) + " PILE SPRINGS FOR " +
+                  std::to_string(NPILES) + " PILES, ONE A PILE");
   return 0;
 }
 
@@ -346,16 +412,17 @@ int PLINPUT(DeckSource& in, PlateArrays& A) {
   if (st == 0) st = readNumbered(in, "DISTRIBUTED LOADS", 'E', c.NDLOD, A.IDLOD, A.VDLOD, A);
   if (st == 0) st = readNumbered(in, "DISTRIBUTED STIFFNESSES", 'E', c.NDSTI, A.IDSTI, A.VDSTI, A);
   if (st == 0)
-    st = readPoints(in, "CONCENTRATED LOADS", "CONCENTRATED LOAD", true, true, c.NCLOD, A.PCLOD,
-                    &A.VCLOD, A.ICLOD, A);
+    st = readPoints(in, "CONCENTRATED LOADS", "CONCENTRATED LOAD", true, c.NCLOD, A.PCLOD, &A.VCLOD,
+                    A.ICLOD, A);
   if (st == 0)
-    st = readPoints(in, "CONCENTRATED STIFFNESSES", "CONCENTRATED STIFFNESS", true, true, c.NCSTI,
+    st = readPoints(in, "CONCENTRATED STIFFNESSES", "CONCENTRATED STIFFNESS", true, c.NCSTI,
                     A.PCSTI, &A.VCSTI, A.ICSTI, A);
   if (st == 0) st = readEdges(in, "EDGE LOADS", c.NELOD, A.IELOD, A.VELOD);
   if (st == 0) st = readEdges(in, "EDGE STIFFNESS", c.NESTI, A.IESTI, A.VESTI);
   if (st == 0)
-    st = readPoints(in, "CONCENTRATED TOTAL STIFFNESSES", "PILE SPRING", false, false, c.NCTSTI,
-                    A.PCTSTI, nullptr, A.ICTSTI, A);
+    st = readPoints(in, "CONCENTRATED TOTAL STIFFNESSES", "PILE SPRING", false, c.NCTSTI, A.PCTSTI,
+                    nullptr, A.ICTSTI, A);
+  if (st == 0) st = nothingLeftOver();
   if (st != 0) return st;
   GAUSPT();
   return CHECK2(A.COORD, A.NOFIX, A.IFPRE, A.LNODS, A.MATNO);

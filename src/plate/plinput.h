@@ -4,16 +4,19 @@
 //
 // Entries are read in free format; every entry begins on a new line and the
 // rest of its last line is skipped. Positions of nodes and points are three
-// values (vertical, x, y), of which x and y are kept. An entry that names an
-// element, node, material, side or degree of freedom outside its range, a
-// material with a Young modulus or thickness of 0 or less or a Poisson's
-// ratio outside (-1, 0.5), a concentrated load or spring in no element, more
-// pile springs than piles, a load increment or smallest increment of 0 or
-// less, an unreadable value and a deck that ends too soon refuse the deck:
-// the diagnosis goes to the convergence log, the listing and the standard
-// error stream, the rest of the deck is copied to the listing, and the
-// status PLST_DECK ends the plate run. A pile spring in no element is named
-// on the listing and left out.
+// values (vertical, x, y), of which x and y are kept. The deck is refused
+// when its counts and its records disagree or an entry cannot be used: a
+// count of entries below 0; an entry that names an element, node, material,
+// side or degree of freedom outside its range; a material with a Young
+// modulus or thickness of 0 or less or a Poisson's ratio outside (-1, 0.5);
+// a concentrated load, spring or pile spring in no element; a pile-spring
+// count other than the pile count, or pile spring r not at the head of pile
+// r; a record left over after the last section; a load stepping that does
+// not move (DT or DTMIN 0 or less), takes no step (TINI + DT above TEND) or
+// more than PLMAXSTEP; an unreadable value and a deck that ends too soon.
+// The diagnosis goes to the convergence log, the listing and the standard
+// error stream (and to plateDiagnoses), the rest of the deck is copied to
+// the listing, and the status PLST_DECK ends the plate run.
 #pragma once
 
 #include "io/listread.h"
@@ -34,10 +37,9 @@ struct DeckSource : ListSource {
 int readDeckHead(DeckSource& in);
 
 // Writes the control values on the listing and checks them before the work
-// arrays are sized from them: CHECK1, a load increment and a smallest
-// increment above 0, no more pile springs than piles. Returns 0, or the
-// status of the check that refused them (the rest of the deck copied to
-// the listing).
+// arrays are sized from them: CHECK1, then the counts of entries, the load
+// stepping and the pile-spring count. Returns 0, or the status of the check
+// that refused them (the rest of the deck copied to the listing).
 int checkControls();
 
 // Work arrays of the counts of PLCTL would need more memory than a plate
@@ -45,9 +47,9 @@ int checkControls();
 bool countsTooLarge(const PlateControl& c);
 
 // Reads the sections into A (after checkControls), locates the points of
-// the concentrated loads, springs and pile springs, sets the Gauss rule and
-// ends with CHECK2. Returns 0, or the status of the check or of the refusal
-// that ended it.
+// the concentrated loads, springs and pile springs, checks that nothing is
+// left over, sets the Gauss rule and ends with CHECK2. Returns 0, or the
+// status of the check or of the refusal that ended it.
 int PLINPUT(DeckSource& in, PlateArrays& A);
 
 }  // namespace korva

@@ -6,6 +6,7 @@
 
 #include "io/files.h"
 #include "io/fmt.h"
+#include "model/reset.h"
 #include "plate/pldata.h"
 
 namespace korva {
@@ -30,6 +31,58 @@ std::string e13(const double* v, int n) {
   std::string s;
   for (int k = 0; k < n; ++k) s += fE(v[k], 13, 5);
   return s;
+}
+
+std::vector<std::string> gDiagnoses;
+const ResetHook hook(&clearPlateDiagnoses);
+
+// CHECK1's error IERR in words, with the control value it tested.
+std::string check1Words(int IERR) {
+  const PlateControl& c = PLCTL;
+  struct Check {
+    const char* name;
+    long long value;
+    const char* why;
+  };
+  const Check checks[13] = {
+      {"", 0, ""},
+      {"NPOIN", c.NPOIN, " NODES, NOT ABOVE 0"},
+      {"NPOIN", c.NPOIN, " NODES, MORE THAN NELEM x NNODE"},
+      {"NVFIX", c.NVFIX, " RESTRAINED NODES, BELOW 0 OR ABOVE NPOIN"},
+      {"NCASE", c.NCASE, ", NOT ABOVE 0"},
+      {"NTYPE", c.NTYPE, ", OUTSIDE 0 TO 2"},
+      {"NNODE", c.NNODE, " NODES PER ELEMENT, NOT 4, 8 OR 9"},
+      {"NDOFN", c.NDOFN, ", OUTSIDE 2 TO 6"},
+      {"NMATS", c.NMATS, " MATERIALS, NOT 1 TO NELEM"},
+      {"NPROP", c.NPROP, ", OUTSIDE 3 TO 5"},
+      {"NGAUS", c.NGAUS, " GAUSS POINTS PER DIRECTION, NOT 1 TO 3"},
+      {"NDIME", c.NDIME, ", OUTSIDE 1 TO 3"},
+      {"NSTRE", c.NSTRE, ", OUTSIDE 2 TO 8"},
+  };
+  const Check& k = checks[IERR >= 1 && IERR <= 12 ? IERR : 12];
+  return "COUNT RECORD: " + std::string(k.name) + " = " + std::to_string(k.value) + k.why +
+         " (CHECK1, ERROR " + std::to_string(IERR) + ")";
+}
+
+// CHECK2's error IERR with its count COUNT in words.
+std::string check2Words(int IERR, int COUNT) {
+  const char* const what[] = {
+      "PAIR(S) OF NODES AT ONE POSITION",                      // 13
+      "ELEMENT(S) WITH A MATERIAL NUMBER OUTSIDE 1 TO NMATS",  // 14
+      "NODE NUMBER(S) 0 IN THE ELEMENTS",                      // 15
+      "NODE NUMBER(S) OF THE ELEMENTS OUTSIDE 1 TO NPOIN",     // 16
+      "NODE(S) REPEATED WITHIN AN ELEMENT",                    // 17
+      "NODE(S) IN NO ELEMENT",                                 // 18
+      "NODE(S) IN NO ELEMENT WITH A COORDINATE OTHER THAN 0",  // 19
+      "RESTRAINT(S) ON A NODE IN NO ELEMENT",                  // 20
+      "MESH FAULT(S)",                                         // 21, never counted
+      "RESTRAINT(S) ON A NODE NUMBER OUTSIDE 1 TO NPOIN",      // 22
+      "RESTRAINT(S) WITHOUT A POSITIVE CODE",                  // 23
+      "RESTRAINT(S) REPEATING THE NODE OF AN EARLIER ONE",     // 24
+  };
+  const int k = IERR >= 13 && IERR <= 24 ? IERR - 13 : 8;
+  return "MESH: " + std::to_string(COUNT) + " " + what[k] + " (CHECK2, ERROR " +
+         std::to_string(IERR) + ")";
 }
 
 // Column titles of the resultants, after the point and coordinate titles.
@@ -62,6 +115,7 @@ void wrCheck1Diag(int IERR) {
     writeLine(iu, text);
   }
   std::fprintf(stderr, "\n\n%s\n", text.c_str());
+  gDiagnoses.push_back(check1Words(IERR));
 }
 
 void wrNeverAppears(int NODE) {
@@ -78,17 +132,29 @@ void wrCheck2Diag(int IERR, int COUNT) {
   blankLines(IUPLST, 2);
   writeLine(IUPLST, " *** DIAGNOSIS BY CHECK2, ERROR" + fI(IERR, 3) + fX(6) + " ASSOCIATED NUMBER" +
                         fI(COUNT, 5));
+  gDiagnoses.push_back(check2Words(IERR, COUNT));
 }
 
-void copyDeckRest() {
+void copyDeckRest(const std::string* FIRST) {
   blankLines(IUPLST, 2);
   writeLine(IUPLST, " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS");
   blankLines(IUPLST, 1);
-  std::string line;
-  while (readLine(IUPDECK, line)) {
+  std::string line = FIRST ? *FIRST : std::string();
+  for (bool more = FIRST != nullptr || readLine(IUPDECK, line); more;
+       more = readLine(IUPDECK, line)) {
     line.resize(kCardWidth, ' ');
     writeLine(IUPLST, fX(5) + line);
   }
+}
+
+const std::vector<std::string>& plateDiagnoses() { return gDiagnoses; }
+
+void clearPlateDiagnoses() { gDiagnoses.clear(); }
+
+std::string numText(double V) {
+  const std::string s = fG(V, 13, 5);
+  const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? s : s.substr(a, b - a + 1);
 }
 
 void LOCRPT(std::string_view KIND, int N, const Tab2<double>& POS, const Tab1<int>& IEL) {
@@ -114,6 +180,7 @@ void wrDeckDiag(std::string_view TEXT) {
     writeLine(iu, text);
   }
   toStderr("\n\n" + text);
+  gDiagnoses.push_back(std::string(TEXT));
 }
 
 void wrPileFatal(int IPILE, int ISTAT) {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/table.h"
 
@@ -33,8 +34,18 @@ void wrNeverAppears(int NODE);
 void wrFrontWidth(int W);
 void wrCheck2Diag(int IERR, int COUNT);
 // After a refused deck: the heading, then every remaining line of the plate
-// deck (channel IUPDECK) behind five blanks, each shown as 80 characters.
-void copyDeckRest();
+// deck (channel IUPDECK) behind five blanks, each shown as 80 characters;
+// FIRST, when given, is a line already read that comes first.
+void copyDeckRest(const std::string* FIRST = nullptr);
+
+// The diagnoses of the deck checks written since clearPlateDiagnoses, each
+// in words that say what is wrong with which record or count (CHECK1 and
+// CHECK2 by their error numbers, with the values or counts): what the run
+// reports of a plate deck it refuses.
+const std::vector<std::string>& plateDiagnoses();
+void clearPlateDiagnoses();
+// A real value in the words of a diagnosis: G13.5 without its blanks.
+std::string numText(double V);
 
 // Names on the plate listing every point of one kind of point data (KIND:
 // "CONCENTRATED LOAD", "CONCENTRATED STIFFNESS", "PILE SPRING") that the

@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "io/fmt.h"
+#include "io/status.h"
 #include "model/input.h"
+#include "model/run.h"
 #include "model/working.h"
 #include "plate/plate_run.h"
 
@@ -106,6 +108,28 @@ TEST(FlexibleCap, FailingPlateWarnsNamingTheCaseAndTheRunGoesOn) {
             "    3 NO CONVERGENCE ON PILE CAP\n    3 NO CONVERGENCE ON PILE CAP\n");
   const std::string steps = PlateRunDir::read(stepsName());
   EXPECT_NE(steps.find("STEP       2"), std::string::npos);
+}
+
+TEST(FlexibleCap, StopRequestEndsThePlateRunAndTheRun) {
+  // The stop-request file holds 1 when the plate run starts: the plate
+  // stops at its first iteration, before any solve, and the cap solution
+  // returns ST_STOP with no warning and no status line; the step results
+  // are closed by their end record.
+  PlateRunDir run("flexstop");
+  project(1);
+  run.writeDeck(squareDeck().text());
+  FNSTOP.set(kNames[13]);
+  korva::testing::RunDir::write(kNames[13], "1\n");
+  int st = 0;
+  ICASE = 1;
+  FLEXCAP(kLoad, st);
+  EXPECT_EQ(st, ST_STOP);
+  EXPECT_EQ(PlateRunDir::read(kNames[2]).find("WARNING"), std::string::npos);
+  EXPECT_EQ(PlateRunDir::read(kNames[6]), "");
+  const std::string log = PlateRunDir::read(logName());
+  EXPECT_NE(log.find("STEP     1"), std::string::npos);
+  EXPECT_EQ(log.find("ITER ="), std::string::npos) << log;
+  EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
 }
 
 TEST(FlexibleCap, DecksThatCannotBeWrittenWarn) {

@@ -70,8 +70,8 @@ TEST(PlateRun, SmallPlateReportsAsGolden) {
 
 TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
   // Source: the stepping rules; the last step is cut to TEND and never
-  // repeated; a first level beyond TEND runs no step and leaves the step
-  // results with their end record only.
+  // repeated. (A first level beyond TEND, which would run no step, refuses
+  // the deck: PlateDeckReader.)
   struct Case {
     const char* step;
     std::vector<double> levels;
@@ -80,7 +80,6 @@ TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
       {"    0.3000    0.0000    1.0000    0.1000        10  0.10000E-03", {0.3, 0.6, 0.9, 1.0}},
       {"    0.4000    0.0000    1.0000    0.1000        10  0.10000E-03", {0.4, 0.8, 1.0}},
       {"    1.0000    0.0000    1.0000    0.1000        10  0.10000E-03", {1.0}},
-      {"    1.5000    0.0000    1.0000    0.1000        10  0.10000E-03", {}},
   };
   for (const Case& c : cases) {
     PlateRunDir run("pllevels");
@@ -92,9 +91,6 @@ TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
     const auto got = reportedLevels(PlateRunDir::read(listingName()));
     ASSERT_EQ(got.size(), c.levels.size()) << c.step;
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.levels[k], 1.0E-12);
-    if (c.levels.empty()) {
-      EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
-    }
   }
 }
 
@@ -115,6 +111,7 @@ TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
   g.connect = 2;
   g.ninc = 20;
   korvatest::setUpGroup3D(g);
+  korvatest::placeHead(1, 0.0, 100.0, 50.0);  // the pile spring of the deck
   NTQGPT(1) = 49;
   for (int k = 1; k <= 49; ++k) {
     const double r = 0.001 * (k - 25);
@@ -169,6 +166,36 @@ TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
   const double N6 = (1.0 + xi) * (1.0 - xi * xi) / 2.0;
   EXPECT_GT(r, 0.0);
   EXPECT_NEAR(-F[3] + C * N6 * r, M, 1.0E-4 * M);
+}
+
+TEST(PlateRun, DeckCheckAdmitsAtMostTenThousandSteps) {
+  // The deck is read and checked without a load step (as before the first
+  // case of a run): (TEND - TINI) / DT up to 10,000 is taken, beyond it
+  // refused; the check writes no step.
+  struct Case {
+    const char* step;
+    int status;
+  };
+  const Case cases[] = {
+      {" 1.0E-4 0.0 1.0 1.0E-4 10 1.0E-4", 0},
+      {" 2.0E-4 -1.0 1.0 1.0E-4 10 1.0E-4", 0},
+      {" 0.99E-4 0.0 1.0 1.0E-4 10 1.0E-4", PLST_DECK},
+  };
+  for (const Case& c : cases) {
+    PlateRunDir run("plbound");
+    DeckText d = squareDeck();
+    d.step = c.step;
+    run.writeDeck(d.text());
+    const PlateOutcome o = PLDECKCHK();
+    EXPECT_EQ(o.status, c.status) << c.step;
+    EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n") << c.step;
+    EXPECT_EQ(PlateRunDir::read(listingName()).find("   STEP ="), std::string::npos) << c.step;
+    if (c.status != 0) {
+      ASSERT_EQ(o.diag.size(), 1u);
+      EXPECT_EQ(o.diag[0],
+                "LOAD STEPPING RECORD TAKES MORE THAN 10000 STEPS: (TEND - TINI) / DT = 10101.");
+    }
+  }
 }
 
 TEST(PlateRun, RetryLevelHalvesFromTheLastConvergedLevel) {

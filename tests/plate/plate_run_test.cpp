@@ -1,14 +1,21 @@
 // Whole runs of a three-dimensional project with a flexible cap: the decks
 // written by one run (KPLATE = 2) and analysed by the next (KPLATE = 1) at
 // every case and combination, with no file of the run replaced and the same
-// plate reports at one and eight threads.
+// plate reports at one and eight threads; plate decks, caps and plate files
+// refused before the first case with the words on the runtime file; a stop
+// request honoured inside a long plate run.
 #include "plate/plate_run.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "control/stages.h"
+#include "io/status.h"
 #include "support/rundir.h"
 
 using korva::testing::RunDir;
@@ -74,6 +81,241 @@ TEST(FlexibleCapRun, DecksOfOneRunAreAnalysedByTheNextAtEveryCase) {
         RunDir::read(listingName()) + steps + RunDir::read(logName()) + RunDir::read(traceFile());
   }
   EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
+}
+
+// The project of decks/softcap.dat (four piles at (+-36, +-36) under a
+// 120 x 120 cap of 4 x 4 plate elements) with the plate option KPLATE, a
+// moment of 300 kip-in about X (so that the decks carry the eight torque
+// loads) and the plate stepping of the case line EDIT, if given.
+std::string softcap(char kplate, const std::string& stepping = "") {
+  std::string in = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/plate/decks/softcap.dat");
+  in[in.find("\n1 3 0 ") + 7] = kplate;
+  const std::string load = "-900000.0 0.0 0.0";
+  in.replace(in.find(load), load.size(), "-900000.0 300000.0 0.0");
+  if (!stepping.empty()) {
+    const std::string step = "2 1 1.0 0 0.25 0.01 0 0";
+    in.replace(in.find(step), step.size(), stepping);
+  }
+  return in;
+}
+
+// One run of INPUT in the run directory; the status.
+int run(const std::string& input) {
+  RunDir::write(kNames[0], input);
+  int status = -1;
+  korva::RUNMAIN(status);
+  return status;
+}
+
+// Value K (1-16) of the count record of a plate deck set to V.
+void setCount(std::string& deck, int k, int v) {
+  const std::size_t at = deck.find('\n') + 1 + 8 * (k - 1);
+  const std::string f = std::to_string(v);
+  deck.replace(at, 8, std::string(8 - f.size(), ' ') + f);
+}
+
+// Line N (1-based) of a text.
+std::size_t lineStart(const std::string& text, int n) {
+  std::size_t at = 0;
+  for (int k = 1; k < n; ++k) at = text.find('\n', at) + 1;
+  return at;
+}
+std::string lineOf(const std::string& text, int n) {
+  const std::size_t a = lineStart(text, n);
+  return text.substr(a, text.find('\n', a) - a);
+}
+void replaceLine(std::string& text, int n, const std::string& by) {
+  const std::size_t a = lineStart(text, n);
+  text.replace(a, text.find('\n', a) - a, by);
+}
+
+// Lines of the deck of the softcap project: title 1, counts 2, stepping 3,
+// 16 elements from 4, 65 nodes from 20, material 85, nine point loads from
+// 86, four piles from 95.
+constexpr int kNode1 = 20, kLoad1 = 86;
+
+TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase) {
+  // Each row edits the deck a KPLATE = 2 run wrote and runs the project
+  // with KPLATE = 1: the deck is read before the first case and refused
+  // with its status and the words on the runtime file (and the diagnosis
+  // on the plate listing); no case is analysed; the input data file stays.
+  struct Row {
+    const char* kind;
+    std::function<void(std::string&)> edit;
+    int status;
+    std::string words;
+  };
+  const std::string deckLine = " *** INPUT DATA ERROR: PLATE INPUT DECK \"" + deckName() + "\": ";
+  const Row rows[] = {
+      {"the last torque load counted out (NCLOD 9 to 8)",
+       [](std::string& d) { setCount(d, 11, 8); }, korva::ST_PLDECK,
+       deckLine + "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 21.213, Y = "
+                  "-21.213 IS NOT "
+                  "AT THE HEAD OF PILE 1 (X = -36.000, Y = -36.000)"},
+      {"no load counted (NCLOD 0)", [](std::string& d) { setCount(d, 11, 0); }, korva::ST_PLDECK,
+       deckLine +
+           "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 0.0000, Y = 0.0000 IS"},
+      {"a load count below 0 (NCLOD -9)", [](std::string& d) { setCount(d, 11, -9); },
+       korva::ST_PLDECK, deckLine + "COUNT RECORD: NCLOD = -9 ENTRIES, BELOW 0\n"},
+      {"a load record twice",
+       [](std::string& d) { d.insert(lineStart(d, kLoad1), lineOf(d, kLoad1) + "\n"); },
+       korva::ST_PLDECK,
+       deckLine + "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 21.213"},
+      {"a spring count below the piles (NCTSTI 3)", [](std::string& d) { setCount(d, 15, 3); },
+       korva::ST_PLDECK,
+       deckLine + "COUNT RECORD: NCTSTI = 3 PILE SPRINGS FOR 4 PILES, ONE A PILE\n"},
+      {"a record after the last section", [](std::string& d) { d += " 0.0 36.0 36.0\n"; },
+       korva::ST_PLDECK,
+       deckLine + "LINE 99 OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION"},
+      {"TINI above TEND",
+       [](std::string& d) { replaceLine(d, 3, "    0.2500    2.0000    1.0000    0.0100"); },
+       korva::ST_PLDECK,
+       deckLine +
+           "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.2500 IS ABOVE TEND = 1.0000\n"},
+      {"TEND 0", [](std::string& d) { replaceLine(d, 3, " 0.25 0.0 0.0 0.01 100 1.0E-6"); },
+       korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
+      {"DT 1E308", [](std::string& d) { replaceLine(d, 3, " 1E308 0.0 1.0 0.01 100 1.0E-6"); },
+       korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
+      {"DT 1E-6", [](std::string& d) { replaceLine(d, 3, " 1E-6 0.0 1.0 1E-7 100 1.0E-6"); },
+       korva::ST_PLDECK,
+       deckLine +
+           "LOAD STEPPING RECORD TAKES MORE THAN 10000 STEPS: (TEND - TINI) / DT = 0.10000E+07"},
+      {"two nodes at one position",
+       [](std::string& d) {
+         const std::string n1 = lineOf(d, kNode1);
+         replaceLine(d, kNode1 + 1, "       2       2" + n1.substr(16));
+       },
+       korva::ST_PLDECK,
+       deckLine + "MESH: 1 PAIR(S) OF NODES AT ONE POSITION (CHECK2, ERROR 13)\n"},
+      {"no deck", [](std::string&) { std::filesystem::remove(deckName()); }, korva::ST_PLFILE,
+       " *** INPUT DATA ERROR: PLATE FILE CANNOT BE USED: " + deckName() + "\n"},
+  };
+  RunDir dir("plbaddeck");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(softcap('2')), 0) << RunDir::read(kNames[5]);
+  const std::string written = RunDir::read(deckName());
+  ASSERT_EQ(lineOf(written, 2).substr(80, 8), "       9") << "nine point loads";
+  for (const Row& r : rows) {
+    std::string deck = written;
+    RunDir::write(deckName(), deck);
+    r.edit(deck);
+    if (RunDir::exists(deckName())) RunDir::write(deckName(), deck);
+    const std::string input = softcap('1');
+    EXPECT_EQ(run(input), r.status) << r.kind;
+    const std::string runtime = RunDir::read(kNames[5]);
+    EXPECT_NE(runtime.find(r.words), std::string::npos) << r.kind << "\n" << runtime;
+    EXPECT_NE(runtime.find(korva::statusLines(r.status).back()), std::string::npos) << r.kind;
+    EXPECT_EQ(RunDir::read(kNames[2]).find("LOAD CASES RESULTS"), std::string::npos) << r.kind;
+    EXPECT_EQ(RunDir::read(kNames[0]), input) << r.kind;
+    if (r.status == korva::ST_PLDECK) {
+      EXPECT_NE(RunDir::read(listingName()).find("NOW FOLLOWING A LISTING OF POST-DISASTER DATA"),
+                std::string::npos)
+          << r.kind;
+    }
+  }
+}
+
+TEST(FlexibleCapRun, PileOutsideThePlateRefusesTheDeck) {
+  // A pile whose head lies beyond the cap: the deck gives it its spring at
+  // its head, which no plate element holds; the plate would carry three
+  // piles of four.
+  RunDir dir("plpileout");
+  RunDir::writeNames(kNames);
+  auto moved = [](std::string in) {
+    const std::string head = "0.0 36.0 36.0 0.0 90.0 0.0";
+    in.replace(in.find(head), head.size(), "0.0 200.0 36.0 0.0 90.0 0.0");
+    return in;
+  };
+  ASSERT_EQ(run(moved(softcap('2'))), 0);
+  EXPECT_EQ(run(moved(softcap('1'))), korva::ST_PLDECK);
+  EXPECT_NE(
+      RunDir::read(kNames[5]).find("CONCENTRATED TOTAL STIFFNESSES ENTRY 4: THE POINT LIES IN "
+                                   "NO ELEMENT OF THE PLATE"),
+      std::string::npos);
+}
+
+TEST(FlexibleCapRun, PlateFilesThatAreFilesOfTheRunAreRefusedAndNotWrittenThrough) {
+  // A plate file that is a link to a file of the run (or to Names.dat, or
+  // to another plate file) would have the plate run write over it: the run
+  // is refused before the first case, the link is left as it is and the
+  // file behind it keeps its content. Rows: link name, target, KPLATE.
+  struct Row {
+    std::string link, target;
+    char kplate;
+    std::string words;
+  };
+  const Row rows[] = {
+      {korva::PLRUNLIST, kNames[0], '2',
+       "PLATE RUN LIST \"kslab.dat\" IS ALSO THE FILE OF LINE 5 OF Names.dat (input data file)"},
+      {korva::PLRUNLIST, kNames[0], '1',
+       "PLATE RUN LIST \"kslab.dat\" IS ALSO THE FILE OF LINE 5 OF Names.dat (input data file)"},
+      {"fort3", "Names.dat", '1',
+       "PLATE SCRATCH FILE \"fort3\" IS ALSO THE RUN-CONTROL FILE Names.dat"},
+      {listingName(), kNames[2], '1',
+       "PLATE LISTING \"" + listingName() +
+           "\" IS ALSO THE FILE OF LINE 7 OF Names.dat (output results file)"},
+      {keyName(), deckName(), '2',
+       "PLATE KEYWORD DECK \"" + keyName() + "\" IS ALSO THE PLATE INPUT DECK"},
+  };
+  for (const Row& r : rows) {
+    RunDir dir("pllink");
+    RunDir::writeNames(kNames);
+    const std::string before = "KEEP ME\n";
+    const std::string input = softcap(r.kplate);
+    RunDir::write(kNames[0], input);
+    const bool own = r.target == kNames[0] || r.target == "Names.dat";
+    if (!own) RunDir::write(r.target, before);
+    const std::string names = RunDir::read("Names.dat");
+    std::filesystem::create_symlink(r.target, r.link);
+    int status = -1;
+    korva::RUNMAIN(status);
+    EXPECT_EQ(status, korva::ST_PLFILE) << r.link;
+    const std::string runtime = RunDir::read(kNames[5]);
+    EXPECT_NE(runtime.find(" *** INPUT DATA ERROR: " + r.words + "\n"), std::string::npos)
+        << r.link << "\n"
+        << runtime;
+    EXPECT_TRUE(std::filesystem::is_symlink(r.link)) << r.link;
+    EXPECT_EQ(RunDir::read(kNames[0]), input) << r.link;
+    EXPECT_EQ(RunDir::read("Names.dat"), names) << r.link;
+    // The results file is the run's own: it holds the run's reports.
+    if (!own && r.target != kNames[2]) {
+      EXPECT_EQ(RunDir::read(r.target), before) << r.link;
+    }
+  }
+}
+
+TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
+  // A plate deck of 10,001 load steps (DT 1.0E-4, the last one cut to TEND)
+  // whose plate run would take minutes: the stop-request file is written
+  // from another thread once the plate's step results reach the disk, and
+  // the run ends with status 4 at once (the plate polls at every
+  // iteration), far short of the last step and without its final pile
+  // pass.
+  RunDir dir("plstop");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(softcap('2', "2 1 1.0 0 0.0001 0.0001 0 0")), 0) << RunDir::read(kNames[5]);
+  RunDir::write(kNames[0], softcap('1'));
+  int status = -1;
+  std::thread engine([&] { korva::RUNMAIN(status); });
+  const auto start = std::chrono::steady_clock::now();
+  // The check of the deck before the first case leaves the step results
+  // with their end record only; the plate run of the case starts them anew.
+  while (RunDir::read(stepsName()).rfind("STEP_DATA\n", 0) != 0 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  RunDir::write(kNames[13], "1\n");
+  const auto asked = std::chrono::steady_clock::now();
+  engine.join();
+  const double late =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  EXPECT_EQ(status, korva::ST_STOP);
+  EXPECT_LT(late, 2.0) << "stop honoured " << late << " s after the request";
+  EXPECT_NE(RunDir::read(kNames[5]).find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+  const std::string steps = RunDir::read(stepsName());
+  EXPECT_EQ(lines(steps).back(), "END_STEP_DATA");
+  EXPECT_GE(occurrences(steps, "\nSTEP "), 1);
+  EXPECT_LT(occurrences(steps, "\nSTEP "), 10001);
+  EXPECT_EQ(RunDir::read(kNames[2]).find("** WARNING **"), std::string::npos);
 }
 
 }  // namespace

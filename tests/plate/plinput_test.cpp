@@ -1,12 +1,15 @@
-// The plate deck reader: every refused kind of entry gives its diagnosis on
-// the listing, the convergence log and the standard error stream, with the
-// rest of the deck after it, and ends the plate run; a pile spring outside
-// the plate is named and left out.
+// The plate deck reader: every refused kind of entry, and every deck whose
+// counts disagree with its records, gives its diagnosis on the listing, the
+// convergence log and the standard error stream (and in words for the
+// runtime file), with the rest of the deck after it, and ends the plate run.
 #include "plate/plinput.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "model/working.h"
 #include "plate/planal.h"
@@ -40,9 +43,16 @@ enum {
 struct Refusal {
   const char* kind;
   std::function<void(DeckText&)> edit;
-  const char* diagnosis;
+  const char* diagnosis;  // on the listing and the log
   int status = PLST_DECK;
+  std::vector<std::array<double, 2>> piles = {};  // heads (Y, Z) of the group's piles
+  const char* words = nullptr;                    // in the diagnoses, when not the diagnosis
 };
+
+// The stepping record with DT, TINI, TEND (DTMIN 0.1, MAXITER 10).
+std::string stepping(const char* dt, const char* tini, const char* tend) {
+  return std::string(" ") + dt + " " + tini + " " + tend + " 0.1 10 1.0E-4";
+}
 
 // Adds a section entry after the concentrated load (the sections after it
 // come in the reader's order, so each case adds one kind only).
@@ -98,13 +108,56 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
       {"smallest increment below 0",
        [](DeckText& d) { d.step = "    0.5000    0.0000    1.0000   -0.1000        10  0.1E-3"; },
        "SMALLEST LOAD INCREMENT DTMIN IS ZERO OR NEGATIVE"},
+      // Counts that disagree with the records.
+      {"a count below 0", [](DeckText& d) { d.n[NCLOD] = -1; },
+       "COUNT RECORD: NCLOD = -1 ENTRIES, BELOW 0"},
+      {"a load record beyond its count", [](DeckText& d) { d.n[NCLOD] = 0; },
+       "LINE 18 OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION"},
+      {"a load record read as a pile spring",
+       [](DeckText& d) {
+         d.n[NCLOD] = 0;
+         d.n[NCTSTI] = 1;
+       },
+       "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 50.000, Y = 50.000 IS NOT AT "
+       "THE HEAD OF PILE 1 (X = 25.000, Y = 75.000)",
+       PLST_DECK,
+       {{25.0, 75.0}}},
+      {"fewer pile springs than piles",
+       [](DeckText& d) { add(d, NCTSTI, " 0.0 25.0 75.0"); },
+       "COUNT RECORD: NCTSTI = 1 PILE SPRINGS FOR 2 PILES, ONE A PILE",
+       PLST_DECK,
+       {{25.0, 75.0}, {75.0, 25.0}}},
       {"more pile springs than piles",
        [](DeckText& d) {
          d.n[KCTSTI] = 1;
          add(d, NCTSTI, " 0.0 25.0 25.0");
          add(d, NCTSTI, " 0.0 75.0 75.0");
        },
-       "2 PILE SPRINGS FOR 1 PILES"},
+       "COUNT RECORD: NCTSTI = 2 PILE SPRINGS FOR 1 PILES, ONE A PILE",
+       PLST_DECK,
+       {{25.0, 25.0}}},
+      {"pile springs in another order",
+       [](DeckText& d) {
+         add(d, NCTSTI, " 0.0 75.0 25.0");
+         add(d, NCTSTI, " 0.0 25.0 75.0");
+       },
+       "PILE SPRING 1 AT X = 75.000, Y = 25.000 IS NOT AT THE HEAD OF PILE 1",
+       PLST_DECK,
+       {{25.0, 75.0}, {75.0, 25.0}}},
+      {"a pile outside the plate",
+       [](DeckText& d) { add(d, NCTSTI, " 0.0 130.0 25.0"); },
+       "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: THE POINT LIES IN NO ELEMENT OF THE PLATE",
+       PLST_DECK,
+       {{130.0, 25.0}}},
+      // Load stepping that takes no step, or more than 10,000.
+      {"TINI above TEND", [](DeckText& d) { d.step = stepping("0.5", "2.0", "1.0"); },
+       "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.5000 IS ABOVE TEND = 1.0000"},
+      {"TEND 0", [](DeckText& d) { d.step = stepping("0.5", "0.0", "0.0"); },
+       "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 0.50000 IS ABOVE TEND = 0.0000"},
+      {"DT 1E308", [](DeckText& d) { d.step = stepping("1E308", "0.0", "1.0"); },
+       "LOAD STEPPING RECORD TAKES NO STEP"},
+      {"DT 1E-6", [](DeckText& d) { d.step = stepping("1E-6", "0.0", "1.0"); },
+       "LOAD STEPPING RECORD TAKES MORE THAN 10000 STEPS: (TEND - TINI) / DT = 0.10000E+07"},
       {"a value that is no number", [](DeckText& d) { d.mat[0] = " 1 3.0E6 0.2x 10.0"; },
        "NUMBER EXPECTED AS VALUE 3 OF THE MATERIAL ENTRY 1"},
       {"deck ends before its last node",
@@ -115,12 +168,27 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
          d.rest.clear();
        },
        "LINE 12 OF THE PLATE DECK: END OF FILE, EXPECTED THE NODE ENTRY 8"},
-      {"six nodes per element (CHECK1)", [](DeckText& d) { d.n[NNODE] = 6; },
-       "*** DIAGNOSIS BY CHECK1, ERROR  6", PLST_CHECK1},
+      {"six nodes per element (CHECK1)",
+       [](DeckText& d) { d.n[NNODE] = 6; },
+       "*** DIAGNOSIS BY CHECK1, ERROR  6",
+       PLST_CHECK1,
+       {},
+       "COUNT RECORD: NNODE = 6 NODES PER ELEMENT, NOT 4, 8 OR 9 (CHECK1, ERROR 6)"},
+      {"two nodes at one place (CHECK2)",
+       [](DeckText& d) { d.nodes[1] = "2 2 0.0 0.0 0.0"; },
+       "*** DIAGNOSIS BY CHECK2, ERROR 13       ASSOCIATED NUMBER    1",
+       PLST_CHECK2,
+       {},
+       "MESH: 1 PAIR(S) OF NODES AT ONE POSITION (CHECK2, ERROR 13)"},
   };
   for (const Refusal& c : cases) {
     PlateRunDir run("plrefuse");
-    NPILES = 1;
+    NPILES = static_cast<int>(c.piles.size());
+    sizePileTables(NPILES);
+    for (int p = 1; p <= NPILES; ++p) {
+      CorY(p) = c.piles[p - 1][0];
+      CorZ(p) = c.piles[p - 1][1];
+    }
     DeckText d = squareDeck();
     c.edit(d);
     run.writeDeck(d.text());
@@ -129,9 +197,73 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
     const std::string listing = PlateRunDir::read(listingName());
     const std::string log = PlateRunDir::read(logName());
     EXPECT_NE(listing.find(c.diagnosis), std::string::npos) << c.kind << "\n" << listing;
-    EXPECT_NE(log.find(c.diagnosis), std::string::npos) << c.kind;
+    // The mesh check reports on the listing only.
+    if (c.status != PLST_CHECK2) {
+      EXPECT_NE(log.find(c.diagnosis), std::string::npos) << c.kind;
+    }
     EXPECT_EQ(listing.find("   STEP ="), std::string::npos) << c.kind;
     EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n") << c.kind;
+    // The words for the runtime file: the diagnosis itself, or the check's
+    // error in words.
+    std::string diag;
+    for (const std::string& w : o.diag) diag += w + "\n";
+    EXPECT_NE(diag.find(c.words ? c.words : c.diagnosis), std::string::npos) << c.kind << diag;
+    EXPECT_EQ(o.file, deckName()) << c.kind;
+  }
+}
+
+TEST(PlateDeckReader, DeckLinesLeftOverAreCopiedFromTheFirstOne) {
+  // A pile-spring count one too small: the last pile record is left over,
+  // named by its line and shown first in the copy; blank lines after the
+  // last section are no records.
+  PlateRunDir run("plleft");
+  NPILES = 1;
+  sizePileTables(NPILES);
+  CorY(1) = 25.0;
+  CorZ(1) = 75.0;
+  DeckText d = squareDeck();
+  add(d, NCTSTI, " 0.0 25.0 75.0");
+  d.rest.push_back("   ");
+  d.rest.push_back(" 0.0 75.0 25.0");
+  d.rest.push_back("");
+  run.writeDeck(d.text());
+  const PlateOutcome o = PLANAL();
+  EXPECT_EQ(o.status, PLST_DECK);
+  ASSERT_EQ(o.diag.size(), 1u);
+  EXPECT_EQ(o.diag[0],
+            "LINE 21 OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION (THE COUNTS OF "
+            "THE COUNT RECORD DO NOT TAKE ALL RECORDS OF THE DECK)");
+  const auto l = lines(PlateRunDir::read(listingName()));
+  std::size_t k = 0;
+  while (k < l.size() && l[k] != " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS") ++k;
+  ASSERT_EQ(k + 4, l.size());
+  EXPECT_EQ(l[k + 2], "      0.0 75.0 25.0" + std::string(80 - 14, ' '));
+  EXPECT_EQ(l[k + 3], "     " + std::string(80, ' '));
+
+  // Blank lines alone after the last section: the deck is taken.
+  PlateRunDir again("plblank");
+  NPILES = 0;
+  DeckText b = squareDeck();
+  b.rest.push_back("");
+  b.rest.push_back("  \t ");
+  again.writeDeck(b.text());
+  EXPECT_EQ(PLANAL().status, 0);
+}
+
+TEST(PlateDeckReader, PileSpringWithinTheDecksRoundingOfItsPileIsAtIt) {
+  // The decks write a pile head in E13.5: a spring that differs from its
+  // head by that rounding (here 4.9E-6 of the plate's size of 100) stands at
+  // the pile; one 1.1E-4 of it away does not (the limit is 1.0E-4).
+  for (const auto& [x, ok] : {std::pair{"25.00049", true}, std::pair{"25.011", false}}) {
+    PlateRunDir run("plround");
+    NPILES = 1;
+    sizePileTables(NPILES);
+    CorY(1) = 25.0;
+    CorZ(1) = 75.0;
+    DeckText d = squareDeck();
+    add(d, NCTSTI, std::string(" 0.0 ") + x + " 75.0");
+    run.writeDeck(d.text());
+    EXPECT_EQ(PLANAL().status, ok ? 0 : PLST_DECK) << x;
   }
 }
 
@@ -148,29 +280,6 @@ TEST(PlateDeckReader, RefusedDeckIsCopiedToTheListingAfterItsDiagnosis) {
   while (k < l.size() && l[k] != " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS") ++k;
   ASSERT_LT(k + 2, l.size());
   EXPECT_EQ(l[k + 2], "     " + d.rest[0] + std::string(80 - d.rest[0].size(), ' '));
-}
-
-TEST(PlateDeckReader, PileSpringOutsideThePlateIsNamedAndLeftOut) {
-  // Two pile springs, the second beyond the plate's edge: the listing names
-  // it with its x, y; the first is located; the deck is taken.
-  PlateRunDir run("plpileout");
-  NPILES = 2;
-  DeckText d = squareDeck();
-  d.n[KCTSTI] = 0;  // located, not evaluated: no pile tables are needed
-  add(d, NCTSTI, " 0.0 25.0 25.0  1 0 0 1 1 1");
-  add(d, NCTSTI, " 0.0 130.0 25.0  1 0 0 1 1 1");
-  run.writeDeck(d.text());
-  EXPECT_EQ(PLANAL().status, 0);
-  const std::string listing = PlateRunDir::read(listingName());
-  EXPECT_NE(
-      listing.find(" *** WARNING: PILE SPRING    2 AT X =  130.0000  Y =   25.0000 LIES IN NO "
-                   "ELEMENT OF THE PLATE"),
-      std::string::npos)
-      << listing;
-  EXPECT_EQ(listing.find("PILE SPRING    1"), std::string::npos);
-  EXPECT_NE(listing.find(" CONCENTRATED TOTAL STIFFNESSES\n       X          Y \n    25.0000   "
-                         "25.0000\n   130.0000   25.0000\n"),
-            std::string::npos);
 }
 
 }  // namespace
