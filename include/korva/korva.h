@@ -139,6 +139,7 @@
 /* Flexible cap (224-229): its plate files and decks, before the first case. */
 #define KORVA_STATUS_PLATE_DECK 224 /* the plate input deck is refused */
 #define KORVA_STATUS_PLATE_FILE 225 /* a plate file cannot be used */
+#define KORVA_STATUS_PLATE_CAP 226  /* the plate decks cannot carry the cap */
 
 #ifdef __cplusplus
 extern "C" {

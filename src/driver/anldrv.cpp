@@ -673,16 +673,24 @@ bool factorsValid(const char* what, int n, double facinc, double facmin, int& IS
 }
 
 // The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
-// the plate's load increment and TOLROT as its smallest increment, written
-// to four decimals: a value that the deck carries as 0.0000 or less would
-// make the plate analysis of the deck step without end.
+// the plate's load increment and TOLROT as its smallest increment, each in
+// F10.4, with the load raised from 0.0 to 1.0: a value that the deck carries
+// as 0.0000 or less would make the plate analysis of the deck step without
+// end, an increment above 1.0 takes no step, and a value beyond the field
+// cannot be read back.
 bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTAT) {
-  constexpr double kDeckStep = 5.0E-5;  // smallest value written above 0.0000 in F10.4
+  constexpr double kDeckStep = 5.0E-5;        // smallest value written above 0.0000 in F10.4
+  constexpr double kDeckField = 99999.99995;  // smallest value F10.4 cannot write
+  constexpr double kFinalLevel = 1.0;         // the decks' TEND
   const char* refused = nullptr;
   if (!(tdef >= kDeckStep))
     refused = "PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  else if (!(tdef <= kFinalLevel))
+    refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP";
   else if (!(trot >= kDeckStep))
     refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  else if (!(trot < kDeckField))
+    refused = "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)";
   if (!refused) return true;
   ISTAT = ST_PLSTEP;
   writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
@@ -707,7 +715,8 @@ bool incrementFactorsValid(int nlcase, int ncomb, int& ISTAT) {
 
 // The flexible cap's files and plate decks are input of the run: refused
 // before the first case, saying on the runtime file what is wrong. Every
-// plate file is a file of its own; a run that analyses the plate input deck
+// plate file is a file of its own; a run that writes the decks (KPLATE = 2)
+// needs a cap that they can write; a run that analyses the plate input deck
 // reads and checks it here once, as the plate run of every case will read
 // it (the diagnosis stays on the plate listing too).
 bool plateInputValid(int& ISTAT) {
@@ -720,7 +729,7 @@ bool plateInputValid(int& ISTAT) {
   };
   std::string why;
   if (!PLFILECHK(why)) return refused(ST_PLFILE, "", {why});
-  if (KPLATE == 2) return true;
+  if (KPLATE == 2) return PLDECKFITS(why) || refused(ST_PLCAP, "", {why});
   const PlateOutcome o = PLDECKCHK();
   if (o.status == 0) return true;
   if (o.status == PLST_FILES) return refused(ST_PLFILE, "PLATE FILE CANNOT BE USED: ", {o.file});

@@ -98,7 +98,8 @@ constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of t
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
-// increment (TOLROT) is 0 or less as the deck carries it.
+// increment (TOLROT) the deck cannot carry: 0 or less in its four decimals,
+// an increment above the final level 1.0 (no step), a value beyond its field.
 constexpr int ST_PLSTEP = 219;
 
 // Plane pile response.
@@ -111,6 +112,7 @@ constexpr int ST_PILEAREA = 223;   // zero, negative or invalid section area at 
 // (the line before the status says what is wrong).
 constexpr int ST_PLDECK = 224;  // plate input deck refused (missing records, counts, mesh, ...)
 constexpr int ST_PLFILE = 225;  // a plate file cannot be used (missing deck, a file of the run)
+constexpr int ST_PLCAP = 226;   // plate decks that cannot carry the cap's dimensions
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors

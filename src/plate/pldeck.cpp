@@ -17,6 +17,7 @@
 #include "model/input.h"
 #include "model/working.h"
 #include "plate/pldata.h"
+#include "plate/pllist.h"
 
 namespace korva {
 
@@ -218,9 +219,34 @@ bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT) {
   return true;
 }
 
+bool PLDECKFITS(std::string& WHY) {
+  // Nodes lie from the first corner to the last along each axis, half an
+  // element apart.
+  const double hx = YY / (2.0 * NPLX), hy = ZZINP / (2.0 * NPLY);
+  const std::pair<const char*, double> spacing[] = {{"X, YY / (2 NPLX)", hx},
+                                                    {"Y, ZZ / (2 NPLY)", hy}};
+  for (const auto& [what, h] : spacing)
+    if (!(h >= PLMINSPACE)) {
+      WHY = std::string("PLATE NODE SPACING ALONG ") + what + " = " + numText(h) +
+            ", IS BELOW 1.0E-3: THE DECKS WRITE NODE COORDINATES TO 4 DECIMALS";
+      return false;
+    }
+  const std::pair<const char*, double> corner[] = {{"X (CAP LENGTH YY, PLXC)", PLXC - YY / 2.0},
+                                                   {"X (CAP LENGTH YY, PLXC)", PLXC + YY / 2.0},
+                                                   {"Y (CAP WIDTH ZZ, PLYC)", ZZINP / 2.0 - PLYC},
+                                                   {"Y (CAP WIDTH ZZ, PLYC)", -ZZINP / 2.0 - PLYC}};
+  for (const auto& [what, v] : corner)
+    if (fF(v, 12, 4).find('*') != std::string::npos) {
+      WHY = std::string("PLATE NODE COORDINATE ") + what + " = " + numText(v) +
+            " DOES NOT FIT THE 12 COLUMNS OF THE DECKS (F12.4)";
+      return false;
+    }
+  return true;
+}
+
 bool PLDECK(const double F6[6], std::string& WHAT) {
   std::string deck, key;
-  if (!PLFILES(deck, key, WHAT)) return false;
+  if (!PLDECKFITS(WHAT) || !PLFILES(deck, key, WHAT)) return false;
   const int nx = NPLX, ny = NPLY;
   const Mesh m = capMesh(nx, ny);
   const std::vector<PointLoad> loads = pointLoads(F6);

@@ -51,6 +51,14 @@ bool PLFILECHK(std::string& WHAT);
 // another file), when the check fails or the run list cannot be written.
 bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT);
 
+// The cap as the decks write it: every node coordinate within the twelve
+// columns of its field (F12.4), and the nodes at least PLMINSPACE apart
+// along x and y, so that the four decimals of the field keep the mesh (they
+// move a node by at most 5.0E-5, a twentieth of the closest spacing taken).
+// False with WHY in words (the value and the input it comes from) otherwise.
+constexpr double PLMINSPACE = 1.0E-3;
+bool PLDECKFITS(std::string& WHY);
+
 // The plate model of the cap for the cap load F6 at the origin (X force, Y
 // and Z forces, moments about X, Y and Z, units of the input): NPLX x NPLY
 // eight-node elements over the cap length YY (x) and the cap width ZZINP
@@ -59,7 +67,8 @@ bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT);
 // spring per pile, and the load stepping from the case's TOLDEF (increment),
 // TOLROT (smallest increment), MAXITF and TOLCAP. Writes the run list, then
 // both decks, each complete. Returns false, WHAT naming the file, when a file
-// cannot be written.
+// cannot be written, or WHAT saying why when the cap does not fit the decks
+// (PLDECKFITS).
 bool PLDECK(const double F6[6], std::string& WHAT);
 
 // Distance from the cap origin of the eight torque loads: the smallest of

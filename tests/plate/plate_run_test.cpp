@@ -234,6 +234,45 @@ TEST(FlexibleCapRun, PileOutsideThePlateRefusesTheDeck) {
       std::string::npos);
 }
 
+TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten) {
+  // KPLATE = 2: a cap whose node coordinates do not fit the decks' F12.4
+  // (a 1E20 cap would write asterisks no run can read back), nodes closer
+  // than the decks' four decimals keep, a plate increment above the final
+  // level 1.0 (a deck of no step), a smallest increment beyond F10.4. No
+  // deck is written.
+  struct Row {
+    const char* kind;
+    std::string from, to;
+    int status;
+    const char* words;
+  };
+  const Row rows[] = {
+      {"a cap of 1E20", "120.0 120.0 36.0\n", "1.0E20 120.0 36.0\n", korva::ST_PLCAP,
+       " *** INPUT DATA ERROR: PLATE NODE COORDINATE X (CAP LENGTH YY, PLXC) = -0.50000E+20 DOES "
+       "NOT FIT THE 12 COLUMNS OF THE DECKS (F12.4)\n"},
+      {"a plate offset of 1E7", "0.0 0.0 4 4 3.6E6 0.2", "0.0 1.0E7 4 4 3.6E6 0.2", korva::ST_PLCAP,
+       "PLATE NODE COORDINATE Y (CAP WIDTH ZZ, PLYC) = -0.99999E+07 DOES NOT FIT"},
+      {"a cap of 0.004", "120.0 120.0 36.0\n", "0.004 120.0 36.0\n", korva::ST_PLCAP,
+       "PLATE NODE SPACING ALONG X, YY / (2 NPLX) = 0.50000E-03, IS BELOW 1.0E-3"},
+      {"a plate increment of 2", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 2.0 0.01 0 0",
+       korva::ST_PLSTEP,
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0"},
+      {"a smallest increment of 1E5", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.25 1.0E5 0 0",
+       korva::ST_PLSTEP, "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)"},
+  };
+  for (const Row& r : rows) {
+    RunDir dir("plcapfit");
+    RunDir::writeNames(kNames);
+    std::string in = softcap('2');
+    ASSERT_NE(in.find(r.from), std::string::npos) << r.kind;
+    in.replace(in.find(r.from), r.from.size(), r.to);
+    EXPECT_EQ(run(in), r.status) << r.kind;
+    const std::string runtime = RunDir::read(kNames[5]);
+    EXPECT_NE(runtime.find(r.words), std::string::npos) << r.kind << "\n" << runtime;
+    EXPECT_FALSE(RunDir::exists(deckName())) << r.kind;
+  }
+}
+
 TEST(FlexibleCapRun, PlateFilesThatAreFilesOfTheRunAreRefusedAndNotWrittenThrough) {
   // A plate file that is a link to a file of the run (or to Names.dat, or
   // to another plate file) would have the plate run write over it: the run
