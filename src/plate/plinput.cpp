@@ -77,7 +77,7 @@ int springsAtPiles(int count, const Tab2<double>& POS, const Tab2<double>& COORD
                   std::to_string(r) + " AT X = " + numText(POS(1, r)) +
                   ", Y = " + numText(POS(2, r)) + " IS NOT AT THE HEAD OF PILE " +
                   std::to_string(r) + " (X = " + numText(hx) + ", Y = " + numText(hy) +
-                  "): THE COUNTS OF THE DECK DO NOT MATCH ITS RECORDS");
+                  "): ONE SPRING A PILE, AT ITS HEAD, IN THE ORDER OF THE PILES");
   }
   return 0;
 }
