@@ -137,9 +137,10 @@
 #define KORVA_STATUS_SECTION_AREA 223
 
 /* Flexible cap (224-229): its plate files and decks, before the first case. */
-#define KORVA_STATUS_PLATE_DECK 224 /* the plate input deck is refused */
-#define KORVA_STATUS_PLATE_FILE 225 /* a plate file cannot be used */
-#define KORVA_STATUS_PLATE_CAP 226  /* the plate decks cannot carry the cap */
+#define KORVA_STATUS_PLATE_DECK 224          /* the plate input deck is refused */
+#define KORVA_STATUS_PLATE_FILE 225          /* a plate file cannot be used */
+#define KORVA_STATUS_PLATE_CAP 226           /* the plate decks cannot carry the cap */
+#define KORVA_STATUS_PLATE_LOAD_STEP_MAX 227 /* the plate decks cannot carry the plate stepping */
 
 #ifdef __cplusplus
 extern "C" {

@@ -683,16 +683,19 @@ bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTA
   constexpr double kDeckField = 99999.99995;  // smallest value F10.4 cannot write
   constexpr double kFinalLevel = 1.0;         // the decks' TEND
   const char* refused = nullptr;
+  int status = ST_PLSTEP;
   if (!(tdef >= kDeckStep))
     refused = "PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
   else if (!(tdef <= kFinalLevel))
-    refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP";
+    refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP",
+    status = ST_PLSTEPMAX;
   else if (!(trot >= kDeckStep))
     refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
   else if (!(trot < kDeckField))
-    refused = "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)";
+    refused = "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)",
+    status = ST_PLSTEPMAX;
   if (!refused) return true;
-  ISTAT = ST_PLSTEP;
+  ISTAT = status;
   writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
   flushChannel(IURUN);
   return false;

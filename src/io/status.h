@@ -113,6 +113,8 @@ constexpr int ST_PILEAREA = 223;   // zero, negative or invalid section area at 
 constexpr int ST_PLDECK = 224;  // plate input deck refused (missing records, counts, mesh, ...)
 constexpr int ST_PLFILE = 225;  // a plate file cannot be used (missing deck, a file of the run)
 constexpr int ST_PLCAP = 226;   // plate decks that cannot carry the cap's dimensions
+constexpr int ST_PLSTEPMAX =
+    227;  // plate decks whose load increment takes no step or whose smallest increment does not fit
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors

@@ -255,10 +255,11 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
       {"a cap of 0.004", "120.0 120.0 36.0\n", "0.004 120.0 36.0\n", korva::ST_PLCAP,
        "PLATE NODE SPACING ALONG X, YY / (2 NPLX) = 0.50000E-03, IS BELOW 1.0E-3"},
       {"a plate increment of 2", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 2.0 0.01 0 0",
-       korva::ST_PLSTEP,
+       korva::ST_PLSTEPMAX,
        " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0"},
       {"a smallest increment of 1E5", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.25 1.0E5 0 0",
-       korva::ST_PLSTEP, "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)"},
+       korva::ST_PLSTEPMAX,
+       "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)"},
   };
   for (const Row& r : rows) {
     RunDir dir("plcapfit");
