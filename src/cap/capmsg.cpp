@@ -6,6 +6,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/progress.h"
 #include "io/status.h"
 #include "io/writers.h"
 #include "model/analysis.h"
@@ -15,6 +16,25 @@
 #include "model/working.h"
 
 namespace korva {
+
+namespace {
+
+// Piles beyond one end of an axial or torsional curve in the last force
+// evaluation: the heading with the failure mode (output results and runtime
+// files) and the two lines that explain it (output results file). KFAIL
+// becomes KF_AXWARN.
+void pileFailWarning(const std::string& mode, const std::string& line2, const std::string& line3) {
+  const std::string head = "     ** WARNING **  SOME PILES, MAY FAIL IN " + mode + "!";
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, head);
+  writeLine(IUOUT, fX(5) + fX(15) + line2);
+  writeLine(IUOUT, fX(5) + fX(15) + line3);
+  writeLine(IURUN, "");
+  writeLine(IURUN, head);
+  KFAIL = KF_AXWARN;
+}
+
+}  // namespace
 
 void capLogHeader() {
   writeLine(IURUN, "");
@@ -40,17 +60,61 @@ void capIterationLog(int ITER, const CapMeasures& m) {
   flushChannel(IURUN);
 }
 
-std::string capProgressHead(int KIND) {
+void capProgress(int KIND, int ISTEP, double TCUR, int ITER, bool plane) {
   const bool comb = KIND == 1;
-  return std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") +
-         fI(ICASE, 3) + "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) + "/" +
-         fI(NMAXTH, 2) + " proc.)";
+  const std::string head =
+      std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") + fI(ICASE, 3) +
+      "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) + "/" + fI(NMAXTH, 2) +
+      " proc.)";
+  const std::string tail = " STEP:" + fI(ISTEP, 5) + " TCUR:";
+  std::string r2;
+  if (NESTPT == 1 || IDOF == NESTPT) {
+    r2 = tail + fF(TCUR, 10, 4);
+  } else {
+    const bool trial = plane && KTGT == 1;
+    const std::string tcur = plane && !trial ? fF(TCUR, 10, 4) : fF(TCUR, 9, 3);
+    r2 = (trial ? " POINT:" : " DOF:") + fI(IDOF, 3) + "/" + fI(NREC, 3) + tail + tcur;
+  }
+  writeProgress({head, r2 + " ITERATION:" + fI(ITER, 5), ""});
 }
 
 void traceVector(const char* label, const double* v, int n, int w, int d) {
   std::string line = label;
   for (int k = 0; k < n; ++k) line += fE(v[k], w, d);
   writeLine(IUTRC, line);
+}
+
+void traceIterationHead(int ITER) {
+  writeLine(IUTRC, "");
+  writeLine(IUTRC, ldInt(ITER));
+}
+
+void traceTangent(const double* K, int n, int w, int d) {
+  for (int i = 0; i < n; ++i) {
+    std::string line = "SS  " + fI(i + 1, 1);
+    for (int j = 0; j < n; ++j) line += fE(K[i + n * j], w, d);
+    writeLine(IUTRC, line);
+  }
+}
+
+void traceUpdate(const double* DU, const double* R, const double* DUSTEP, const double* U,
+                 const double* FV, const double* F, int n, int w, int d) {
+  traceVector("DDV  ", DU, n, w, d);
+  traceVector("DFV  ", R, n, w, d);
+  traceVector("UDV  ", DUSTEP, n, w, d);
+  traceVector("DV   ", U, n, w, d);
+  traceVector("FV   ", FV, n, w, d);
+  traceVector("RV   ", F, n, w, d);
+}
+
+void tracePointUpdate(const double* DDUV, const double* DFUV, const double* UDUV, const double* DUV,
+                      const double* RUV, int n, int w, int d) {
+  traceVector("DDUV ", DDUV, n, w, d);
+  traceVector("DFUV ", DFUV, n, w, d);
+  traceVector("UDUV ", UDUV, n, w, d);
+  traceVector("DUV  ", DUV, n, w, d);
+  traceVector("DFUV ", DFUV, n, w, d);
+  traceVector("RUV  ", RUV, n, w, d);
 }
 
 void singularWarning() {
@@ -95,15 +159,31 @@ void noConvergenceWarning() {
   flushChannel(IURUN);
 }
 
-void pileFailWarning(const std::string& mode, const std::string& line2, const std::string& line3) {
-  const std::string head = "     ** WARNING **  SOME PILES, MAY FAIL IN " + mode + "!";
-  writeLine(IUOUT, "");
-  writeLine(IUOUT, head);
-  writeLine(IUOUT, fX(5) + fX(15) + line2);
-  writeLine(IUOUT, fX(5) + fX(15) + line3);
-  writeLine(IURUN, "");
-  writeLine(IURUN, head);
-  KFAIL = KF_AXWARN;
+void beginWarningPass() {
+  openChannel(IUWARN, FNWARN.view());
+  emptyChannel(IUWARN);
+  KWRNAX = 1;
+}
+
+void endWarningPass() {
+  closeChannel(IUWARN);
+  KWRNAX = 0;
+}
+
+bool capPileWarnings(const char* axialCurve) {
+  const bool bear = NFBEAR > 0, pull = NFPULL > 0, tors = NFTORS > 0;
+  const std::string curve = axialCurve;
+  if (bear)
+    pileFailWarning("BEARING", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+                    "MAXIMUM DISPLACEMENT DEFINED IN " + curve);
+  if (pull)
+    pileFailWarning("PULL OUT", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+                    "MINIMUM DISPLACEMENT DEFINED IN " + curve);
+  if (tors)
+    pileFailWarning("TORSION", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+                    "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE");
+  if (bear || pull || tors) copyPileWarnings();
+  return bear || pull || tors;
 }
 
 void copyPileWarnings() {
@@ -136,6 +216,24 @@ void summaryBlock(const char* title, const std::string& heading, const double* v
 void tableLHeading(int iu) {
   for (int k = 0; k < 3; ++k) writeLine(iu, "");
   writeLine(iu, "     * TABLE L *   COMPUTATION ON PILE CAP");
+}
+
+void iterationCount(int ITER, bool plane) {
+  const std::string global = fX(10) + "NUMBER OF GLOBAL ITERATIONS = " + fI(ITER, 4);
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, "");
+  writeLine(IUOUT, plane ? fX(10) + "NUMBER OF ITERATIONS = " + fI(ITER, 3) : global);
+  writeLine(IURUN, "");
+  writeLine(IURUN, global);
+  writeLine(IURUN, "");
+  flushChannel(IURUN);
+}
+
+void pileTableHeadings() {
+  for (int iu : {IUOUT, IUSUM}) {
+    for (int k = 0; k < 3; ++k) writeLine(iu, "");
+    writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  }
 }
 
 void capResultsData(const double* LOADP, const double* U, int n) {

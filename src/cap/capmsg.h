@@ -1,9 +1,10 @@
 // Lines that the plane and the three-dimensional rigid-cap solutions write
-// alike: the iteration log of the runtime file, the first record of the
-// progress message, the vectors of the iteration trace file, the warnings of
-// a singular tangent and of a cap that does not converge, the pile warnings
-// copied from the warnings scratch file, the Table L heading, the cap rows of
-// the results data file and the status line of the load reached.
+// alike, or with a difference passed as an argument: the iteration log of
+// the runtime file, the progress message, the iteration trace file, the
+// warnings of a singular tangent, of a solution that is not finite and of a
+// cap that does not converge, the pile warnings with the records copied from
+// the warnings scratch file, the Table L and Table M headings, the iteration
+// count, the cap rows of the results data file and the status lines.
 #pragma once
 
 #include <string>
@@ -19,12 +20,34 @@ void capLogHeader();
 void capStepLine(int ISTEP, double TCUR, double DTCUR);
 void capIterationLog(int ITER, const CapMeasures& m);
 
-// First record of the progress message of a cap iteration: the case (KIND 0)
-// or combination (KIND 1) being solved and the thread counts.
-std::string capProgressHead(int KIND);
+// Progress message of a cap iteration: the case (KIND 0) or combination
+// (KIND 1) being solved with the thread counts, then the step, load factor
+// and iteration; without estimation, and for the analysis under the total
+// load, the plain form, else the estimation point IDOF and its level NREC.
+// plane: the plane message names a trial of the target search (KTGT 1)
+// "POINT" with the load factor in F9.3 and another point "DOF" in F10.4,
+// where the three-dimensional one names every point "DOF" in F9.3.
+void capProgress(int KIND, int ISTEP, double TCUR, int ITER, bool plane);
 
-// One line of the iteration trace file: the label, then n values in Ew.d.
+// Iteration trace file. One line: the label, then n values in Ew.d. The
+// plane solution traces in E18.10, the three-dimensional one in E13.5.
 void traceVector(const char* label, const double* v, int n, int w, int d);
+// The head of an iteration: an empty record and the iteration number.
+void traceIterationHead(int ITER);
+// The n rows of the tangent K (n x n, by columns) as assembled: "SS  ", the
+// row number and its n values.
+void traceTangent(const double* K, int n, int w, int d);
+// After the update, n values each: the increment DU, the residual R, the
+// sum of the step's increments DUSTEP, the displacement U, the applied load
+// FV and the pile-force sum F.
+void traceUpdate(const double* DU, const double* R, const double* DUSTEP, const double* U,
+                 const double* FV, const double* F, int n, int w, int d);
+// The same in point mode, n values each (the cap values, then the
+// constraint rows): the solution DDUV of the point system, its right side
+// DFUV, the step's sum UDUV, the running total DUV, DFUV again and the
+// companion vector RUV.
+void tracePointUpdate(const double* DDUV, const double* DFUV, const double* UDUV, const double* DUV,
+                      const double* RUV, int n, int w, int d);
 
 // The tangent could not be inverted (output results and runtime files).
 void singularWarning();
@@ -41,11 +64,20 @@ const char* pileFailStatus(int code);
 void nonFiniteCheck(const double* U, const double* F, int n);
 // No step could be halved further: the iteration limit MAXITF in the warning.
 void noConvergenceWarning();
-// Piles beyond one end of an axial or torsional curve in the last force
-// evaluation: the heading with the failure mode (output results and runtime
-// files) and the two lines that explain it (output results file). KFAIL
-// becomes KF_AXWARN.
-void pileFailWarning(const std::string& mode, const std::string& line2, const std::string& line3);
+// Around the pile-force sum of an iteration, the only one that writes the
+// pile warnings and counts the piles beyond their curves: the warnings
+// scratch file emptied and open, KWRNAX 1; then closed, KWRNAX 0.
+void beginWarningPass();
+void endWarningPass();
+// Warnings of the last force sum, each when its count is positive: bearing
+// (NFBEAR) and pull-out (NFPULL), whose explanation names the axial curve
+// axialCurve ("LOAD-SETTLEMENT CURVE" in a plane analysis, "AXIAL
+// LOAD-DISPLACEMENT CURVE" in a three-dimensional one), and torsion
+// (NFTORS, three-dimensional piles only); the heading with the failure mode
+// on the output results and runtime files, the explanation on the output
+// results file, then the counted pile warning records copied. KFAIL becomes
+// KF_AXWARN when any is written; returns whether any was.
+bool capPileWarnings(const char* axialCurve);
 // The three lines of every counted pile warning (NFBEAR, NFPULL, NFTORS), in
 // file order, from the warnings scratch file to the output results file and
 // the runtime file.
@@ -56,6 +88,14 @@ void copyPileWarnings();
 void summaryBlock(const char* title, const std::string& heading, const double* v, int n);
 // "* TABLE L *" heading of the cap results on channel iu.
 void tableLHeading(int iu);
+// The iteration count of the last attempt on the output results and runtime
+// files. plane: the plane results name it "NUMBER OF ITERATIONS" in three
+// digits, the three-dimensional ones "NUMBER OF GLOBAL ITERATIONS" in four,
+// as both runtime files do.
+void iterationCount(int ITER, bool plane);
+// "* TABLE M *" heading of the pile results, output results and summary
+// files.
+void pileTableHeadings();
 // Table L of the results data file: the n cap loads and n displacements at
 // the origin.
 void capResultsData(const double* LOADP, const double* U, int n);

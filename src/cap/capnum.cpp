@@ -101,6 +101,14 @@ void CAPMAXN(CapMeasures& m, const Vec3& dU) {
   m.maxRot = std::fabs(dU[2]);
 }
 
+bool capConverged(const CapMeasures& m, double limit) {
+  const bool dsp = m.errDsp <= TOLCAP || m.incDsp <= limit || m.totDsp <= limit ||
+                   (KALTOL == 1 && m.maxDsp <= TOLDEF);
+  const bool rot = m.errRot <= TOLCAP || m.incRot <= limit || m.totRot <= limit ||
+                   (KALTOL == 1 && m.maxRot <= TOLROT);
+  return dsp && rot;
+}
+
 CapPassive capPassive(double GRND, double PRES, double THK, double X0, double U2) {
   CapPassive c;
   c.PASSX = X0;

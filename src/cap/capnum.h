@@ -48,16 +48,25 @@ int pastIterationLimit();
 // load case (KIND 0) whose LCSPEC is above 0.
 bool specifiedPoint(int KIND);
 
-// Increment measures of one Newton iteration of the plane cap: dU the
-// increment, UD the sum of the increments since the step attempt began.
+// Increment measures of one Newton iteration of a cap: dU the increment, UD
+// the sum of the increments since the step attempt began.
 struct CapMeasures {
   double incDsp = 0.0, incRot = 0.0;  // |translation| and |rotation| of dU
   double totDsp = 0.0, totRot = 0.0;  // the same of UD
   double errDsp = 0.0, errRot = 0.0;  // relative changes (absolute while UD is 0)
   double maxDsp = 0.0, maxRot = 0.0;  // largest component of dU
 };
+// The measures of the plane cap.
 void CAPNORM(CapMeasures& m, const Vec3& dU, const Vec3& UD);
 void CAPMAXN(CapMeasures& m, const Vec3& dU);
+// Convergence test of an iteration after the first of its step: the
+// translations and the rotations each pass one of their tests, the change
+// relative to the step's movement within TOLCAP, the increment or the
+// step's movement within the absolute limit, or with KALTOL = 1 the largest
+// component within TOLDEF or TOLROT. A NaN measure passes none. The plane
+// solution's limit is 1.0E-10; the three-dimensional one's 1.0E-12, relaxed
+// to 1.0E-8 after 40 iterations (both single precision).
+bool capConverged(const CapMeasures& m, double limit);
 
 // Passive soil resistance on the face of an embedded plane cap, from the
 // mean ground X of the piles' p-y evaluations GRND (negative when the

@@ -6,10 +6,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
-#include "io/progress.h"
 #include "io/writers.h"
-#include "model/analysis.h"
-#include "model/estimation.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
@@ -89,40 +86,52 @@ void factorRows(int iu, const Tab1<double>& P, const Tab1<double>& Y) {
   }
 }
 
-bool capWarnings3D() {
-  const bool bear = NFBEAR > 0, pull = NFPULL > 0, tors = NFTORS > 0;
-  if (bear)
-    pileFailWarning("BEARING", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-                    "MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
-  if (pull)
-    pileFailWarning("PULL OUT", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-                    "MINIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
-  if (tors)
-    pileFailWarning("TORSION", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
-                    "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE");
-  if (bear || pull || tors) copyPileWarnings();
-  return bear || pull || tors;
+void originTables2D(int iu, const double LOADP[3], const double U[3]) {
+  const std::string f4 = lbl(UFOR4.view()), l2 = lbl(ULEN2.view());
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  writeLine(iu, "");
+  writeLine(iu, fX(13) + "VERT. LOAD," + f4 + fX(4) + "HORI. LOAD," + f4 + fX(4) + "MOMENT," + l2 +
+                    lbl(UDASH.view()) + lbl(UFOR3.view()));
+  WRBLNK(iu, 10);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 18, 5, LOADP[k]);
+  WREOL(iu);
+  writeLine(iu, "");
+  writeLine(iu, "");
+  writeLine(iu, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  writeLine(iu, "");
+  writeLine(iu, fX(16) + "VERTICAL," + l2 + fX(6) + "HORIZONTAL," + l2 + fX(5) + "ROTATION," +
+                    lbl(URAD.view()));
+  WRBLNK(iu, 10);
+  for (int k = 0; k < 3; ++k) WRREAL(iu, 18, 5, U[k]);
+  WREOL(iu);
 }
 
-void capProgress3D(int KIND, int ISTEP, double TCUR, int ITER) {
-  std::string r2;
-  // Without estimation, and for the analysis under the total load, the plain
-  // form; a point of the estimation shows which point and level it solves.
-  if (NESTPT == 1 || IDOF == NESTPT)
-    r2 = " STEP:" + fI(ISTEP, 5) + " TCUR:" + fF(TCUR, 10, 4) + " ITERATION:" + fI(ITER, 5);
-  else
-    r2 = " DOF:" + fI(IDOF, 3) + "/" + fI(NREC, 3) + " STEP:" + fI(ISTEP, 5) +
-         " TCUR:" + fF(TCUR, 9, 3) + " ITERATION:" + fI(ITER, 5);
-  writeProgress({capProgressHead(KIND), r2, ""});
+void summaryScratch2D(const double LOADP[3], const double U[3]) {
+  const std::string f3 = lbl(UFOR3.view()), l2 = lbl(ULEN2.view());
+  summaryBlock("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+               fX(8) + fX(3) + "LOAD X," + f3 + fX(2) + fX(3) + "LOAD Y," + f3 + fX(2) + fX(1) +
+                   " MOM Z," + l2 + lbl(UDASH.view()) + f3,
+               LOADP, 3);
+  summaryBlock("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
+               fX(8) + fX(4) + "DISP X," + l2 + fX(2) + fX(4) + "DISP Y," + l2 + fX(2) + fX(3) +
+                   " ROT Z," + lbl(URAD.view()),
+               U, 3);
 }
 
-void traceTangent3D(int ITER, const double K[36]) {
-  writeLine(IUTRC, "");
-  writeLine(IUTRC, ldInt(ITER));
-  for (int i = 0; i < 6; ++i) {
-    std::string line = "SS  " + fI(i + 1, 1);
-    for (int j = 0; j < 6; ++j) line += fE(K[i + 6 * j], 13, 5);
-    writeLine(IUTRC, line);
+void passiveTable2D(double PASSH, double PASSX) {
+  for (int iu : {IUOUT, IUSUM}) title(iu, "     * PASIVE RESISTANCE IN PILE CAP *");
+  for (int iu : {IUOUT, IUSUM}) {
+    writeLine(iu, "");
+    writeLine(iu, fX(5) + fX(9) + "HORI. LOAD," + lbl(UFOR3.view()) + fX(6) + "POSITION," +
+                      lbl(ULEN3.view()));
+  }
+  for (int iu : {IUOUT, IUSUM}) {
+    WRBLNK(iu, 10);
+    WRREAL(iu, 18, 5, PASSH);
+    WRREAL(iu, 18, 5, PASSX);
+    WREOL(iu);
   }
 }
 
@@ -165,17 +174,6 @@ void originTables3D(int iu, const double LOADP[6], const double U[6]) {
   loadRows(iu, LOADP, nullptr);
   title(iu, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
   displacementRows(iu, U, nullptr);
-}
-
-void iterationCount3D(int ITER) {
-  const std::string line = fX(10) + "NUMBER OF GLOBAL ITERATIONS = " + fI(ITER, 4);
-  writeLine(IUOUT, "");
-  writeLine(IUOUT, "");
-  writeLine(IUOUT, line);
-  writeLine(IURUN, "");
-  writeLine(IURUN, line);
-  writeLine(IURUN, "");
-  flushChannel(IURUN);
 }
 
 void summaryScratch3D(const double LOADP[6], const double U[6]) {

@@ -8,9 +8,8 @@
 #include "cap/capnum.h"
 #include "cap/capout.h"
 #include "cap/cappass.h"
-#include "cap/capsol2d.h"
 #include "cap/capspring.h"
-#include "cap/capwork.h"
+#include "cap/capstep.h"
 #include "cap/eqstwr.h"
 #include "io/channels.h"
 #include "io/files.h"
@@ -34,19 +33,21 @@ namespace korva {
 
 namespace {
 
+// The three-dimensional iteration trace keeps five digits of every value.
+constexpr int TRCW = 13, TRCD = 5;
+
 // Working values of one call; nothing survives it (every call starts from a
 // cap at rest).
 struct Cap3D {
   int kind = 0;
   bool pointMode = false;
   double* load = nullptr;  // the caller's LOAD: the step load, then the reported load
-  Vec6 LOAD0{}, FT{};
-  double fpt[6] = {}, dpt[6] = {}, xyz[3] = {};
-  int kode[6] = {1, 1, 1, 1, 1, 1};
+  Vec6 LOAD0{};            // the load of the case at the origin
+  Vec6 FT{};               // the load of the step, TCUR times LOAD0
+  double FPT[6] = {}, DPT[6] = {}, XYZ[3] = {};
+  int KODE[6] = {1, 1, 1, 1, 1, 1};
 
-  double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
-  int ISTEP = 0, ITER = 0;
-  bool failed = false;  // the stepping ended on a step that could not be halved
+  CapSteps steps;
   Vec6 U{}, USAVE{}, DU{}, DUSTEP{}, F{}, R{};
   Mat6 K{}, K0{};
   // Bordered system of the specified point (zero outside point mode).
@@ -54,10 +55,18 @@ struct Cap3D {
   double DFUV[12] = {}, DDUV[12] = {}, RUV[12] = {}, UDUV[12] = {}, DUV[12] = {}, DUVSAVE[12] = {};
   // Passive resistance of the embedded cap in the last iteration: the forces
   // along Y and Z (magnitudes) and the X of their line of action.
-  double passY = 0.0, passZ = 0.0, passX = 0.0;
+  double PASSY = 0.0, PASSZ = 0.0, PASSX = 0.0;
 };
 
 // ---- Newton iteration -------------------------------------------------------------
+
+// The pile forces F at U: the only evaluation of the iteration that writes
+// the pile warnings and counts the piles beyond their curves.
+void pileForces(Cap3D& s, int& ISTAT) {
+  beginWarningPass();
+  FVEC(s.F, s.U, ISTAT);
+  endWarningPass();
+}
 
 // p-multipliers of closely spaced piles for the direction in which the cap
 // moves now: the factors for movement along Y and along Z combined by the
@@ -96,17 +105,17 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
   if (KCAPEMB == 0) {
     CAPPASF(P, s.U, st);
     if (st == 0) {
-      s.passY = std::fabs(P[1]);
-      s.passZ = std::fabs(P[2]);
+      s.PASSY = std::fabs(P[1]);
+      s.PASSZ = std::fabs(P[2]);
       // The line of action of the resistance, X = P6 / P2 = -P5 / P3; without
       // a horizontal force there is none, and the cap bottom, taken at the
       // last pile's head, stands in for it.
-      if (s.passY > 0.0)
-        s.passX = P[5] / P[1];
-      else if (s.passZ > 0.0)
-        s.passX = -P[4] / P[2];
+      if (s.PASSY > 0.0)
+        s.PASSX = P[5] / P[1];
+      else if (s.PASSZ > 0.0)
+        s.PASSX = -P[4] / P[2];
       else
-        s.passX = NPILES > 0 ? CorX(NPILES) : 0.0;
+        s.PASSX = NPILES > 0 ? CorX(NPILES) : 0.0;
       CAPPASK(J, s.U, st);
     }
   } else if (KCAPEMB == 1) {
@@ -124,6 +133,34 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
   return true;
 }
 
+// The tangent K the piles assemble at U, with the embedded cap's resistance
+// added to it and to the pile forces F. False when a status in ISTAT ends
+// the solution.
+bool tangent(Cap3D& s, int& ISTAT) {
+  STIFF(s.K, s.U, ISTAT);
+  if (ISTAT != 0) return false;
+  if (KCAPOPT > 0 && !addEmbeddedCap(s, ISTAT)) return false;
+  // The embedded cap's evaluations as a pseudo-pile are over.
+  KCAPPY = 0;
+  return true;
+}
+
+// The step's load in the caller's LOAD, and the residual R = -(LOAD + F).
+void residual(Cap3D& s) {
+  for (int k = 0; k < 6; ++k) {
+    s.load[k] = s.FT[k];
+    s.R[k] = -(s.load[k] + s.F[k]);
+  }
+}
+
+// The first iteration of a step solves with the symmetric part of the
+// tangent; later ones with the tangent as the piles give it.
+void symmetrise(Mat6& K) {
+  for (int j = 1; j <= 6; ++j)
+    for (int i = j + 1; i <= 6; ++i)
+      K[ix6(i, j)] = K[ix6(j, i)] = (K[ix6(i, j)] + K[ix6(j, i)]) * 0.5;
+}
+
 // The Newton increment DU from the tangent K and the residual R, or in point
 // mode from the bordered system. False for a tangent that cannot be inverted.
 bool newtonIncrement(Cap3D& s) {
@@ -134,13 +171,17 @@ bool newtonIncrement(Cap3D& s) {
     MATVEC6(s.DU, s.K, s.R);
     return true;
   }
-  SPECMAT(s.M, s.K, s.xyz, s.kode);
+  SPECMAT(s.M, s.K, s.XYZ, s.KODE);
   MATINV(s.M, 12, 12, ierr);
   if (ierr == 1) return false;
-  SPECRHS(s.DFUV, s.RUV, s.R, s.F, s.dpt, s.U, s.xyz, s.kode);
+  SPECRHS(s.DFUV, s.RUV, s.R, s.F, s.DPT, s.U, s.XYZ, s.KODE);
   MATVEC12(s.DDUV, s.M, s.DFUV);
   for (int k = 0; k < 6; ++k) s.DU[k] = s.DDUV[k];
   return true;
+}
+
+bool incrementFinite(const Cap3D& s) {
+  return allFinite(s.DU.data(), 6) && (!s.pointMode || allFinite(s.DDUV, 12));
 }
 
 void update(Cap3D& s) {
@@ -160,22 +201,12 @@ void update(Cap3D& s) {
   }
 }
 
-void traceUpdate(const Cap3D& s) {
-  if (s.pointMode) {
-    traceVector("DDUV ", s.DDUV, 12, 13, 5);
-    traceVector("DFUV ", s.DFUV, 12, 13, 5);
-    traceVector("UDUV ", s.UDUV, 12, 13, 5);
-    traceVector("DUV  ", s.DUV, 12, 13, 5);
-    traceVector("DFUV ", s.DFUV, 12, 13, 5);
-    traceVector("RUV  ", s.RUV, 12, 13, 5);
-    return;
-  }
-  traceVector("DDV  ", s.DU.data(), 6, 13, 5);
-  traceVector("DFV  ", s.R.data(), 6, 13, 5);
-  traceVector("UDV  ", s.DUSTEP.data(), 6, 13, 5);
-  traceVector("DV   ", s.U.data(), 6, 13, 5);
-  traceVector("FV   ", s.load, 6, 13, 5);
-  traceVector("RV   ", s.F.data(), 6, 13, 5);
+void traceIncrement(const Cap3D& s) {
+  if (s.pointMode)
+    tracePointUpdate(s.DDUV, s.DFUV, s.UDUV, s.DUV, s.RUV, 12, TRCW, TRCD);
+  else
+    traceUpdate(s.DU.data(), s.R.data(), s.DUSTEP.data(), s.U.data(), s.load, s.F.data(), 6, TRCW,
+                TRCD);
 }
 
 CapMeasures measures(const Cap3D& s) {
@@ -188,162 +219,122 @@ CapMeasures measures(const Cap3D& s) {
   return m;
 }
 
-// Translations and rotations each pass one of their tests: the change
-// relative to the step's movement, an absolute limit (relaxed after 40
-// iterations), or with KALTOL = 1 the largest component against TOLDEF or
-// TOLROT. A NaN measure passes none.
-bool converged(int ITER, const CapMeasures& m) {
-  const double tiny = f32(1.0E-12), relaxed = f32(1.0E-8);
-  const auto passes = [&](double err, double inc, double tot, double mx, double tolAlt) {
-    return err <= TOLCAP || inc <= tiny || tot <= tiny ||
-           (ITER > 40 && (inc <= relaxed || tot <= relaxed)) || (KALTOL == 1 && mx <= tolAlt);
-  };
-  return passes(m.errDsp, m.incDsp, m.totDsp, m.maxDsp, TOLDEF) &&
-         passes(m.errRot, m.incRot, m.totRot, m.maxRot, TOLROT);
+// An attempt that fails on a singular or non-finite system counts as past
+// the iteration limit.
+Attempt failAtOnce(Cap3D& s) {
+  s.steps.ITER = pastIterationLimit();
+  return Attempt::Failed;
 }
-
-enum class Attempt { Converged, Failed, Stop };
 
 Attempt nonFiniteAtOnce(Cap3D& s) {
   nonFiniteWarning();
   KFAIL = KF_NONFINITE;
-  s.ITER = pastIterationLimit();
-  return Attempt::Failed;
+  return failAtOnce(s);
 }
 
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
+  int& ITER = s.steps.ITER;
   for (;;) {
-    ++s.ITER;
+    ++ITER;
     KFAIL = 0;
     NFBEAR = 0;
     NFPULL = 0;
     NFTORS = 0;
-    capProgress3D(s.kind, s.ISTEP, s.TCUR, s.ITER);
+    capProgress(s.kind, s.steps.ISTEP, s.steps.TCUR, ITER, false);
     if (pollStopRequest() == STOPREQ) {
       ISTAT = ST_STOP;
       return Attempt::Stop;
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
-    // The pile forces: the only evaluation of the iteration that writes the
-    // pile warnings and counts the piles beyond their curves.
-    openChannel(IUWARN, FNWARN.view());
-    emptyChannel(IUWARN);
-    KWRNAX = 1;
-    FVEC(s.F, s.U, ISTAT);
-    KWRNAX = 0;
-    closeChannel(IUWARN);
+    pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
-    for (int k = 0; k < 6; ++k) s.load[k] = s.FT[k];
-
-    STIFF(s.K, s.U, ISTAT);
-    if (ISTAT != 0) return Attempt::Stop;
-    if (KCAPOPT > 0 && !addEmbeddedCap(s, ISTAT)) return Attempt::Stop;
-    for (int k = 0; k < 6; ++k) s.R[k] = -(s.load[k] + s.F[k]);
-    KCAPPY = 0;
+    if (!tangent(s, ISTAT)) return Attempt::Stop;
+    residual(s);
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
     // A residual that is not a number cannot be iterated on: the attempt
     // fails as it does on a singular tangent.
     if (!allFinite(s.R.data(), 6)) return nonFiniteAtOnce(s);
 
-    traceTangent3D(s.ITER, s.K.data());
+    traceIterationHead(ITER);
+    traceTangent(s.K.data(), 6, TRCW, TRCD);
     s.K0 = s.K;
-    // The first iteration of a step solves with the symmetric part of the
-    // tangent; later ones with the tangent as the piles give it.
-    if (s.ITER == 1)
-      for (int j = 1; j <= 6; ++j)
-        for (int i = j + 1; i <= 6; ++i)
-          s.K[ix6(i, j)] = s.K[ix6(j, i)] = (s.K[ix6(i, j)] + s.K[ix6(j, i)]) * 0.5;
+    if (ITER == 1) symmetrise(s.K);
     if (!newtonIncrement(s)) {
       singularWarning();
       KFAIL = KF_SINGULAR;
-      s.ITER = pastIterationLimit();
-      return Attempt::Failed;
+      return failAtOnce(s);
     }
-    if (!allFinite(s.DU.data(), 6) || (s.pointMode && !allFinite(s.DDUV, 12)))
-      return nonFiniteAtOnce(s);
+    if (!incrementFinite(s)) return nonFiniteAtOnce(s);
     update(s);
-    traceUpdate(s);
+    traceIncrement(s);
     const CapMeasures m = measures(s);
-    capIterationLog(s.ITER, m);
+    capIterationLog(ITER, m);
 
     // The first iteration of a step never counts as converged.
-    if (s.ITER == 1) continue;
-    if (converged(s.ITER, m)) return Attempt::Converged;
-    if (s.ITER > MAXITF) return Attempt::Failed;
+    if (ITER == 1) continue;
+    if (capConverged(m, ITER > 40 ? f32(1.0E-8) : f32(1.0E-12))) return Attempt::Converged;
+    if (ITER > MAXITF) return Attempt::Failed;
   }
 }
 
 // ---- Load steps ---------------------------------------------------------------------
 
-// The load raised step by step to the full load. Returns with ISTAT set on
-// a stop request or a fatal status; otherwise s holds the last converged
-// state (TCONV, U) and whether the last step failed.
-void loadSteps(Cap3D& s, int& ISTAT) {
-  s.ISTEP = 0;
-  for (;;) {
-    ++s.ISTEP;
-    SMFAC = s.TCUR;
-    capStepLine(s.ISTEP, s.TCUR, s.DTCUR);
-    s.DU = Vec6{};
-    std::fill_n(s.DDUV, 12, 0.0);
-    // The first step (also when it is retried) starts from the cap at rest;
-    // later steps from the last converged state.
-    if (s.ISTEP == 1) {
-      s.U = Vec6{};
-      std::fill_n(s.DUV, 12, 0.0);
-    }
-    s.DUSTEP = Vec6{};
-    std::fill_n(s.UDUV, 12, 0.0);
-    for (int k = 0; k < 6; ++k) s.FT[k] = s.TCUR * s.LOAD0[k];
-    s.ITER = 0;
+Cap3D& solution(void* state) { return *static_cast<Cap3D*>(state); }
 
-    const Attempt a = newtonAttempt(s, ISTAT);
-    if (a == Attempt::Stop) return;
-    if (a == Attempt::Converged) {
-      s.USAVE = s.U;
-      std::copy_n(s.DUV, 12, s.DUVSAVE);
-      s.TCONV = s.TCUR;
-      s.TCUR += s.DTCUR;
-      // The last step lands exactly on the full load.
-      if (s.TCUR > 1.0 && s.TCONV < 1.0) s.TCUR = 1.0;
-      // An increment below the resolution of the load factor would solve
-      // the same step for ever: the results of TCONV stand.
-      if (s.TCUR <= 1.0 && s.TCUR > s.TCONV) continue;
-      return;
-    }
-    s.U = s.USAVE;
-    std::copy_n(s.DUVSAVE, 12, s.DUV);
-    // Retry from the last converged state with half the increment, under
-    // the same step number; the halved increment serves the later steps too.
-    // A half that no longer moves the load factor ends the stepping as the
-    // minimum increment does.
-    const double h = s.DTCUR * 0.5;
-    if (FACMIN <= h && s.TCONV + h > s.TCONV) {
-      s.TCUR -= h;
-      s.DTCUR = h;
-      --s.ISTEP;
-      continue;
-    }
-    if (KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
-    s.failed = true;
-    return;
+// The first step (also when it is retried) starts from the cap at rest;
+// later steps from the last converged state.
+void startStep(void* state) {
+  Cap3D& s = solution(state);
+  s.DU = Vec6{};
+  std::fill_n(s.DDUV, 12, 0.0);
+  if (s.steps.ISTEP == 1) {
+    s.U = Vec6{};
+    std::fill_n(s.DUV, 12, 0.0);
   }
+  s.DUSTEP = Vec6{};
+  std::fill_n(s.UDUV, 12, 0.0);
+  for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
+}
+
+Attempt attemptStep(void* state, int& ISTAT) { return newtonAttempt(solution(state), ISTAT); }
+
+void keepStep(void* state) {
+  Cap3D& s = solution(state);
+  s.USAVE = s.U;
+  std::copy_n(s.DUV, 12, s.DUVSAVE);
+}
+
+void restoreStep(void* state) {
+  Cap3D& s = solution(state);
+  s.U = s.USAVE;
+  std::copy_n(s.DUVSAVE, 12, s.DUV);
 }
 
 // ---- Results ------------------------------------------------------------------------
 
-// The print pass at the converged cap displacement, which no iteration has
-// evaluated. Every pile's stored rows are cleared first, and its pile-top
-// stress marked as not stored (NaN): a pile whose lateral solution does not
-// close there stores nothing, so it keeps the mark, and its tables show
-// zeros with a warning naming it, never the rows of an earlier case. A fatal
-// status ends the solution before the tables are written.
-void printPass(Cap3D& s, int& ISTAT, bool fold) {
-  const int np = std::clamp(NPILES, 0, pileSlots());
+// The piles solved at the cap's state with the envelope scratch file open;
+// the result tables then follow the case's print levels. False when a pile
+// solution set ISTAT.
+bool pileRecordPass(Cap3D& s, int& ISTAT) {
+  openChannel(IUENVS, FNENVS.view());
+  FVEC(s.F, s.U, ISTAT);
+  closeChannel(IUENVS);
+  if (ISTAT != 0) return false;
+  KPRTNOD = IPRINT;
+  KPRTSTP = IPRNOD;
+  return true;
+}
+
+// The print pass runs at the converged cap displacement, which no iteration
+// has evaluated. Every pile's stored rows are cleared first, and its
+// pile-top stress marked as not stored (NaN): a pile whose lateral solution
+// does not close there stores nothing, so it keeps the mark, and its tables
+// show zeros with a warning naming it, never the rows of an earlier case.
+void clearPileRows(int np) {
   const double notStored = std::numeric_limits<double>::quiet_NaN();
   // The along-pile rows of a large group are tens of megabytes: every pile
   // clears its own in a loop of their own, not one thread while the others
@@ -357,149 +348,104 @@ void printPass(Cap3D& s, int& ISTAT, bool fold) {
         PTOP(p, PTOPCAP + TOP3S) = notStored;
       },
       [](int, int) {});
-  const int nenvcas = NENVCAS;
-  if (!fold) NENVCAS = 0;
-  openChannel(IUENVS, FNENVS.view());
-  FVEC(s.F, s.U, ISTAT);
-  closeChannel(IUENVS);
-  NENVCAS = nenvcas;
-  if (ISTAT != 0) return;
+}
+
+void nameUnstoredPiles(int np) {
   for (int p = 1; p <= np; ++p)
     if (std::isnan(PTOP(p, PTOPCAP + TOP3S))) {
       PTOP(p, PTOPCAP + TOP3S) = 0.0;
       printPassWarning(p, false);
     }
-  KPRTNOD = IPRINT;
-  KPRTSTP = IPRNOD;
+}
+
+// The point tables of a case with prescribed point values. The origin tables
+// show the pile-group force of the last iteration with the sign changed
+// (LOAD replaced), with the given point forces where they are given.
+void pointResults(Cap3D& s) {
+  double fpts[6];
+  for (int k = 0; k < 6; ++k) fpts[k] = s.steps.TCONV * s.FPT[k];
+  Vec6 L{}, UD{}, FD{};
+  VNEG6(Vec6{s.RUV[0], s.RUV[1], s.RUV[2], s.RUV[3], s.RUV[4], s.RUV[5]}, L);
+  int iflag = 0;
+  SPECPT(s.U, L, s.XYZ, UD, FD, fpts, s.KODE, iflag);
+  std::copy_n(L.data(), 6, s.load);
+  if (iflag != 1) return;
+  Text<1> t1[6], t2[6];
+  SPECMARK(s.KODE, t1, t2);
+  char c1[6], c2[6];
+  for (int k = 0; k < 6; ++k) {
+    c1[k] = t1[k].view()[0];
+    c2[k] = t2[k].view()[0];
+  }
+  pointTables3D(IUOUT, s.XYZ, FD.data(), UD.data(), c1, c2);
+  pointTables3D(IUSUM, s.XYZ, FD.data(), UD.data(), nullptr, nullptr);
+}
+
+// The reduction factors, Table L of the case at the load factor reached,
+// the cap envelopes, the status line, then the print pass over the piles at
+// the last converged state: the pile results stored by the pile solutions
+// and the case tables. A fatal status ends the solution before the pile
+// tables are written.
+void printPass(Cap3D& s, int& ISTAT, bool fold) {
+  if (KRFMODE > 0) reductionFactorTable();
+  const double TCONV = s.steps.TCONV;
+  for (int k = 0; k < 6; ++k) s.load[k] = TCONV * s.LOAD0[k];
+  SMFAC = TCONV;
+  tableLHeading(IUOUT);
+  if (s.pointMode) pointResults(s);
+  originTables3D(IUOUT, s.load, s.U.data());
+  iterationCount(s.steps.ITER, false);
+  summaryScratch3D(s.load, s.U.data());
+  tableLHeading(IUSUM);
+  originTables3D(IUSUM, s.load, s.U.data());
+  capResultsData(s.load, s.U.data(), 6);
+  if (KTGTDOF >= 1 && KTGTDOF <= 6) SEVAL = s.U[KTGTDOF - 1];
+  if (fold) ENVCAP(s.load, s.U.data());
+  loadReachedStatus(TCONV);
+
+  KPASS = PASS_PRINT;
+  if (IPRINT > 0) {
+    if (KCAPOPT > 0 && KCAPEMB == 0) passiveTable3D(s.PASSY, s.PASSZ, s.PASSX);
+    pileTableHeadings();
+  }
+  const int np = std::clamp(NPILES, 0, pileSlots());
+  clearPileRows(np);
+  const int nenvcas = NENVCAS;
+  if (!fold) NENVCAS = 0;
+  const bool stored = pileRecordPass(s, ISTAT);
+  NENVCAS = nenvcas;
+  if (!stored) return;
+  nameUnstoredPiles(np);
   ENVEWR(0, 0);
   if (fold) ++NENVCAS;
 }
 
-// ---- Stiffness estimation -------------------------------------------------------------
-
-// Level NREC of the flexibility point of DOF IDOF: the displacement of the
-// last converged step with the load it carried in IDOF (when the last steps
-// failed, less than the level's load, and the status line says how much).
-void levelRecords(const Cap3D& s) {
-  const int k = IDOF >= 1 && IDOF <= 6 ? IDOF - 1 : 0;
-  flexibilityRecords(6, s.TCONV * s.LOAD0[k], s.U.data());
-  reachedStatusLine(s.TCONV);
-}
-
-// Stiffness pass of a trial the target search has taken: the tangent of the
-// last iteration (with the cap resistance, unsymmetrised) as the foundation's
-// stiffness at the origin, then the piles solved once more at the cap
-// displacement, storing their equivalent stiffnesses, and their blocks on
-// the stiffness output file. Every pile's stored row is cleared first and
-// marked: a pile whose lateral solution does not close there stores
-// nothing, its stiffnesses are written as zeros and it is named, never the
-// values of an earlier level.
+// Pass that stores the equivalent stiffnesses of the piles at a settled
+// target-search trial, with the tangent of the last iteration (with the cap
+// resistance, unsymmetrised) on the stiffness output file as the
+// foundation's stiffness at the origin. A pile that does not close there is
+// written as zeros and named, never with the stiffnesses of an earlier
+// level.
 void stiffnessPass(Cap3D& s, int& ISTAT) {
   capStiffnessMatrix(s.K0.data(), 6);
   KPASS = PASS_STIFF;
   markEquivalentStiffnesses();
-  openChannel(IUENVS, FNENVS.view());
-  FVEC(s.F, s.U, ISTAT);
-  closeChannel(IUENVS);
-  if (ISTAT != 0) return;
+  if (!pileRecordPass(s, ISTAT)) return;
   zeroUnstoredStiffnesses();
-  KPRTNOD = IPRINT;
-  KPRTSTP = IPRNOD;
   EQSTWR();
   KPASS = PASS_ITER;
   writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
 }
 
-// Table L of the solved case at the load factor reached, the cap envelopes,
-// the status line and the print pass.
-void caseResults(Cap3D& s, int& ISTAT, bool fold) {
-  if (KRFMODE > 0) reductionFactorTable();
-  SMFAC = s.TCONV;
-  for (int k = 0; k < 6; ++k) s.load[k] = s.TCONV * s.LOAD0[k];
-  tableLHeading(IUOUT);
-  if (s.pointMode) {
-    // The load at the origin is the pile-group force of the last iteration;
-    // where a force is given at the point, the given force.
-    double fpts[6];
-    for (int k = 0; k < 6; ++k) fpts[k] = s.TCONV * s.fpt[k];
-    Vec6 L{}, UD{}, FD{};
-    VNEG6(Vec6{s.RUV[0], s.RUV[1], s.RUV[2], s.RUV[3], s.RUV[4], s.RUV[5]}, L);
-    int iflag = 0;
-    SPECPT(s.U, L, s.xyz, UD, FD, fpts, s.kode, iflag);
-    std::copy_n(L.data(), 6, s.load);
-    if (iflag == 1) {
-      Text<1> t1[6], t2[6];
-      SPECMARK(s.kode, t1, t2);
-      char c1[6], c2[6];
-      for (int k = 0; k < 6; ++k) {
-        c1[k] = t1[k].view()[0];
-        c2[k] = t2[k].view()[0];
-      }
-      pointTables3D(IUOUT, s.xyz, FD.data(), UD.data(), c1, c2);
-      pointTables3D(IUSUM, s.xyz, FD.data(), UD.data(), nullptr, nullptr);
-    }
-  }
-  originTables3D(IUOUT, s.load, s.U.data());
-  iterationCount3D(s.ITER);
-  summaryScratch3D(s.load, s.U.data());
-  if (KTGTDOF >= 1 && KTGTDOF <= 6) SEVAL = s.U[KTGTDOF - 1];
-  tableLHeading(IUSUM);
-  originTables3D(IUSUM, s.load, s.U.data());
-  capResultsData(s.load, s.U.data(), 6);
-  if (fold) ENVCAP(s.load, s.U.data());
-  loadReachedStatus(s.TCONV);
-
-  KPASS = PASS_PRINT;
-  if (IPRINT > 0) {
-    if (KCAPOPT > 0 && KCAPEMB == 0) passiveTable3D(s.passY, s.passZ, s.passX);
-    for (int iu : {IUOUT, IUSUM}) {
-      for (int k = 0; k < 3; ++k) writeLine(iu, "");
-      writeLine(iu, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
-    }
-  }
-  printPass(s, ISTAT, fold);
-}
-
-// Warnings and the outcome of the stepping.
+// Warnings and the outcome of the stepping. The target search gets the load
+// that goes with the displacement: that of the last converged step.
 void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
-  if (capWarnings3D() && KTGT == 1) KTGTST = TGT_FAILED;
-  const bool noStep = s.failed && s.ISTEP == 1;
-  nonFiniteCheck(s.U.data(), s.F.data(), 6);
-  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
-    writeLine(IUSTAT, pileFailStatus(KFAIL));
-    // Every level of a flexibility point leaves its records, also one that
-    // failed after some steps had converged: the readers take the levels
-    // record by record.
-    if (ESTMODE == EST_FLEX) flexibilityFailure(6);
-    if (KTGT == 1) KTGTST = TGT_FAILED;
-    return;
-  }
-  if (noStep) {
-    if (ESTMODE == EST_FLEX) flexibilityFailure(6);
-    writeLine(IUSTAT, "    3 NO CONVERGENCE ON PILE CAP");
-    if (KTGT == 1) KTGTST = TGT_FAILED;
-    return;
-  }
-  if (ESTMODE == EST_FLEX) {
-    levelRecords(s);
-    return;
-  }
-  if (KTGT == 1) {
-    // The load that goes with the displacement: that of the last converged
-    // step.
-    for (int k = 0; k < 6; ++k) {
-      FCAP[k] = s.TCONV * s.LOAD0[k];
-      UCAP[k] = s.U[k];
-    }
-    if (KTGTST == TGT_LAST || KTGTST == TGT_MORE || KTGTST == TGT_TOTAL) {
-      if (targetTrial(KTGTDOF >= 1 && KTGTDOF <= 6 ? s.U[KTGTDOF - 1] : 0.0))
-        stiffnessPass(s, ISTAT);
-      return;
-    }
-  }
-  // A trial of the search that failed (piles beyond their curves) prints its
-  // results, but they are no result of the case: no envelope fold, no count.
-  caseResults(s, ISTAT, !(KTGT == 1 && KTGTST == TGT_FAILED));
+  double FTGT[6];
+  for (int k = 0; k < 6; ++k) FTGT[k] = s.steps.TCONV * s.LOAD0[k];
+  const CapNext next = capEnding(s.steps, 6, s.U.data(), s.F.data(), s.LOAD0.data(), FTGT,
+                                 "AXIAL LOAD-DISPLACEMENT CURVE", FCAP, UCAP);
+  if (next == CapNext::StiffnessPass) stiffnessPass(s, ISTAT);
+  if (next == CapNext::PrintPass) printPass(s, ISTAT, printPassFolds());
 }
 
 }  // namespace
@@ -523,10 +469,10 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
   std::copy_n(LOAD, 6, s.LOAD0.data());
   s.pointMode = specifiedPoint(KIND);
   if (s.pointMode) {
-    std::copy_n(FPT, 6, s.fpt);
-    std::copy_n(DPT, 6, s.dpt);
-    std::copy_n(XYZ, 3, s.xyz);
-    std::copy_n(KODE, 6, s.kode);
+    std::copy_n(FPT, 6, s.FPT);
+    std::copy_n(DPT, 6, s.DPT);
+    std::copy_n(XYZ, 3, s.XYZ);
+    std::copy_n(KODE, 6, s.KODE);
   }
   KPASS = PASS_ITER;
   // The outcome is decided by the failure code of this solution alone.
@@ -534,11 +480,8 @@ void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], d
   KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
-  if (!firstIncrement(s.DTCUR, ISTAT)) return;
-  s.TCUR = s.DTCUR;
-
-  loadSteps(s, ISTAT);
-  if (ISTAT != 0) return;
+  const CapStepActions act{&s, startStep, attemptStep, keepStep, restoreStep};
+  if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   KPASS = PASS_ITER;
 }

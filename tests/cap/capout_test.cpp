@@ -18,6 +18,7 @@
 #include "io/writers.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/analysis.h"
+#include "model/estimation.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/run.h"
@@ -82,7 +83,7 @@ TEST(CapOut, WarningsOfTwoKindsPrintBothThenEveryRecord) {
   NFPULL = 0;
   NFTORS = 1;
   KFAIL = 0;
-  EXPECT_TRUE(capWarnings3D());
+  EXPECT_TRUE(capPileWarnings("AXIAL LOAD-DISPLACEMENT CURVE"));
   EXPECT_EQ(KFAIL, KF_AXWARN);
   const std::string o = out.text(), r = run.text();
   NFBEAR = NFTORS = 0;
@@ -112,7 +113,8 @@ TEST(CapOut, PartialLoadReportsItsPercentage) {
 }
 
 // Point 2 of 7 at level 3 shows the point form; the last point (the total
-// load) the plain form.
+// load) the plain form. The plane message names a trial of the target
+// search "POINT" and keeps four decimals for the other points.
 TEST(CapOut, ProgressOfAnEstimationPointNamesPointAndLevel) {
   korva::testing::ScratchDir dir("capout_prog");
   FNPROG.set(dir.path + "/prog");
@@ -121,11 +123,25 @@ TEST(CapOut, ProgressOfAnEstimationPointNamesPointAndLevel) {
   NESTPT = 7;
   NREC = 3;
   IDOF = 2;
-  capProgress3D(0, 4, 0.5, 6);
-  EXPECT_EQ(lineOf(korva::testing::fileText(dir.path + "/prog"), 2),
-            " DOF:  2/  3 STEP:    4 TCUR:    0.500 ITERATION:    6");
+  const struct {
+    bool plane;
+    int ktgt;
+    const char* line;
+  } rows[] = {
+      {false, 0, " DOF:  2/  3 STEP:    4 TCUR:    0.500 ITERATION:    6"},
+      {false, 1, " DOF:  2/  3 STEP:    4 TCUR:    0.500 ITERATION:    6"},
+      {true, 0, " DOF:  2/  3 STEP:    4 TCUR:    0.5000 ITERATION:    6"},
+      {true, 1, " POINT:  2/  3 STEP:    4 TCUR:    0.500 ITERATION:    6"},
+  };
+  for (const auto& row : rows) {
+    KTGT = row.ktgt;
+    capProgress(0, 4, 0.5, 6, row.plane);
+    EXPECT_EQ(lineOf(korva::testing::fileText(dir.path + "/prog"), 2), row.line)
+        << row.plane << row.ktgt;
+  }
+  KTGT = 0;
   IDOF = 7;
-  capProgress3D(1, 4, 0.5, 6);
+  capProgress(1, 4, 0.5, 6, false);
   const std::string t = korva::testing::fileText(dir.path + "/prog");
   EXPECT_EQ(lineOf(t, 2), " STEP:    4 TCUR:    0.5000 ITERATION:    6");
   EXPECT_EQ(lineOf(t, 1).substr(0, 25), "- ANALYSIS FOR LOAD COMB ");

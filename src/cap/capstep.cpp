@@ -1,0 +1,105 @@
+#include "cap/capstep.h"
+
+#include "cap/capmsg.h"
+#include "cap/capnum.h"
+#include "cap/capwork.h"
+#include "io/channels.h"
+#include "io/files.h"
+#include "io/status.h"
+#include "model/analysis.h"
+#include "model/estimation.h"
+#include "model/input.h"
+#include "model/working.h"
+
+namespace korva {
+
+bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
+  if (!firstIncrement(steps.DTCUR, ISTAT)) return false;
+  steps.TCUR = steps.DTCUR;
+  steps.ISTEP = 0;
+  for (;;) {
+    ++steps.ISTEP;
+    // The soil movement is scaled with the load of the step.
+    SMFAC = steps.TCUR;
+    capStepLine(steps.ISTEP, steps.TCUR, steps.DTCUR);
+    steps.ITER = 0;
+    act.startStep(act.state);
+
+    const Attempt a = act.attempt(act.state, ISTAT);
+    if (a == Attempt::Stop) return false;
+    if (a == Attempt::Converged) {
+      act.keepStep(act.state);
+      steps.TCONV = steps.TCUR;
+      steps.TCUR += steps.DTCUR;
+      // The last step lands exactly on the full load.
+      if (steps.TCUR > 1.0 && steps.TCONV < 1.0) steps.TCUR = 1.0;
+      // An increment below the resolution of the load factor would solve
+      // the same step for ever: the results of TCONV stand.
+      if (steps.TCUR <= 1.0 && steps.TCUR > steps.TCONV) continue;
+      return true;
+    }
+    act.restoreStep(act.state);
+    // Retry from the last converged state with half the increment, under
+    // the same step number; the halved increment serves the later steps too.
+    // A half that no longer moves the load factor (a FACMIN far below the
+    // precision of the factor) ends the stepping as the minimum does.
+    const double h = steps.DTCUR * 0.5;
+    if (FACMIN <= h && steps.TCONV + h > steps.TCONV) {
+      steps.TCUR -= h;
+      steps.DTCUR = h;
+      --steps.ISTEP;
+      continue;
+    }
+    // A singular or non-finite solution has said so at every attempt.
+    if (KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
+    steps.failed = true;
+    return true;
+  }
+}
+
+CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
+                  const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
+                  double UCAP[]) {
+  if (capPileWarnings(axialCurve) && KTGT == 1) KTGTST = TGT_FAILED;
+  const bool noStep = steps.failed && steps.ISTEP == 1;
+  nonFiniteCheck(U, F, n);
+  if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
+    writeLine(IUSTAT, pileFailStatus(KFAIL));
+    // Every level of a flexibility point leaves its records, also one that
+    // failed after some steps had converged: the readers take the levels
+    // record by record.
+    if (ESTMODE == EST_FLEX) flexibilityFailure(n);
+    if (KTGT == 1) KTGTST = TGT_FAILED;
+    return CapNext::Done;
+  }
+  if (noStep) {
+    if (ESTMODE == EST_FLEX) flexibilityFailure(n);
+    writeLine(IUSTAT, "    3 NO CONVERGENCE ON PILE CAP");
+    if (KTGT == 1) KTGTST = TGT_FAILED;
+    return CapNext::Done;
+  }
+  if (ESTMODE == EST_FLEX) {
+    // The displacement of the last converged step with the load it carried
+    // in the loaded degree of freedom; a level that stopped short of its
+    // load says how far it got.
+    const int k = IDOF >= 1 && IDOF <= n ? IDOF - 1 : 0;
+    flexibilityRecords(n, steps.TCONV * LOAD0[k], U);
+    reachedStatusLine(steps.TCONV);
+    return CapNext::Done;
+  }
+  if (KTGT == 1) {
+    for (int k = 0; k < n; ++k) {
+      FCAP[k] = FTGT[k];
+      UCAP[k] = U[k];
+    }
+    if (KTGTST == TGT_LAST || KTGTST == TGT_MORE || KTGTST == TGT_TOTAL)
+      return targetTrial(KTGTDOF >= 1 && KTGTDOF <= n ? U[KTGTDOF - 1] : 0.0)
+                 ? CapNext::StiffnessPass
+                 : CapNext::Done;
+  }
+  return CapNext::PrintPass;
+}
+
+bool printPassFolds() { return !(KTGT == 1 && KTGTST == TGT_FAILED); }
+
+}  // namespace korva

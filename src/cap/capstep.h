@@ -1,0 +1,77 @@
+// The load stepping of a rigid-cap solution and its outcome, written once for
+// the plane and the three-dimensional solutions: the load raised step by
+// step to the full load, a failed step retried from the last converged state
+// with half the increment, then the pile warnings of the last force sum, the
+// status line of a solution that failed, the records of a flexibility level,
+// and the judgement of a target-search trial. What an attempt does and what
+// a step keeps or gives back belong to each solution and come in as
+// callbacks.
+#pragma once
+
+namespace korva {
+
+// How one step attempt ended: converged, failed (the step is halved), or
+// stopped (a stop request or a fatal status in ISTAT ends the solution at
+// once, writing nothing more).
+enum class Attempt { Converged, Failed, Stop };
+
+// State of the stepping.
+struct CapSteps {
+  double TCUR = 0.0;    // load factor of the step being solved
+  double DTCUR = 0.0;   // load-factor increment (a halved one stays halved)
+  double TCONV = 0.0;   // load factor of the last converged step, 0 before any
+  int ISTEP = 0;        // step number; a retried step keeps its number
+  int ITER = 0;         // Newton iteration within the step attempt
+  bool failed = false;  // the stepping ended on a step that could not be halved
+};
+
+// What a solution does at the points where the plane and the
+// three-dimensional stepping differ. state is the solution's working values,
+// handed back to every call.
+struct CapStepActions {
+  void* state = nullptr;
+  // Before every attempt: clear what the attempt sums up.
+  void (*startStep)(void* state) = nullptr;
+  // The Newton iteration of one attempt at the load factor TCUR.
+  Attempt (*attempt)(void* state, int& ISTAT) = nullptr;
+  // After a converged attempt: keep its state as the last converged one.
+  void (*keepStep)(void* state) = nullptr;
+  // After a failed attempt: back to the last converged state.
+  void (*restoreStep)(void* state) = nullptr;
+};
+
+// The load raised from the first increment (FACINC, at most 1) in steps to
+// the full load: every step numbered, SMFAC its load factor, its line on the
+// runtime file, ITER 0, then the attempt. A converged step advances TCUR by
+// DTCUR, the last one landing exactly on 1.0; a failed one is retried from
+// TCONV with half the increment under the same number. The stepping ends at
+// the full load, when an increment no longer moves the load factor, or
+// (failed) when the half is below FACMIN or no longer moves the factor, with
+// the non-convergence warning unless a singular or non-finite solution
+// ended it. False when the solution ends at once: an increment factor
+// refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
+bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
+
+// What follows the stepping.
+enum class CapNext { Done, StiffnessPass, PrintPass };
+
+// The outcome of the stepping of a solution of n cap components (3 plane,
+// 6 three-dimensional), in this order: the pile warnings of the last force
+// sum (axialCurve names the curve an axial head movement ran past; a warning
+// fails a target-search trial); a solution that is not finite (U the
+// displacement, F the pile-force sum); a pile failure code (status line 6,
+// 7 or 8) or no converged step (status line 3), with the failure records of
+// a flexibility level; a flexibility level's records with the load LOAD0
+// (the full load) carried at TCONV; then, in the target search, FCAP = FTGT
+// and UCAP = U, and a trial the search judges is taken (StiffnessPass) or
+// refused (Done); otherwise the print pass.
+CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
+                  const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
+                  double UCAP[]);
+
+// Whether the print pass folds the case into the envelopes and counts it: a
+// trial of the target search that failed prints its results, but they are
+// no result of the case.
+bool printPassFolds();
+
+}  // namespace korva

@@ -1,0 +1,191 @@
+// Load stepping shared by the plane and the three-dimensional cap solutions,
+// driven by a scripted attempt in place of the Newton iteration: the load
+// factor of every attempt, the step numbers, the halving of a failed step,
+// the last step landing on the full load, and the three ways the halving
+// ends (the minimum increment, a half that no longer moves the load factor,
+// a stop).
+#include "cap/capstep.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "io/channels.h"
+#include "io/status.h"
+#include "lateral/pile2d_fixture.h"
+#include "model/analysis.h"
+#include "model/working.h"
+
+using namespace korva;
+using korvatest::ChannelFile;
+
+namespace {
+
+// What one attempt saw.
+struct Seen {
+  double TCUR, DTCUR;
+  int ISTEP;
+  double SMFAC;
+};
+
+// The attempts fail where the script says so (true = converged), and
+// converge past its end; failAlways fails every attempt past it instead.
+struct Script {
+  CapSteps steps;
+  std::vector<bool> converges;
+  bool failAlways = false;
+  bool stopAt3 = false;
+  std::vector<Seen> seen;
+  int starts = 0, keeps = 0, restores = 0;
+};
+
+Script& script(void* state) { return *static_cast<Script*>(state); }
+
+void startStep(void* state) { ++script(state).starts; }
+
+Attempt attempt(void* state, int& ISTAT) {
+  Script& s = script(state);
+  s.seen.push_back({s.steps.TCUR, s.steps.DTCUR, s.steps.ISTEP, SMFAC});
+  const std::size_t n = s.seen.size();
+  if (s.stopAt3 && n == 3) {
+    ISTAT = ST_STOP;
+    return Attempt::Stop;
+  }
+  const bool ok = n <= s.converges.size() ? s.converges[n - 1] : !s.failAlways;
+  return ok ? Attempt::Converged : Attempt::Failed;
+}
+
+void keepStep(void* state) { ++script(state).keeps; }
+void restoreStep(void* state) { ++script(state).restores; }
+
+// Runs the stepping on the script with the increment factors given.
+// KFAIL stands for the failure code the attempts leave.
+bool run(Script& s, double facinc, double facmin, int& ISTAT, int kfail = 0) {
+  FACINC = facinc;
+  FACMIN = facmin;
+  MAXITF = 10;
+  KFAIL = kfail;
+  const CapStepActions act{&s, startStep, attempt, keepStep, restoreStep};
+  return loadSteps(s.steps, act, ISTAT);
+}
+
+}  // namespace
+
+// FACINC 0.3, every step converging: 0.3, 0.6, 0.9, then the last step cut
+// to land on 1.0, numbered 1 to 4.
+TEST(CapSteps, StepsAdvanceByTheIncrementAndLandOnTheFullLoad) {
+  ChannelFile run_(IURUN, "run.txt");
+  Script s;
+  int ISTAT = 0;
+  ASSERT_TRUE(run(s, 0.3, 0.1, ISTAT));
+  EXPECT_EQ(ISTAT, 0);
+  ASSERT_EQ(s.seen.size(), 4U);
+  const double tcur[4] = {0.3, 0.6, 0.3 + 0.3 + 0.3, 1.0};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(s.seen[k].TCUR, tcur[k]) << k;
+    EXPECT_EQ(s.seen[k].SMFAC, tcur[k]) << k;
+    EXPECT_EQ(s.seen[k].ISTEP, k + 1);
+    EXPECT_EQ(s.seen[k].DTCUR, 0.3);
+  }
+  EXPECT_EQ(s.steps.TCONV, 1.0);
+  EXPECT_FALSE(s.steps.failed);
+  EXPECT_EQ(s.starts, 4);
+  EXPECT_EQ(s.keeps, 4);
+  EXPECT_EQ(s.restores, 0);
+  const std::string r = run_.text();
+  EXPECT_NE(r.find("     STEP     4, TCUR     1.0000, DTCUR     0.3000\n"), std::string::npos);
+}
+
+// The step at 0.6 fails once: retried from 0.3 at 0.45 with the halved
+// increment under the same number 2; the halved increment serves the later
+// steps; the last lands on 1.0.
+TEST(CapSteps, FailedStepIsRetriedWithHalfTheIncrementUnderItsNumber) {
+  ChannelFile run_(IURUN, "run.txt");
+  Script s;
+  s.converges = {true, false};
+  int ISTAT = 0;
+  ASSERT_TRUE(run(s, 0.3, 0.1, ISTAT));
+  ASSERT_GE(s.seen.size(), 4U);
+  EXPECT_EQ(s.seen[1].TCUR, 0.6);
+  EXPECT_EQ(s.seen[2].TCUR, 0.6 - 0.15);
+  EXPECT_EQ(s.seen[2].DTCUR, 0.15);
+  EXPECT_EQ(s.seen[2].ISTEP, 2);
+  EXPECT_EQ(s.seen[3].TCUR, 0.6 - 0.15 + 0.15);
+  EXPECT_EQ(s.seen[3].ISTEP, 3);
+  EXPECT_EQ(s.seen.back().TCUR, 1.0);
+  EXPECT_EQ(s.restores, 1);
+  EXPECT_EQ(s.starts, static_cast<int>(s.seen.size()));
+  EXPECT_FALSE(s.steps.failed);
+  EXPECT_NE(run_.text().find("     STEP     2, TCUR     0.4500, DTCUR     0.1500\n"),
+            std::string::npos);
+}
+
+// FACINC 0.25, FACMIN 0.1, nothing converging: 0.25, then 0.125; the next
+// half, 0.0625, is below the minimum. The stepping fails on step 1 with the
+// non-convergence warning, which a singular tangent has already replaced.
+TEST(CapSteps, HalvingEndsBelowTheMinimumIncrement) {
+  for (const int kfail : {0, KF_SINGULAR}) {
+    ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
+    Script s;
+    s.failAlways = true;
+    int ISTAT = 0;
+    ASSERT_TRUE(run(s, 0.25, 0.1, ISTAT, kfail));
+    ASSERT_EQ(s.seen.size(), 2U);
+    EXPECT_EQ(s.seen[0].TCUR, 0.25);
+    EXPECT_EQ(s.seen[1].TCUR, 0.125);
+    EXPECT_EQ(s.seen[1].ISTEP, 1);
+    EXPECT_TRUE(s.steps.failed);
+    EXPECT_EQ(s.steps.ISTEP, 1);
+    EXPECT_EQ(s.steps.TCONV, 0.0);
+    EXPECT_EQ(s.restores, 2);
+    const bool warned =
+        out.text().find("PILE CAP DISPL DOES NOT CONVERGE AFTER,   10  ITERATIONS") !=
+        std::string::npos;
+    EXPECT_EQ(warned, kfail == 0) << kfail;
+    run_.text();
+  }
+  KFAIL = 0;
+}
+
+// FACMIN far below the precision of the load factor: after the step at 0.5
+// has converged, the halving of the failing next step ends when the half no
+// longer moves 0.5, never retrying the load factor already solved.
+TEST(CapSteps, HalvingEndsWhenTheHalfNoLongerMovesTheLoadFactor) {
+  ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
+  Script s;
+  s.converges = {true};
+  s.failAlways = true;
+  int ISTAT = 0;
+  ASSERT_TRUE(run(s, 0.5, 1.0E-300, ISTAT));
+  EXPECT_TRUE(s.steps.failed);
+  EXPECT_EQ(s.steps.TCONV, 0.5);
+  EXPECT_EQ(s.steps.ISTEP, 2);
+  // Halves 0.5, 0.25, ... down to the last that still moves 0.5: 2^-53.
+  ASSERT_EQ(s.seen.size(), 54U);
+  for (std::size_t k = 1; k < s.seen.size(); ++k) EXPECT_GT(s.seen[k].TCUR, 0.5) << k;
+  EXPECT_NE(out.text().find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos);
+  run_.text();
+}
+
+// A stop in the third attempt ends the stepping at once (false, ISTAT
+// kept); an increment factor below the smallest one is refused before any
+// step.
+TEST(CapSteps, StopAndRefusedIncrementEndTheSolutionAtOnce) {
+  ChannelFile run_(IURUN, "run.txt");
+  Script s;
+  s.stopAt3 = true;
+  int ISTAT = 0;
+  EXPECT_FALSE(run(s, 0.25, 0.1, ISTAT));
+  EXPECT_EQ(ISTAT, ST_STOP);
+  EXPECT_EQ(s.seen.size(), 3U);
+  EXPECT_EQ(s.keeps, 2);
+  EXPECT_EQ(s.restores, 0);
+
+  Script r;
+  ISTAT = 0;
+  EXPECT_FALSE(run(r, 0.0, 0.1, ISTAT));
+  EXPECT_EQ(ISTAT, ST_FACINC);
+  EXPECT_TRUE(r.seen.empty());
+  run_.text();
+}
