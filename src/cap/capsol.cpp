@@ -1,3 +1,30 @@
+// The three-dimensional rigid-cap solution. It runs the same algorithm as
+// the plane one (cap/capsol2d.cpp), under the same names and in the same
+// order: load steps with halving (cap/capstep.h), the Newton attempt of a
+// step, the ending, then the print pass or the stiffness pass. It differs in
+// these, each kept on purpose:
+// - six cap components (translations along and rotations about X, Y, Z) in
+//   place of three;
+// - the tangent the piles assemble (STIFF, thirteen pile solutions per pile)
+//   in place of central differences of the force sum; the trace head and
+//   rows are written together after it, the trace in E13.5;
+// - the residual is -(load + pile forces), and an embedded cap's resistance
+//   (passive, or a lateral spring) joins the pile forces and the tangent;
+// - the p-multipliers of closely spaced piles are re-estimated from the cap
+//   movement in every iteration, and their table heads the case results;
+// - the point of prescribed values is solved by the 12 x 12 bordered system
+//   (SPECMAT, SPECRHS), whose running total DUV is restored with the cap
+//   when a step is retried;
+// - a converged step keeps U itself, the p-y models are set to the analysis
+//   mode once per call, the absolute limit of the convergence test is
+//   1.0E-12 and relaxes to 1.0E-8 after 40 iterations, and the iteration
+//   limit is tested from the second iteration on;
+// - an attempt that fails on a pile without closure keeps its iteration
+//   count;
+// - a flexible cap (KPLATE > 0) is handed to the plate model; torsion
+//   warnings; the target search gets the load of the last converged step;
+//   the print pass clears every pile's stored rows first and names a pile
+//   left without them; every normal return leaves KPASS at PASS_ITER.
 #include "cap/capsol.h"
 
 #include <algorithm>

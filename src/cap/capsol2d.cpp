@@ -1,3 +1,29 @@
+// The plane rigid-cap solution. It runs the same algorithm as the
+// three-dimensional one (cap/capsol.cpp), under the same names and in the
+// same order: load steps with halving (cap/capstep.h), the Newton attempt of
+// a step, the ending, then the print pass or the stiffness pass. It differs
+// in these, each kept on purpose:
+// - three cap components (vertical, horizontal, rotation) in place of six;
+// - the tangent by central differences of the pile-force sum FVEC2D (six
+//   more force sums per iteration, minus shifts first) in place of the
+//   tangent the piles assemble (STIFF); the trace head is written before
+//   those six sums, the trace in E18.10;
+// - the residual is the applied load less the pile forces, and the passive
+//   resistance of an embedded cap enters the applied load (the 3-D solution
+//   adds its resistance to the pile forces);
+// - the point of prescribed values is solved by the 6 x 6 mixed system
+//   (MIXMAT, MIXRHS), whose running total DUV of the cap increments is not
+//   restored when a step is retried;
+// - a converged step keeps USAVE + DUSTEP as its state, the p-y models are
+//   set to the analysis mode at every step, the absolute limit of the
+//   convergence test is 1.0E-10 and never relaxes, and the iteration limit
+//   is tested from the first iteration on;
+// - an attempt that fails at once on a pile without closure counts as past
+//   the iteration limit;
+// - no reduction factors of closely spaced piles, no flexible cap, no
+//   torsion warnings; the target search gets the applied load of the last
+//   iteration, the stiffness pass also writes the case's pile tables, and
+//   after the print pass KPASS stays PASS_PRINT.
 #include "cap/capsol2d.h"
 
 #include <algorithm>
