@@ -1,6 +1,6 @@
 // Cap-solution numerics: the mixed system of prescribed point values, the
-// increment measures, and the passive resistance of an embedded cap on its
-// worked numbers.
+// increment measures, the convergence test, and the passive resistance of an
+// embedded cap on its worked numbers.
 #include "cap/capnum.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "model/algebra.h"
 #include "model/f32.h"
+#include "model/working.h"
 
 using namespace korva;
 
@@ -81,6 +82,55 @@ TEST(CapNumerics, IncrementMeasures) {
   CAPNORM(m, {0.3, 0.4, 1.0E-4}, {6.0, 8.0, -4.0E-4});
   EXPECT_DOUBLE_EQ(m.errDsp, 0.05);
   EXPECT_DOUBLE_EQ(m.errRot, 0.25);
+}
+
+// Translations and rotations must each pass one test: the relative change
+// within TOLCAP, the increment or the step's movement within the absolute
+// limit, or with KALTOL = 1 the largest component within TOLDEF / TOLROT.
+TEST(CapNumerics, ConvergenceNeedsTranslationsAndRotations) {
+  const double tolcap = TOLCAP, toldef = TOLDEF, tolrot = TOLROT;
+  const int kaltol = KALTOL;
+  TOLCAP = 1.0E-3;
+  TOLDEF = 1.0E-4;
+  TOLROT = 1.0E-6;
+  const double nan = std::nan("");
+  struct Row {
+    double errDsp, incDsp, totDsp, maxDsp, errRot, incRot, totRot, maxRot;
+    int kaltol;
+    double limit;
+    bool converged;
+    const char* source;
+  };
+  const Row rows[] = {
+      {1.0E-4, 1.0, 1.0E4, 1.0, 1.0E-4, 1.0, 1.0E4, 1.0, 0, 1.0E-10, true, "both relative"},
+      {1.0E-4, 1.0, 1.0E4, 1.0, 1.0, 1.0, 1.0, 1.0, 0, 1.0E-10, false, "rotation not converged"},
+      {1.0, 1.0E-10, 1.0, 1.0, 1.0, 1.0, 1.0E-10, 1.0, 0, 1.0E-10, true,
+       "increment, movement at the limit"},
+      {1.0, 2.0E-10, 1.0, 1.0, 1.0E-4, 1.0, 1.0, 1.0, 0, 1.0E-10, false,
+       "increment above the limit"},
+      {1.0, 1.0E-9, 1.0, 1.0, 1.0E-4, 1.0, 1.0, 1.0, 0, 1.0E-8, true, "relaxed limit"},
+      {1.0, 1.0, 1.0, 1.0E-4, 1.0, 1.0, 1.0, 1.0E-6, 1, 1.0E-10, true,
+       "largest components, KALTOL 1"},
+      {1.0, 1.0, 1.0, 1.0E-4, 1.0, 1.0, 1.0, 1.0E-6, 2, 1.0E-10, false, "KALTOL 2 is not 1"},
+      {nan, nan, nan, nan, 1.0E-4, 1.0, 1.0, 1.0, 1, 1.0E-10, false, "NaN passes nothing"},
+  };
+  for (const Row& r : rows) {
+    KALTOL = r.kaltol;
+    CapMeasures m;
+    m.errDsp = r.errDsp;
+    m.incDsp = r.incDsp;
+    m.totDsp = r.totDsp;
+    m.maxDsp = r.maxDsp;
+    m.errRot = r.errRot;
+    m.incRot = r.incRot;
+    m.totRot = r.totRot;
+    m.maxRot = r.maxRot;
+    EXPECT_EQ(capConverged(m, r.limit), r.converged) << r.source;
+  }
+  TOLCAP = tolcap;
+  TOLDEF = toldef;
+  TOLROT = tolrot;
+  KALTOL = kaltol;
 }
 
 TEST(CapNumerics, PassiveResistanceOfEmbeddedCap) {
