@@ -31,6 +31,11 @@ void MIXRHS(double B[6], double RUV[6], const Vec3& R, const Vec3& F, const doub
 // below it runs for hours and fills the runtime and trace files before the
 // load is reached; one of 0 or less never advances.
 constexpr double FACINCMIN = 1.0E-4;
+// Most load-step attempts of one cap solution, halved retries included: the
+// steps of the smallest FACINC and the one that lands on the full load. A
+// failed step whose halves converge goes on at the halved increment, so a
+// FACMIN far below FACINC would otherwise multiply the steps without end.
+constexpr int MXLSTEP = 10001;
 
 // Set-up of a cap solution, plane or three-dimensional. The load increment of
 // the first step into DT: FACINC, or 1 for FACINC above 1 (the whole load in

@@ -17,7 +17,16 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   if (!firstIncrement(steps.DTCUR, ISTAT)) return false;
   steps.TCUR = steps.DTCUR;
   steps.ISTEP = 0;
+  steps.NATT = 0;
   for (;;) {
+    // Halved increments that converge carry on at their size: the attempts
+    // are bounded as the steps of the smallest first increment are, and the
+    // results of TCONV stand.
+    if (++steps.NATT > MXLSTEP) {
+      noConvergenceWarning();
+      steps.failed = true;
+      return true;
+    }
     ++steps.ISTEP;
     // The soil movement is scaled with the load of the step.
     SMFAC = steps.TCUR;

@@ -22,6 +22,7 @@ struct CapSteps {
   double TCONV = 0.0;   // load factor of the last converged step, 0 before any
   int ISTEP = 0;        // step number; a retried step keeps its number
   int ITER = 0;         // Newton iteration within the step attempt
+  int NATT = 0;         // step attempts so far, retries included
   bool failed = false;  // the stepping ended on a step that could not be halved
 };
 
@@ -48,7 +49,8 @@ struct CapStepActions {
 // the full load, when an increment no longer moves the load factor, or
 // (failed) when the half is below FACMIN or no longer moves the factor, with
 // the non-convergence warning unless a singular or non-finite solution
-// ended it. False when the solution ends at once: an increment factor
+// ended it; also (failed, with the warning) when MXLSTEP attempts have not
+// reached the full load. False when the solution ends at once: an increment factor
 // refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 

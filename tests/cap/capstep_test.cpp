@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cap/capnum.h"
 #include "io/channels.h"
 #include "io/status.h"
 #include "lateral/pile2d_fixture.h"
@@ -188,4 +189,32 @@ TEST(CapSteps, StopAndRefusedIncrementEndTheSolutionAtOnce) {
   EXPECT_EQ(ISTAT, ST_FACINC);
   EXPECT_TRUE(r.seen.empty());
   run_.text();
+}
+
+// A step that converges only once its increment is halved below 2E-6 goes on
+// at that size: FACINC 1E-3 with FACMIN 1E-6 would take half a million
+// steps. The attempts stop at MXLSTEP, with the no-convergence warning and
+// the results of the last converged step standing.
+TEST(CapSteps, HalvedIncrementsStopAtTheBoundOfStepAttempts) {
+  ChannelFile run_(IURUN, "run.txt");
+  Script s;
+  int ISTAT = 0;
+  FACINC = 1.0E-3;
+  FACMIN = 1.0E-6;
+  MAXITF = 10;
+  KFAIL = 0;
+  const CapStepActions act{&s, startStep,
+                           // Fails while the increment is above 2E-6, converges below it.
+                           [](void* state, int&) {
+                             Script& t = script(state);
+                             t.seen.push_back({t.steps.TCUR, t.steps.DTCUR, t.steps.ISTEP, SMFAC});
+                             return t.steps.DTCUR <= 2.0E-6 ? Attempt::Converged : Attempt::Failed;
+                           },
+                           keepStep, restoreStep};
+  EXPECT_TRUE(loadSteps(s.steps, act, ISTAT));
+  EXPECT_EQ(ISTAT, 0);
+  EXPECT_TRUE(s.steps.failed);
+  EXPECT_EQ(static_cast<int>(s.seen.size()), MXLSTEP);
+  EXPECT_LT(s.steps.TCONV, 0.03);
+  EXPECT_NE(run_.text().find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos);
 }
