@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -213,39 +214,77 @@ int truncated(double v) { return std::fabs(v) < 2.0E9 ? static_cast<int>(v) : 0;
 // trial factor on the controlled component only.
 double levelValue(const Driver& d, int k) { return STFVAL(d.nlevst + k); }
 
-// Set-up of a case's estimation; false with a status for a record the
-// level search cannot run on.
-bool estimationSetUp(Driver& d, int i, int& ISTAT) {
+// Position, among the twelve values after the levels, of the target of the
+// controlled component c (after a plane code 6 became 3): a plane rotation's
+// target stands in the sixth target position, as the input echo prints it.
+int targetPosition(bool plane, int c) { return plane && c == 3 ? 8 : 2 + c; }
+
+// The stiffness record of case i as the level points read it (levels, then
+// the twelve values), checked before the first case is analysed: levels
+// without their record, a target search on a component the analysis does
+// not have, more trials than the search history holds, or a target that is
+// zero at some level, which the search divides the error by. False with a
+// status and a runtime line naming the case.
+bool estimationRecordValid(bool plane, int i, int& ISTAT) {
+  const int kfstif = LCOPT(i, 2), nstlev = NLCSTF(i);
+  if (kfstif <= 10) return true;
+  const int nlev = nstlev > 12 ? nstlev - 12 : nstlev;
+  auto value = [&](int k) { return LCSTIF(i, nlev + k); };
+  char text[200] = "";
+  if (nstlev <= 12 || nstlev > MXSTFVAL) {
+    ISTAT = ST_STFRECORD;
+    std::snprintf(text, sizeof text, "%d STIFFNESS VALUES, EXPECTED 13 TO %d", nstlev, MXSTFVAL);
+  } else if (truncated(value(1)) == 1) {
+    int c = truncated(value(2));
+    const bool planeDof = c == 1 || c == 2 || c == 3 || c == 6;
+    // The history holds 20 pairs: the seed of the first level and 19 trials.
+    const int trials = truncated(value(10));
+    if (c < 1 || c > 6 || (plane && !planeDof)) {
+      ISTAT = ST_STFDOF;
+      std::snprintf(text, sizeof text, "CONTROLLED COMPONENT %d, EXPECTED %s", c,
+                    plane ? "1, 2, 3 OR 6" : "1 TO 6");
+    } else if (trials < 1 || trials > MXTGTH - 1) {
+      ISTAT = ST_STFTRIALS;
+      std::snprintf(text, sizeof text, "%d TRIALS FOR THE TARGET DEFLECTION, EXPECTED 1 TO %d",
+                    trials, MXTGTH - 1);
+    } else {
+      const int code = c;
+      if (plane && c == 6) c = 3;
+      const double target = value(targetPosition(plane, c));
+      if (!(std::fabs(target) > 0.0)) {
+        ISTAT = ST_STFTARGET;
+        std::snprintf(text, sizeof text, "TARGET DEFLECTION OF COMPONENT %d IS %.6G", code, target);
+      }
+      for (int L = 1; L <= nlev && ISTAT == 0; ++L) {
+        const double setgt = LCSTIF(i, L) * target;
+        if (std::fabs(setgt) > 0.0 && std::isfinite(setgt)) continue;
+        ISTAT = ST_STFTARGET;
+        std::snprintf(text, sizeof text,
+                      "LEVEL %d FACTOR %.6G TIMES THE TARGET DEFLECTION %.6G OF COMPONENT %d IS "
+                      "%.6G",
+                      L, LCSTIF(i, L), target, code, setgt);
+      }
+    }
+  }
+  if (ISTAT == 0) return true;
+  writeLine(IURUN, " *** INPUT DATA ERROR: LOAD CASE " + fI(i, 5) + ": " + text);
+  flushChannel(IURUN);
+  return false;
+}
+
+// Set-up of a case's estimation, whose record was checked before the first
+// case.
+void estimationSetUp(Driver& d, int i) {
   for (int k = 1; k <= MXSTFVAL; ++k) STFVAL(k) = 0.0;
   const int n = std::min(NSTLEV, MXSTFVAL);
   for (int k = 1; k <= n; ++k) STFVAL(k) = LCSTIF(i, k);
   d.nlevst = NSTLEV > 12 ? NSTLEV - 12 : NSTLEV;
   if (KFSTIF <= 10) {
     NESTPT = d.ndof + 1;
-    return true;
-  }
-  // Levels need their record of twelve values after them, inside STFVAL.
-  if (NSTLEV <= 12 || NSTLEV > MXSTFVAL) {
-    ISTAT = ST_STFRECORD;
-    return false;
+    return;
   }
   NESTPT = d.nlevst + 1;
   d.kstmeth = truncated(levelValue(d, 1));
-  if (d.kstmeth == 1) {
-    const int c = truncated(levelValue(d, 2));
-    const bool planeDof = c == 1 || c == 2 || c == 3 || c == 6;
-    if (c < 1 || c > 6 || (d.plane && !planeDof)) {
-      ISTAT = ST_STFDOF;
-      return false;
-    }
-    // The history holds 20 pairs: the seed of the first level and 19 trials.
-    const int trials = truncated(levelValue(d, 10));
-    if (trials < 1 || trials > MXTGTH - 1) {
-      ISTAT = ST_STFTRIALS;
-      return false;
-    }
-  }
-  return true;
 }
 
 void estimationHeadings(Driver& d, int i) {
@@ -338,10 +377,7 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
   KTGTDOF = c;
   KTGTONE = d.kstmeth != 0 ? truncated(levelValue(d, 12)) : 0;
   TGTFAC = v;
-  // The target of a plane rotation stands in the sixth target position, as
-  // the input echo prints it.
-  const int tpos = d.plane && c == 3 ? 8 : 2 + c;
-  SETGT = c >= 1 && c <= 6 ? v * levelValue(d, tpos) : 0.0;
+  SETGT = c >= 1 && c <= 6 ? v * levelValue(d, targetPosition(d.plane, c)) : 0.0;
   // Without a valid component (total-load method) the whole load is scaled.
   if (c < 1 || c > d.ndof) KTGTONE = 0;
 
@@ -510,10 +546,7 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
   PYNCYCLE();
   pyNewCase();
   NESTPT = 1;
-  if (KFSTIF > 0 && !estimationSetUp(d, i, ISTAT)) {
-    closeChannel(IUSLOG);
-    return false;
-  }
+  if (KFSTIF > 0) estimationSetUp(d, i);
 
   caseLoad(d, i, KFSTIF <= 0, false);
   saveLoad(d, i);
@@ -701,12 +734,15 @@ bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTA
   return false;
 }
 
-bool incrementFactorsValid(int nlcase, int ncomb, int& ISTAT) {
+// The control values of every analysed case and combination that no
+// solution could run on, refused before the first case is analysed.
+bool casesValid(int nlcase, int ncomb, int& ISTAT) {
   const bool decks = IANTYP != 2 && KPLATE == 2;
   for (int i = 1; i <= nlcase; ++i) {
     if (LCSKIP(i) == 1) continue;
     if (!factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT)) return false;
     if (decks && !plateStepValid("LOAD CASE ", i, LCTDEF(i), LCTROT(i), ISTAT)) return false;
+    if (!estimationRecordValid(IANTYP == 2, i, ISTAT)) return false;
   }
   for (int j = 1; j <= ncomb; ++j) {
     if (CBSKIP(j) == 1) continue;
@@ -759,7 +795,7 @@ void ANLDRV(int& PYFLAG, int& ISTAT) {
   d.ndof = d.plane ? 3 : 6;
   const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
   const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);
-  if (!incrementFactorsValid(nlcase, ncomb, ISTAT)) return;
+  if (!casesValid(nlcase, ncomb, ISTAT)) return;
   if (!plateInputValid(ISTAT)) return;
 
   blank(IURUN, 3);

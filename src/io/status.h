@@ -97,6 +97,7 @@ constexpr int ST_FACMIN = 211;     // minimum load-increment factor not positive
 constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of twelve values
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
+constexpr int ST_STFTARGET = 215;  // target search whose target deflection is 0 at some level
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
 // increment (TOLROT) the deck cannot carry: 0 or less in its four decimals,
 // an increment above the final level 1.0 (no step), a value beyond its field.

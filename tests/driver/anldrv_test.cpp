@@ -207,28 +207,73 @@ TEST(AnalysisDriver, LevelPointsOfTheTotalLoadMethodSolveOnceEach) {
   EXPECT_EQ(count(r.out, "* TABLE L *"), 3);
 }
 
-TEST(AnalysisDriver, RefusedRecordsEndTheRunWithTheirStatus) {
+// A stiffness record that the level points cannot run on ends the run before
+// the first case is analysed, with its status and a runtime line naming the
+// case: levels without the twelve values, a component the plane analysis
+// does not have, more trials than the search history holds, and a target
+// deflection of 0 (the search measures its error relative to the target; a
+// zero target printed K22 = 1.5E-26 and NaN on the runtime file), given as
+// 0 or as a level of factor 0.
+TEST(AnalysisDriver, RefusedRecordsEndTheRunBeforeTheFirstCase) {
   struct Row {
-    std::string values;  // stiffness lines of case 1
-    std::string opt;     // LCOPT line of case 1
+    int icase;           // case whose record is changed
+    std::string values;  // its stiffness lines
     int status;
-    const char* source;
+    std::string named;  // the runtime line after " *** INPUT DATA ERROR: "
   };
-  std::string target = "15\n0.5\n1.0\n1.5\n1\n2\n";
-  for (int k = 0; k < 6; ++k) target += "0.1\n";
+  // Three levels and a target record: method, component c, six targets,
+  // tolerance, trials, axial switch, one-component switch.
+  auto record = [](const std::string& levels, int method, int c, const std::string& targets,
+                   int trials) {
+    return "15\n" + levels + std::to_string(method) + "\n" + std::to_string(c) + "\n" + targets +
+           "5.0\n" + std::to_string(trials) + "\n0\n0\n";
+  };
+  const std::string levels = "0.5\n1.0\n1.5\n";
+  const std::string targets = "0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n";
+  const std::string noY = "0.1\n0.0\n0.1\n0.1\n0.1\n0.1\n";
   const std::vector<Row> rows = {
-      {"3\n0.5\n1.0\n1.5\n", "1 12 0 0 0 0 0 0", korva::ST_STFRECORD,
-       "levels without the twelve values"},
-      {target + "5.0\n25\n0\n0\n", "1 12 0 0 0 0 0 0", korva::ST_STFTRIALS,
-       "more trials than the history holds"},
+      {1, "3\n0.5\n1.0\n1.5\n", korva::ST_STFRECORD,
+       "LOAD CASE     1: 3 STIFFNESS VALUES, EXPECTED 13 TO 25"},
+      {1, record(levels, 1, 4, targets, 5), korva::ST_STFDOF,
+       "LOAD CASE     1: CONTROLLED COMPONENT 4, EXPECTED 1, 2, 3 OR 6"},
+      {1, record(levels, 1, 2, targets, 25), korva::ST_STFTRIALS,
+       "LOAD CASE     1: 25 TRIALS FOR THE TARGET DEFLECTION, EXPECTED 1 TO 19"},
+      {1, record(levels, 1, 2, noY, 5), korva::ST_STFTARGET,
+       "LOAD CASE     1: TARGET DEFLECTION OF COMPONENT 2 IS 0"},
+      {1, record(levels, 1, 2, "0.1\n-0.0\n0.1\n0.1\n0.1\n0.1\n", 5), korva::ST_STFTARGET,
+       "LOAD CASE     1: TARGET DEFLECTION OF COMPONENT 2 IS -0"},
+      {1, record("0.5\n0.0\n1.5\n", 1, 2, targets, 5), korva::ST_STFTARGET,
+       "LOAD CASE     1: LEVEL 2 FACTOR 0 TIMES THE TARGET DEFLECTION 0.1 OF COMPONENT 2 IS 0"},
+      // A level times the target that leaves the numbers: 0 as well.
+      {1, record("1.0E-200\n1.0\n1.5\n", 1, 2, "0.1\n1.0E-200\n0.1\n0.1\n0.1\n0.1\n", 5),
+       korva::ST_STFTARGET,
+       "LOAD CASE     1: LEVEL 1 FACTOR 1E-200 TIMES THE TARGET DEFLECTION 1E-200 OF COMPONENT 2 "
+       "IS 0"},
+      // Case 2's record is refused before case 1 is analysed.
+      {2, record(levels, 1, 2, noY, 5), korva::ST_STFTARGET,
+       "LOAD CASE     2: TARGET DEFLECTION OF COMPONENT 2 IS 0"},
+      // The total-load method does not search: its targets may be 0.
+      {1, record(levels, 0, 2, noY, 1), 0, ""},
   };
+  const char* tails[3] = {"", kCase1Tail,
+                          "150000.0 -10000.0 500000.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n"};
+  const char* heads[3] = {"", "Dead and live load, horizontal push\n1 0 ",
+                          "Dead load with overturning moment\n1 0 "};
+  const char* loads[3] = {"", "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n",
+                          "150000.0 -10000.0 500000.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n"};
   for (const Row& row : rows) {
     std::string in = exampleInput();
-    edit(in, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
-         "Dead and live load, horizontal push\n" + row.opt + "\n");
-    edit(in, kCase1Tail, "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n" + row.values);
+    const int i = row.icase;
+    edit(in, heads[i], std::string(heads[i]).replace(std::string(heads[i]).size() - 2, 1, "12"));
+    edit(in, tails[i], loads[i] + row.values);
     const Reports r = runInput(in, "drv_refuse");
-    EXPECT_EQ(r.status, row.status) << row.source << "\n" << r.run;
+    EXPECT_EQ(r.status, row.status) << row.named << "\n" << r.run;
+    if (row.status == 0) continue;
+    EXPECT_NE(r.run.find(" *** INPUT DATA ERROR: " + row.named), std::string::npos) << r.run;
+    EXPECT_NE(r.run.find(korva::statusLines(row.status).back()), std::string::npos) << r.run;
+    // Nothing was analysed.
+    EXPECT_EQ(r.out.find("LOAD CASES RESULTS"), std::string::npos) << row.named;
+    EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos) << row.named;
   }
 }
 
