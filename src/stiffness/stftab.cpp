@@ -8,6 +8,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/writers.h"
+#include "model/algebra.h"
 #include "model/estimation.h"
 #include "model/run.h"
 #include "model/working.h"
@@ -103,6 +104,30 @@ void dataRows(Work& K, int ndof) {
   }
 }
 
+// The stiffness of a level from its flexibility F (replaced by K). A
+// placeholder column stands for a degree of freedom without a measured
+// response: it takes no part in the inversion, and its row and column come
+// out as its unit vector, so that the other terms are those of the inverse
+// of the measured flexibility alone (the displacements that the loaded
+// degrees of freedom gave in the placeholder's direction are no stiffness).
+// IERR from the inversion of the measured part.
+void invertMeasured(Work& F, int ndof, const bool* placeholder, int& IERR) {
+  int measured[6] = {};
+  int n = 0;
+  for (int J = 1; J <= ndof; ++J)
+    if (!placeholder[J - 1]) measured[n++] = J;
+  Work R;
+  R.lda = F.lda;
+  for (int b = 1; b <= n; ++b)
+    for (int a = 1; a <= n; ++a) R(a, b) = F(measured[a - 1], measured[b - 1]);
+  IERR = 0;
+  MATINV(R.a, n, R.lda, IERR);
+  for (int j = 1; j <= ndof; ++j)
+    for (int i = 1; i <= ndof; ++i) F(i, j) = i == j && placeholder[j - 1] ? 1.0 : 0.0;
+  for (int b = 1; b <= n; ++b)
+    for (int a = 1; a <= n; ++a) F(measured[a - 1], measured[b - 1]) = R(a, b);
+}
+
 void warning(const std::string& a, const std::string& b) {
   for (int iu : {IUSUM, IUOUT}) {
     writeLine(iu, "");
@@ -129,6 +154,7 @@ void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>
     // DOF, DOF after DOF; record L of DOF J is column J of the flexibility.
     openChannel(IUSTF1, FNSTF1.view());
     std::string marked;
+    bool placeholder[6] = {};
     bool shortFile = false;
     for (int J = 1; J <= ndof; ++J) {
       double V[6] = {}, rec[6] = {};
@@ -143,6 +169,7 @@ void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>
       // A placeholder (no load in J, or no convergence) is recognised by
       // exactly 1.0 in its own position.
       if (V[J - 1] == 1.0) {
+        placeholder[J - 1] = true;
         marked += "K";
         marked += fI(J, 1) + fI(J, 1) + ", ";
       }
@@ -155,7 +182,7 @@ void STFTAB(int MODE, int OPT2, int NLEV, int NDOF, int LDIM, const Tab1<double>
     closeChannel(IUSTF1);
 
     int ierr = 0;
-    MATINV(F.a, ndof, F.lda, ierr);
+    invertMeasured(F, ndof, placeholder, ierr);
     // A singular flexibility (a level without any displacement in some DOF,
     // or records missing) has no stiffness: zeros, never the half-reduced
     // work matrix.

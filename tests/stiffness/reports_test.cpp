@@ -11,6 +11,8 @@
 #include "cap/capwork.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/writers.h"
+#include "model/algebra.h"
 #include "model/estimation.h"
 #include "model/input.h"
 #include "model/labels.h"
@@ -163,6 +165,79 @@ TEST(StiffnessTables, SingularLevelAndShortFileAreWarnedAndPrintedAsZeros) {
               2);
     EXPECT_EQ(count(out, "     WARNING : FLEXIBILITY MATRIX OF THIS LEVEL IS SINGULAR\n"), 2);
   }
+}
+
+// A pile group without torsion resistance: rotation about X (DOF 4) is a
+// placeholder column, while the loads in Z and about Y still turn the cap
+// about X (row 4 of the measured columns is not 0). Row and column 4 print
+// as the unit vector, as the placeholder warning says, and every other term
+// is that of the inverse of the flexibility of the measured DOF 1, 2, 3, 5,
+// 6 alone, cell for cell (it printed K43 = 5.7E-4 and K45 = -0.072 from an
+// inversion with the placeholder). By hand: K11 = 1 / 2.0E-7 = 5.0E6, and
+// the 2-6 block K22 = F66 / (F22 F66 - F26^2) = 357142.857 as before.
+TEST(StiffnessTables, PlaceholderColumnPrintsItsRowAndColumnAsTheUnitVector) {
+  Files f(3);
+  levels(1);
+  auto F = [](int i, int j) {
+    if (i == 4 && j == 3) return 2.0E-9;
+    if (i == 4 && j == 5) return -3.0E-9;
+    return flex(i, j, 1);
+  };
+  openChannel(IUSTF1, FNSTF1.view());
+  for (int J = 1; J <= 6; ++J) {
+    double v[6];
+    for (int i = 1; i <= 6; ++i) v[i - 1] = J == 4 ? (i == 4 ? 1.0 : 0.0) : F(i, J);
+    responseRecord(IUSTF1, 1, v, 6);
+  }
+  closeChannel(IUSTF1);
+  STFTAB(1, 0, 1, 6, 6, STFVAL);
+  const std::string out = f.text(IUOUT), ptab = f.text(IUPTAB);
+
+  // The inverse of the measured flexibility alone, at leading dimension 6.
+  const int measured[5] = {1, 2, 3, 5, 6};
+  double R[36] = {};
+  for (int b = 0; b < 5; ++b)
+    for (int a = 0; a < 5; ++a) R[a + 6 * b] = F(measured[a], measured[b]);
+  int ierr = 0;
+  MATINV(R, 5, 6, ierr);
+  ASSERT_EQ(ierr, 0);
+  double K[6][6] = {};
+  K[3][3] = 1.0;
+  for (int b = 0; b < 5; ++b)
+    for (int a = 0; a < 5; ++a) K[measured[a] - 1][measured[b] - 1] = R[a + 6 * b];
+  EXPECT_NEAR(K[1][1], 357142.857, 1.0E-3);
+  EXPECT_NEAR(K[0][0], 5.0E6, 1.0E-6);
+
+  // The results data rows, cell for cell (18 columns, 8 digits, 4 blanks
+  // after each), compared without the blanks that end a record.
+  auto row = [](const std::string& head, const double* v, int step) {
+    std::string line = head;
+    int at = static_cast<int>(head.size());
+    for (int j = 0; j < 6; ++j) {
+      LNREAL(line, 18, 8, v[j * step], at);
+      LNBLNK(line, 4, at);
+    }
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  };
+  std::vector<std::string> expected = {row(std::string(14, ' '), &K[0][0], 7)};
+  for (int i = 0; i < 6; ++i)
+    expected.push_back(row("    " + std::to_string(i + 1).insert(0, 5, ' ') + "    ", K[i], 1));
+  std::vector<std::string> printed;
+  for (size_t at = ptab.find("FACTOR :    0.5000\n");
+       at != std::string::npos && printed.size() < 7;) {
+    at = ptab.find('\n', at);
+    if (at == std::string::npos) break;
+    const size_t end = ptab.find('\n', ++at);
+    const std::string line = ptab.substr(at, end - at);
+    printed.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  EXPECT_EQ(printed, expected) << ptab;
+  // Row 4 of the results table: 1.0 on the diagonal, 0 elsewhere.
+  EXPECT_NE(out.find("      4        0.00000        0.00000        0.00000        1.00000        "
+                     "0.00000        0.00000 \n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(count(out, "     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K44  \n"), 1);
 }
 
 // Golden: the 3-D curves of DOF 5 at three levels, the second without
