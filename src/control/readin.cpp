@@ -427,6 +427,11 @@ bool readSoilLayers(InputSource& in) {
       return false;
     if (!readList(in, {fReal(SLXTOP(L)), fReal(SLXBOT(L))}, {"SLXTOP, SLXBOT OF LAYER %d", L}))
       return false;
+    // The soil look-ups interpolate a layer's values over its thickness: a
+    // sliver of a layer turns a step of its values into an unbounded slope.
+    if (!divisorValue(in, SLXBOT(L) - SLXTOP(L), {"SLXBOT(%d) - SLXTOP(%d)", L, L},
+                      "THE LAYER THICKNESS, OVER WHICH ITS VALUES ARE INTERPOLATED"))
+      return false;
     int nrow = SLNROW(L), nval = SLNVAL(L);
     if (!readList(in, {fInt(nrow), fInt(nval)}, {"SLNROW, SLNVAL OF LAYER %d", L})) return false;
     if (!checkCount(in, nrow, 0, MXSLROW, {"SLNROW(%d)", L})) return false;

@@ -216,6 +216,7 @@ TEST(EchoRefuses, LengthAndDiameterAreCheckedAgainOnTheTables) {
 // and a line naming the item, and nothing is analysed.
 TEST(EchoRefuses, BadDecksEndWithTheirStatusAndMessage) {
   const std::string plane = deck("plane_full.dat");
+  const std::string space = deck("space_full.dat");
   const std::string control = "1 2 2 0 0 0 0 0 0 1 0 0 0 0 0 0\n";
   // The control line with one switch turned on (value k of the 16).
   auto withSwitch = [&](int k) {
@@ -277,6 +278,23 @@ TEST(EchoRefuses, BadDecksEndWithTheirStatusAndMessage) {
        "TABLE G, SET 1, CURVE 2: DEPTH 600.00 DOES NOT EXCEED THE ONE OF THE CURVE BEFORE IT"},
       {"plot segments beyond the plot data file", withSwitch(15) + "* PLOT\n10001 0 0\n",
        ST_PLNSEGMAX, "PLOT OPTIONS: 10001 PILE SEGMENTS, AT MOST 10000"},
+      // A layer 1E-310 thick: the look-ups' slope over it overflowed, and
+      // NaN reached the echo, plot and load-transfer files of a run that
+      // completed.
+      {"subnormal layer thickness",
+       changed(changed(space, "1 1\n0.0 6.0\n", "1 1\n0.0 1.0E-310\n"), "2 4\n6.0 40.0\n",
+               "2 4\n1.0E-310 40.0\n"),
+       ST_INVALUE,
+       "9, SOIL LAYERS, LINE 134: SLXBOT(1) - SLXTOP(1) = 1E-310, EXPECTED AT LEAST 1.0E-06 (THE "
+       "LAYER THICKNESS, OVER WHICH ITS VALUES ARE INTERPOLATED)"},
+      {"deepest layer of no thickness", changed(space, "2 4\n6.0 40.0\n", "2 4\n6.0 6.0\n"),
+       ST_INVALUE,
+       "9, SOIL LAYERS, LINE 139: SLXBOT(2) - SLXTOP(2) = 0, EXPECTED AT LEAST 1.0E-06"},
+      {"layer below 1.0E-6 thick",
+       changed(plane, "1 1\n0.0 1200.0\n", "1 1\n1200.0 1200.0000005\n"), ST_INVALUE,
+       "SLXBOT(1) - SLXTOP(1) = 5E-07, EXPECTED AT LEAST 1.0E-06"},
+      {"layer upside down", changed(plane, "1 1\n0.0 1200.0\n", "1 1\n1200.0 0.0\n"), ST_INVALUE,
+       "SLXBOT(1) - SLXTOP(1) = -1200, EXPECTED AT LEAST 1.0E-06"},
       {"load increment 1.0E-30",
        changed(plane, "1.0E-4 2.0E-5 0.5 0.05", "1.0E-4 2.0E-5 1.0E-30 0.05"), ST_FACINC,
        "LOAD CASE     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 "
