@@ -274,6 +274,23 @@ void listSideCurves(const double* XDEP, const TzCurve* CV, int NP, double R) {
   }
 }
 
+bool curvesFinite(std::string_view what, int p, const double* XDEP, const TzCurve* CV, int NP,
+                  const double* W, const double* Q, int& ISTAT) {
+  auto refuse = [&](const std::string& curve) {
+    axialWarning(curve + " OF PILE PROPERTY" + fI(p, 3) + " HOLDS A NUMBER THAT IS NOT FINITE, " +
+                 std::string(what));
+    ISTAT = ST_NONFINITE;
+    return false;
+  };
+  for (int j = 1; j <= NP; ++j)
+    for (int i = 1; i <= NTZPT; ++i)
+      if (!std::isfinite(CV[j].t[i]) || !std::isfinite(CV[j].z[i]))
+        return refuse("THE SIDE CURVE" + fI(j, 3) + " AT X =" + fE(XDEP[j], 12, 4));
+  for (int i = 1; W && i <= NTZPT; ++i)
+    if (!std::isfinite(W[i]) || !std::isfinite(Q[i])) return refuse("THE TIP CURVE");
+  return true;
+}
+
 void unsettledWarning(std::string_view what, int p) {
   axialWarning(std::string(what) + " OF PILE PROPERTY" + fI(p, 3) +
                ": SEGMENT ITERATION NOT SETTLED IN " + std::to_string(MXSEGIT) +

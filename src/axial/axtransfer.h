@@ -103,6 +103,15 @@ int tipSoilCode(double tipX);
 // z / R; R = 1 lists the t-z curves as they stand).
 void listSideCurves(const double* XDEP, const TzCurve* CV, int NP, double R);
 
+// The side curves 1..NP at the depth points XDEP and the tip curve (W, Q;
+// none when W is null) of the curve WHAT ("LS CURVE", "TR CURVE") of
+// property p, checked before anything is listed or marched from them: a
+// number that is not finite (a step of the soil values over a sliver of the
+// profile overflows the look-ups' slope) gets the warning naming the depth
+// point and ST_NONFINITE. False then.
+bool curvesFinite(std::string_view what, int p, const double* XDEP, const TzCurve* CV, int NP,
+                  const double* W, const double* Q, int& ISTAT);
+
 // Warning that the segment iteration of a curve of property p did not
 // settle; WHAT names the curve ("LS CURVE", "TR CURVE").
 void unsettledWarning(std::string_view what, int p);

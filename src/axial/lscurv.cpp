@@ -46,6 +46,7 @@ void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   AxialWork w;
   sideCurves(p, IG, w, ISTAT);
   if (ISTAT != 0) return;
+  if (!curvesFinite("LS CURVE", p, w.XDEP, w.CV, w.np, nullptr, nullptr, ISTAT)) return;
 
   const std::string ulen(ULEN3.view()), ufor(UFOR3.view()), ustr(USTR5.view());
   if (ITYPE == 1) {
@@ -64,6 +65,7 @@ void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   const double atip = ITYPE == 1 ? f32(1.0E-4) : PSECT.AREAB(p, nsect);
   tipCurve(p, IG, atip, true, w, ISTAT);
   if (ISTAT != 0) return;
+  if (!curvesFinite("LS CURVE", p, w.XDEP, w.CV, 0, w.WTIP, w.QTIP, ISTAT)) return;
 
   if (ITYPE == 2) {
     writeLine(IUTZQ, "");

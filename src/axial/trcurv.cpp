@@ -89,6 +89,7 @@ void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     TZBUILD(CV[j], iptype, KDEP[j], D, TMAX[j], PHID[j]);
   }
   flushChannel(IURUN);
+  if (!curvesFinite("TR CURVE", p, XDEP, CV, np, nullptr, nullptr, ISTAT)) return;
 
   const std::string ulen(ULEN3.view()), ufor(UFOR3.view());
   if (ITYPE == 1) {

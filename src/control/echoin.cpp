@@ -272,6 +272,26 @@ void checkPlateMesh(int& ISTAT) {
          NPLX, NPLY);
 }
 
+// The working multipliers of every pile, estimated by TABLE K and merged
+// over the directions of movement, scale every p-y curve of the pile; a
+// direction of movement (RFDIRY, RFDIRZ) whose squares leave the numbers made
+// them NaN, and every case failed on piles that did not close.
+void checkMultipliers(int& ISTAT) {
+  struct Column {
+    const Tab1<double>& v;
+    const char* name;
+  };
+  const Column cols[] = {{PFAC, "P-MULTIPLIER"},          {YFAC, "Y-MULTIPLIER"},
+                         {PFACY, "P-MULTIPLIER ALONG Y"}, {YFACY, "Y-MULTIPLIER ALONG Y"},
+                         {PFACZ, "P-MULTIPLIER ALONG Z"}, {YFACZ, "Y-MULTIPLIER ALONG Z"}};
+  for (int i = 1; i <= NPILES; ++i)
+    for (const Column& c : cols)
+      if (!std::isfinite(c.v(i)))
+        return refuseText(ISTAT, ST_NONFINITE,
+                          "TABLE K, PILE " + std::to_string(i) + ": " + c.name + " " +
+                              shown(c.v(i)) + ", NOT A FINITE NUMBER");
+}
+
 }  // namespace
 
 void ECHOCHK(int& ISTAT) {
@@ -303,6 +323,7 @@ void ECHOIN(int& ISTAT) {
   ECHOCURV(ISTAT);
   if (ISTAT != 0) return;
   ECHOREDF(ISTAT);
+  if (ISTAT == 0) checkMultipliers(ISTAT);
 }
 
 }  // namespace korva

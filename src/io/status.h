@@ -120,6 +120,10 @@ constexpr int ST_PLSTEPMAX =
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors
 constexpr int ST_YFAC = 171;     // y-multiplier of 0 or less (pile group rows or TABLE J1)
+// A number that is not finite in a table the echo derived: a side or tip
+// curve of a generated load-settlement or torque-rotation curve, or a pile's
+// merged multipliers.
+constexpr int ST_NONFINITE = 172;
 
 // p-y models of clay and sand (180-184).
 constexpr int ST_PYE50 = 180;  // stiff clay whose strain at 50 % stays 0 after the defaults

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "axfixture.h"
+#include "axial/axtransfer.h"
+#include "axial/trcurv.h"
 #include "io/channels.h"
 #include "io/status.h"
 #include "model/curves.h"
@@ -167,6 +169,61 @@ TEST_F(LoadSettlement, SoilLookUpPastTheProfileEndsTheCall) {
   EXPECT_GE(ist, 22);
   EXPECT_LE(ist, 27);
   EXPECT_EQ(n, -1);
+}
+
+// A profile whose first layer is a sliver 1E-310 thick with a step in its
+// cohesion (tables set straight, past the reader's bound on layer
+// thicknesses): the look-ups' slope over it overflows, and the side curves
+// at the depth points above the profile came out as NaN and -Infinity on the
+// load-transfer curve file of a run that completed. Both builders end with
+// ST_NONFINITE and a warning naming the curve before anything is listed.
+TEST_F(LoadSettlement, SideCurvesThatAreNotFiniteEndTheCallBeforeTheyAreListed) {
+  struct Row {
+    const char* what;
+    bool torque;
+    int itype;
+    const char* curve;
+  } rows[] = {
+      {"load-settlement, pull-out branch", false, 1, "LS CURVE"},
+      {"load-settlement, compression branch", false, 2, "LS CURVE"},
+      {"torque-rotation", true, 1, "TR CURVE"},
+  };
+  for (const Row& r : rows) {
+    SetUp();
+    soil({Layer{.code = 1, .top = 0.0, .bot = 1.0E-310, .gam = 0.03, .c = 5.0, .e50 = 0.02},
+          Layer{.code = 1, .top = 1.0E-310, .bot = 200.0, .gam = 0.03, .c = 8.0, .e50 = 0.02}});
+    SOILPT.SPC(2) = 7.0;
+    pile(1, 1, 100.0, 4, 12.0, kArea, 1.0e6);
+    row(1, 1);
+    int ist = 0, n = -1;
+    BranchPts a{}, b{};
+    (r.torque ? TRCURV : LSCURV)(1, r.itype, 1, ist, n, a, b);
+    EXPECT_EQ(ist, ST_NONFINITE) << r.what;
+    EXPECT_EQ(n, -1) << r.what;
+    const std::string warning =
+        std::string("OF PILE PROPERTY  1 HOLDS A NUMBER THAT IS NOT FINITE, ") + r.curve;
+    EXPECT_EQ(count(IUOUT, warning), 1) << r.what;
+    EXPECT_EQ(count(IURUN, warning), 1) << r.what;
+    EXPECT_EQ(count(IURUN, "THE SIDE CURVE  5 AT X = -0.1000E+01"), r.torque ? 0 : 1) << r.what;
+    EXPECT_EQ(lines(IUTZQ).size(), 0u) << r.what;
+    EXPECT_EQ(lines(IUTZPL).size(), 0u) << r.what;
+    TearDown();
+  }
+  // A tip curve and a side curve of finite numbers pass; one infinity in
+  // either does not.
+  SetUp();
+  double X[2] = {0.0, 10.0}, W[NTZPT + 1] = {}, Q[NTZPT + 1] = {};
+  TzCurve cv[2];
+  int ist = 0;
+  EXPECT_TRUE(curvesFinite("LS CURVE", 1, X, cv, 1, W, Q, ist));
+  Q[7] = HUGE_VAL;
+  EXPECT_FALSE(curvesFinite("LS CURVE", 1, X, cv, 1, W, Q, ist));
+  EXPECT_EQ(ist, ST_NONFINITE);
+  EXPECT_EQ(count(IURUN, "THE TIP CURVE OF PILE PROPERTY  1 HOLDS A NUMBER THAT IS NOT FINITE"), 1);
+  Q[7] = 0.0;
+  cv[1].z[3] = std::nan("");
+  EXPECT_FALSE(curvesFinite("TR CURVE", 2, X, cv, 1, nullptr, nullptr, ist));
+  EXPECT_EQ(count(IURUN, "THE SIDE CURVE  1 AT X =  0.1000E+02 OF PILE PROPERTY  2"), 1);
 }
 
 TEST_F(LoadSettlement, SIAssumedTipMovementsAreMetres) {
