@@ -16,39 +16,40 @@ enum class SideRule { Cohesive, Cohesionless, Rock, Silt, None };
 enum class TipRule { Cohesive, Cohesionless, None };
 
 SideRule sideRule(int ISOIL) {
-  if (ISOIL < 4) return SideRule::Cohesive;
+  // The clays of codes 1 to 3, and any code below 1.
+  if (ISOIL <= SOIL_STIFF_CLAY) return SideRule::Cohesive;
   switch (ISOIL) {
-    case 4:
-    case 8:
+    case SOIL_SAND:
+    case SOIL_API_SAND:
       return SideRule::Cohesionless;
-    case 6:
-    case 9:
+    case SOIL_VUGGY_LIMESTONE:
+    case SOIL_WEAK_ROCK:
       return SideRule::Rock;
-    case 7:
+    case SOIL_SILT:
       return SideRule::Silt;
-    case 10:
-    case 11:
-    case 13:
+    case SOIL_STIFF_CLAY_K:
+    case SOIL_LIQUEFIED_SAND:
+    case SOIL_SOFT_CLAY_J:
       return SideRule::Cohesive;
-    default:  // 5 user curves, 12 elastic subgrade, above 13
+    default:  // user curves, elastic subgrade, codes above NSOILCODE
       return SideRule::None;
   }
 }
 
 TipRule tipRule(int ISOIL) {
-  if (ISOIL < 4) return TipRule::Cohesive;
+  if (ISOIL <= SOIL_STIFF_CLAY) return TipRule::Cohesive;
   switch (ISOIL) {
-    case 4:
-    case 8:
+    case SOIL_SAND:
+    case SOIL_API_SAND:
       return TipRule::Cohesionless;
-    case 5:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 13:
+    case SOIL_USER:
+    case SOIL_VUGGY_LIMESTONE:
+    case SOIL_WEAK_ROCK:
+    case SOIL_STIFF_CLAY_K:
+    case SOIL_LIQUEFIED_SAND:
+    case SOIL_SOFT_CLAY_J:
       return TipRule::Cohesive;
-    default:  // 7 silt, 12 elastic subgrade, above 13
+    default:  // silt, elastic subgrade, codes above NSOILCODE
       return TipRule::None;
   }
 }

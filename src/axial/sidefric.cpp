@@ -10,16 +10,21 @@
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/run.h"
+#include "model/soil.h"
 #include "soil/soilprop.h"
 
 namespace korva {
 
 namespace {
 
-// Codes whose side friction is the adhesion alpha x c of a cohesive soil.
-bool cohesiveSide(int k) { return k < 4 || k == 10 || k == 11 || k == 13; }
-bool rockSide(int k) { return k == 6 || k == 9; }
-bool sandSide(int k) { return k == 4 || k == 8; }
+// Codes whose side friction is the adhesion alpha x c of a cohesive soil
+// (with every code below 1).
+bool cohesiveSide(int k) {
+  return k <= SOIL_STIFF_CLAY || k == SOIL_STIFF_CLAY_K || k == SOIL_LIQUEFIED_SAND ||
+         k == SOIL_SOFT_CLAY_J;
+}
+bool rockSide(int k) { return k == SOIL_VUGGY_LIMESTONE || k == SOIL_WEAK_ROCK; }
+bool sandSide(int k) { return k == SOIL_SAND || k == SOIL_API_SAND; }
 
 void zeroWeightWarning(double X) {
   axialWarning("THE UNIT WEIGHT IS ZERO WHERE THE SIDE FRICTION IS ESTIMATED, X =" +
@@ -40,7 +45,7 @@ double SIDEFS(int IPTYP, int ISOIL, double X, double ZOVER, double ZBETA, bool F
     const double z = ZOVER < f32(1.0E-10) ? 1.0 : ZOVER;
     const double c = SOILC(X, ISTAT);
     if (ISTAT != 0) return fin;
-    const bool adhesion = cohesiveSide(ISOIL) || ISOIL == 7;
+    const bool adhesion = cohesiveSide(ISOIL) || ISOIL == SOIL_SILT;
     if (adhesion && c > 0.0 && !(gam > 0.0)) {
       // c / z / gamma would make the adhesion factor meaningless.
       if (!FORCED) {
@@ -56,7 +61,7 @@ double SIDEFS(int IPTYP, int ISOIL, double X, double ZOVER, double ZBETA, bool F
     if (cohesiveSide(ISOIL)) return alpha * c;
     if (rockSide(ISOIL)) return f32(0.1) * c;
     if (sandSide(ISOIL)) return f32(0.8) * gam * z * std::tan(phi - tanShift);
-    if (ISOIL == 7) return f32(0.8) * gam * z * std::tan(phi - tanShift) + alpha * c;
+    if (ISOIL == SOIL_SILT) return f32(0.8) * gam * z * std::tan(phi - tanShift) + alpha * c;
     return fin;
   }
   if (IPTYP == 2) {
@@ -64,7 +69,7 @@ double SIDEFS(int IPTYP, int ISOIL, double X, double ZOVER, double ZBETA, bool F
     // by the next check of the point.
     const double c = SOILC(X, ISTAT);
     double gam = 0.0;
-    if (sandSide(ISOIL) || ISOIL == 7) {
+    if (sandSide(ISOIL) || ISOIL == SOIL_SILT) {
       gam = SOILGAVG(X, ISTAT);
       if (ISTAT != 0) return fin;
       SOILPHI(X, ISTAT);
@@ -78,7 +83,7 @@ double SIDEFS(int IPTYP, int ISOIL, double X, double ZOVER, double ZBETA, bool F
     if (cohesiveSide(ISOIL)) return f32(0.55) * c;
     if (rockSide(ISOIL)) return f32(0.1) * c;
     if (sandSide(ISOIL)) return gam * ZOVER * beta;
-    if (ISOIL == 7) return f32(0.55) * c + gam * ZOVER * beta;
+    if (ISOIL == SOIL_SILT) return f32(0.55) * c + gam * ZOVER * beta;
     return fin;
   }
   return fin;

@@ -2,6 +2,7 @@
 
 #include "model/f32.h"
 #include "model/input.h"
+#include "model/soil.h"
 
 namespace korva {
 
@@ -94,26 +95,26 @@ void TZDCLAY(TzCurve& c, double DIAM, double TMAX) {
 }
 
 bool TZBUILD(TzCurve& c, int IPTYP, int ISOIL, double DIAM, double& TMAX, double PHID) {
-  const bool sand = ISOIL == 4 || ISOIL == 7 || ISOIL == 8;
+  const bool sand = ISOIL == SOIL_SAND || ISOIL == SOIL_SILT || ISOIL == SOIL_API_SAND;
   if (IPTYP == 1) {
     if (sand) {
       TZSAND(c, TMAX, PHID);
       return true;
     }
-    if (ISOIL == 5 || ISOIL == 12) {
+    if (ISOIL == SOIL_USER || ISOIL == SOIL_ELASTIC_SUBGRADE) {
       TZNORM(c, DIAM, TMAX);
       return true;
     }
-    if (ISOIL <= 13) {
+    if (ISOIL <= NSOILCODE) {
       TZCLAY(c, TMAX);
       return true;
     }
   } else if (IPTYP == 2) {
-    if (sand || (ISOIL == 5 && PHID > 1.0)) {
+    if (sand || (ISOIL == SOIL_USER && PHID > 1.0)) {
       TZDSAND(c, DIAM, TMAX);
       return true;
     }
-    if (ISOIL <= 13 && (ISOIL != 5 || PHID < 1.0)) {
+    if (ISOIL <= NSOILCODE && (ISOIL != SOIL_USER || PHID < 1.0)) {
       TZDCLAY(c, DIAM, TMAX);
       return true;
     }

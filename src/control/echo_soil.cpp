@@ -33,24 +33,24 @@ struct Forced {
 
 Forced forcedZero(int code) {
   switch (code) {
-    case 1:
-    case 3:
+    case SOIL_SOFT_CLAY:
+    case SOIL_STIFF_CLAY:
       return {false, true, true, false, false, true};
-    case 2:
-    case 10:
+    case SOIL_STIFF_CLAY_WATER:
+    case SOIL_STIFF_CLAY_K:
       return {false, true, false, false, false, true};
-    case 4:
-    case 8:
+    case SOIL_SAND:
+    case SOIL_API_SAND:
       return {true, false, false, true, true, true};
-    case 5:
-    case 11:
+    case SOIL_USER:
+    case SOIL_LIQUEFIED_SAND:
       return {true, true, true, true, true, true};
-    case 6:
+    case SOIL_VUGGY_LIMESTONE:
       return {false, true, true, true, false, true};
-    case 7:
+    case SOIL_SILT:
       return {false, false, false, true, true, false};
-    case 9:
-    case 13:
+    case SOIL_WEAK_ROCK:
+    case SOIL_SOFT_CLAY_J:
       return {false, true, true, false, false, false};
     default:
       return {false, false, false, false, false, false};
@@ -76,7 +76,7 @@ void buildProfile() {
       SOILPT.SPK(i) = z.k ? 0.0 : v(4);
       SOILPT.SPER(i) = z.er ? 0.0 : v(5);
       // Vuggy limestone: the strain is fixed by the model.
-      SOILPT.SPE50(i) = code == 6 ? f32(0.0005) : z.e50 ? 0.0 : v(6);
+      SOILPT.SPE50(i) = code == SOIL_VUGGY_LIMESTONE ? f32(0.0005) : z.e50 ? 0.0 : v(6);
       SOILPT.SPRQD(i) = z.rqd ? 0.0 : v(7);
       SOILPT.SPFS(i) = v(8);
       SOILPT.SPQT(i) = v(9);
@@ -133,32 +133,32 @@ struct Notes {
 
 const char* description(int code, bool maxStress) {
   switch (code) {
-    case 1:
+    case SOIL_SOFT_CLAY:
       return "THE SOIL IS A SOFT CLAY";
-    case 2:
+    case SOIL_STIFF_CLAY_WATER:
       return "THE SOIL IS A STIFF CLAY WITH FREE WATER";
-    case 3:
+    case SOIL_STIFF_CLAY:
       return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER";
-    case 4:
+    case SOIL_SAND:
       return "THE SOIL IS A SAND";
-    case 5:
+    case SOIL_USER:
       return "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER";
-    case 6:
+    case SOIL_VUGGY_LIMESTONE:
       return "THE LAYER IS A VUGGY LIMESTONE";
-    case 7:
+    case SOIL_SILT:
       return "THE SOIL IS A SILT";
-    case 8:
+    case SOIL_API_SAND:
       return "THE SOIL IS A SAND USING API CRITERIA";
-    case 9:
+    case SOIL_WEAK_ROCK:
       return "THE LAYER IS A WEAK ROCK";
-    case 10:
+    case SOIL_STIFF_CLAY_K:
       return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE";
-    case 11:
+    case SOIL_LIQUEFIED_SAND:
       return "THE SOIL IS A LIQUEFIED SAND";
-    case 12:
+    case SOIL_ELASTIC_SUBGRADE:
       return maxStress ? "THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS TRANSFER"
                        : "THE SOIL IS AN ELASTIC SUBGRADE";
-    case 13:
+    case SOIL_SOFT_CLAY_J:
       return "THE SOIL IS A SOFT CLAY WITH USER DEFINED J";
     default:
       return nullptr;
@@ -193,7 +193,7 @@ void subgradeModulus(int L, int code, Notes& notes) {
   if (B == 1) echoOpen(" (K)");
   WREOL(IU);
   notes.K = true;
-  if (code == 4 || code == 8) return;
+  if (code == SOIL_SAND || code == SOIL_API_SAND) return;
   // Clays and silt: the cyclic estimate on a line of its own.
   if (T == 1) {
     cell(kcT);
@@ -359,17 +359,22 @@ void ECHOSOIL(int& ISTAT) {
               CVFT(XLBOT(L)));
     valueLine(" EFFECTIVE UNIT WEIGHT         ", weightField(), CVPCF(SOILPT.SPGAM(t)),
               CVPCF(SOILPT.SPGAM(b)));
-    if (codeIn(code, {1, 2, 3, 7, 10, 13}))
+    if (codeIn(code, {SOIL_SOFT_CLAY, SOIL_STIFF_CLAY_WATER, SOIL_STIFF_CLAY, SOIL_SILT,
+                      SOIL_STIFF_CLAY_K, SOIL_SOFT_CLAY_J}))
       valueLine(" UNDRAINED COHESION, C         ", soilStressField(), CVPSF(SOILPT.SPC(t)),
                 CVPSF(SOILPT.SPC(b)));
-    if (codeIn(code, {6, 9}))
+    if (codeIn(code, {SOIL_VUGGY_LIMESTONE, SOIL_WEAK_ROCK}))
       valueLine(" UNIAXIAL COMPRESSIVE STRENGTH ", rockStressField(), SOILPT.SPC(t), SOILPT.SPC(b));
-    if (codeIn(code, {4, 7, 8}))
+    if (codeIn(code, {SOIL_SAND, SOIL_SILT, SOIL_API_SAND}))
       valueLine(" FRICTION ANGLE                ", fX(2) + "(DEGREES) ",
                 SOILPT.SPPHI(t) * 180.0 / PI, SOILPT.SPPHI(b) * 180.0 / PI);
-    if (codeIn(code, {2, 4, 7, 8, 10})) subgradeModulus(L, code, notes);
-    if (codeIn(code, {1, 2, 3, 7, 10, 13})) strainLine(L, code, notes);
-    if (code == 9) {
+    if (codeIn(code,
+               {SOIL_STIFF_CLAY_WATER, SOIL_SAND, SOIL_SILT, SOIL_API_SAND, SOIL_STIFF_CLAY_K}))
+      subgradeModulus(L, code, notes);
+    if (codeIn(code, {SOIL_SOFT_CLAY, SOIL_STIFF_CLAY_WATER, SOIL_STIFF_CLAY, SOIL_SILT,
+                      SOIL_STIFF_CLAY_K, SOIL_SOFT_CLAY_J}))
+      strainLine(L, code, notes);
+    if (code == SOIL_WEAK_ROCK) {
       valueLine(" YOUNG MODULUS,ER              ", rockStressField(), SOILPT.SPER(t),
                 SOILPT.SPER(b));
       valueLine(" KRM                           ", fX(8) + "    ", SOILPT.SPE50(t),
@@ -377,13 +382,13 @@ void ECHOSOIL(int& ISTAT) {
       valueLine(" RQD                           ", fX(8) + "(%) ", SOILPT.SPRQD(t),
                 SOILPT.SPRQD(b));
     }
-    if (code == 12) {
+    if (code == SOIL_ELASTIC_SUBGRADE) {
       if (maxStress)
         valueLine(" MAXIMUM STRESS TRANSFER       ", soilStressField(), CVPSF(SOILPT.SPC(t)),
                   CVPSF(SOILPT.SPC(b)));
       valueLine(" ELASTIC SUBGRADE MODULUS      ", modulusField(), SOILPT.SPK(t), SOILPT.SPK(b));
     }
-    if (code == 13)
+    if (code == SOIL_SOFT_CLAY_J)
       valueLine(" J FACTOR                      ", fX(8) + "(%) ", SOILPT.SPRQD(t),
                 SOILPT.SPRQD(b));
 

@@ -174,7 +174,7 @@ extern Tab2<double> XSPROB;    // (100, 10) properties at the bottom
 
 // ---- Soil layers (section 9) ------------------------------------------------
 extern int NLAYER;
-extern Tab1<int> SLTYPE;     // (20) soil model code 1..13
+extern Tab1<int> SLTYPE;     // (20) soil model code (SOIL_* of model/soil.h)
 extern Tab1<double> SLXTOP;  // (20) X of the layer top
 extern Tab1<double> SLXBOT;  // (20) X of the layer bottom
 extern Tab1<int> SLNROW;     // (20) value rows given (1 top, 2 bottom)

@@ -16,9 +16,28 @@ constexpr int MXSOILPT = 2 * MXSLAY;  // points of the profile lists, two per la
 
 // Length tolerance of the profile look-ups: EPS6 of the run defaults (model/input.h).
 
+// ---- Soil-model codes: the values of KSOIL (and of SLTYPE as read) ---------------
+// Every layer is one of these soils; the p-y, t-z and q-w rules, the echo and
+// the defaults all branch on them. A code outside 1..NSOILCODE is soft clay
+// wherever the lateral models read it.
+constexpr int SOIL_SOFT_CLAY = 1;          // soft clay (J = 0.5)
+constexpr int SOIL_STIFF_CLAY_WATER = 2;   // stiff clay with free water
+constexpr int SOIL_STIFF_CLAY = 3;         // stiff clay without free water
+constexpr int SOIL_SAND = 4;               // sand
+constexpr int SOIL_USER = 5;               // user-input p-y curves within the layer
+constexpr int SOIL_VUGGY_LIMESTONE = 6;    // vuggy limestone
+constexpr int SOIL_SILT = 7;               // silt: cohesion and friction
+constexpr int SOIL_API_SAND = 8;           // sand by the API criteria
+constexpr int SOIL_WEAK_ROCK = 9;          // weak rock
+constexpr int SOIL_STIFF_CLAY_K = 10;      // stiff clay without free water, initial k
+constexpr int SOIL_LIQUEFIED_SAND = 11;    // liquefied sand
+constexpr int SOIL_ELASTIC_SUBGRADE = 12;  // elastic subgrade
+constexpr int SOIL_SOFT_CLAY_J = 13;       // soft clay with the user's J
+constexpr int NSOILCODE = 13;              // codes 1..NSOILCODE
+
 // ---- Layers, 40 slots ---------------------------------------------------------
 extern int NSLAY;           // working layers, copy of NLAYER
-extern Tab1<int> KSOIL;     // (40) soil-model code 1..13 of the layer
+extern Tab1<int> KSOIL;     // (40) soil-model code of the layer (SOIL_* above)
 extern Tab1<double> XLTOP;  // (41) X of the layer top; slot NSLAY + 1 is the bottom
                             // sentinel that the pile routines store
 extern Tab1<double> XLBOT;  // (40) X of the layer bottom

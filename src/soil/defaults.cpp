@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/f32.h"
+#include "model/soil.h"
 
 namespace korva {
 
@@ -91,14 +92,14 @@ double siltKIncrement(double GAMMA, double PHI, int KUNITS) {
 
 void DEFE50T(double C, double& E50, int ISOIL, int KUNITS) {
   switch (ISOIL) {
-    case 1:
-    case 7:
-    case 13:
+    case SOIL_SOFT_CLAY:
+    case SOIL_SILT:
+    case SOIL_SOFT_CLAY_J:
       softClayE50(C, E50, KUNITS);
       break;
-    case 2:
-    case 3:
-    case 10:
+    case SOIL_STIFF_CLAY_WATER:
+    case SOIL_STIFF_CLAY:
+    case SOIL_STIFF_CLAY_K:
       stiffClayE50(C, E50, KUNITS);
       break;
     default:
@@ -127,19 +128,19 @@ void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& K
   if (KIN > 0.0) return;
   IEST = 1;
   switch (ISOIL) {
-    case 2:
-    case 10:
+    case SOIL_STIFF_CLAY_WATER:
+    case SOIL_STIFF_CLAY_K:
       clayK(C, KS, KUNITS, 1);
       clayK(C, KC, KUNITS, 0);
       IEST2 = 1;
       break;
-    case 7:
+    case SOIL_SILT:
       SILTK(GAMMA, C, PHI, KS, KUNITS, 1);
       SILTK(GAMMA, C, PHI, KC, KUNITS, 0);
       IEST2 = 1;
       break;
-    case 4:
-    case 8:
+    case SOIL_SAND:
+    case SOIL_API_SAND:
       KS = sandSubgradeModulus(PHI, GAMMA, KUNITS);
       break;
     default:

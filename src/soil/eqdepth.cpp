@@ -102,7 +102,7 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
   bool ok = false;
 
   switch (KSOIL(L)) {
-    case 2: {
+    case SOIL_STIFF_CLAY_WATER: {
       // Stiff clay with free water: the A factors vary with z/D, so the
       // integral is stepped.
       const double den = GAMMA * D + f32(2.83) * CAVG;
@@ -123,8 +123,8 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
           S, zr, 40, resistance, [&] { return 11.0 * C * F * D; }, zeq);
       break;
     }
-    case 3:
-    case 10: {
+    case SOIL_STIFF_CLAY:
+    case SOIL_STIFF_CLAY_K: {
       const double den = 0.5 * C + GAMMA * D;
       if (!usable(den)) break;
       const double zr = (9.0 * C - 3.0 * CAVG) * D / den;
@@ -132,9 +132,9 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
       ok = closedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, 1.0, zeq);
       break;
     }
-    case 4:
-    case 7:
-    case 8: {
+    case SOIL_SAND:
+    case SOIL_SILT:
+    case SOIL_API_SAND: {
       // Sand wedge (and silt, which adds the cohesive terms).
       static const double AS[10] = {f32(2.83), f32(2.48), f32(2.11), f32(1.76), f32(1.48),
                                     f32(1.23), f32(1.06), f32(0.90), f32(0.88), f32(0.88)};
@@ -150,7 +150,7 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
       const double zr = (c3 - c2) * D / c1;
       auto resistance = [&](double z) {
         double A;
-        if (code == 8)
+        if (code == SOIL_API_SAND)
           A = isStatic ? std::max(f32(0.9), 3.0 - f32(0.8) * z / D) : f32(0.9);
         else if (ZD == nullptr)
           A = isStatic ? AS[0] : AC[0];
@@ -158,25 +158,25 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
           A = FACZD(IPILE, KPROP, REFGROUND(IPILE) + z, isStatic ? AS : AC, ZD);
         const double zd = z / D;
         double p = A * GAMMA * D * D * (c1 * zd * zd + c2 * zd);
-        if (code == 7) p += (3.0 * D + 0.5 * z) * C + GAMMA * D * z;
+        if (code == SOIL_SILT) p += (3.0 * D + 0.5 * z) * C + GAMMA * D * z;
         return p;
       };
       auto deep = [&] {
         double pd = f32(0.88) * ZN * c3 * GAMMA * D;
-        if (code == 7) pd += 9.0 * C * D;
+        if (code == SOIL_SILT) pd += 9.0 * C * D;
         return pd;
       };
       ok = steppedForm(S, zr, 50, resistance, deep, zeq);
       break;
     }
-    case 5:
-    case 6:
-    case 9:
-    case 11:
-    case 12:
+    case SOIL_USER:
+    case SOIL_VUGGY_LIMESTONE:
+    case SOIL_WEAK_ROCK:
+    case SOIL_LIQUEFIED_SAND:
+    case SOIL_ELASTIC_SUBGRADE:
       // Models without a depth-dependent ultimate resistance: no shift.
       break;
-    case 13: {
+    case SOIL_SOFT_CLAY_J: {
       const double den = J * C + GAMMA * D;
       if (!usable(den)) break;
       const double zr = 6.0 * C * D / den;

@@ -123,7 +123,7 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     for (int k = k0; k <= k1; ++k) {
       PyNode nd;
       pyNodeStart(ly, nd, k, capPass);
-      if (!pyGround(ly, nd, 11, ES)) continue;
+      if (!pyGround(ly, nd, SOIL_LIQUEFIED_SAND, ES)) continue;
       const int capRule = pyCapRule(ly, nd);
       if (capRule == 2) break;
       if (capRule == 1) continue;

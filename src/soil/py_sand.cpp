@@ -188,7 +188,7 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
         return;
       }
       const Wedge w = wedge(phi, PI);
-      if (!pyGround(ly, nd, 4, ES)) continue;
+      if (!pyGround(ly, nd, SOIL_SAND, ES)) continue;
       const int rule = pyCapRule(ly, nd);
       if (rule == 2) break;
       if (rule == 1) continue;
@@ -251,7 +251,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
         return;
       }
       const Wedge w = wedge(phi, PI);
-      if (!pyGround(ly, nd, 8, ES)) continue;
+      if (!pyGround(ly, nd, SOIL_API_SAND, ES)) continue;
       const int rule = pyCapRule(ly, nd);
       if (rule == 2) break;
       if (rule == 1) continue;

@@ -141,7 +141,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
     for (int k = k0; k <= k1; ++k) {
       PyNode nd;
       pyNodeStart(ly, nd, k, capPass);
-      if (!pyGround(ly, nd, 7, ES)) continue;
+      if (!pyGround(ly, nd, SOIL_SILT, ES)) continue;
       const int capRule = pyCapRule(ly, nd);
       if (capRule == 2) break;
       if (capRule == 1) continue;

@@ -54,7 +54,7 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
     for (int k = k0; k <= k1; ++k) {
       PyNode nd;
       pyNodeStart(ly, nd, k, pass == 1);
-      if (!pyGround(ly, nd, 1, ES)) continue;
+      if (!pyGround(ly, nd, SOIL_SOFT_CLAY, ES)) continue;
       const int rule = pyCapRule(ly, nd);
       if (rule == 2) break;
       if (rule == 1) continue;

@@ -82,7 +82,7 @@ void stiffClayHeading(double Z, double D, double c, double ca, double gamma, dou
 void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
                NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
                NodeArray& P) {
-  const int code = initialK ? 10 : 3;
+  const int code = initialK ? SOIL_STIFF_CLAY_K : SOIL_STIFF_CLAY;
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   double sumc = 0.0, cprev = 0.0;  // strength integral of the layer, previous cohesion
   for (int pass = 1; pass <= 2; ++pass) {
@@ -290,7 +290,7 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       double ksub = SOILK(nd.X);
       if (ksub <= 0.0) STFCK(c, ksub, IUNITS, KSTATIC);
 
-      if (!pyGround(ly, nd, 2, ES)) continue;
+      if (!pyGround(ly, nd, SOIL_STIFF_CLAY_WATER, ES)) continue;
       const int rule = pyCapRule(ly, nd);
       if (rule == 2) break;
       if (rule == 1) continue;

@@ -13,6 +13,7 @@
 #include "model/labels.h"
 #include "model/pystate.h"
 #include "model/run.h"
+#include "model/soil.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
 #include "soil/pysetup.h"
@@ -123,7 +124,7 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     if (writes) ES[e] = 0.0;
     const double z = x - GROUND(IPILE) - XHEAD(IPILE);
     if (KPLPAS == PLPAS_PLOT) {
-      KPYTYP = 6;
+      KPYTYP = SOIL_VUGGY_LIMESTONE;
       KPLCUR = z >= ZGROUND ? 1 : 0;
       PYLAST = z;
     }

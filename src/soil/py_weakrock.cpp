@@ -112,7 +112,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
     if (k == first && !printModes) acc = 0.0;
     ULTACC(L, IPILE) = acc;
     const double x = nd.X;
-    if (!pyGround(ly, nd, 9, ES)) continue;
+    if (!pyGround(ly, nd, SOIL_WEAK_ROCK, ES)) continue;
     const double z = nd.Z;
 
     const double d = SECDIA(IPILE, KPROP, x);

@@ -59,40 +59,40 @@ void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
     // The node set-up leaves the tip marker in the first layer below the pile.
     if (KPYGEN == 0 && l1 == n + 1 && LAYNOD2(IPILE, L) == n + 1) continue;
     switch (KSOIL(L)) {
-      case 2:
+      case SOIL_STIFF_CLAY_WATER:
         PYSTFW(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 3:
+      case SOIL_STIFF_CLAY:
         PYSTF(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 4:
+      case SOIL_SAND:
         PYSAND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 5:
+      case SOIL_USER:
         PYUSER(KPROP, L, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 8:
+      case SOIL_API_SAND:
         PYAPISND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 10:
+      case SOIL_STIFF_CLAY_K:
         PYSTFK(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 13:
+      case SOIL_SOFT_CLAY_J:
         PYSOFTJ(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 6:
+      case SOIL_VUGGY_LIMESTONE:
         PYVUGGY(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 7:
+      case SOIL_SILT:
         PYSILT(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 9:
+      case SOIL_WEAK_ROCK:
         PYWROCK(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 11:
+      case SOIL_LIQUEFIED_SAND:
         PYLIQSND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
-      case 12:
+      case SOIL_ELASTIC_SUBGRADE:
         PYELAST(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
         break;
       default:  // 1, and every code outside 1 to 13
@@ -136,10 +136,11 @@ double stiffClayCycles() {
 void PYNCYCLE() {
   for (int L = 1; L <= NSLAY; ++L) {
     // Static loading of a stiff clay without free water counts one cycle.
-    if (KSTATIC == 1 && (KSOIL(L) == 3 || KSOIL(L) == 10)) NCYCLE = 1.0;
+    if (KSTATIC == 1 && (KSOIL(L) == SOIL_STIFF_CLAY || KSOIL(L) == SOIL_STIFF_CLAY_K))
+      NCYCLE = 1.0;
     // Liquefied sand and weak rock give a case without cycles one cycle.
-    if (KSOIL(L) == 11 && NCYCLE <= 0.0) NCYCLE = 1.0;
-    if (KSOIL(L) == 9 && NCYCLE == 0.0) NCYCLE = 1.0;
+    if (KSOIL(L) == SOIL_LIQUEFIED_SAND && NCYCLE <= 0.0) NCYCLE = 1.0;
+    if (KSOIL(L) == SOIL_WEAK_ROCK && NCYCLE == 0.0) NCYCLE = 1.0;
   }
 }
 

@@ -152,7 +152,7 @@ void GENPYC(int& ISTAT) {
     // The node's own layer decides: a request at the bottom of a layer lies
     // in the layer below, whose model is the one that would be called.
     const int L = pyOneNode(pg, X);
-    const bool userLayer = L > 0 && KSOIL(L) == 5;
+    const bool userLayer = L > 0 && KSOIL(L) == SOIL_USER;
 
     switch (code[r]) {
       case 2:
