@@ -9,6 +9,9 @@
 #include "model/sizes.h"
 #include "model/soil.h"
 #include "model/working.h"
+#include "soil/py_sand.h"
+#include "soil/py_softclay.h"
+#include "soil/soilmodels.h"
 #include "soil/soilprop.h"
 
 namespace korva {
@@ -95,107 +98,112 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
   if (L < 1 || L > MXSLAY || IPILE < 1 || IPILE > ZEQ0.hi(2)) return;
   double S = 0.0;
   for (int l = 1; l <= L - 1; ++l) S += ULTACC(l, IPILE);
-
-  const bool isStatic = KSTATIC == 1;
-  const double cyclic = f32(0.72);
+  const EqDepthSoil soil(IPILE, KPROP, D, C, CAVG, GAMMA, PHI, ALPHAS, BETAS, K0, KA, KP, ZN, J,
+                         ZD);
+  const EqDepthForm form = soilModel(KSOIL(L)).eqDepth;
   double zeq = 0.0;
-  bool ok = false;
-
-  switch (KSOIL(L)) {
-    case SOIL_STIFF_CLAY_WATER: {
-      // Stiff clay with free water: the A factors vary with z/D, so the
-      // integral is stepped.
-      const double den = GAMMA * D + f32(2.83) * CAVG;
-      if (!usable(den)) break;
-      const double zr = (11.0 * C - 2.0 * CAVG) * D / den;
-      double F = 0.0;
-      auto resistance = [&](double z) {
-        const double X = REFGROUND(IPILE) + z;
-        const double AS = ASZD(IPILE, KPROP, X);
-        const double AC = ACZD(IPILE, KPROP, X);
-        if (KSTATIC == 1)
-          F = f32(1.225) * std::sqrt(AS) - f32(0.411) - f32(0.75) * AS;
-        else if (KSTATIC == 0)
-          F = f32(0.936) * AC - f32(0.418) * AS;
-        return F * (den * z + 2.0 * CAVG * D);
-      };
-      ok = steppedForm(
-          S, zr, 40, resistance, [&] { return 11.0 * C * F * D; }, zeq);
-      break;
-    }
-    case SOIL_STIFF_CLAY:
-    case SOIL_STIFF_CLAY_K: {
-      const double den = 0.5 * C + GAMMA * D;
-      if (!usable(den)) break;
-      const double zr = (9.0 * C - 3.0 * CAVG) * D / den;
-      const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
-      ok = closedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, 1.0, zeq);
-      break;
-    }
-    case SOIL_SAND:
-    case SOIL_SILT:
-    case SOIL_API_SAND: {
-      // Sand wedge (and silt, which adds the cohesive terms).
-      static const double AS[10] = {f32(2.83), f32(2.48), f32(2.11), f32(1.76), f32(1.48),
-                                    f32(1.23), f32(1.06), f32(0.90), f32(0.88), f32(0.88)};
-      static const double AC[10] = {f32(0.75), f32(0.93), f32(1.07), f32(1.11), f32(1.03),
-                                    f32(0.98), f32(0.94), f32(0.90), f32(0.88), f32(0.88)};
-      const int code = KSOIL(L);
-      const double tb = std::tan(BETAS), ta = std::tan(ALPHAS), tp = std::tan(PHI);
-      const double c1 =
-          tb * (KP * ta + K0 * (std::sin(BETAS) * (1.0 + 1.0 / std::cos(ALPHAS)) * tp - ta));
-      const double c2 = KP - KA;
-      const double c3 = KP * KP * (KP + K0 * tp) - KA;
-      if (!usable(c1) || !usable(D)) break;
-      const double zr = (c3 - c2) * D / c1;
-      auto resistance = [&](double z) {
-        double A;
-        if (code == SOIL_API_SAND)
-          A = isStatic ? std::max(f32(0.9), 3.0 - f32(0.8) * z / D) : f32(0.9);
-        else if (ZD == nullptr)
-          A = isStatic ? AS[0] : AC[0];
-        else
-          A = FACZD(IPILE, KPROP, REFGROUND(IPILE) + z, isStatic ? AS : AC, ZD);
-        const double zd = z / D;
-        double p = A * GAMMA * D * D * (c1 * zd * zd + c2 * zd);
-        if (code == SOIL_SILT) p += (3.0 * D + 0.5 * z) * C + GAMMA * D * z;
-        return p;
-      };
-      auto deep = [&] {
-        double pd = f32(0.88) * ZN * c3 * GAMMA * D;
-        if (code == SOIL_SILT) pd += 9.0 * C * D;
-        return pd;
-      };
-      ok = steppedForm(S, zr, 50, resistance, deep, zeq);
-      break;
-    }
-    case SOIL_USER:
-    case SOIL_VUGGY_LIMESTONE:
-    case SOIL_WEAK_ROCK:
-    case SOIL_LIQUEFIED_SAND:
-    case SOIL_ELASTIC_SUBGRADE:
-      // Models without a depth-dependent ultimate resistance: no shift.
-      break;
-    case SOIL_SOFT_CLAY_J: {
-      const double den = J * C + GAMMA * D;
-      if (!usable(den)) break;
-      const double zr = 6.0 * C * D / den;
-      const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
-      const double fzr = (J * D * GAMMA + 0.25 * C) * zr * zr + b * zr;
-      ok = closedForm(S, a, b, zr, fzr, 9.0 * C * D, isStatic ? 1.0 : cyclic, zeq);
-      break;
-    }
-    default: {
-      // Soft clay (code 1 and any code outside 1 to 13), J = 0.5.
-      const double den = 0.5 * C + GAMMA * D;
-      if (!usable(den)) break;
-      const double zr = 6.0 * C * D / den;
-      const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
-      ok = closedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, isStatic ? 1.0 : cyclic, zeq);
-      break;
-    }
-  }
+  const bool ok = form != nullptr && form(soil, S, zeq);
   ZEQ0(L, IPILE) = ok && std::isfinite(zeq) ? zeq : 0.0;
+}
+
+bool eqDepthStiffWater(const EqDepthSoil& s, double S, double& zeq) {
+  // The A factors vary with z/D, so the integral is stepped.
+  const double D = s.D, C = s.C, CAVG = s.CAVG;
+  const double den = s.GAMMA * D + f32(2.83) * CAVG;
+  if (!usable(den)) return false;
+  const double zr = (11.0 * C - 2.0 * CAVG) * D / den;
+  double F = 0.0;
+  auto resistance = [&](double z) {
+    const double X = REFGROUND(s.IPILE) + z;
+    const double AS = ASZD(s.IPILE, s.KPROP, X);
+    const double AC = ACZD(s.IPILE, s.KPROP, X);
+    if (KSTATIC == 1)
+      F = f32(1.225) * std::sqrt(AS) - f32(0.411) - f32(0.75) * AS;
+    else if (KSTATIC == 0)
+      F = f32(0.936) * AC - f32(0.418) * AS;
+    return F * (den * z + 2.0 * CAVG * D);
+  };
+  return steppedForm(
+      S, zr, 40, resistance, [&] { return 11.0 * C * F * D; }, zeq);
+}
+
+bool eqDepthStiffClay(const EqDepthSoil& s, double S, double& zeq) {
+  const double D = s.D, C = s.C;
+  const double den = 0.5 * C + s.GAMMA * D;
+  if (!usable(den)) return false;
+  const double zr = (9.0 * C - 3.0 * s.CAVG) * D / den;
+  const double a = 0.25 * C + 0.5 * s.GAMMA * D, b = 3.0 * C * D;
+  return closedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, 1.0, zeq);
+}
+
+namespace {
+
+// Soft clay with the empirical J: the user's (code 13) or 0.5. The
+// integral to the transition depth takes J D GAMMA where the quadratic
+// takes 0.5 GAMMA D; the two agree for J = 0.5.
+bool softClayForm(const EqDepthSoil& s, double S, double J, double& zeq) {
+  const double D = s.D, C = s.C, GAMMA = s.GAMMA;
+  const double den = J * C + GAMMA * D;
+  if (!usable(den)) return false;
+  const double zr = 6.0 * C * D / den;
+  const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
+  const double fzr = (J * D * GAMMA + 0.25 * C) * zr * zr + b * zr;
+  return closedForm(S, a, b, zr, fzr, 9.0 * C * D, KSTATIC == 1 ? 1.0 : SOFT_CYCLIC, zeq);
+}
+
+// The sand wedge, stepped: A from the z/D tables (sand, silt) or from the
+// API rule (apiFactor); silt (cohesive) adds the cohesive terms.
+bool wedgeForm(const EqDepthSoil& s, double S, bool apiFactor, bool cohesive, double& zeq) {
+  const double D = s.D, C = s.C, GAMMA = s.GAMMA, KP = s.KP, K0 = s.K0;
+  const bool isStatic = KSTATIC == 1;
+  const double tb = std::tan(s.BETAS), ta = std::tan(s.ALPHAS), tp = std::tan(s.PHI);
+  const double c1 =
+      tb * (KP * ta + K0 * (std::sin(s.BETAS) * (1.0 + 1.0 / std::cos(s.ALPHAS)) * tp - ta));
+  const double c2 = KP - s.KA;
+  const double c3 = KP * KP * (KP + K0 * tp) - s.KA;
+  if (!usable(c1) || !usable(D)) return false;
+  const double zr = (c3 - c2) * D / c1;
+  auto resistance = [&](double z) {
+    double A;
+    if (apiFactor)
+      A = isStatic ? std::max(f32(0.9), 3.0 - f32(0.8) * z / D) : f32(0.9);
+    else if (s.ZD == nullptr)
+      A = isStatic ? SAND_AS[0] : SAND_AC[0];
+    else
+      A = FACZD(s.IPILE, s.KPROP, REFGROUND(s.IPILE) + z, isStatic ? SAND_AS : SAND_AC, s.ZD);
+    const double zd = z / D;
+    double p = A * GAMMA * D * D * (c1 * zd * zd + c2 * zd);
+    if (cohesive) p += (3.0 * D + 0.5 * z) * C + GAMMA * D * z;
+    return p;
+  };
+  auto deep = [&] {
+    double pd = f32(0.88) * s.ZN * c3 * GAMMA * D;
+    if (cohesive) pd += 9.0 * C * D;
+    return pd;
+  };
+  return steppedForm(S, zr, 50, resistance, deep, zeq);
+}
+
+}  // namespace
+
+bool eqDepthSoftClay(const EqDepthSoil& s, double S, double& zeq) {
+  return softClayForm(s, S, 0.5, zeq);
+}
+
+bool eqDepthSoftClayJ(const EqDepthSoil& s, double S, double& zeq) {
+  return softClayForm(s, S, s.J, zeq);
+}
+
+bool eqDepthSand(const EqDepthSoil& s, double S, double& zeq) {
+  return wedgeForm(s, S, false, false, zeq);
+}
+
+bool eqDepthSilt(const EqDepthSoil& s, double S, double& zeq) {
+  return wedgeForm(s, S, false, true, zeq);
+}
+
+bool eqDepthApiSand(const EqDepthSoil& s, double S, double& zeq) {
+  return wedgeForm(s, S, true, false, zeq);
 }
 
 }  // namespace korva

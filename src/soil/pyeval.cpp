@@ -17,15 +17,9 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
-#include "soil/py_liqsand.h"
-#include "soil/py_sand.h"
-#include "soil/py_silt.h"
-#include "soil/py_softclay.h"
-#include "soil/py_stiffclay.h"
-#include "soil/py_subgrade.h"
-#include "soil/py_weakrock.h"
 #include "soil/pysetup.h"
 #include "soil/sectprop.h"
+#include "soil/soilmodels.h"
 
 namespace korva {
 
@@ -58,47 +52,7 @@ void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
     if (l1 == 0) continue;
     // The node set-up leaves the tip marker in the first layer below the pile.
     if (KPYGEN == 0 && l1 == n + 1 && LAYNOD2(IPILE, L) == n + 1) continue;
-    switch (KSOIL(L)) {
-      case SOIL_STIFF_CLAY_WATER:
-        PYSTFW(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_STIFF_CLAY:
-        PYSTF(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_SAND:
-        PYSAND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_USER:
-        PYUSER(KPROP, L, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_API_SAND:
-        PYAPISND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_STIFF_CLAY_K:
-        PYSTFK(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_SOFT_CLAY_J:
-        PYSOFTJ(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_VUGGY_LIMESTONE:
-        PYVUGGY(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_SILT:
-        PYSILT(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_WEAK_ROCK:
-        PYWROCK(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_LIQUEFIED_SAND:
-        PYLIQSND(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      case SOIL_ELASTIC_SUBGRADE:
-        PYELAST(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-      default:  // 1, and every code outside 1 to 13
-        PYSOFT(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-        break;
-    }
+    soilModel(KSOIL(L)).py(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
   }
   if (ISTAT != 0) return;
 
@@ -135,12 +89,19 @@ double stiffClayCycles() {
 
 void PYNCYCLE() {
   for (int L = 1; L <= NSLAY; ++L) {
-    // Static loading of a stiff clay without free water counts one cycle.
-    if (KSTATIC == 1 && (KSOIL(L) == SOIL_STIFF_CLAY || KSOIL(L) == SOIL_STIFF_CLAY_K))
-      NCYCLE = 1.0;
-    // Liquefied sand and weak rock give a case without cycles one cycle.
-    if (KSOIL(L) == SOIL_LIQUEFIED_SAND && NCYCLE <= 0.0) NCYCLE = 1.0;
-    if (KSOIL(L) == SOIL_WEAK_ROCK && NCYCLE == 0.0) NCYCLE = 1.0;
+    switch (soilModel(KSOIL(L)).cycles) {
+      case CycleRule::StaticIsOne:
+        if (KSTATIC == 1) NCYCLE = 1.0;
+        break;
+      case CycleRule::NonPositiveIsOne:
+        if (NCYCLE <= 0.0) NCYCLE = 1.0;
+        break;
+      case CycleRule::ZeroIsOne:
+        if (NCYCLE == 0.0) NCYCLE = 1.0;
+        break;
+      case CycleRule::Given:
+        break;
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 // embedded-cap routine and the curve printers obtain the lateral soil
 // reaction and the secant soil modulus at the nodes of one pile. It walks the
 // soil layers the pile passes through and hands each layer's nodes to the
-// p-y model of the layer's soil code.
+// p-y model of the layer's soil code (the soil-model table, soil/soilmodels.h).
 //
 // Node arrays are the lateral solvers' arrays (NodeArray of soil/pyinput.h):
 // node k of the pile (k = 1 at the head to NINC + 1 at the tip) lies in

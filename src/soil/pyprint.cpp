@@ -17,6 +17,7 @@
 #include "soil/plotdata.h"
 #include "soil/pyeval.h"
 #include "soil/pysetup.h"
+#include "soil/soilmodels.h"
 
 namespace korva {
 
@@ -152,7 +153,7 @@ void GENPYC(int& ISTAT) {
     // The node's own layer decides: a request at the bottom of a layer lies
     // in the layer below, whose model is the one that would be called.
     const int L = pyOneNode(pg, X);
-    const bool userLayer = L > 0 && KSOIL(L) == SOIL_USER;
+    const bool userLayer = L > 0 && soilModel(KSOIL(L)).userCurves;
 
     switch (code[r]) {
       case 2:

@@ -9,6 +9,7 @@
 #include "model/soil.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "soil/soilmodels.h"
 
 namespace korva {
 
@@ -50,7 +51,7 @@ bool validSlot(int IPILE) { return IPILE >= 1 && IPILE <= MXPSLOT; }
 bool userCurves(int IPILE) {
   if (KPYIN == 1 && IPYSET(IPILE) > 0) return true;
   for (int L = 1; L <= NSLAY && L <= MXSLAY; ++L)
-    if (LAYNOD1(IPILE, L) != 0 && KSOIL(L) == SOIL_USER) return true;
+    if (LAYNOD1(IPILE, L) != 0 && soilModel(KSOIL(L)).userCurves) return true;
   return false;
 }
 

@@ -10,8 +10,15 @@
 
 #include "io/status.h"
 #include "model/f32.h"
+#include "soil/py_liqsand.h"
+#include "soil/py_sand.h"
+#include "soil/py_silt.h"
 #include "soil/py_softclay.h"
+#include "soil/py_stiffclay.h"
+#include "soil/py_subgrade.h"
+#include "soil/py_weakrock.h"
 #include "soil/pyfixture.h"
+#include "soil/soilmodels.h"
 
 namespace korva {
 namespace {
@@ -42,6 +49,47 @@ TEST(PyDispatch, CodesOutsideOneToThirteenAreSoftClay) {
       EXPECT_EQ(n.es(k), ref.es(k)) << code;
     }
   }
+}
+
+TEST(SoilModels, EachCodeTakesTheModelItsNameSays) {
+  // The soil codes and their models, equivalent depths and cycle rules as the
+  // method lists them; the user curves (code 5) go to PYUSER, which takes no
+  // status word, through a row of their own.
+  struct Row {
+    int code;
+    PyModel py;
+    EqDepthForm eqDepth;
+    CycleRule cycles;
+  } rows[] = {
+      {SOIL_SOFT_CLAY, PYSOFT, eqDepthSoftClay, CycleRule::Given},
+      {SOIL_STIFF_CLAY_WATER, PYSTFW, eqDepthStiffWater, CycleRule::Given},
+      {SOIL_STIFF_CLAY, PYSTF, eqDepthStiffClay, CycleRule::StaticIsOne},
+      {SOIL_SAND, PYSAND, eqDepthSand, CycleRule::Given},
+      {SOIL_USER, nullptr, nullptr, CycleRule::Given},
+      {SOIL_VUGGY_LIMESTONE, PYVUGGY, nullptr, CycleRule::Given},
+      {SOIL_SILT, PYSILT, eqDepthSilt, CycleRule::Given},
+      {SOIL_API_SAND, PYAPISND, eqDepthApiSand, CycleRule::Given},
+      {SOIL_WEAK_ROCK, PYWROCK, nullptr, CycleRule::ZeroIsOne},
+      {SOIL_STIFF_CLAY_K, PYSTFK, eqDepthStiffClay, CycleRule::StaticIsOne},
+      {SOIL_LIQUEFIED_SAND, PYLIQSND, nullptr, CycleRule::NonPositiveIsOne},
+      {SOIL_ELASTIC_SUBGRADE, PYELAST, nullptr, CycleRule::Given},
+      {SOIL_SOFT_CLAY_J, PYSOFTJ, eqDepthSoftClayJ, CycleRule::Given},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<std::size_t>(NSOILCODE));
+  for (const Row& r : rows) {
+    const SoilModel& m = soilModel(r.code);
+    EXPECT_EQ(m.code, r.code);
+    EXPECT_EQ(m.eqDepth, r.eqDepth) << r.code;
+    EXPECT_EQ(m.cycles, r.cycles) << r.code;
+    EXPECT_EQ(m.userCurves, r.code == SOIL_USER) << r.code;
+    if (r.code != SOIL_USER) {
+      EXPECT_EQ(m.py, r.py) << r.code;
+    } else {
+      ASSERT_NE(m.py, nullptr);
+      for (const Row& o : rows) EXPECT_NE(m.py, o.py) << o.code;
+    }
+  }
+  for (int code : {0, -1, 14, 99}) EXPECT_EQ(&soilModel(code), &soilModel(SOIL_SOFT_CLAY)) << code;
 }
 
 TEST(PyDispatch, NodesAtOrAboveGroundHaveNoSpringAndKeepTheirReaction) {
