@@ -116,67 +116,59 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
   const int npt = pyPointCount(17);
   const int m = ly.m;
   double puprev = 0.0;
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0 = 0, k1 = 0;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    const bool capPass = pass == 1;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, capPass);
-      if (!pyGround(ly, nd, SOIL_LIQUEFIED_SAND, ES)) continue;
-      const int capRule = pyCapRule(ly, nd);
-      if (capRule == 2) break;
-      if (capRule == 1) continue;
-      const double x = nd.X;
-      const double z = nd.Z;
-      const bool j1 = nd.j1;
-      const double pj1 = nd.pj1, yj1 = nd.yj1;
-      const double d = pyDiameter(ly, capPass, x);
-      // The diameter factor is a logarithm of D.
-      if (!(d > 0.0)) {
-        ISTAT = ST_LIQSNDDIA;
-        return;
+  PyWalk walk{{.plotType = SOIL_LIQUEFIED_SAND}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
+    const double x = nd.X;
+    const double z = nd.Z;
+    const bool j1 = nd.j1;
+    const double pj1 = nd.pj1, yj1 = nd.yj1;
+    const double d = nd.D;
+    // The diameter factor is a logarithm of D.
+    if (!(d > 0.0)) {
+      ISTAT = ST_LIQSNDDIA;
+      return;
+    }
+
+    SOILC(x, ISTAT);
+    if (ISTAT != 0) return;
+    SOILCAVG(x, ISTAT);
+    const double gamma = SOILGAVG(x, ISTAT);
+    if (ISTAT != 0) return;
+    SOILE50(x);
+
+    // The stress that enters the curve is measured from the top of the
+    // node's layer.
+    double zr = x - XLTOP(L);
+    if (XLBOT(1) < -f32(1.0E-10)) zr = x - REFGROUND(IPILE);
+    if (zr <= 1.0E-7) zr = f32(1.0E-4);
+    const LiqSandCurve cv = liqSandCurve(IUNITS, zr * gamma, d);
+
+    if (nd.k != ly.first) ly.acc = ly.acc + ly.hstep * (puprev + cv.pu) / 2.0;
+    if (nd.k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * cv.pu;
+    ULTACC(L, IPILE) = ly.acc;
+    puprev = cv.pu;
+    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+
+    if (KPLPAS != PLPAS_PLOT) writeLiqSandHeading(z, d, gamma, cv.pu, m);
+    pySoilMovement(nd, SMY, SMZ);
+    for (int i = 1; i <= npt; ++i) {
+      const double y = pyDeflection(nd, i, Y, liqSandLadder(IUNITS, i));
+      const double p = liqSandP(cv, y);
+      liqSandStore(ly, nd, y, p, false, Y, ES, FSM, P);
+      // Own emit: this model's cap-pass points carry the multipliers, which pyMultiplied drops.
+      double yemit = y * YFAC(m);
+      double pemit = p * PFAC(m);
+      if (j1) {
+        yemit = yemit * yj1;
+        pemit = pemit * pj1;
       }
-
-      SOILC(x, ISTAT);
-      if (ISTAT != 0) return;
-      SOILCAVG(x, ISTAT);
-      const double gamma = SOILGAVG(x, ISTAT);
-      if (ISTAT != 0) return;
-      SOILE50(x);
-
-      // The stress that enters the curve is measured from the top of the
-      // node's layer.
-      double zr = x - XLTOP(L);
-      if (XLBOT(1) < -f32(1.0E-10)) zr = x - REFGROUND(IPILE);
-      if (zr <= 1.0E-7) zr = f32(1.0E-4);
-      const LiqSandCurve cv = liqSandCurve(IUNITS, zr * gamma, d);
-
-      if (k != ly.first) ly.acc = ly.acc + ly.hstep * (puprev + cv.pu) / 2.0;
-      if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * cv.pu;
-      ULTACC(L, IPILE) = ly.acc;
-      puprev = cv.pu;
-      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
-
-      if (KPLPAS != PLPAS_PLOT) writeLiqSandHeading(z, d, gamma, cv.pu, m);
-      pySoilMovement(nd, SMY, SMZ);
-      for (int i = 1; i <= npt; ++i) {
-        const double y = pyDeflection(nd, i, Y, liqSandLadder(IUNITS, i));
-        const double p = liqSandP(cv, y);
-        liqSandStore(ly, nd, y, p, false, Y, ES, FSM, P);
-        // Own emit: this model's cap-pass points carry the multipliers, which pyMultiplied drops.
-        double yemit = y * YFAC(m);
-        double pemit = p * PFAC(m);
-        if (j1) {
-          yemit = yemit * yj1;
-          pemit = pemit * pj1;
-        }
-        if (KPLPAS != PLPAS_OFF) {
-          PLOTY(i) = yemit;
-          PLOTP(i) = pemit;
-        } else {
-          writeLiqSandPoint(yemit, pemit);
-        }
+      if (KPLPAS != PLPAS_OFF) {
+        PLOTY(i) = yemit;
+        PLOTP(i) = pemit;
+      } else {
+        writeLiqSandPoint(yemit, pemit);
       }
     }
   }

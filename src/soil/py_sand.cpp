@@ -172,57 +172,50 @@ ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z
 void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0, k1;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, pass == 1);
-      nd.D = pyDiameter(ly, nd.cap, nd.X);
-      const double gamma = SOILGAVG(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      const double phi = SOILPHI(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      if (phi < kMinPhi) {
-        pyNoFrictionAngle(ISTAT);
-        return;
-      }
-      const Wedge w = wedge(phi, PI);
-      if (!pyGround(ly, nd, SOIL_SAND, ES)) continue;
-      const int rule = pyCapRule(ly, nd);
-      if (rule == 2) break;
-      if (rule == 1) continue;
+  PyWalk walk{{.plotType = SOIL_SAND}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    // Read above the ground too: a sand without friction is refused there.
+    const double gamma = SOILGAVG(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    const double phi = SOILPHI(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    if (phi < kMinPhi) {
+      pyNoFrictionAngle(ISTAT);
+      return;
+    }
+    const Wedge w = wedge(phi, PI);
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
 
-      if (pyNeedEqDepth(ly, nd))
-        EQDEPTH(IPILE, L, KPROP, nd.D, 0.0, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, nd.Z,
-                0.0, SAND_ZD);
-      const double zeq = pyZeq(ly, nd, false);
-      double ksub = SOILK(nd.X);
-      if (ksub <= 0.0) ksub = sandSubgradeModulus(phi, gamma, IUNITS);
-      double pst, psd;
-      sandResistance(nd.D, gamma, phi, nd.Z, zeq, pst, psd);
-      const double xf = REFGROUND(IPILE) + zeq;
-      const bool stat = KSTATIC == 1;
-      const double a = FACZD(IPILE, KPROP, xf, stat ? SAND_AS : SAND_AC, SAND_ZD);
-      const double b = FACZD(IPILE, KPROP, xf, stat ? SAND_BS : SAND_BC, SAND_ZD);
-      const SandCurve cv = sandCurve(nd.D, pst, psd, a, b, ksub, zeq);
-      const double extra = k == ly.last ? (XLBOT(L) - nd.X) * cv.pu : 0.0;
-      pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu, extra);
-      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
-        sandHeading(nd.Z, nd.D, phi, gamma, a, b, pst, psd);
-        pyPlotDepth(nd.Z);
-      }
-      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyNeedEqDepth(ly, nd))
+      EQDEPTH(IPILE, L, KPROP, nd.D, 0.0, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, nd.Z,
+              0.0, SAND_ZD);
+    const double zeq = pyZeq(ly, nd, false);
+    double ksub = SOILK(nd.X);
+    if (ksub <= 0.0) ksub = sandSubgradeModulus(phi, gamma, IUNITS);
+    double pst, psd;
+    sandResistance(nd.D, gamma, phi, nd.Z, zeq, pst, psd);
+    const double xf = REFGROUND(IPILE) + zeq;
+    const bool stat = KSTATIC == 1;
+    const double a = FACZD(IPILE, KPROP, xf, stat ? SAND_AS : SAND_AC, SAND_ZD);
+    const double b = FACZD(IPILE, KPROP, xf, stat ? SAND_BS : SAND_BC, SAND_ZD);
+    const SandCurve cv = sandCurve(nd.D, pst, psd, a, b, ksub, zeq);
+    const double extra = nd.k == ly.last ? (XLBOT(L) - nd.X) * cv.pu : 0.0;
+    pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu, extra);
+    if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
+      sandHeading(nd.Z, nd.D, phi, gamma, a, b, pst, psd);
+      pyPlotDepth(nd.Z);
+    }
+    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      pySoilMovement(nd, SMY, SMZ);
-      const int npt = pyPointCount(17);
-      double ye = 0.0;
-      for (int i = 1; i <= npt; ++i) {
-        const double y = pyDeflection(nd, i, Y, sandLadder(i, ye, cv, nd.D));
-        const double p = sandP(cv, y);
-        pyStore(ly, nd, y, p, sandEs0(cv), Y, ES, FSM, P);
-        ye = pyEmit(ly, nd, i, y, p);
-      }
+    pySoilMovement(nd, SMY, SMZ);
+    const int npt = pyPointCount(17);
+    double ye = 0.0;
+    for (int i = 1; i <= npt; ++i) {
+      const double y = pyDeflection(nd, i, Y, sandLadder(i, ye, cv, nd.D));
+      const double p = sandP(cv, y);
+      pyStore(ly, nd, y, p, sandEs0(cv), Y, ES, FSM, P);
+      ye = pyEmit(ly, nd, i, y, p);
     }
   }
 }
@@ -230,69 +223,62 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
 void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
               const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0, k1;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, pass == 1);
-      nd.D = pyDiameter(ly, nd.cap, nd.X);
-      const double gamma = SOILGAVG(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      const double c = SOILC(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      const double phi = SOILPHI(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      const double ksub = SOILK(nd.X);
-      // Checked at every node, the layer's first included: without friction
-      // the shallow/deep test divides by zero.
-      if (phi < kMinPhi) {
-        pyNoFrictionAngle(ISTAT);
-        return;
-      }
-      const Wedge w = wedge(phi, PI);
-      if (!pyGround(ly, nd, SOIL_API_SAND, ES)) continue;
-      const int rule = pyCapRule(ly, nd);
-      if (rule == 2) break;
-      if (rule == 1) continue;
+  PyWalk walk{{.plotType = SOIL_API_SAND}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    // Read above the ground too: a sand without friction is refused there.
+    const double gamma = SOILGAVG(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    const double c = SOILC(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    const double phi = SOILPHI(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    const double ksub = SOILK(nd.X);
+    // Checked at every node, the layer's first included: without friction
+    // the shallow/deep test divides by zero.
+    if (phi < kMinPhi) {
+      pyNoFrictionAngle(ISTAT);
+      return;
+    }
+    const Wedge w = wedge(phi, PI);
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
 
-      const double zeq = wedgeZeq(ly, nd, nd.D, c, gamma, phi, w);
-      const ApiSandCurve cv = apiSandCurve(nd.D, gamma, phi, ksub, nd.Z, zeq, KSTATIC);
+    const double zeq = wedgeZeq(ly, nd, nd.D, c, gamma, phi, w);
+    const ApiSandCurve cv = apiSandCurve(nd.D, gamma, phi, ksub, nd.Z, zeq, KSTATIC);
 
-      // Integral of A pu over the layer, carried to the layer bottom.
-      if (!(L > 1 && k == ly.first)) {
-        const double rg = REFGROUND(IPILE);
-        if (L == 1 && rg <= 0.0 && ly.acc <= 0.0) ly.acc = -0.5 * cv.apu * rg;
-        ly.acc += ly.hstep * cv.apu;
-        if (k == ly.last) ly.acc += (XLBOT(L) - nd.X) * cv.apu;
-        if (L == 1 && rg < -1.0E-5) ly.acc = 0.5 * cv.apu * (XLBOT(1) - XLTOP(1));
-      }
-      ULTACC(L, IPILE) = ly.acc;
+    // Integral of A pu over the layer, carried to the layer bottom.
+    if (!(L > 1 && nd.k == ly.first)) {
+      const double rg = REFGROUND(IPILE);
+      if (L == 1 && rg <= 0.0 && ly.acc <= 0.0) ly.acc = -0.5 * cv.apu * rg;
+      ly.acc += ly.hstep * cv.apu;
+      if (nd.k == ly.last) ly.acc += (XLBOT(L) - nd.X) * cv.apu;
+      if (L == 1 && rg < -1.0E-5) ly.acc = 0.5 * cv.apu * (XLBOT(1) - XLTOP(1));
+    }
+    ULTACC(L, IPILE) = ly.acc;
 
-      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      if (KPLPAS == PLPAS_OFF) {
-        apiSandHeading(nd.Z, nd.D, phi, gamma, cv.a, cv.pus, cv.pud);
-        if (KPYGEN == 1) pyPlotDepth(nd.Z);
-      }
-      pySoilMovement(nd, SMY, SMZ);
-      const int npt = pyPointCount(17);
-      const double delta = nd.D / 720.0;
-      double yl = 0.0;  // the ladder runs on the unmultiplied deflection
-      for (int i = 1; i <= npt; ++i) {
-        if (i == 1)
-          yl = 0.0;
-        else if (i <= 13)
-          yl += delta;
-        else if (i == 14)
-          yl = 3.0 * nd.D / 80.0;
-        else
-          yl += nd.D;
-        const double y = pyDeflection(nd, i, Y, yl);
-        const double p = apiSandP(cv, y);
-        pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
-        pyEmit(ly, nd, i, y, p, true);
-      }
+    if (KPLPAS == PLPAS_OFF) {
+      apiSandHeading(nd.Z, nd.D, phi, gamma, cv.a, cv.pus, cv.pud);
+      if (KPYGEN == 1) pyPlotDepth(nd.Z);
+    }
+    pySoilMovement(nd, SMY, SMZ);
+    const int npt = pyPointCount(17);
+    const double delta = nd.D / 720.0;
+    double yl = 0.0;  // the ladder runs on the unmultiplied deflection
+    for (int i = 1; i <= npt; ++i) {
+      if (i == 1)
+        yl = 0.0;
+      else if (i <= 13)
+        yl += delta;
+      else if (i == 14)
+        yl = 3.0 * nd.D / 80.0;
+      else
+        yl += nd.D;
+      const double y = pyDeflection(nd, i, Y, yl);
+      const double p = apiSandP(cv, y);
+      pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
+      pyEmit(ly, nd, i, y, p, true);
     }
   }
 }

@@ -134,93 +134,85 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   const int npt = pyPointCount(17);
   double puprev = 0.0;
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0 = 0, k1 = 0;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    const bool capPass = pass == 1;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, capPass);
-      if (!pyGround(ly, nd, SOIL_SILT, ES)) continue;
-      const int capRule = pyCapRule(ly, nd);
-      if (capRule == 2) break;
-      if (capRule == 1) continue;
-      const double x = nd.X;
-      const double d = pyDiameter(ly, capPass, x);
+  PyWalk walk{{.plotType = SOIL_SILT}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
+    const double x = nd.X;
+    const double d = nd.D;
 
-      const double gamma = SOILGAVG(x, ISTAT);
-      if (ISTAT != 0) return;
-      const double c = SOILC(x, ISTAT);
-      if (ISTAT != 0) return;
-      const double phi = SOILPHI(x, ISTAT);
-      if (ISTAT != 0) return;
+    const double gamma = SOILGAVG(x, ISTAT);
+    if (ISTAT != 0) return;
+    const double c = SOILC(x, ISTAT);
+    if (ISTAT != 0) return;
+    const double phi = SOILPHI(x, ISTAT);
+    if (ISTAT != 0) return;
 
-      if (k != ly.first && phi < 1.0E-10) {
-        const char* text =
-            "\n       --------------------WARNING----------------------\n"
-            "       THE FRICTION ANGLE IS 0 FOR SILT ACCORING TO THE INPUT\n"
-            "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
-        pyMessage(IUECHO, text);
-        pyMessage(IURUN, text);
-        ISTAT = ST_SILTPHI;
-        return;
-      }
-      // Horizontal ground: the slope angle's cos^2 is 1, and the ground may
-      // not slope more steeply than the friction angle.
-      const double cphi = std::cos(phi);
-      if (1.0 - cphi * cphi < 1.0E-10) {
-        const char* text =
-            "\n\n       WARNING-------The Angle of the slope can not\n"
-            "                     be greater than the internal  \n"
-            "                     friction angle of the silt.   \n";
-        pyMessage(IURUN, text);
-        pyMessage(IUECHO, text);
-        ISTAT = ST_SILTSLOPE;
-        return;
-      }
+    if (nd.k != ly.first && phi < 1.0E-10) {
+      const char* text =
+          "\n       --------------------WARNING----------------------\n"
+          "       THE FRICTION ANGLE IS 0 FOR SILT ACCORING TO THE INPUT\n"
+          "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
+      pyMessage(IUECHO, text);
+      pyMessage(IURUN, text);
+      ISTAT = ST_SILTPHI;
+      return;
+    }
+    // Horizontal ground: the slope angle's cos^2 is 1, and the ground may
+    // not slope more steeply than the friction angle.
+    const double cphi = std::cos(phi);
+    if (1.0 - cphi * cphi < 1.0E-10) {
+      const char* text =
+          "\n\n       WARNING-------The Angle of the slope can not\n"
+          "                     be greater than the internal  \n"
+          "                     friction angle of the silt.   \n";
+      pyMessage(IURUN, text);
+      pyMessage(IUECHO, text);
+      ISTAT = ST_SILTSLOPE;
+      return;
+    }
 
-      const double zeq = wedgeZeq(ly, nd, d, c, gamma, phi, wedge(phi, PI_D));
+    const double zeq = wedgeZeq(ly, nd, d, c, gamma, phi, wedge(phi, PI_D));
 
-      double ksub = SOILK(x);
-      if (ksub <= 0.0) SILTK(gamma, c, phi, ksub, IUNITS, KSTATIC);
+    double ksub = SOILK(x);
+    if (ksub <= 0.0) SILTK(gamma, c, phi, ksub, IUNITS, KSTATIC);
 
-      const bool stat = KSTATIC == 1;
-      const double xf = zeq + REFGROUND(IPILE);
-      const double a = FACZD(IPILE, KPROP, xf, stat ? SAND_AS : SAND_AC, SAND_ZD);
-      const double b = FACZD(IPILE, KPROP, xf, stat ? SAND_BS : SAND_BC, SAND_ZD);
-      const SiltCurve sc = siltCurve(d, gamma, c, phi, ksub, zeq, a);
+    const bool stat = KSTATIC == 1;
+    const double xf = zeq + REFGROUND(IPILE);
+    const double a = FACZD(IPILE, KPROP, xf, stat ? SAND_AS : SAND_AC, SAND_ZD);
+    const double b = FACZD(IPILE, KPROP, xf, stat ? SAND_BS : SAND_BC, SAND_ZD);
+    const SiltCurve sc = siltCurve(d, gamma, c, phi, ksub, zeq, a);
 
-      // Running integral of pu for the equivalent depth of the layers below:
-      // the trapezoid over each node increment of the pile property.
-      if (L == 1 && REFGROUND(IPILE) <= 0.0 && ly.acc <= 0.0)
-        ly.acc = -0.5 * sc.pu * REFGROUND(IPILE);
-      // The first node of a lower layer adds nothing, not even the share down
-      // to the layer bottom when it is the layer's only node.
-      if (!(L > 1 && k == ly.first)) {
-        ly.acc = ly.acc + (puprev + sc.pu) / 2.0 * pyPropLength(KPROP) / pyPropIncrements(KPROP);
-        if (k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * sc.pu;
-      }
-      if (L == 1 && REFGROUND(IPILE) < -1.0E-5)
-        ly.acc = 0.5 * (3.0 * c * d + sc.pu) * (XLBOT(1) - XLTOP(1));
-      ULTACC(L, IPILE) = ly.acc;
-      puprev = sc.pu;
-      if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
+    // Running integral of pu for the equivalent depth of the layers below:
+    // the trapezoid over each node increment of the pile property.
+    if (L == 1 && REFGROUND(IPILE) <= 0.0 && ly.acc <= 0.0)
+      ly.acc = -0.5 * sc.pu * REFGROUND(IPILE);
+    // The first node of a lower layer adds nothing, not even the share down
+    // to the layer bottom when it is the layer's only node.
+    if (!(L > 1 && nd.k == ly.first)) {
+      ly.acc = ly.acc + (puprev + sc.pu) / 2.0 * pyPropLength(KPROP) / pyPropIncrements(KPROP);
+      if (nd.k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * sc.pu;
+    }
+    if (L == 1 && REFGROUND(IPILE) < -1.0E-5)
+      ly.acc = 0.5 * (3.0 * c * d + sc.pu) * (XLBOT(1) - XLTOP(1));
+    ULTACC(L, IPILE) = ly.acc;
+    puprev = sc.pu;
+    if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      if (KPLPAS == PLPAS_OFF) {
-        writeSiltHeading(nd.Z, d, phi, gamma, a, b, sc.pc, sc.pphi);
-        if (KPYGEN == 1) pyPlotDepth(nd.Z);
-      }
-      pySoilMovement(nd, SMY, SMZ);
-      double ladder[17];
-      siltLadder(d, ladder);
+    if (KPLPAS == PLPAS_OFF) {
+      writeSiltHeading(nd.Z, d, phi, gamma, a, b, sc.pc, sc.pphi);
+      if (KPYGEN == 1) pyPlotDepth(nd.Z);
+    }
+    pySoilMovement(nd, SMY, SMZ);
+    double ladder[17];
+    siltLadder(d, ladder);
 
-      for (int i = 1; i <= npt; ++i) {
-        const double y = pyDeflection(nd, i, Y, i <= 17 ? ladder[i - 1] : 0.0);
-        const double p = siltPoint(sc, y);
-        pyStore(ly, nd, y, p, sc.kz, Y, ES, FSM, P);
-        // The plot data file takes the curve without multipliers.
-        pyEmit(ly, nd, i, y, p, true);
-      }
+    for (int i = 1; i <= npt; ++i) {
+      const double y = pyDeflection(nd, i, Y, i <= 17 ? ladder[i - 1] : 0.0);
+      const double p = siltPoint(sc, y);
+      pyStore(ly, nd, y, p, sc.kz, Y, ES, FSM, P);
+      // The plot data file takes the curve without multipliers.
+      pyEmit(ly, nd, i, y, p, true);
     }
   }
 }

@@ -48,51 +48,42 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
               NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
               NodeArray& P) {
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0, k1;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, pass == 1);
-      if (!pyGround(ly, nd, SOIL_SOFT_CLAY, ES)) continue;
-      const int rule = pyCapRule(ly, nd);
-      if (rule == 2) break;
-      if (rule == 1) continue;
-      nd.D = pyDiameter(ly, nd.cap, nd.X);
-      const double c = SOILC(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      const double gamma = SOILGAVG(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      double e50 = SOILE50(nd.X);
-      if (e50 <= 0.0) SILTE50(c, e50, IUNITS);
-      const double j = userJ ? SOILRQDJ(nd.X) : 0.5;
-      if (pyNeedEqDepth(ly, nd))
-        EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, j,
-                SAND_ZD);
-      const double zeq = pyZeq(ly, nd, true);
-      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
-        softClayHeading(userJ, nd.Z, nd.D, c, gamma, e50, j);
-        pyColumnRow();
-        pyPlotDepth(nd.Z);
-      }
-      const SoftClayCurve cv = softClayCurve(c, gamma, e50, nd.D, zeq, j, KSTATIC);
-      const double term = KSTATIC == 1   ? ly.hstep * cv.pu
-                          : KSTATIC == 0 ? ly.hstep * SOFT_CYCLIC * cv.pu
-                                         : 0.0;
-      pyUltAcc(ly, nd, cv.pu, term);
-      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+  PyWalk walk{{.plotType = SOIL_SOFT_CLAY}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
+    const double c = SOILC(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    const double gamma = SOILGAVG(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    double e50 = SOILE50(nd.X);
+    if (e50 <= 0.0) SILTE50(c, e50, IUNITS);
+    const double j = userJ ? SOILRQDJ(nd.X) : 0.5;
+    if (pyNeedEqDepth(ly, nd))
+      EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, j, SAND_ZD);
+    const double zeq = pyZeq(ly, nd, true);
+    if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
+      softClayHeading(userJ, nd.Z, nd.D, c, gamma, e50, j);
+      pyColumnRow();
+      pyPlotDepth(nd.Z);
+    }
+    const SoftClayCurve cv = softClayCurve(c, gamma, e50, nd.D, zeq, j, KSTATIC);
+    const double term = KSTATIC == 1   ? ly.hstep * cv.pu
+                        : KSTATIC == 0 ? ly.hstep * SOFT_CYCLIC * cv.pu
+                                       : 0.0;
+    pyUltAcc(ly, nd, cv.pu, term);
+    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      pySoilMovement(nd, SMY, SMZ);
-      const double es0 = softClayEs0(cv);
-      const int npt = pyPointCount(17);
-      double ye = 0.0;
-      for (int i = 1; i <= npt; ++i) {
-        const double y = pyDeflection(nd, i, Y, softClayLadder(i, ye, cv.y50));
-        const double p = y < EPS14 ? y * es0 : softClayP(cv, y);
-        pyStore(ly, nd, y, p, es0, Y, ES, FSM, P);
-        ye = pyEmit(ly, nd, i, y, p);
-        if (KPLPAS == PLPAS_OFF && ye < EPS14 && i >= 2) pyTinyWarning(es0);
-      }
+    pySoilMovement(nd, SMY, SMZ);
+    const double es0 = softClayEs0(cv);
+    const int npt = pyPointCount(17);
+    double ye = 0.0;
+    for (int i = 1; i <= npt; ++i) {
+      const double y = pyDeflection(nd, i, Y, softClayLadder(i, ye, cv.y50));
+      const double p = y < EPS14 ? y * es0 : softClayP(cv, y);
+      pyStore(ly, nd, y, p, es0, Y, ES, FSM, P);
+      ye = pyEmit(ly, nd, i, y, p);
+      if (KPLPAS == PLPAS_OFF && ye < EPS14 && i >= 2) pyTinyWarning(es0);
     }
   }
 }

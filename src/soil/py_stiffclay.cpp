@@ -82,73 +82,63 @@ void stiffClayHeading(double Z, double D, double c, double ca, double gamma, dou
 void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
                NodeArray& ES, const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM,
                NodeArray& P) {
-  const int code = initialK ? SOIL_STIFF_CLAY_K : SOIL_STIFF_CLAY;
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   double sumc = 0.0, cprev = 0.0;  // strength integral of the layer, previous cohesion
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0, k1;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, pass == 1);
-      if (!pyGround(ly, nd, code, ES)) continue;
-      const int rule = pyCapRule(ly, nd);
-      if (rule == 2) break;
-      if (rule == 1) continue;
-      nd.D = pyDiameter(ly, nd.cap, nd.X);
-      const double c = SOILC(nd.X, ISTAT);
+  PyWalk walk{{.plotType = initialK ? SOIL_STIFF_CLAY_K : SOIL_STIFF_CLAY}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
+    const double c = SOILC(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    const double cavg = SOILCAVG(nd.X, ISTAT);
+    const double gamma = SOILGAVG(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    double e50 = SOILE50(nd.X);
+    double ctop = 0.0;
+    if (KPYMODE != PYMODE_ANALYSIS) {
+      ctop = SOILC(XLTOP(L), ISTAT);
       if (ISTAT != 0) return;
-      const double cavg = SOILCAVG(nd.X, ISTAT);
-      const double gamma = SOILGAVG(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      double e50 = SOILE50(nd.X);
-      double ctop = 0.0;
-      if (KPYMODE != PYMODE_ANALYSIS) {
-        ctop = SOILC(XLTOP(L), ISTAT);
-        if (ISTAT != 0) return;
-      }
-      if (e50 <= 0.0) STFCE50(c, e50, IUNITS);
-      if (refuseZeroStrain(e50, ISTAT)) return;
+    }
+    if (e50 <= 0.0) STFCE50(c, e50, IUNITS);
+    if (refuseZeroStrain(e50, ISTAT)) return;
 
-      // Average cohesion of the layer from its first node down to this one.
-      double cl;
-      if (k == ly.first) {
-        cl = c;
-        sumc = 0.0;
-      } else {
-        sumc += (cprev + c) / 2.0 * (nd.X - XNODE(IPILE, k - 1));
-        cl = sumc / (nd.X - XNODE(IPILE, ly.first));
-      }
-      cprev = c;
-      if (KPYMODE != PYMODE_ANALYSIS) cl = (c + ctop) / 2.0;
-      const double ca = L == 1 ? cavg : cl;
+    // Average cohesion of the layer from its first node down to this one.
+    double cl;
+    if (nd.k == ly.first) {
+      cl = c;
+      sumc = 0.0;
+    } else {
+      sumc += (cprev + c) / 2.0 * (nd.X - XNODE(IPILE, nd.k - 1));
+      cl = sumc / (nd.X - XNODE(IPILE, ly.first));
+    }
+    cprev = c;
+    if (KPYMODE != PYMODE_ANALYSIS) cl = (c + ctop) / 2.0;
+    const double ca = L == 1 ? cavg : cl;
 
-      if (pyNeedEqDepth(ly, nd))
-        EQDEPTH(IPILE, L, KPROP, nd.D, c, cl, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                SAND_ZD);
-      const double zeq = pyZeq(ly, nd, true);
-      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT)
-        stiffClayHeading(nd.Z, nd.D, c, ca, gamma, e50);
+    if (pyNeedEqDepth(ly, nd))
+      EQDEPTH(IPILE, L, KPROP, nd.D, c, cl, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, SAND_ZD);
+    const double zeq = pyZeq(ly, nd, true);
+    if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT)
+      stiffClayHeading(nd.Z, nd.D, c, ca, gamma, e50);
 
-      double ksub = 0.0;
-      if (initialK) {
-        ksub = SOILK(nd.X);
-        if (ksub <= 0.0) STFCK(c, ksub, IUNITS, KSTATIC);
-      }
-      const StiffClayCurve cv =
-          stiffClayCurve(c, ca, gamma, e50, nd.D, zeq, stiffClayCycles(), KSTATIC, initialK, ksub);
-      pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu);
-      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    double ksub = 0.0;
+    if (initialK) {
+      ksub = SOILK(nd.X);
+      if (ksub <= 0.0) STFCK(c, ksub, IUNITS, KSTATIC);
+    }
+    const StiffClayCurve cv =
+        stiffClayCurve(c, ca, gamma, e50, nd.D, zeq, stiffClayCycles(), KSTATIC, initialK, ksub);
+    pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu);
+    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      pySoilMovement(nd, SMY, SMZ);
-      const int npt = pyPointCount(17);
-      double ye = 0.0;
-      for (int i = 1; i <= npt; ++i) {
-        const double y = pyDeflection(nd, i, Y, stiffClayLadder(i, ye, cv));
-        const double p = stiffClayP(cv, y);
-        pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
-        ye = pyEmit(ly, nd, i, y, p);
-      }
+    pySoilMovement(nd, SMY, SMZ);
+    const int npt = pyPointCount(17);
+    double ye = 0.0;
+    for (int i = 1; i <= npt; ++i) {
+      const double y = pyDeflection(nd, i, Y, stiffClayLadder(i, ye, cv));
+      const double p = stiffClayP(cv, y);
+      pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
+      ye = pyEmit(ly, nd, i, y, p);
     }
   }
 }
@@ -255,83 +245,76 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   double sumc = 0.0, cprev = 0.0, xprev = 0.0;  // running cohesion integral of the layer
   double pcprev = 0.0, fprev = 0.0;             // previous node's pc and integral factor
-  for (int pass = 1; pass <= 2; ++pass) {
-    int k0, k1;
-    if (!pyPassNodes(ly, pass, k0, k1)) continue;
-    for (int k = k0; k <= k1; ++k) {
-      PyNode nd;
-      pyNodeStart(ly, nd, k, pass == 1);
-      ULTACC(L, IPILE) = ly.acc;
-      nd.D = pyDiameter(ly, nd.cap, nd.X);
-      const double c = SOILC(nd.X, ISTAT);
+  PyWalk walk{{.plotType = SOIL_STIFF_CLAY_WATER}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    ULTACC(L, IPILE) = ly.acc;
+    // The soil values are read above the ground too, their status with them.
+    const double c = SOILC(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    double cavg;
+    if (nd.k == ly.first) {
+      cavg = c;
+      sumc = 0.0;
+    } else {
+      sumc += 0.5 * (cprev + c) * (nd.X - xprev);
+      cavg = sumc / (nd.X - XNODE(IPILE, ly.first));
+    }
+    cprev = c;
+    xprev = nd.X;
+    if (KPYMODE != PYMODE_ANALYSIS) {
+      const double ctop = SOILC(XLTOP(L), ISTAT);
       if (ISTAT != 0) return;
-      double cavg;
-      if (k == ly.first) {
-        cavg = c;
-        sumc = 0.0;
-      } else {
-        sumc += 0.5 * (cprev + c) * (nd.X - xprev);
-        cavg = sumc / (nd.X - XNODE(IPILE, ly.first));
-      }
-      cprev = c;
-      xprev = nd.X;
-      if (KPYMODE != PYMODE_ANALYSIS) {
-        const double ctop = SOILC(XLTOP(L), ISTAT);
-        if (ISTAT != 0) return;
-        cavg = (c + ctop) / 2.0;
-      }
-      // A status of the profile average is caught by the test after the
-      // unit weight.
-      if (L == 1) cavg = SOILCAVG(nd.X, ISTAT);
-      const double gamma = SOILGAVG(nd.X, ISTAT);
-      if (ISTAT != 0) return;
-      double e50 = SOILE50(nd.X);
-      if (e50 <= 0.0) STFCE50(c, e50, IUNITS);
-      double ksub = SOILK(nd.X);
-      if (ksub <= 0.0) STFCK(c, ksub, IUNITS, KSTATIC);
+      cavg = (c + ctop) / 2.0;
+    }
+    // A status of the profile average is caught by the test after the
+    // unit weight.
+    if (L == 1) cavg = SOILCAVG(nd.X, ISTAT);
+    const double gamma = SOILGAVG(nd.X, ISTAT);
+    if (ISTAT != 0) return;
+    double e50 = SOILE50(nd.X);
+    if (e50 <= 0.0) STFCE50(c, e50, IUNITS);
+    double ksub = SOILK(nd.X);
+    if (ksub <= 0.0) STFCK(c, ksub, IUNITS, KSTATIC);
 
-      if (!pyGround(ly, nd, SOIL_STIFF_CLAY_WATER, ES)) continue;
-      const int rule = pyCapRule(ly, nd);
-      if (rule == 2) break;
-      if (rule == 1) continue;
-      if (refuseZeroStrain(e50, ISTAT)) return;
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
+    if (refuseZeroStrain(e50, ISTAT)) return;
 
-      if (pyNeedEqDepth(ly, nd))
-        EQDEPTH(IPILE, L, KPROP, nd.D, c, cavg, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                SAND_ZD);
-      const double zeq = pyZeq(ly, nd, true);
-      const double xf = zeq + REFGROUND(IPILE);
-      const double as = ASZD(IPILE, KPROP, xf);
-      const double ac = ACZD(IPILE, KPROP, xf);
-      const StiffWaterCurve cv =
-          stiffWaterCurve(c, cavg, gamma, e50, ksub, nd.D, nd.Z, as, ac, KSTATIC);
-      if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
-        stiffWaterHeading(cv, nd.Z, nd.D, c, cavg, gamma, e50);
-        pyPlotDepth(nd.Z);
-      }
+    if (pyNeedEqDepth(ly, nd))
+      EQDEPTH(IPILE, L, KPROP, nd.D, c, cavg, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+              SAND_ZD);
+    const double zeq = pyZeq(ly, nd, true);
+    const double xf = zeq + REFGROUND(IPILE);
+    const double as = ASZD(IPILE, KPROP, xf);
+    const double ac = ACZD(IPILE, KPROP, xf);
+    const StiffWaterCurve cv =
+        stiffWaterCurve(c, cavg, gamma, e50, ksub, nd.D, nd.Z, as, ac, KSTATIC);
+    if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
+      stiffWaterHeading(cv, nd.Z, nd.D, c, cavg, gamma, e50);
+      pyPlotDepth(nd.Z);
+    }
 
-      double f = fprev;
-      if (KSTATIC == 1)
-        f = f32(1.225) * std::sqrt(as) - f32(0.411) - 0.75 * as;
-      else if (KSTATIC == 0)
-        f = f32(0.936) * ac - f32(0.418) * as;
-      fprev = f;
-      // Layer-1 start value: the soft-clay resistance above a buried head.
-      double pus = 0.0;
-      if (c > 0.0) pus = std::min(3.0 + gamma * nd.Z / c + 0.5 * nd.Z / nd.D, 9.0) * c * nd.D;
-      pyUltAcc(ly, nd, pus, ((pcprev + cv.pc) / 2.0 + cv.pc) * f * ly.hstep);
-      pcprev = cv.pc;
-      if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    double f = fprev;
+    if (KSTATIC == 1)
+      f = f32(1.225) * std::sqrt(as) - f32(0.411) - 0.75 * as;
+    else if (KSTATIC == 0)
+      f = f32(0.936) * ac - f32(0.418) * as;
+    fprev = f;
+    // Layer-1 start value: the soft-clay resistance above a buried head.
+    double pus = 0.0;
+    if (c > 0.0) pus = std::min(3.0 + gamma * nd.Z / c + 0.5 * nd.Z / nd.D, 9.0) * c * nd.D;
+    pyUltAcc(ly, nd, pus, ((pcprev + cv.pc) / 2.0 + cv.pc) * f * ly.hstep);
+    pcprev = cv.pc;
+    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
-      pySoilMovement(nd, SMY, SMZ);
-      const int npt = pyPointCount(17);
-      double ye = 0.0;
-      for (int i = 1; i <= npt; ++i) {
-        const double y = pyDeflection(nd, i, Y, stiffWaterLadder(i, ye, cv));
-        const double p = stiffWaterPoint(cv, y);
-        pyStore(ly, nd, y, p, cv.kz, Y, ES, FSM, P);
-        ye = pyEmit(ly, nd, i, y, p);
-      }
+    pySoilMovement(nd, SMY, SMZ);
+    const int npt = pyPointCount(17);
+    double ye = 0.0;
+    for (int i = 1; i <= npt; ++i) {
+      const double y = pyDeflection(nd, i, Y, stiffWaterLadder(i, ye, cv));
+      const double p = stiffWaterPoint(cv, y);
+      pyStore(ly, nd, y, p, cv.kz, Y, ES, FSM, P);
+      ye = pyEmit(ly, nd, i, y, p);
     }
   }
 }

@@ -73,10 +73,6 @@ void subgradeStore(const PyLayer& ly, const PyNode& nd, const SubgradeCurve& sc,
 
 namespace {
 
-// Depth below the ground surface under which a node carries a soil spring
-// (single-precision 1.0E-6).
-constexpr double ZGROUND = f32(1.0E-6);
-
 // Heading block of a printed curve on the output echo file, then the depth on
 // the plot output file. STRENGTH is C (subgrade) or su (limestone), printed
 // unconverted.
@@ -113,26 +109,15 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
                    NodeArray& P) {
   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
   const int npt = pyPointCount(17);
-  for (int k = ly.first; k <= ly.last; ++k) {
-    const int e = k + NODOFF;
-    PyNode nd;
-    pyNodeStart(ly, nd, k, false);
+  // The plot data file knows both curves by the limestone's type.
+  PyWalk walk{{.plotType = SOIL_VUGGY_LIMESTONE, .capPass = false, .leavesArrays = vuggy}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
     ULTACC(L, IPILE) = 0.0;
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
     const double x = nd.X;
-    if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(IPILE) = GROUND(IPILE);
-    const bool writes = !vuggy || KPYGEN == 0;
-    if (writes) ES[e] = 0.0;
-    const double z = x - GROUND(IPILE) - XHEAD(IPILE);
-    if (KPLPAS == PLPAS_PLOT) {
-      KPYTYP = SOIL_VUGGY_LIMESTONE;
-      KPLCUR = z >= ZGROUND ? 1 : 0;
-      PYLAST = z;
-    }
-    if (z < ZGROUND) {
-      if (writes) pyGroundNode(IPILE, k);
-      continue;
-    }
-    const double d = SECDIA(IPILE, KPROP, x);
+    const double z = nd.Z;
+    const double d = nd.D;
 
     double c, ksub = 0.0;
     if (vuggy) {

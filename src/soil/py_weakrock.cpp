@@ -106,16 +106,16 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
   // average.
   double acc = ULTACC(L, IPILE);
   double sint = 0.0, sprev = 0.0;
-  for (int k = first; k <= last; ++k) {
-    PyNode nd;
-    pyNodeStart(ly, nd, k, false);
+  PyWalk walk{{.plotType = SOIL_WEAK_ROCK, .capPass = false}};
+  PyNode nd;
+  while (pyNextNode(ly, walk, nd)) {
+    const int k = nd.k;
     if (k == first && !printModes) acc = 0.0;
     ULTACC(L, IPILE) = acc;
+    if (!pyBelowGround(ly, walk, nd, ES)) continue;
     const double x = nd.X;
-    if (!pyGround(ly, nd, SOIL_WEAK_ROCK, ES)) continue;
     const double z = nd.Z;
-
-    const double d = SECDIA(IPILE, KPROP, x);
+    const double d = nd.D;
     const double s = 0.5 * SOILC(x, ISTAT);
     if (ISTAT != 0) return;
     const double rqd = SOILRQDJ(x);

@@ -23,14 +23,6 @@
 
 namespace korva {
 
-namespace {
-
-// Depth below which a node counts as at or above the ground surface, and the
-// threshold of a stored equivalent depth that is still to be computed.
-const double kGroundTol = f32(1.0E-6);
-
-}  // namespace
-
 void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   if (ISTAT == 0 && pySetUpServes(IPILE, KPROP))
@@ -123,68 +115,60 @@ PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF) {
   return ly;
 }
 
-bool pyPassNodes(const PyLayer& ly, int pass, int& k0, int& k1) {
-  if (pass == 1) {
-    if (KCAPOPT <= 0 || ly.first != 1) return false;
-    k0 = k1 = 1;
-    return true;
+bool pyNextPass(const PyLayer& ly, PyWalk& w) {
+  while (w.pass < 2) {
+    // The cap pass holds node 1 alone, when it lies in the layer.
+    if (w.pass == 0 && w.frame.capPass && KCAPOPT > 0 && ly.first == 1) {
+      w.pass = 1;
+      w.k = 0;
+      w.kend = 1;
+      return true;
+    }
+    w.pass = 2;
+    w.k = ly.first - 1;
+    w.kend = ly.last;
+    if (ly.first <= ly.last) return true;
   }
-  k0 = ly.first;
-  k1 = ly.last;
-  return k0 <= k1;
-}
-
-void pyNodeStart(PyLayer& ly, PyNode& nd, int k, bool capPass) {
-  nd = PyNode{};
-  nd.k = k;
-  nd.cap = capPass;
-  if (k == ly.first) {
-    ly.acc = 0.0;
-    ULTACC(ly.L, ly.IPILE) = 0.0;
-  }
-  nd.X = XNODE(ly.IPILE, k);
-  if (KJ1 == 1) {
-    int iset = 0;
-    J1MULT(ly.IPILE, iset, nd.X, nd.pj1, nd.yj1);
-    nd.j1 = iset > 0;
-    if (!nd.j1) nd.pj1 = nd.yj1 = 1.0;
-  }
-}
-
-bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES) {
-  if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(ly.IPILE) = GROUND(ly.IPILE);
-  ES[nd.k + NODOFF] = 0.0;
-  nd.Z = nd.X - GROUND(ly.IPILE) - XHEAD(ly.IPILE);
-  if (KPLPAS == PLPAS_PLOT) {
-    KPYTYP = code;
-    KPLCUR = nd.Z >= kGroundTol ? 1 : 0;
-    PYLAST = nd.Z;
-  }
-  if (nd.Z >= kGroundTol) return true;
-  pyGroundNode(ly.IPILE, nd.k);
   return false;
 }
 
-int pyCapRule(const PyLayer& ly, const PyNode& nd) {
-  if (KPYMODE == PYMODE_ANALYSIS) return 0;
-  const double xh = XHEAD(ly.IPILE);
-  const bool inCap = xh - XX <= nd.X && nd.X <= xh;
-  if (nd.cap) return inCap ? 0 : 2;
-  return KCAPOPT == 1 && inCap ? 1 : 0;
+void pyDepthFactors(const PyLayer& ly, PyNode& nd) {
+  int iset = 0;
+  J1MULT(ly.IPILE, iset, nd.X, nd.pj1, nd.yj1);
+  nd.j1 = iset > 0;
+  if (!nd.j1) nd.pj1 = nd.yj1 = 1.0;
 }
 
-double pyDiameter(const PyLayer& ly, bool capPass, double X) {
-  if (KCAPPY == 1 || (capPass && KCAPOPT == 1)) return ZZ;
-  return SECDIA(ly.IPILE, ly.KPROP, X);
+void pyPlotMarks(const PyFrame& f, const PyNode& nd) {
+  KPYTYP = f.plotType;
+  KPLCUR = nd.Z >= PYGROUNDTOL ? 1 : 0;
+  PYLAST = nd.Z;
+}
+
+void pyGroundEntry(const PyLayer& ly, const PyNode& nd) { pyGroundNode(ly.IPILE, nd.k); }
+
+bool pyCapRules(const PyLayer& ly, const PyNode& nd) {
+  const double xh = XHEAD(ly.IPILE);
+  const bool inCap = xh - XX <= nd.X && nd.X <= xh;
+  // The cap pass (the head node alone) serves a head within the cap's
+  // thickness; the pile pass then skips the nodes it served with the cap
+  // width.
+  if (nd.cap) return inCap;
+  return !(KCAPOPT == 1 && inCap);
+}
+
+double pyFrameDiameter(const PyLayer& ly, const PyFrame& f, const PyNode& nd) {
+  if (f.capPass && (KCAPPY == 1 || (nd.cap && KCAPOPT == 1))) return ZZ;
+  return SECDIA(ly.IPILE, ly.KPROP, nd.X);
 }
 
 bool pyNeedEqDepth(const PyLayer& ly, const PyNode& nd) {
-  return ly.L >= 2 && nd.k == ly.first && KPYGEN == 0 && ZEQ0(ly.L, ly.IPILE) < kGroundTol;
+  return ly.L >= 2 && nd.k == ly.first && KPYGEN == 0 && ZEQ0(ly.L, ly.IPILE) < PYGROUNDTOL;
 }
 
 double pyZeq(const PyLayer& ly, const PyNode& nd, bool groundShift) {
   if (ly.L == 1) return nd.Z;
-  double zeq = nd.Z >= kGroundTol ? nd.X - XLTOP(ly.L) + ZEQ0(ly.L, ly.IPILE) : 0.0;
+  double zeq = nd.Z >= PYGROUNDTOL ? nd.X - XLTOP(ly.L) + ZEQ0(ly.L, ly.IPILE) : 0.0;
   if (groundShift && XLBOT(1) < 1.0E-10) zeq -= REFGROUND(ly.IPILE);
   return zeq;
 }

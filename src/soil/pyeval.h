@@ -16,9 +16,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/sizes.h"
+#include "model/working.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -73,15 +75,26 @@ void PYNCYCLE();
 // pile pass over LAYNOD1..LAYNOD2. The cap pass leaves the raw reaction of
 // the head node in CAPRES under every cap option: the passive resistance of
 // an embedded cap reads it whether the cap width (KCAPOPT = 1) or the pile's
-// own diameter loaded the curve. At every node, in this order unless a
-// model reads its soil values before the ground test:
+// own diameter loaded the curve. At every node, in this order (the stiff
+// clay with free water and the sands read their soil values, step 12,
+// before step 5: a look-up's status or a refused value stops the layer at a
+// node above the ground too):
 //   1 clear the layer's integral at its first node, 2 node spacing,
 //   3 coordinate, 4 TABLE J1 multipliers, 5 multiplier pile and REFGROUND,
 //   6 ES = 0, 7 depth below the ground, 8 plot-file marks, 9 skip a node at
 //   or above the ground, 10 embedded-cap rules, 11 diameter, 12 soil values,
 //   13 equivalent depth, 14 printed heading, 15 curve constants, 16 integral
 //   of pu, 17 soil movement, 18 the point loop (one point in the analysis).
-// The helpers below are these steps.
+// Every model walks its nodes through pyNextNode and pyBelowGround (steps 1
+// to 11), its departures from the frame stated in its PyFrame; the helpers
+// after them are the later steps. A model's loop:
+//   PyLayer ly = pyLayer(KPROP, L, IPILE, IPF);
+//   PyWalk walk{frame};
+//   PyNode nd;
+//   while (pyNextNode(ly, walk, nd)) {
+//     if (!pyBelowGround(ly, walk, nd, ES)) continue;
+//     ... soil values, curve, point loop
+//   }
 
 // One model call: the layer, the pile and the running values of the layer.
 struct PyLayer {
@@ -108,20 +121,52 @@ struct PyNode {
   double smov = 0.0;  // soil movement at the node, length
 };
 
+// Where a model departs from the frame, on purpose.
+struct PyFrame {
+  int plotType = 0;  // KPYTYP of the model's curves in the plot pass (step 8)
+  // False: one pass over the layer's nodes, no cap rules, and the section's
+  // diameter even for the embedded cap's pseudo-pile: the elastic subgrade,
+  // the vuggy limestone and the weak rock know no cap width.
+  bool capPass = true;
+  // ES and the set-up left alone at a node above the ground while curves are
+  // generated (KPYGEN not 0): the limestone leaves the node arrays alone then.
+  bool leavesArrays = false;
+};
+
+// Position of a walk over the nodes of one model call.
+struct PyWalk {
+  PyFrame frame;
+  int pass = 0;          // 1 cap pass, 2 pile pass; 0 before the first node
+  int k = 0, kend = -1;  // current node and last node of the pass
+};
+
 PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF);
-// First and last node of pass 1 (cap) or 2 (pile); false when the pass is empty.
-bool pyPassNodes(const PyLayer& ly, int pass, int& k0, int& k1);
-// Steps 1 to 4: clears the running integral at the layer's first node, sets
-// the coordinate and the TABLE J1 factors.
-void pyNodeStart(PyLayer& ly, PyNode& nd, int k, bool capPass);
-// Steps 5 to 9 for a model of curve-type code code: multiplier pile,
-// REFGROUND, ES = 0, depth, plot-file marks. False when the node lies at or
-// above the ground surface (nothing more is done for it).
-bool pyGround(PyLayer& ly, PyNode& nd, int code, NodeArray& ES);
-// Step 10: 0 evaluate the node, 1 skip it, 2 end the pass.
-int pyCapRule(const PyLayer& ly, const PyNode& nd);
-// Step 11: diameter with the cap-width rules.
-double pyDiameter(const PyLayer& ly, bool capPass, double X);
+// Steps 1 to 4 at the next node of the walk, the cap pass's node first.
+// False when the walk is done. Inline, as the next step: every full evaluation
+// (the per-case set-up, the embedded cap's pseudo-pile, a pile reaching user
+// curves) walks every node of the pile.
+inline bool pyNextNode(PyLayer& ly, PyWalk& w, PyNode& nd);
+// Steps 5 to 11: multiplier pile, REFGROUND, ES = 0, depth, plot-file marks,
+// cap rules and diameter. False when nothing more is done for the node: it
+// lies at or above the ground surface, or the cap rules skip it or end the
+// pass.
+inline bool pyBelowGround(PyLayer& ly, const PyWalk& w, PyNode& nd, NodeArray& ES);
+// The walk's steps off its common path: the next non-empty pass (false when
+// none is left); the TABLE J1 factors (KJ1 = 1); the plot-file marks
+// (KPLPAS = PLPAS_PLOT); the set-up's entry of a node at or above the ground;
+// the cap rules of the curve printers (false: skip the node); the diameter
+// with the cap-width rules.
+bool pyNextPass(const PyLayer& ly, PyWalk& w);
+void pyDepthFactors(const PyLayer& ly, PyNode& nd);
+void pyPlotMarks(const PyFrame& f, const PyNode& nd);
+void pyGroundEntry(const PyLayer& ly, const PyNode& nd);
+bool pyCapRules(const PyLayer& ly, const PyNode& nd);
+double pyFrameDiameter(const PyLayer& ly, const PyFrame& f, const PyNode& nd);
+
+// Depth below which a node counts as at or above the ground surface, and the
+// threshold of a stored equivalent depth that is still to be computed.
+constexpr double PYGROUNDTOL = f32(1.0E-6);
+
 // Step 13: true when the node is the layer's first node in a layer L >= 2
 // whose equivalent depth is still to be computed (the model then calls
 // EQDEPTH with its soil values).
@@ -176,6 +221,37 @@ void pyNoFrictionAngle(int& ISTAT);
 
 // ---- The steps every evaluation runs, inline: the analysis runs them at
 // every node of every iteration ---------------------------------------------
+
+inline bool pyNextNode(PyLayer& ly, PyWalk& w, PyNode& nd) {
+  if (w.k >= w.kend && !pyNextPass(ly, w)) return false;
+  const int k = ++w.k;
+  nd = PyNode{};
+  nd.k = k;
+  nd.cap = w.pass == 1;
+  if (k == ly.first) {
+    ly.acc = 0.0;
+    ULTACC(ly.L, ly.IPILE) = 0.0;
+  }
+  nd.X = XNODE(ly.IPILE, k);
+  if (KJ1 == 1) pyDepthFactors(ly, nd);
+  return true;
+}
+
+inline bool pyBelowGround(PyLayer& ly, const PyWalk& w, PyNode& nd, NodeArray& ES) {
+  const int ip = ly.IPILE;
+  if (KPYGEN == 0 || KPYGEN == 1) REFGROUND(ip) = GROUND(ip);
+  const bool writes = !w.frame.leavesArrays || KPYGEN == 0;
+  if (writes) ES[nd.k + NODOFF] = 0.0;
+  nd.Z = nd.X - GROUND(ip) - XHEAD(ip);
+  if (KPLPAS == PLPAS_PLOT) pyPlotMarks(w.frame, nd);
+  if (!(nd.Z >= PYGROUNDTOL)) {
+    if (writes) pyGroundEntry(ly, nd);
+    return false;
+  }
+  if (w.frame.capPass && KPYMODE != PYMODE_ANALYSIS && !pyCapRules(ly, nd)) return false;
+  nd.D = pyFrameDiameter(ly, w.frame, nd);
+  return true;
+}
 
 inline void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SMZ) {
   const int e = nd.k + NODOFF;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -202,6 +203,38 @@ TEST(PyDispatch, EmbeddedCapPassUsesCapWidthAndStoresRawResistance) {
     const double z = 30.0 + 24.0 * (k - 1);
     const auto cv = softClayCurve(10.0, 0.04, 0.01, 120.0, z, 0.5, 1);
     EXPECT_DOUBLE_EQ(n.p(k), -softClayP(cv, 0.3) * 0.5) << k;
+  }
+}
+
+TEST(PyDispatch, SubgradeLimestoneAndRockHaveNoCapPass) {
+  // The head node printed alone, 30 below the ground surface and inside an
+  // embedded cap 30 thick. Under cap option 2 a model with the cap pass
+  // prints its curve twice (the cap pass, then the pile pass, both on the
+  // pile's diameter); the elastic subgrade, the vuggy limestone and the weak
+  // rock walk the layer once. A curve is its depth record and 17 points on
+  // the plot output file.
+  const Side s{.gam = 0.04, .c = 10.0, .k = 500.0, .e50 = 0.01, .rqd = 50.0, .er = 1000.0};
+  struct Row {
+    int code, curves;
+  } rows[] = {
+      {SOIL_SOFT_CLAY, 2},
+      {SOIL_ELASTIC_SUBGRADE, 1},
+      {SOIL_VUGGY_LIMESTONE, 1},
+      {SOIL_WEAK_ROCK, 1},
+  };
+  for (const Row& r : rows) {
+    pyfix::setUp(1, 30.0, -30.0, 24.0, 480.0, 20, {pyfix::layer(r.code, 0.0, 600.0, s)});
+    KCAPOPT = 2;
+    ZZ = 120.0;
+    XX = 30.0;
+    KPYGEN = 1;
+    KPYMODE = 1;
+    LAYNOD1(1, 1) = LAYNOD2(1, 1) = 1;
+    pyfix::Reports rep;
+    Nodes n;
+    ASSERT_EQ(n.eval(), 0) << r.code;
+    const std::string plot = rep.read(17);
+    EXPECT_EQ(std::count(plot.begin(), plot.end(), '\n'), 18 * r.curves) << r.code;
   }
 }
 
