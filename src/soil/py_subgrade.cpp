@@ -99,7 +99,7 @@ void writeSubgradePoint(double y, double p) {
   writeLine(IUPLOT, " " + fG(y, 15, 8, 1) + "  " + fG(p, 15, 8, 1));
 }
 
-// The frame shared by both models; VUGGY selects the limestone curve. They
+// The layer routine shared by both models; VUGGY selects the limestone curve. They
 // differ in the look-ups, the curve, the modulus at zero deflection (the
 // subgrade's k D y has no tiny-deflection branch, so only y = 0 takes the
 // initial slope), the ladder, and the limestone's leaving ES, P and FSM alone
