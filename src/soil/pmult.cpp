@@ -158,7 +158,16 @@ void REDFACZ(double SIGN) { estimate(SIGN, false, PFACZ, YFACZ); }
 
 void PMCOMBINE(double A, double B) {
   if (A == 0.0 && B == 0.0) A = B = 1.0;
-  const double r = std::sqrt(A * A + B * B);
+  double r = std::sqrt(A * A + B * B);
+  // A direction whose squares leave the range of the numbers (a cap that
+  // has barely moved, or a direction given as 1E-200) is scaled by its
+  // larger component first; any other keeps the plain form.
+  if (!(r >= std::numeric_limits<double>::min()) || !std::isfinite(r)) {
+    const double m = std::max(std::fabs(A), std::fabs(B));
+    A /= m;
+    B /= m;
+    r = std::sqrt(A * A + B * B);
+  }
   const double wy = A / r, wz = B / r;
   for (int i = 1; i <= NPILES; ++i) {
     const double py = PFACY(i) * wy, pz = PFACZ(i) * wz;

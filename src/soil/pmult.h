@@ -14,7 +14,7 @@ void REDFACZ(double SIGN);
 // (PFACY, YFACY) and along Z (PFACZ, YFACZ), combined for a horizontal
 // movement in the direction (A, B): with a = A / |(A, B)| and b = B / |(A, B)|,
 // PFAC = |(a PFACY, b PFACZ)| and YFAC = |(a YFACY, b YFACZ)|. A = B = 0
-// takes the diagonal.
+// takes the diagonal; a direction of any finite size gives finite factors.
 void PMCOMBINE(double A, double B);
 
 }  // namespace korva

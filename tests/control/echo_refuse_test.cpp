@@ -295,12 +295,6 @@ TEST(EchoRefuses, BadDecksEndWithTheirStatusAndMessage) {
        "SLXBOT(1) - SLXTOP(1) = 5E-07, EXPECTED AT LEAST 1.0E-06"},
       {"layer upside down", changed(plane, "1 1\n0.0 1200.0\n", "1 1\n1200.0 0.0\n"), ST_INVALUE,
        "SLXBOT(1) - SLXTOP(1) = -1200, EXPECTED AT LEAST 1.0E-06"},
-      // The merged multipliers of a direction of movement whose squares
-      // leave the numbers: NaN, and every case failed on its piles.
-      {"direction of movement of 1E-200",
-       changed(space, "2 3 1 0 0 0 0 0 1 1 0 0 0 0 0 0\n",
-               "2 3 1 0 0 0 0 3 1 1 0 0 0 0 0 0\n1.0E-200 0.0\n"),
-       ST_NONFINITE, "TABLE K, PILE 1: P-MULTIPLIER NaN, NOT A FINITE NUMBER"},
       {"load increment 1.0E-30",
        changed(plane, "1.0E-4 2.0E-5 0.5 0.05", "1.0E-4 2.0E-5 1.0E-30 0.05"), ST_FACINC,
        "LOAD CASE     1: FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 "

@@ -78,6 +78,23 @@ TEST(GroupReduction, SkewedPairCombinesBothFactors) {
   EXPECT_NEAR(PFAC(2), std::min(1.0, std::hypot(s * fs, c * lead)), 1e-12);
 }
 
+// The combined factors depend on the direction of the movement alone: a
+// cap that has barely moved (1E-200, whose square is 0) or a direction of
+// 1E200 (whose square is infinite) combines as (3, 4) does, never as NaN.
+TEST(GroupReduction, CombinedFactorsFollowTheDirectionAtAnySize) {
+  piles3d({{0, 0}, {3, 0}, {0, 4}});
+  REDFACY(1.0);
+  REDFACZ(1.0);
+  PMCOMBINE(3.0, 4.0);
+  const double p1 = PFAC(1), y1 = YFAC(1), p2 = PFAC(2);
+  for (double scale : {1.0E-200, 1.0E-310, 1.0E200}) {
+    PMCOMBINE(3.0 * scale, 4.0 * scale);
+    EXPECT_NEAR(PFAC(1), p1, 1e-15) << scale;
+    EXPECT_NEAR(YFAC(1), y1, 1e-15) << scale;
+    EXPECT_NEAR(PFAC(2), p2, 1e-15) << scale;
+  }
+}
+
 TEST(GroupReduction, SinglePileAndEmptyRow) {
   piles3d({{0, 0}});
   REDFACY(1.0);
