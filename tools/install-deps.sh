@@ -31,6 +31,8 @@ if [ "$engine_only" -eq 0 ]; then
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
     need+=(libclang-rt-dev)
   ls /usr/lib/llvm-*/lib/libomp.so >/dev/null 2>&1 || need+=(libomp-dev)
+  # Static checks (tools/tidy.sh, .clang-tidy).
+  command -v clang-tidy >/dev/null || need+=(clang-tidy)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo

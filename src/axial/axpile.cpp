@@ -40,7 +40,7 @@ double lerp(double x, double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-void TZSIDE(int IPILE, int KPROP, double UAX, int& ISTAT, AxialWork& W) {
+void TZSIDE(int IPILE, int KPROP, [[maybe_unused]] double UAX, int& ISTAT, AxialWork& W) {
   sideCurves(KPROP, IPILE, W, ISTAT);
 }
 
@@ -52,8 +52,8 @@ void QWTIP(int IPILE, int KPROP, double UAX, int& ISTAT, AxialWork& W) {
   tipCurve(KPROP, IPILE, atip, false, W, ISTAT);
 }
 
-void AXPILE(int IPILE, int KPROP, double UAX, int& ISTAT, int NLS, NodeArray& UXNOD,
-            NodeArray& PXNOD, const AxialWork& W) {
+void AXPILE([[maybe_unused]] int IPILE, int KPROP, double UAX, [[maybe_unused]] int& ISTAT,
+            [[maybe_unused]] int NLS, NodeArray& UXNOD, NodeArray& PXNOD, const AxialWork& W) {
   const int p = KPROP;
   const int m = NAXPT >= 2 ? NAXPT : NLSCOL;
   const double U = UAX;

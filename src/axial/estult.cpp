@@ -126,7 +126,7 @@ void ESTULT(int ISOIL, double X, int& KFSEST, double& FSDRV, double& FSDRL, int&
       case SideRule::Silt: {
         gamma = SOILGAVG(X, ISTAT);
         if (ISTAT != 0) return;
-        phi = SOILPHI(X, ISTAT);
+        SOILPHI(X, ISTAT);  // looked up again for its status only
         if (ISTAT != 0) return;
         // beta method of drilled shafts with the depth in feet.
         double zft = f32(1.0E-7);

@@ -477,8 +477,8 @@ void ending(Cap3D& s, int& ISTAT, double FCAP[6], double UCAP[6]) {
 
 }  // namespace
 
-void CAPSOL(int KIND, int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6], double LOAD[6],
-            double FPT[6], double DPT[6], double XYZ[3], int KODE[6]) {
+void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], double UCAP[6],
+            double LOAD[6], double FPT[6], double DPT[6], double XYZ[3], int KODE[6]) {
   NFBEAR = 0;
   NFPULL = 0;
   NFTORS = 0;

@@ -287,7 +287,7 @@ void estimationSetUp(Driver& d, int i) {
   d.kstmeth = truncated(levelValue(d, 1));
 }
 
-void estimationHeadings(Driver& d, int i) {
+void estimationHeadings(Driver& d) {
   if (KFSTIF <= 10 && NESTPT > 1) {
     for (int iu : {IUOUT, IUSUM}) {
       blank(iu, 2);
@@ -550,7 +550,7 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
 
   caseLoad(d, i, KFSTIF <= 0, false);
   saveLoad(d, i);
-  if (KFSTIF > 0) estimationHeadings(d, i);
+  if (KFSTIF > 0) estimationHeadings(d);
 
   for (IDOF = 1; IDOF <= NESTPT; ++IDOF) {
     if (KFSTIF > 10) {

@@ -38,8 +38,8 @@ int chooseThreads(int nproc, int nreq, int nwork, int itwo) {
   return std::max(n, 1);
 }
 
-void SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const int& NWORK,
-             const int& ITWO) {
+void SETNTHR(const int& NREQ, [[maybe_unused]] const int& NMAXT, int& NUSED1, int& NUSED2,
+             const int& NWORK, const int& ITWO) {
   const int procs = gProcessors > 0 ? gProcessors.load() : omp_get_num_procs();
   const int n = chooseThreads(procs, NREQ, NWORK, ITWO);
   if (n > NUSED1) NUSED1 = n;

@@ -41,7 +41,8 @@ void ENVTOP(int IPILE, double STR, const double UG[6], const double UL[6], const
 
 void ENVTOP2D(int IPILE, const double TOP[14]) { storePileTop(IPILE, TOP2S, TOP); }
 
-void ENVNOD(int IPILE, int NPOS, int KANTYP, double H, const PileBlock& PACK) {
+void ENVNOD(int IPILE, int NPOS, [[maybe_unused]] int KANTYP, [[maybe_unused]] double H,
+            const PileBlock& PACK) {
   const int nodes = std::min(NPOS, MXNODE) - NODOFF;
   for (int q = 1; q <= NQUANT; ++q)
     for (int k = 1; k <= nodes; ++k) {

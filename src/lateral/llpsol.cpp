@@ -149,12 +149,12 @@ void ROTLG(int IPILE, double UX, double UY, double UZ, double& GX, double& GY, d
   GZ = hor * std::sin(al) + UZ * std::cos(al);
 }
 
-void AXSLOP(int IPILE, double& SLOPE, int MODE) {
+void AXSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
   const int c = ILSCRV(IPILE);
   SLOPE = originSlope(axCurvePoints(c), &axCurveDisp, &axCurveLoad, c);
 }
 
-void TQSLOP(int IPILE, double& SLOPE, int MODE) {
+void TQSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
   const int c = ITRCRV(IPILE);
   SLOPE = originSlope(tqCurvePoints(c), &tqCurveRot, &tqCurveMom, c);
 }

@@ -76,9 +76,13 @@ void soilMovement(int ipile, const Tab2<double>& mov, double factor, NodeArray& 
 
 }  // namespace
 
-void DLNODY(int KPROP, int IPILE, NodeArray& Q) { distributedLoad(IPILE, DLPROFY, Q); }
+void DLNODY([[maybe_unused]] int KPROP, int IPILE, NodeArray& Q) {
+  distributedLoad(IPILE, DLPROFY, Q);
+}
 
-void DLNODZ(int KPROP, int IPILE, NodeArray& Q) { distributedLoad(IPILE, DLPROFZ, Q); }
+void DLNODZ([[maybe_unused]] int KPROP, int IPILE, NodeArray& Q) {
+  distributedLoad(IPILE, DLPROFZ, Q);
+}
 
 void SMSETUP(int IPILE) {
   if (NJ2PT <= 0) return;

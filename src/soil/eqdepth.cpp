@@ -98,8 +98,8 @@ void EQDEPTH(int IPILE, int L, int KPROP, double D, double C, double CAVG, doubl
   if (L < 1 || L > MXSLAY || IPILE < 1 || IPILE > ZEQ0.hi(2)) return;
   double S = 0.0;
   for (int l = 1; l <= L - 1; ++l) S += ULTACC(l, IPILE);
-  const EqDepthSoil soil(IPILE, KPROP, D, C, CAVG, GAMMA, PHI, ALPHAS, BETAS, K0, KA, KP, ZN, J,
-                         ZD);
+  const EqDepthSoil soil{IPILE, KPROP, D,  C,  CAVG, GAMMA, PHI, ALPHAS,
+                         BETAS, K0,    KA, KP, ZN,   J,     ZD};
   const EqDepthForm form = soilModel(KSOIL(L)).eqDepth;
   double zeq = 0.0;
   const bool ok = form != nullptr && form(soil, S, zeq);

@@ -122,7 +122,7 @@ void plotOddSpring(const PlotSpring& s) {
   for (int i = 1; i <= s.n; ++i) plotPoint(++k, s.a[i], s.f[i]);
 }
 
-void GEOMPG(int IG, int& ISTAT) {
+void GEOMPG(int IG, [[maybe_unused]] int& ISTAT) {
   const int p = IPROP(IG);
   const double L = PLENG(p);
   const double dz = L / NPLSEG;

@@ -210,7 +210,7 @@ void releaseWarning(int IP) {
 
 }  // namespace
 
-void HDSTIF(int IPILE, int KAXSTF, int& ISTAT, double KP[36]) {
+void HDSTIF(int IPILE, int KAXSTF, [[maybe_unused]] int& ISTAT, double KP[36]) {
   const Chain c = pileChain(IPILE, false);
   writeBlock(IPILE, c);
   bool released = condense(c, KAXSTF, PTRD(IPILE, PTRDFAX), KP);
@@ -222,7 +222,7 @@ void HDSTIF(int IPILE, int KAXSTF, int& ISTAT, double KP[36]) {
   if (released) releaseWarning(IPILE);
 }
 
-void HDSTIF2D(int IPILE, int KAXSTF, int& ISTAT, double KP[9]) {
+void HDSTIF2D(int IPILE, int KAXSTF, [[maybe_unused]] int& ISTAT, double KP[9]) {
   const Chain c = pileChain(IPILE, true);
   writeBlock(IPILE, c);
   bool released = condense(c, KAXSTF, PTRD(IPILE, PTRDFAX), KP);
