@@ -120,6 +120,10 @@ void RUNFILES(int& ISTAT) {
       {IURUN, &FNRUN}, {IUSTAT, &FNSTAT}, {IUPTAB, &FNPTAB}, {IUTZQ, &FNTZQ}};
   for (const auto& [iu, name] : first)
     if (!openRunFile(iu, *name, ISTAT)) return;
+  // The computation status file starts empty, so that it never claims a case
+  // of an earlier run as this run's, however early this run ends (one that
+  // cannot empty it ends with the write failure's status).
+  emptyChannel(IUSTAT);
 
   writeProgress({ldText("- ANALYSIS STARTED"), ""});
 

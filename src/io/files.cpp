@@ -48,6 +48,7 @@ struct Channel {
   std::atomic<bool> lostBehind{false};
   std::atomic<int> pendingBehind{0};  // texts handed to a writer thread, not yet written
   int nread = 0;
+  bool inPlace = false;   // Replace::InPlace: written over and cut, not emptied
   bool lost = false;      // a record written since the open did not reach the file
   bool reported = false;  // writeFailedOnce has said so
   std::string checked;    // the path found not to be a directory in this run
@@ -304,12 +305,14 @@ void emit(Channel& c, const char* p, std::size_t n) {
   if (!ok) recordFailure(c, c.path);
 }
 
-// Writes out the gathered records of a channel being written and cuts its
-// file after the last one (see startWriting), so that a reader finds the
-// records written so far and nothing of the old content; false when the
-// records did not reach the file. A device or a pipe has no length to cut.
+// Writes out the gathered records of a channel being written and, for a
+// file written over in place, cuts it after the last one (see startWriting),
+// so that a reader finds the records written so far and nothing of the old
+// content; false when the records did not reach the file. A device or a pipe
+// has no length to cut.
 bool flushAndCut(Channel& c) {
   if (!flushOut(c)) return false;
+  if (!c.inPlace) return true;
   const off_t end = ::lseek(c.fd, 0, SEEK_CUR);
   struct stat st;
   if (end < 0 || fstat(c.fd, &st) != 0) return false;
@@ -331,16 +334,19 @@ void releaseFile(Channel& c) {
   c.out.clear();
 }
 
-// The first write replaces the old content: the records are written over it
-// from the start and the file is cut after the last one when the channel
-// lets it go. Emptying a file at the first write instead costs the run a
-// wait at every such file (the file system frees the old blocks and, on
-// some, writes the new ones out at the close of a file emptied so): the
-// report files of a large run, and the progress file at every iteration.
+// The first write replaces the old content: the file is emptied then, so
+// that whoever looks at it (a reader while the run goes on, or anyone after
+// a run killed half-way) finds the new records from the start and nothing of
+// the old ones behind them. Writing over the old content and cutting the
+// file only when the channel lets it go would spare the wait at the
+// emptying (the file system frees the old blocks, and at the close starts
+// writing out a file emptied so), but a run stopped between the two leaves
+// its records over the rest of an earlier run's report. A file written over
+// in place (Replace::InPlace) is cut at every flush and close instead.
 bool startWriting(Channel& c) {
   if (c.mode == Mode::Writing) return c.fd >= 0;
   releaseFile(c);
-  c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (c.inPlace ? 0 : O_TRUNC), 0666);
   c.at = 0;
   c.mode = Mode::Writing;
   if (c.fd < 0) recordFailure(c, c.path);
@@ -397,7 +403,7 @@ void ChannelCapture::emptyText() {
   for (auto& [c, t] : text) t.clear();
 }
 
-bool openChannel(int iu, std::string_view path) {
+bool openChannel(int iu, std::string_view path, Replace how) {
   Channel* c = chan(iu);
   if (!c) return false;
   std::lock_guard<std::recursive_mutex> lock(openLock());
@@ -427,6 +433,7 @@ bool openChannel(int iu, std::string_view path) {
   c->path = name;
   c->refused.clear();
   c->mode = Mode::Idle;
+  c->inPlace = how == Replace::InPlace;
   c->line.clear();
   c->nread = 0;
   c->lost = c->reported = false;

@@ -1,8 +1,11 @@
 // File layer: every file of a run is reached through its fixed channel number.
 // Open follows the "UNKNOWN" status: an existing file is kept as it is, a
-// missing one is created; the first record written replaces the old content
-// from the start, and the file ends after the last record written. A file the
-// run never writes keeps its content.
+// missing one is created; the first record written empties it, and the file
+// ends after the last record written. A file the run never writes keeps its
+// content. So a file of a run that stops at any moment (killed included)
+// holds either its complete old content or the first records of the new
+// run, never the new records over the rest of the old ones, and one who
+// reads it while the run goes on finds the same.
 #pragma once
 
 #include <cstddef>
@@ -15,21 +18,29 @@ namespace korva {
 
 constexpr int MXCHAN = 100;  // channels 1..99
 
+// How the first record written after an opening replaces the old content.
+// AtFirstRecord empties the file then. InPlace writes over the old content
+// from the start and cuts the file after the last record at each flush and
+// close: for a small file rewritten again and again in a run (the progress
+// file, one message at a time), where emptying would cost a write-out of
+// the file system at every close (about 1 to 3 ms each, on ext4), and where
+// a reader, whose first record is whole either way, may find the rest of an
+// older and longer message behind it only until the close.
+enum class Replace { AtFirstRecord, InPlace };
+
 // Opens channel iu on path (trailing blanks removed). Returns false when the
 // file can neither be opened nor created, when the name is blank or names a
 // directory, or when the file is open on another channel; the channel then
 // stays closed, and records written to it count as lost (channelFailed).
-bool openChannel(int iu, std::string_view path);
+bool openChannel(int iu, std::string_view path, Replace how = Replace::AtFirstRecord);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
 bool emptyChannel(int iu);
-// Starts writing an open channel now, as its first record would: the old
-// content is written over and the file is cut after the last record at the
-// next flush or close (empty when nothing is written), without the wait of
-// emptying it first. Returns false when the file cannot be written.
+// Starts writing an open channel now, as its first record would (the file
+// is emptied then). Returns false when the file cannot be written.
 bool beginWriting(int iu);
 // Puts an open channel back at its first record: the next read starts there,
-// and the next write replaces the old content from the start.
+// and the next write replaces the old content as a first record does.
 void rewindChannel(int iu);
 void closeChannel(int iu);  // closing a channel that is not open does nothing
 bool channelOpen(int iu);

@@ -72,7 +72,7 @@ int pollStopRequest() {
 }
 
 void writeProgress(std::initializer_list<std::string_view> records) {
-  if (!openChannel(IUPROG, FNPROG.view())) return;
+  if (!openChannel(IUPROG, FNPROG.view(), Replace::InPlace)) return;
   for (std::string_view r : records) writeLine(IUPROG, r);
   closeChannel(IUPROG);
 }

@@ -18,8 +18,9 @@ constexpr int STOPREQ = 1;
 // not begin with an integer.
 int pollStopRequest();
 // One progress message: opens the progress channel on FNPROG, writes the
-// records given (each one whole line) and closes it; the message replaces the
-// previous one. A file that cannot be opened is passed over.
+// records given (each one whole line) over the previous message and closes
+// it (Replace::InPlace: a message at every cap iteration). A file that
+// cannot be opened is passed over.
 void writeProgress(std::initializer_list<std::string_view> records);
 
 // The first integer of a list-directed read of text, as the run-time library

@@ -71,6 +71,7 @@ TEST(Entry, StopRequestAtStartGivesStatus4AndTheStopLines) {
   d.write("job.out", "results of an earlier run, longer than what this run writes\n");
   d.write("job.sums", "summary scratch line of an earlier run\n");
   d.write("job.stat", "status file of an earlier run\n");
+  d.write("job.ptab", "results data of an earlier run\n");
   ASSERT_EQ(entry()(3), 4);
 
   EXPECT_EQ(maskTime(d.read("job.run")),
@@ -86,8 +87,10 @@ TEST(Entry, StopRequestAtStartGivesStatus4AndTheStopLines) {
             stop + "\n\n\n\n" +
                 "                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
   EXPECT_EQ(d.read("job.prog"), " - ANALYSIS STARTED\n\n");
-  // A file the run never writes keeps its content.
-  EXPECT_EQ(d.read("job.stat"), "status file of an earlier run\n");
+  // A file the run never writes keeps its content; the status file starts
+  // empty in every run, so that it claims no case of the earlier run.
+  EXPECT_EQ(d.read("job.ptab"), "results data of an earlier run\n");
+  EXPECT_EQ(d.read("job.stat"), "");
   EXPECT_EQ(d.read("input.dat"), "not read: the stop comes first\n");
 }
 

@@ -72,28 +72,34 @@ TEST(Files, EmptyChannelAndReadingBack) {
   closeAllChannels();
 }
 
-// The records of a run are written over the old content of a report from
-// its start: a flush leaves the file holding the records so far and nothing
-// of the old content, as does the close, shorter or longer than before.
+// The first record of a run empties a report: from then on the file holds
+// none of the old content, before any record reaches it, and a flush leaves
+// it holding the records so far, as does the close, shorter or longer than
+// before. A file written over in place keeps the old content until its
+// records are flushed over it, and is cut after them then.
 TEST(Files, RewrittenFileEndsAfterItsLastRecordAtFlushAndClose) {
   RunDir d("filescut");
   std::string old;
   for (int i = 0; i < 2000; ++i) old += "old record " + std::to_string(i) + "\n";
-  d.write("r.txt", old);
-  ASSERT_TRUE(openChannel(42, "r.txt"));
-  EXPECT_EQ(d.read("r.txt"), old);  // opening alone keeps it
-  writeLine(42, "first");
-  flushChannel(42);
-  EXPECT_EQ(d.read("r.txt"), "first\n");
-  writeLine(42, "second");
-  closeChannel(42);
-  EXPECT_EQ(d.read("r.txt"), "first\nsecond\n");
-  const std::string longer(100000, 'y');
-  ASSERT_TRUE(openChannel(42, "r.txt"));
-  writeLine(42, longer);
-  closeChannel(42);
-  EXPECT_EQ(d.read("r.txt"), longer + "\n");
-  closeAllChannels();
+  for (Replace how : {Replace::AtFirstRecord, Replace::InPlace}) {
+    const bool inPlace = how == Replace::InPlace;
+    d.write("r.txt", old);
+    ASSERT_TRUE(openChannel(42, "r.txt", how));
+    EXPECT_EQ(d.read("r.txt"), old);  // opening alone keeps it
+    writeLine(42, "first");
+    EXPECT_EQ(d.read("r.txt"), inPlace ? old : "");
+    flushChannel(42);
+    EXPECT_EQ(d.read("r.txt"), "first\n");
+    writeLine(42, "second");
+    closeChannel(42);
+    EXPECT_EQ(d.read("r.txt"), "first\nsecond\n");
+    const std::string longer(100000, 'y');
+    ASSERT_TRUE(openChannel(42, "r.txt", how));
+    writeLine(42, longer);
+    closeChannel(42);
+    EXPECT_EQ(d.read("r.txt"), longer + "\n");
+    closeAllChannels();
+  }
 }
 
 // Records are read whole, whatever their length or bytes, across the blocks

@@ -1,0 +1,166 @@
+// A run killed at any moment (SIGKILL: nothing of the engine runs after it)
+// while it writes over the reports of an earlier run in the same directory.
+// Each report then holds either the earlier run's complete report or the
+// first records of the killed run's, never the killed run's records over
+// the rest of the earlier ones; the computation status file claims no case
+// that the killed run did not finish once that run has begun its log.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/golden.h"
+#include "support/rundir.h"
+
+using korva::testing::defaultNames;
+using korva::testing::maskRunStamps;
+using korva::testing::RunDir;
+
+namespace {
+
+std::string hostPath() {
+  return (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
+      .string();
+}
+
+// The plane example with its pile rows repeated `rows` times along Y and its
+// two load cases repeated `repeat` times, every load times `scale`, printed
+// along the piles at print level `level`: a run of many cases whose reports
+// grow case by case.
+std::string manyCaseDeck(const std::string& title, int rows, int repeat, double scale, int level) {
+  const std::string ex = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+  const std::size_t casesAt = ex.find("* LOAD CASES\n");
+  const std::size_t combAt = ex.find("* LOAD COMBINATIONS\n");
+  const std::size_t groupsAt = ex.find("* PILE GROUPS");
+  const std::size_t propsAt = ex.find("* PILE PROPERTIES");
+  const std::string head = ex.substr(ex.find('\n') + 1, casesAt - ex.find('\n') - 1);
+  // The two cases of the example as they stand, after the count line.
+  const std::size_t firstCase = ex.find('\n', casesAt + 13) + 1;
+  std::string cases = ex.substr(firstCase, combAt - firstCase);
+  const std::string level2 = "\n2 1 1.0 0 0.0 0.0 0 0\n";
+  for (std::size_t at = cases.find(level2); at != std::string::npos;
+       at = cases.find(level2, at + 1))
+    cases.replace(
+        at, level2.size(),
+        "\n" + std::to_string(level) + " 1 " + std::to_string(scale) + " 0 0.0 0.0 0 0\n");
+  std::string deck =
+      title + "\n" + head + "* LOAD CASES\n" + std::to_string(2 * repeat) + " 0 0 0 0\n";
+  for (int k = 0; k < repeat; ++k) deck += cases;
+  deck += ex.substr(combAt, groupsAt - combAt);
+  deck += "* PILE GROUPS\n" + std::to_string(2 * rows) + "\n";
+  for (int r = 0; r < 2 * rows; ++r)
+    deck +=
+        "2 2 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 " + std::to_string(-36 + 72 * r) + ".0 0.0 0.0\n";
+  return deck + ex.substr(propsAt);
+}
+
+// The files of the run that are reports of it: every file of Names.dat but
+// the input data file, the progress file (one message, rewritten in place),
+// the stop-request file (only read) and the work files that the run writes
+// anew for each case or result set and reads back (imposed-displacement and
+// imposed-load work files, envelope scratch, stiffness output, warnings
+// scratch), whose last content is only the last case's.
+std::vector<std::string> reportNames() {
+  std::vector<std::string> v;
+  for (const std::string& n : defaultNames())
+    if (n != "input.dat" && n != "job.prog" && n != "job.stop" && n != "job.stf1" &&
+        n != "job.stf2" && n != "job.envs" && n != "job.eqst" && n != "job.warn")
+      v.push_back(n);
+  return v;
+}
+
+std::map<std::string, std::string> readReports() {
+  std::map<std::string, std::string> m;
+  for (const std::string& n : reportNames()) m[n] = RunDir::read(n);
+  return m;
+}
+
+// Runs the host in the current directory; kills it after `after` unless it
+// ended first. Returns the wall time it ran.
+double runHost(std::chrono::microseconds after) {
+  const std::string exe = hostPath();
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(exe.c_str(), "korva", ".", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - t0 >= after) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// True when text is the first part of full: whole lines equal with their
+// dates and times masked, and a last line cut short the start of its line.
+bool prefixOf(const std::string& text, const std::string& full) {
+  const std::size_t cut = text.rfind('\n') + 1;  // 0 when no line is whole
+  const std::string whole = maskRunStamps(text.substr(0, cut));
+  const std::string fullMasked = maskRunStamps(full);
+  if (fullMasked.compare(0, whole.size(), whole) != 0) return false;
+  const std::string part = text.substr(cut);
+  if (part.empty()) return true;
+  const std::size_t lineEnd = fullMasked.find('\n', whole.size());
+  const std::string fullLine = fullMasked.substr(whole.size(), lineEnd - whole.size());
+  const std::string partMasked = maskRunStamps(part);
+  return partMasked != part ? partMasked == fullLine : fullLine.compare(0, part.size(), part) == 0;
+}
+
+}  // namespace
+
+TEST(HostKilled, ReportsHoldTheEarlierRunOrTheFirstRecordsOfTheKilledOne) {
+  RunDir d("hostkilled");
+  d.writeNames(defaultNames());
+  const std::string earlierDeck = manyCaseDeck("EARLIER RUN", 8, 4, 1.0, 2);
+  const std::string killedDeck = manyCaseDeck("KILLED RUN", 8, 3, 0.8, 1);
+
+  // The killed run's reports as they are when it is let finish.
+  d.write("input.dat", killedDeck);
+  const double whole = runHost(std::chrono::seconds(600));
+  const auto complete = readReports();
+  ASSERT_NE(complete.at("job.stat").find("ANALYSIS COMPLETED"), std::string::npos);
+
+  // The earlier run's reports, longer than the killed run's, so that records
+  // written over them would leave the rest of them behind.
+  d.write("input.dat", earlierDeck);
+  runHost(std::chrono::seconds(600));
+  const auto earlier = readReports();
+  ASSERT_GT(earlier.at("job.out").size(), complete.at("job.out").size());
+
+  int cutShort = 0;  // reports found holding a strict first part of the killed run's
+  for (int k = 0; k <= 8; ++k) {
+    for (const auto& [name, text] : earlier) d.write(name, text);
+    d.write("input.dat", killedDeck);
+    const auto after = std::chrono::microseconds(static_cast<long long>(whole * 1.0E6 * k / 8));
+    runHost(after);
+    const auto got = readReports();
+    const bool begun = got.at("job.run") != earlier.at("job.run");
+    for (const std::string& n : reportNames()) {
+      const std::string& text = got.at(n);
+      if (text == earlier.at(n) && !(begun && n == "job.stat")) continue;
+      EXPECT_TRUE(prefixOf(text, complete.at(n)))
+          << n << " after " << after.count() << " us: neither the earlier report nor the first "
+          << text.size() << " bytes of the killed run's";
+      if (text.size() < complete.at(n).size()) ++cutShort;
+    }
+  }
+  // Some kills fell inside the run, not only before or after it.
+  EXPECT_GT(cutShort, 0);
+}
