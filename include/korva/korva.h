@@ -7,8 +7,9 @@
  * returns its status. Every other request code returns
  * KORVA_STATUS_UNKNOWN_REQUEST at once and touches no file.
  *
- * One process runs one analysis at a time; each call starts from the state of
- * a fresh process. The runtime file named on line 10 of "Names.dat" ends
+ * One process runs one analysis at a time: a call while another call of the
+ * process runs returns KORVA_STATUS_RUN_IN_PROGRESS at once and touches no
+ * file. Each call starts from the state of a fresh process. The runtime file named on line 10 of "Names.dat" ends
  * with the message of the status.
  *
  * Usable from C (C89 and later) and C++. */
@@ -73,6 +74,7 @@
 #define KORVA_STATUS_FILE_NOT_OPENED 103
 #define KORVA_STATUS_ENGINE_FAILURE 104 /* out of memory or an internal error */
 #define KORVA_STATUS_FILE_NOT_WRITTEN 105
+#define KORVA_STATUS_RUN_IN_PROGRESS 106 /* called while another call of the process runs */
 
 /* Input data file as read (110-149). */
 #define KORVA_STATUS_INPUT_ENDS 110  /* the file ends before its data are complete */

@@ -68,6 +68,8 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *",
       "    THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR"}},
     {ST_WRITEFAIL, {"    * ERROR IN ANALYSIS *", "    A REPORT OR WORK FILE CANNOT BE WRITTEN"}},
+    {ST_BUSY,
+     {"    * ERROR IN ANALYSIS *", "    ANOTHER RUN OF THE ENGINE GOES ON IN THIS PROCESS"}},
     // input data file (110-149); the line before the status names the section,
     // the line and what was expected
     {ST_INEOF,

@@ -46,6 +46,9 @@ constexpr int ST_OPENFAIL = 103;    // a report or work file cannot be opened
 // of its own); the line before the status says which.
 constexpr int ST_ENGINE = 104;
 constexpr int ST_WRITEFAIL = 105;  // records of a report or work file did not reach it
+// A call of the entry point while another one of the process runs: answered
+// at once (message on standard error), no file touched.
+constexpr int ST_BUSY = 106;
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need
