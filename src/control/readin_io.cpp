@@ -27,6 +27,7 @@ InputSource::InputSource() {
   iu = IUINP;
   report = &inputReport;
   realLimit = INREALMAX;
+  lineLimit = INLINEMAX;
 }
 
 std::string_view sectionName(int section) {

@@ -2,6 +2,7 @@
 // being read, and the failure line that names it on the runtime file.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "io/listread.h"
@@ -16,6 +17,12 @@ constexpr double INREALMAX = 1.0E+20;
 // Smallest length, thickness, diameter or modulus that the analysis divides
 // by, in the input's units.
 constexpr double INDIVMIN = 1.0E-6;
+
+// Longest line of the input data file, in characters: far more than any
+// line of a deck needs (a row of 25 values with remarks), so that a file
+// that is no deck (one without line ends, a device such as /dev/zero) is
+// refused at its first line instead of read on without end.
+constexpr std::size_t INLINEMAX = 1000;
 
 // The input data file on IUINP; its failures are written on the runtime
 // file as " *** INPUT DATA ERROR IN SECTION s, NAME, LINE n: ...".

@@ -78,7 +78,9 @@ bool readNames(int& ISTAT) {
   std::string line;
   int n = 0;
   int tooLong = 0;  // first line whose name is longer than a name is kept
-  for (; n < NAMESLINES && readLine(IUNAMES, line); ++n) {
+  // A line far longer than a name is refused below as too long: the reading
+  // ends there, so that a run-control file without an end is not read on.
+  for (; n < NAMESLINES && readLine(IUNAMES, line, NAMESRECORD); ++n) {
     if (n == 0) {
       VERTXT.set(line);
     } else if (n + 1 >= NAMESFIRST) {
@@ -89,15 +91,15 @@ bool readNames(int& ISTAT) {
     }
   }
   closeChannel(IUNAMES);
+  // A name cut short would name another file than the front end meant.
+  if (tooLong != 0)
+    return openFailed(*runFileOfLine(tooLong), ISTAT,
+                      "IS LONGER THAN " + std::to_string(NAMEWIDTH) + " CHARACTERS");
   if (n < NAMESLINES) {
     gDetail = "    " + std::to_string(n) + " LINES FOUND";
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  // A name cut short would name another file than the front end meant.
-  if (tooLong != 0)
-    return openFailed(*runFileOfLine(tooLong), ISTAT,
-                      "IS LONGER THAN " + std::to_string(NAMEWIDTH) + " CHARACTERS");
   return namesDistinct(ISTAT);
 }
 

@@ -54,6 +54,8 @@ struct Channel {
   std::string checked;    // the path found not to be a directory in this run
   std::string rbuf;       // read ahead of the records not yet read, from rpos
   std::size_t rpos = 0;
+  bool ended = false;  // a record longer than asked for ended the reading
+  std::string wrote;   // the path written in this run, when the channel wrote one
   // Since the run's failures were last cleared: a record of this channel did
   // not reach its file (failedPath), also when the channel was closed since.
   bool failed = false;
@@ -350,6 +352,7 @@ bool startWriting(Channel& c) {
   c.at = 0;
   c.mode = Mode::Writing;
   if (c.fd < 0) recordFailure(c, c.path);
+  if (c.fd >= 0) c.wrote = c.path;
   return c.fd >= 0;
 }
 
@@ -598,6 +601,7 @@ void clearChannelFailures() {
     c.failed = false;
     c.failedPath.clear();
     c.refused.clear();
+    c.wrote.clear();
   }
 }
 
@@ -618,17 +622,26 @@ void writeRecord(int iu, const void* bytes, std::size_t n) {
 
 namespace {
 
+// A file written in this run that keeps no records: a device, not a file.
+bool keepsNoRecords(const Channel& c) {
+  struct stat st;
+  return c.wrote == c.path && ::stat(c.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // Switches a channel to reading, from the first record when it was not
-// being read; false when the file cannot be read.
+// being read; false when the file cannot be read, or is not read back (see
+// files.h: its records did not all reach it, or it keeps none).
 bool startReading(Channel& c) {
   if (c.mode != Mode::Reading) {
     releaseFile(c);
-    c.fp = std::fopen(c.path.c_str(), "rb");
+    const bool readBack = !(c.failed && c.failedPath == c.path) && !keepsNoRecords(c);
+    c.fp = readBack ? std::fopen(c.path.c_str(), "rb") : nullptr;
     c.mode = Mode::Reading;
     c.rbuf.clear();
     c.rpos = 0;
+    c.ended = false;
   }
-  return c.fp != nullptr;
+  return c.fp != nullptr && !c.ended;
 }
 
 // What readLine read ahead and did not hand out goes back to the file, for a
@@ -665,7 +678,7 @@ bool readRecord(int iu, void* bytes, std::size_t n) {
   return true;
 }
 
-bool readLine(int iu, std::string& line) {
+bool readLine(int iu, std::string& line, std::size_t most) {
   line.clear();
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return false;
@@ -676,8 +689,14 @@ bool readLine(int iu, std::string& line) {
   for (;;) {
     const char* b = c->rbuf.data() + c->rpos;
     const std::size_t avail = c->rbuf.size() - c->rpos;
-    if (const void* nl = std::memchr(b, '\n', avail)) {
-      const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+    const void* nl = std::memchr(b, '\n', avail);
+    const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
+    if (len > most) {
+      line.assign(b, most + 1);
+      c->ended = true;
+      break;
+    }
+    if (nl) {
       line.assign(b, len);
       c->rpos += len + 1;
       break;
@@ -697,6 +716,22 @@ bool readLine(int iu, std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++c->nread;
+  return true;
+}
+
+bool readStart(int iu, std::string& text, std::size_t most) {
+  text.clear();
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return false;
+  if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
+  releaseFile(*c);
+  c->mode = Mode::Idle;
+  c->nread = 0;
+  std::FILE* fp = std::fopen(c->path.c_str(), "rb");
+  if (!fp) return false;
+  text.resize(most);
+  text.resize(std::fread(text.data(), 1, most, fp));
+  std::fclose(fp);
   return true;
 }
 

@@ -69,11 +69,18 @@ bool writeFailedOnce(int iu);
 // failed. path names the file. Flushes the channel first. A failure stays
 // on record when the channel is closed; a file the run never writes has none.
 bool channelFailed(int iu, std::string& path);
-// Forgets every channel's failures: the start of a run.
+// Forgets every channel's failures and the files it wrote: the start of a run.
 void clearChannelFailures();
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);
+
+// Reading back. A file is read back only when what it gives is what the run
+// wrote: one with a record that did not reach it in this run (a full disk,
+// a device that refuses and gives zeros without end when read) reads as
+// empty, as does one the run wrote that keeps no records (a device, not a
+// file); the run then ends with the write failure's status, or finds no
+// records where it wrote some.
 
 // Unformatted input: the next record, which must hold exactly n bytes.
 // Returns false at the end of the file, on a record of another size (it is
@@ -112,8 +119,16 @@ void writeBehind(bool on);
 
 // Formatted input: the next record of the channel without its line end (a
 // carriage return before the line end is dropped). Returns false at the end of
-// the file or when the channel is not open.
-bool readLine(int iu, std::string& line);
+// the file or when the channel is not open. A record longer than `most`
+// characters gives its first most + 1 and ends the reading of the file:
+// later reads give the end of the file, so that a file without an end (a
+// device such as /dev/zero) is not read on.
+bool readLine(int iu, std::string& line, std::size_t most = static_cast<std::size_t>(-1));
+// The first bytes of the file of an open channel, at most `most` of them,
+// for a file of which only the start counts and that may have no end;
+// false when the file cannot be read. The next read starts at the first
+// record again.
+bool readStart(int iu, std::string& text, std::size_t most);
 // Number of records read so far on the channel (for messages naming a line).
 int linesRead(int iu);
 

@@ -115,6 +115,23 @@ RealResult parseReal(std::string_view t, double& v) {
   return RealResult::Ok;
 }
 
+// The next line of the file into in.line; a failure when the file ends or
+// the line is longer than the source takes.
+bool takeLine(ListSource& in, const Expect& e) {
+  in.pos = 0;
+  const std::size_t most = in.lineLimit > 0 ? in.lineLimit : static_cast<std::size_t>(-1);
+  if (!readLine(in.iu, in.line, most)) {
+    in.line.clear();
+    return listFailure(in, ST_INEOF, linesRead(in.iu) + 1,
+                       "END OF FILE, EXPECTED " + expectText(e));
+  }
+  if (in.line.size() <= most) return true;
+  in.line.clear();
+  return listFailure(
+      in, ST_INVALUE, linesRead(in.iu),
+      "LINE LONGER THAN " + std::to_string(most) + " CHARACTERS, EXPECTED " + expectText(e));
+}
+
 enum class Item { Value, Null, End, Fail };
 
 // State of one free-format read.
@@ -131,16 +148,7 @@ struct ListState {
 
   ListState(ListSource& src, const Expect& ex) : in(src), e(ex) {}
 
-  bool nextLine() {
-    if (readLine(in.iu, in.line)) {
-      in.pos = 0;
-      return true;
-    }
-    in.line.clear();
-    in.pos = 0;
-    return listFailure(in, ST_INEOF, linesRead(in.iu) + 1,
-                       "END OF FILE, EXPECTED " + expectText(e));
-  }
+  bool nextLine() { return takeLine(in, e); }
 
   bool badValue(std::string_view what) {
     char num[16];
@@ -257,9 +265,7 @@ bool listFailure(ListSource& in, int code, int lineNo, std::string_view text) {
 
 bool readText(ListSource& in, Text<80>& t, const Expect& e) {
   if (in.status != 0) return false;
-  if (!readLine(in.iu, in.line))
-    return listFailure(in, ST_INEOF, linesRead(in.iu) + 1,
-                       "END OF FILE, EXPECTED " + expectText(e));
+  if (!takeLine(in, e)) return false;
   t.set(in.line);
   in.line.clear();
   in.pos = 0;

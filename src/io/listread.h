@@ -27,6 +27,10 @@ struct ListSource {
   std::uint64_t given = 0;
   // Largest magnitude a real field takes; 0 for any finite value.
   double realLimit = 0.0;
+  // Longest line taken, in characters; a longer one fails with ST_INVALUE
+  // and ends the reading of the file (one without an end, a device, is not
+  // read on). 0 for any length.
+  std::size_t lineLimit = 0;
   // Makes the message line of a failure at line lineNo of the file (text
   // says what went wrong) and writes it where the reader of the file reports
   // its failures; unset, the message is the text alone and is not written.

@@ -57,18 +57,16 @@ bool firstListInteger(std::string_view text, long long& value) {
 }
 
 int pollStopRequest() {
-  long long stop = 0;
   if (!openChannel(IUSTOP, FNSTOP.view())) return 0;
-  std::string text, line;
-  for (int n = 0; n < 1000 && readLine(IUSTOP, line); ++n) {
-    text += line;
-    text += '\n';
-    if (line.find_first_not_of(" \t") != std::string::npos) break;
-  }
+  std::string text;
+  const bool read = readStart(IUSTOP, text, STOPBYTES);
   closeChannel(IUSTOP);
+  if (!read) return 0;
+  // A value that reaches the end of what was read may go on beyond it: only
+  // the values ended within it count.
+  if (text.size() == STOPBYTES) text.erase(text.find_last_of(" \t\r\n,/") + 1);
   long long v = 0;
-  if (firstListInteger(text, v)) stop = v;
-  return static_cast<int>(stop);
+  return firstListInteger(text, v) ? static_cast<int>(v) : 0;
 }
 
 void writeProgress(std::initializer_list<std::string_view> records) {

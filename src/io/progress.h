@@ -3,6 +3,7 @@
 // and the execution-time lines of the runtime file.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -12,10 +13,15 @@ namespace korva {
 // The value of the stop-request file with which the front end asks to stop.
 constexpr int STOPREQ = 1;
 
+// Bytes of the stop-request file read at each poll: the front end writes its
+// request as the first value of the file, and a file that never ends (a
+// device) is not read on.
+constexpr std::size_t STOPBYTES = 256;
+
 // One poll of the stop-request file: opens its channel on FNSTOP (creating an
-// empty file when none exists), reads one integer list-directed and closes it.
-// Returns the value read; 0 when the file cannot be opened, is empty or does
-// not begin with an integer.
+// empty file when none exists), reads one integer list-directed from the
+// first STOPBYTES bytes and closes it. Returns the value read; 0 when the
+// file cannot be opened, is empty or does not begin with an integer there.
 int pollStopRequest();
 // One progress message: opens the progress channel on FNPROG, writes the
 // records given (each one whole line) over the previous message and closes

@@ -3,6 +3,7 @@
 // the check that every record the run wrote reached its file.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,10 +12,11 @@
 
 namespace korva {
 
-constexpr int NAMESFIRST = 5;     // line of "Names.dat" of the first file name
-constexpr int NAMESLINES = 26;    // lines of "Names.dat"
-constexpr int NAMEWIDTH = 256;    // characters of a file name kept
-constexpr int NAMESRUNTIME = 10;  // line of the runtime file
+constexpr int NAMESFIRST = 5;              // line of "Names.dat" of the first file name
+constexpr int NAMESLINES = 26;             // lines of "Names.dat"
+constexpr int NAMEWIDTH = 256;             // characters of a file name kept
+constexpr std::size_t NAMESRECORD = 4096;  // characters of a line of "Names.dat" read
+constexpr int NAMESRUNTIME = 10;           // line of the runtime file
 
 struct RunFile {
   int line;               // line of "Names.dat"

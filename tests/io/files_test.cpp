@@ -130,6 +130,62 @@ TEST(Files, ReadsRecordsOfAnyLengthAndByte) {
   closeAllChannels();
 }
 
+// A record longer than the reader asks for ends the reading of the file, so
+// that one without an end is not read on; only the start of a file is read
+// when that is all that counts.
+TEST(Files, ReadingEndsAtARecordLongerThanAskedFor) {
+  RunDir d("fileslong");
+  clearChannelFailures();
+  d.write("l.txt", "short\n" + std::string(5000, 'x') + "\nafter\n");
+  ASSERT_TRUE(openChannel(41, "l.txt"));
+  std::string line;
+  ASSERT_TRUE(readLine(41, line, 100));
+  EXPECT_EQ(line, "short");
+  ASSERT_TRUE(readLine(41, line, 100));
+  EXPECT_EQ(line, std::string(101, 'x'));
+  EXPECT_FALSE(readLine(41, line, 100));
+  EXPECT_EQ(linesRead(41), 2);
+  ASSERT_TRUE(readStart(41, line, 8));
+  EXPECT_EQ(line, "short\nxx");
+  ASSERT_TRUE(readLine(41, line));  // from the first record again
+  EXPECT_EQ(line, "short");
+  if (std::filesystem::exists("/dev/zero")) {
+    ASSERT_TRUE(openChannel(42, "/dev/zero"));
+    EXPECT_TRUE(readLine(42, line, 1000));
+    EXPECT_EQ(line.size(), 1001U);
+    EXPECT_FALSE(readLine(42, line, 1000));
+    ASSERT_TRUE(readStart(42, line, 256));
+    EXPECT_EQ(line, std::string(256, '\0'));
+  }
+  closeAllChannels();
+}
+
+// A file is read back only when it gives what the run wrote: not after a
+// record failed to reach it (a full device, which reads as zeros without
+// end), nor when the run wrote it and it keeps no records (a device).
+TEST(Files, FileThatDidNotTakeItsRecordsReadsAsEmpty) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  RunDir d("filesreadback");
+  clearChannelFailures();
+  std::string line;
+  ASSERT_TRUE(openChannel(41, "/dev/full"));
+  writeLine(41, "a record that finds no room");
+  rewindChannel(41);
+  EXPECT_FALSE(readLine(41, line));
+  ASSERT_TRUE(openChannel(42, "/dev/zero"));
+  writeLine(42, "a record the device takes and does not keep");
+  rewindChannel(42);
+  EXPECT_FALSE(readLine(42, line));
+  // A file that took its records reads them back.
+  ASSERT_TRUE(openChannel(43, "kept.txt"));
+  writeLine(43, "kept");
+  rewindChannel(43);
+  ASSERT_TRUE(readLine(43, line));
+  EXPECT_EQ(line, "kept");
+  closeAllChannels();
+  clearChannelFailures();
+}
+
 // Records go to the file in whole blocks at the file's block boundaries,
 // the rest gathered: whatever the lengths of records and captured texts,
 // and wherever a flush leaves the file, a reader finds every record so far
