@@ -70,7 +70,10 @@ int pollStopRequest() {
 }
 
 void writeProgress(std::initializer_list<std::string_view> records) {
-  if (!openChannel(IUPROG, FNPROG.view(), Replace::InPlace)) return;
+  // Written also when the file cannot be opened: its records then count as
+  // lost, and the run ends with the write failure's status as for every
+  // other report.
+  openChannel(IUPROG, FNPROG.view(), Replace::InPlace);
   for (std::string_view r : records) writeLine(IUPROG, r);
   closeChannel(IUPROG);
 }

@@ -26,7 +26,8 @@ int pollStopRequest();
 // One progress message: opens the progress channel on FNPROG, writes the
 // records given (each one whole line) over the previous message and closes
 // it (Replace::InPlace: a message at every cap iteration). A file that
-// cannot be opened is passed over.
+// cannot be opened or written loses the message as a report loses a record
+// (RUNFILECHK).
 void writeProgress(std::initializer_list<std::string_view> records);
 
 // The first integer of a list-directed read of text, as the run-time library

@@ -83,8 +83,8 @@ std::string runFileText(const RunFile& f, std::string_view name) {
 std::string lostFileText() {
   std::string path;
   for (const RunFile& f : kNames) {
-    // The front end's own files: the engine passes over their failures.
-    if (f.iu == IUINP || f.iu == IUPROG || f.iu == IUSTOP) continue;
+    // The files the run only reads.
+    if (f.iu == IUINP || f.iu == IUSTOP) continue;
     if (channelFailed(f.iu, path)) return runFileText(f, path);
   }
   for (int iu : kPlateChannels)

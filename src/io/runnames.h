@@ -44,9 +44,9 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 int runFileLine(const std::filesystem::path& file);
 
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
-// progress and stop-request files, whose failures are passed over, or a file
-// of the plate model) whose records did not all reach it: ISTAT becomes
-// ST_WRITEFAIL when it is 0. False when every record reached its file.
+// stop-request file, which is only read, or a file of the plate model) whose
+// records did not all reach it: ISTAT becomes ST_WRITEFAIL when it is 0.
+// False when every record reached its file.
 bool RUNFILECHK(int& ISTAT);
 // The line naming the first such file, in the order of "Names.dat"; empty
 // when there is none.

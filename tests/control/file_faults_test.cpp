@@ -76,6 +76,13 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
     int status;
     const char* where;  // the file that holds the message: "job.run" or "err.txt"
     std::string message;
+    void (*prepare)() = nullptr;  // what the directory holds besides the deck
+  };
+  const auto progressDirectory = [] { std::filesystem::create_directory("job.prog"); };
+  // Not for root, whom no permission stops.
+  const auto progressReadOnly = [] {
+    RunDir::write("job.prog", "message of an earlier run\n");
+    std::filesystem::permissions("job.prog", std::filesystem::perms::owner_read);
   };
   const Case cases[] = {
       {"stop-request file that never ends (a device of zeros)", 18, "/dev/zero", plane, 0,
@@ -99,6 +106,18 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
       {"input line longer than any deck needs", 0, "", longLine, 111, "job.run",
        " *** INPUT DATA ERROR IN SECTION 1, CONTROL, LINE 3: LINE LONGER THAN 1000 CHARACTERS, "
        "EXPECTED THE HEADER LINE OF THE SECTION\n"},
+      {"progress file on a full device", 13, "/dev/full", plane, 105, "job.run",
+       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+       "     progress file (line 13 of Names.dat): \"/dev/full\"\n"},
+      {"progress file that is a directory", 0, "", plane, 105, "job.run",
+       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+       "     progress file (line 13 of Names.dat): \"job.prog\"\n",
+       progressDirectory},
+      {"progress file that is read-only", 0, "", plane, getuid() == 0 ? 0 : 105, "job.run",
+       getuid() == 0 ? "     ANALYSIS COMPLETED\n"
+                     : "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                       "     progress file (line 13 of Names.dat): \"job.prog\"\n",
+       progressReadOnly},
   };
   for (const Case& c : cases) {
     RunDir d("filefaults");
@@ -106,6 +125,7 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
     if (c.line > 0) names[static_cast<std::size_t>(c.line - 5)] = c.name;
     d.writeNames(names);
     if (c.line != 5) d.write("input.dat", c.deck);
+    if (c.prepare) c.prepare();
     const int status = runInChild(std::chrono::seconds(10));
     ASSERT_NE(status, -1) << c.what << ": the run did not end within 10 s, or ended on a signal";
     EXPECT_EQ(status, c.status) << c.what << "\n" << d.read("job.run");

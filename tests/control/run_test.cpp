@@ -118,13 +118,21 @@ TEST(Entry, MissingStopFileIsCreatedEmpty) {
   EXPECT_EQ(d.read("job.stop"), "");
 }
 
-TEST(Entry, ProgressFileThatCannotBeOpenedIsPassedOver) {
+// A progress file that cannot be opened loses its messages as a report
+// loses records: named after the message of the status that ended the run
+// (here the stop request found at the start, which keeps its status).
+TEST(Entry, ProgressFileThatCannotBeOpenedIsNamedAtTheEnd) {
   RunDir d("progress");
   std::filesystem::create_directory("job.prog");  // a directory cannot be opened as a file
   d.writeNames(defaultNames());
   d.write("job.stop", "1\n");
   EXPECT_EQ(entry()(3), 4);
-  EXPECT_NE(d.read("job.run").find("STOPPED BY USER"), std::string::npos);
+  const std::string run = d.read("job.run");
+  EXPECT_NE(run.find("      *** ANALYSIS STOPPED BY USER ***\n"
+                     "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                     "     progress file (line 13 of Names.dat): \"job.prog\"\n"),
+            std::string::npos)
+      << run;
 }
 
 TEST(Entry, MissingNamesFileGivesItsStatusOnStandardError) {
