@@ -103,6 +103,22 @@ bool readNames(int& ISTAT) {
   return namesDistinct(ISTAT);
 }
 
+// The input data file is only read: a missing or unreadable one is named as
+// such, and no file is created in its place (an empty one would be read as
+// a deck that ends before its data).
+bool openInput(int& ISTAT) {
+  const RunFile& f = *runFileOfLine(NAMESFIRST);
+  const std::string name(FNINP.trimmed());
+  if (!name.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec) && !ec) return openFailed(f, ISTAT, "DOES NOT EXIST");
+    std::FILE* probe = std::fopen(name.c_str(), "rb");
+    if (!probe) return openFailed(f, ISTAT, "CANNOT BE READ");
+    std::fclose(probe);
+  }
+  return openRunFile(IUINP, FNINP, ISTAT);
+}
+
 }  // namespace
 
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
@@ -117,9 +133,10 @@ void RUNFILES(int& ISTAT) {
   KRUNSW = 1;
   if (!readNames(ISTAT)) return;
 
+  if (!openInput(ISTAT)) return;
   const std::pair<int, const Text<256>*> first[] = {
-      {IUINP, &FNINP}, {IUECHO, &FNECHO}, {IUOUT, &FNOUT},   {IUSUM, &FNSUM}, {IUPLOT, &FNPLOT},
-      {IURUN, &FNRUN}, {IUSTAT, &FNSTAT}, {IUPTAB, &FNPTAB}, {IUTZQ, &FNTZQ}};
+      {IUECHO, &FNECHO}, {IUOUT, &FNOUT},   {IUSUM, &FNSUM},   {IUPLOT, &FNPLOT},
+      {IURUN, &FNRUN},   {IUSTAT, &FNSTAT}, {IUPTAB, &FNPTAB}, {IUTZQ, &FNTZQ}};
   for (const auto& [iu, name] : first)
     if (!openRunFile(iu, *name, ISTAT)) return;
   // The computation status file starts empty, so that it never claims a case

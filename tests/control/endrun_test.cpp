@@ -82,6 +82,7 @@ TEST(StatusLines, TableOfTheEndOfRun) {
 TEST(ENDRUN, CopiesTheSummaryScratchFile) {
   RunDir d("summary");
   d.writeNames(defaultNames());
+  d.write("input.dat", "not read\n");
   int istat = 0;
   resetRunState();
   RUNFILES(istat);
@@ -116,6 +117,7 @@ TEST(RUNFILES, VersionTextIsCutToItsWidth) {
   std::filesystem::create_directory("sub");
   names[1] = "sub/" + std::string(252, 'e');  // line 6: a name of the full 256 characters
   d.writeNames(names, "VERSION-123456789");
+  d.write("input.dat", "not read\n");
   int istat = 0;
   resetRunState();
   RUNFILES(istat);

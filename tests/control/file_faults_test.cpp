@@ -103,6 +103,9 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
        "     \n"
        "     * ERROR IN ANALYSIS *\n"
        "     INPUT DATA FILE HOLDS A VALUE THAT ITS FIELD CANNOT TAKE\n"},
+      {"input data file that does not exist", 5, "missing.dat", plane, 103, "err.txt",
+       "     A REPORT OR WORK FILE CANNOT BE OPENED\n"
+       "     input data file (line 5 of Names.dat): \"missing.dat\" DOES NOT EXIST\n"},
       {"input line longer than any deck needs", 0, "", longLine, 111, "job.run",
        " *** INPUT DATA ERROR IN SECTION 1, CONTROL, LINE 3: LINE LONGER THAN 1000 CHARACTERS, "
        "EXPECTED THE HEADER LINE OF THE SECTION\n"},
@@ -131,5 +134,6 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
     EXPECT_EQ(status, c.status) << c.what << "\n" << d.read("job.run");
     const std::string text = d.read(c.where);
     EXPECT_NE(text.find(c.message), std::string::npos) << c.what << "\n" << text;
+    EXPECT_FALSE(d.exists("missing.dat")) << c.what << ": the input data file was created";
   }
 }

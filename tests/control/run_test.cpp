@@ -98,6 +98,7 @@ TEST(Entry, StopFileWithoutTheValue1LetsTheRunGoOn) {
   for (const char* text : {"2\n", "0\n", "\n", "text\n", " , 1\n", "1.0\n"}) {
     RunDir d("nostop");
     d.writeNames(defaultNames());
+    d.write("input.dat", "T1\n");
     d.write("job.stop", text);
     EXPECT_NE(entry()(3), 4) << text;
     EXPECT_EQ(d.read("job.out").find("STOPPED"), std::string::npos) << text;
@@ -105,6 +106,7 @@ TEST(Entry, StopFileWithoutTheValue1LetsTheRunGoOn) {
   for (const char* text : {"  1\n", "\n\n1 0\n", "1,0\n", "1/\n", "2*1\n"}) {
     RunDir d("stopforms");
     d.writeNames(defaultNames());
+    d.write("input.dat", "not read: the stop comes first\n");
     d.write("job.stop", text);
     EXPECT_EQ(entry()(3), 4) << text;
   }
@@ -113,6 +115,7 @@ TEST(Entry, StopFileWithoutTheValue1LetsTheRunGoOn) {
 TEST(Entry, MissingStopFileIsCreatedEmpty) {
   RunDir d("stopmissing");
   d.writeNames(defaultNames());
+  d.write("input.dat", "T1\n");
   EXPECT_NE(entry()(3), 4);
   ASSERT_TRUE(d.exists("job.stop"));
   EXPECT_EQ(d.read("job.stop"), "");
@@ -125,6 +128,7 @@ TEST(Entry, ProgressFileThatCannotBeOpenedIsNamedAtTheEnd) {
   RunDir d("progress");
   std::filesystem::create_directory("job.prog");  // a directory cannot be opened as a file
   d.writeNames(defaultNames());
+  d.write("input.dat", "not read: the stop comes first\n");
   d.write("job.stop", "1\n");
   EXPECT_EQ(entry()(3), 4);
   const std::string run = d.read("job.run");
@@ -162,6 +166,7 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
   {
     // Before the runtime file is open: the message goes to standard error.
     RunDir d("openfail1");
+    d.write("input.dat", "T1\n");
     auto names = defaultNames();
     names[2] = "no/such/dir/job.out";  // line 7: output results file
     d.writeNames(names);
@@ -176,6 +181,7 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
   {
     // After it: the message goes to the runtime file.
     RunDir d("openfail2");
+    d.write("input.dat", "T1\n");
     auto names = defaultNames();
     names[17] = "no/such/dir/job.trc";  // line 22: iteration trace file
     d.writeNames(names);
@@ -204,6 +210,7 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
     // A directory in place of the results file: refused, not written into the void.
     RunDir d("openfail3");
     d.writeNames(defaultNames());
+    d.write("input.dat", "T1\n");
     std::filesystem::create_directory("job.out");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(entry()(3), 103);
@@ -216,6 +223,7 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
 TEST(Entry, WindowsLineEndsInNamesFileAreIgnored) {
   RunDir d("crlf");
   d.writeNames(defaultNames(), "7.0.1", "\r\n");
+  d.write("input.dat", "not read: the stop comes first\n");
   d.write("job.stop", "1\r\n");
   EXPECT_EQ(entry()(3), 4);
   EXPECT_TRUE(d.exists("job.run"));
@@ -225,6 +233,7 @@ TEST(Entry, WindowsLineEndsInNamesFileAreIgnored) {
 TEST(Entry, SecondRunInOneProcessStartsAfresh) {
   RunDir d("rerun");
   d.writeNames(defaultNames());
+  d.write("input.dat", "not read: the stop comes first\n");
   d.write("job.stop", "1\n");
   ASSERT_EQ(entry()(3), 4);
   const std::string first = maskTime(d.read("job.run"));
@@ -321,6 +330,7 @@ TEST(Host, ExitsWithTheStatusAndNamesTheRuntimeFile) {
   std::filesystem::current_path("job");
   auto names = defaultNames();
   d.writeNames(names);
+  d.write("input.dat", "not read: the stop comes first\n");
   d.write("job.stop", "1\n");
   std::filesystem::current_path(d.dir);
   rc = std::system(cmd.c_str());
@@ -479,6 +489,7 @@ TEST(Host, ReportOnAFullOrReadOnlyFileSystemEndsTheRunWithItsStatus) {
 // runtime file of an earlier run in the directory.
 TEST(Host, StatusBeforeTheRuntimeFilePointsToStandardError) {
   RunDir d("hostearly");
+  d.write("input.dat", "T1\n");
   auto names = defaultNames();
   names[2] = "no/such/dir/job.out";  // line 7, opened before the runtime file
   d.writeNames(names);
