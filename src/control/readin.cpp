@@ -626,6 +626,31 @@ bool readAll(InputSource& in) {
   return true;
 }
 
+// Lines after the last section are not read: a warning names the first one
+// that is not blank (a count one too small leaves rows there, which the run
+// would otherwise pass over without a word). Blank lines at the end of a
+// file are what editors leave.
+void leftoverLines() {
+  std::string line;
+  while (readLine(IUINP, line, INLINEMAX)) {
+    if (line.find_first_not_of(" \t\r\f\v") == std::string::npos) continue;
+    // Shown as far as a report line takes it, control characters as '?'.
+    constexpr std::size_t kShown = 80;
+    std::string text = line.substr(0, kShown);
+    for (char& ch : text)
+      if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) >= 127) ch = '?';
+    for (int iu : {kRuntime, IUECHO}) {
+      writeLine(iu, "");
+      writeLine(iu, "     ** WARNING **  INPUT DATA FILE GOES ON AFTER ITS LAST SECTION; NOT READ");
+      writeLine(
+          iu, std::string(20, ' ') + "FROM LINE " + std::to_string(linesRead(IUINP)) + ": " + text);
+      writeLine(iu, "");
+    }
+    flushChannel(kRuntime);
+    return;
+  }
+}
+
 }  // namespace
 
 void READIN(int& ISTAT) {
@@ -638,7 +663,7 @@ void READIN(int& ISTAT) {
   EPS6 = 1.0E-6;
   EPS14 = 1.0E-14;
   InputSource in;
-  readAll(in);
+  if (readAll(in)) leftoverLines();
   // Group multipliers start neutral in every slot of the run, the cap slot
   // included; the echo overwrites the rows of the piles.
   PFAC.fill(1.0);

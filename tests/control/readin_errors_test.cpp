@@ -6,6 +6,7 @@
 #include "control/readin_fixture.h"
 #include "io/status.h"
 #include "model/input.h"
+#include "support/rundir.h"
 
 using namespace korva;
 using korvatest::Deck;
@@ -141,4 +142,56 @@ TEST(ReadinErrors, EmptyOrBinaryFileIsRefusedCleanly) {
   r = readInput(std::string("T1\nT2\nH\n\x01\x02\xff\x00 2", 14) + "\n");
   EXPECT_EQ(r.status, ST_INVALUE);
   EXPECT_NE(r.runtime.find("FOUND \"????\""), std::string::npos) << r.runtime;
+}
+
+// Lines after the last section are not read; the first one that is not
+// blank is named (its line and text) in a warning, and the read goes on to
+// status 0. The last section depends on the switches of the control line: a
+// section whose switch is off is such a line, as are the rows a count one
+// too small leaves. Blank lines at the end of a file are not.
+TEST(ReadinEnd, LinesAfterTheLastSectionAreNamedInAWarning) {
+  const struct {
+    const char* name;
+    Deck deck;
+    const char* first;  // the line the warning names; nullptr none
+  } cases[] = {
+      // Two layers given, one counted: the second layer's first line.
+      {"layer count one too small", with(&Deck::soil, "1\n1 1\n0 100\n0 0\n2 4\n100 200\n0 0\n"),
+       "FROM LINE 24: 2 4"},
+      {"plot options with their switch off",
+       withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "PLOT OPTIONS\n4 0 0\n"),
+       "FROM LINE 21: PLOT OPTIONS"},
+      {"plot options read, a remark after them",
+       withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0\n", "PLOT OPTIONS\n4 0 0\n\n  end\x01\n"),
+       "FROM LINE 24:   end?"},
+      {"blank lines at the end", withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n  \n\n"),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto r = readInput(c.deck.text());
+    EXPECT_EQ(r.status, 0) << c.name << "\n" << r.runtime;
+    const std::string head =
+        "     ** WARNING **  INPUT DATA FILE GOES ON AFTER ITS LAST SECTION; NOT READ\n";
+    if (!c.first) {
+      EXPECT_EQ(r.runtime.find(head), std::string::npos) << c.name << "\n" << r.runtime;
+      continue;
+    }
+    EXPECT_NE(r.runtime.find(head + "                    " + c.first + "\n"), std::string::npos)
+        << c.name << "\n"
+        << r.runtime;
+  }
+}
+
+// A whole run: the warning stands on the runtime file and on the echo, and
+// the run completes.
+TEST(ReadinEnd, WarningOnTheRuntimeAndEchoFilesOfAWholeRun) {
+  const std::string deck =
+      korva::testing::RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+  const auto r = korva::testing::runWhole(deck + "\n2 4 left over\n", "readinend");
+  EXPECT_EQ(r.status, 0) << r["run"];
+  const std::string warning =
+      "     ** WARNING **  INPUT DATA FILE GOES ON AFTER ITS LAST SECTION; NOT READ\n"
+      "                    FROM LINE 82: 2 4 left over\n";
+  EXPECT_NE(r["run"].find(warning), std::string::npos) << r["run"];
+  EXPECT_NE(r["echo"].find(warning), std::string::npos) << r["echo"];
 }
