@@ -37,6 +37,11 @@ void copySummaryScratch() {
 std::vector<std::string> endLines(int ISTAT, const std::string& lost) {
   std::vector<std::string> v = {"    "};
   for (const std::string& s : statusLines(ISTAT)) v.push_back(s);
+  // The engine only reads the stop-request file: a request left in it stops
+  // every later run, so the file is named for the user to clear.
+  if (ISTAT == ST_STOP)
+    v.push_back(runFileText(*runFileOfLine(NAMESSTOP), FNSTOP.trimmed()) +
+                " HOLDS 1: EVERY RUN STOPS UNTIL IT IS CLEARED");
   if (!runFilesDetail().empty()) v.push_back(runFilesDetail());
   if (!lost.empty()) {
     if (ISTAT != ST_WRITEFAIL) v.push_back(statusLines(ST_WRITEFAIL).back());

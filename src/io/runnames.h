@@ -17,6 +17,7 @@ constexpr int NAMESLINES = 26;             // lines of "Names.dat"
 constexpr int NAMEWIDTH = 256;             // characters of a file name kept
 constexpr std::size_t NAMESRECORD = 4096;  // characters of a line of "Names.dat" read
 constexpr int NAMESRUNTIME = 10;           // line of the runtime file
+constexpr int NAMESSTOP = 18;              // line of the stop-request file
 
 struct RunFile {
   int line;               // line of "Names.dat"

@@ -77,6 +77,8 @@ TEST(Entry, StopRequestAtStartGivesStatus4AndTheStopLines) {
   EXPECT_EQ(maskTime(d.read("job.run")),
             "     \n"
             "      *** ANALYSIS STOPPED BY USER ***\n"
+            "     stop-request file (line 18 of Names.dat): \"job.stop\" HOLDS 1: EVERY RUN "
+            "STOPS UNTIL IT IS CLEARED\n"
             "     Execution Time    :<T>\n" +
                 processorLine());
   const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
@@ -92,6 +94,9 @@ TEST(Entry, StopRequestAtStartGivesStatus4AndTheStopLines) {
   EXPECT_EQ(d.read("job.ptab"), "results data of an earlier run\n");
   EXPECT_EQ(d.read("job.stat"), "");
   EXPECT_EQ(d.read("input.dat"), "not read: the stop comes first\n");
+  // The stop-request file is only read: the request stays, for the front
+  // end (or the user the message names it to) to clear.
+  EXPECT_EQ(d.read("job.stop"), "1\n");
 }
 
 TEST(Entry, StopFileWithoutTheValue1LetsTheRunGoOn) {
@@ -133,6 +138,8 @@ TEST(Entry, ProgressFileThatCannotBeOpenedIsNamedAtTheEnd) {
   EXPECT_EQ(entry()(3), 4);
   const std::string run = d.read("job.run");
   EXPECT_NE(run.find("      *** ANALYSIS STOPPED BY USER ***\n"
+                     "     stop-request file (line 18 of Names.dat): \"job.stop\" HOLDS 1: EVERY "
+                     "RUN STOPS UNTIL IT IS CLEARED\n"
                      "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
                      "     progress file (line 13 of Names.dat): \"job.prog\"\n"),
             std::string::npos)

@@ -134,6 +134,9 @@ TEST(Host, FailedRunPrintsTheErrorLinesOfTheRuntimeFile) {
   d.write("job.stop", "1\n");
   r = host(".");
   EXPECT_EQ(r.code, KORVA_STATUS_STOPPED);
-  EXPECT_NE(r.err.find("which says:\n      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos)
+  EXPECT_NE(r.err.find("which says:\n      *** ANALYSIS STOPPED BY USER ***\n"
+                       "     stop-request file (line 18 of Names.dat): \"job.stop\" HOLDS 1: "
+                       "EVERY RUN STOPS UNTIL IT IS CLEARED\n"),
+            std::string::npos)
       << r.err;
 }
