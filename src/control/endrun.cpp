@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,18 @@ void ENDRUN(int& ISTAT) {
   }
 
   closeChannel(IUSUMS);
-  for (int k = 0; k < 4; ++k) writeLine(IUSUM, "");
-  writeLine(IUSUM, std::string(17, ' ') + "*****" + std::string(5, ' ') +
-                       "SUMMARY FOR LOAD CASES AND COMBINATIONS " + std::string(5, ' ') + "*****");
-  copySummaryScratch();
+  // The copy reads the scratch file in blocks: a run that ran out of memory
+  // may find none left for them. The end-of-run lines still follow.
+  try {
+    for (int k = 0; k < 4; ++k) writeLine(IUSUM, "");
+    writeLine(IUSUM, std::string(17, ' ') + "*****" + std::string(5, ' ') +
+                         "SUMMARY FOR LOAD CASES AND COMBINATIONS " + std::string(5, ' ') +
+                         "*****");
+    copySummaryScratch();
+  } catch (...) {
+    // A run that ended for want of memory has said so already.
+    if (ISTAT != ST_ENGINE) stageFailure(ISTAT, std::current_exception());
+  }
 
   // Every file but the runtime file is closed before the status is settled:
   // records that meet a full disk only when they are flushed count too.

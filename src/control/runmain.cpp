@@ -9,21 +9,17 @@
 #include "driver/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/fmt.h"
 #include "io/runnames.h"
 #include "io/status.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
+#include "model/table.h"
 #include "model/working.h"
 
 namespace korva {
 
-namespace {
-
-// A stage that could not go on (no memory left, or a failure of its own)
-// ends the run with ST_ENGINE; the line before the status says which, on the
-// runtime file when it is open, else on standard error. ENDRUN still closes
-// the reports.
 void stageFailure(int& ISTAT, std::exception_ptr e) {
   std::string what = "AN INTERNAL ERROR";
   try {
@@ -44,10 +40,24 @@ void stageFailure(int& ISTAT, std::exception_ptr e) {
   ISTAT = ST_ENGINE;
 }
 
-}  // namespace
-
 void RUNMAIN(int& ISTAT) {
   ISTAT = 0;
+  // Program-wide tables that found no storage when the library was loaded
+  // (a process at its memory limit) must have it before anything of the run
+  // touches them, the end of run included: without it the run ends here,
+  // before any file is opened, with its message on standard error.
+  try {
+    storeFixedTables();
+  } catch (...) {
+    ISTAT = ST_ENGINE;
+    std::fputs(" *** THE ENGINE COULD NOT GO ON: NOT ENOUGH MEMORY FOR ITS TABLES\n", stderr);
+    try {
+      for (const std::string& s : statusLines(ISTAT))
+        std::fprintf(stderr, "%s\n", ldText(s).c_str());
+    } catch (...) {
+    }
+    return;
+  }
   TTOTAL = omp_get_wtime();
   try {
     // Every run starts from the state of a fresh process.

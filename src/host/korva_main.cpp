@@ -148,23 +148,36 @@ int main(int argc, char** argv) {
     const std::string why = std::string(": ") + std::strerror(errno);
     return usageError((std::string("cannot enter ") + dir).c_str(), why.c_str());
   }
-  const std::string rt = runtimeFileName();
-  const FileState before = fileState(rt);
+  // The host itself may meet the memory limit that ended the run (or finds
+  // none left before it): it then names the status alone, never aborts.
+  std::string rt;
+  FileState before;
+  try {
+    rt = runtimeFileName();
+    before = fileState(rt);
+  } catch (...) {
+  }
   const int status = IKORVA(KORVA_REQUEST_RUN);
   if (status != KORVA_STATUS_OK) {
-    // A status raised before the runtime file was open (Names.dat missing,
-    // short or naming a file that cannot be opened) is explained on standard
-    // error, and the runtime file, if one exists, is an earlier run's.
-    if (writtenByRun(before, fileState(rt))) {
-      std::fprintf(stderr,
-                   "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
-                   status, rt.c_str());
-      for (const std::string& l : errorLines(rt)) std::fprintf(stderr, "%s\n", l.c_str());
-    } else
-      std::fprintf(stderr,
-                   "korva: analysis ended with status %d; see the message above on standard "
-                   "error\n",
-                   status);
+    try {
+      // A status raised before the runtime file was open (Names.dat missing,
+      // short or naming a file that cannot be opened) is explained on
+      // standard error, and the runtime file, if one exists, is an earlier
+      // run's.
+      if (writtenByRun(before, fileState(rt))) {
+        std::fprintf(stderr,
+                     "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
+                     status, rt.c_str());
+        for (const std::string& l : errorLines(rt)) std::fprintf(stderr, "%s\n", l.c_str());
+      } else {
+        std::fprintf(stderr,
+                     "korva: analysis ended with status %d; see the message above on standard "
+                     "error\n",
+                     status);
+      }
+    } catch (...) {
+      std::fprintf(stderr, "korva: analysis ended with status %d\n", status);
+    }
   }
   // Exit codes are 8 bits wide: a status that would read as 0 there exits as 1.
   return (status != KORVA_STATUS_OK && status % 256 == 0) ? 1 : status;

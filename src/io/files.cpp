@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -70,8 +71,16 @@ std::recursive_mutex& openLock() {
   return m;
 }
 
+// Never destroyed (writer threads may still look at their channels while
+// the process ends), and in static storage: the first use, which may be the
+// report of a run that found no memory left, takes none.
 Channel* channels() {
-  static Channel* table = new Channel[MXCHAN];
+  alignas(Channel) static unsigned char storage[MXCHAN * sizeof(Channel)];
+  static Channel* const table = [] {
+    Channel* t = reinterpret_cast<Channel*>(storage);
+    for (int k = 0; k < MXCHAN; ++k) new (t + k) Channel();
+    return t;
+  }();
   return table;
 }
 
@@ -220,7 +229,13 @@ void writerThread() {
     for (int k = 0; k < n; ++k) {
       std::string& t = batch[static_cast<std::size_t>(k)];
       t.clear();
-      b.spare.push_back(std::move(t));
+      // Kept for later texts where there is room to keep it; in a process at
+      // its memory limit it is let go (nothing may leave this thread).
+      try {
+        b.spare.push_back(std::move(t));
+      } catch (const std::bad_alloc&) {
+        std::string().swap(t);
+      }
     }
     if (c.pendingBehind.fetch_sub(n) == n) b.done.notify_all();
   }
@@ -257,8 +272,16 @@ void handBehind(Channel& c, std::string& text) {
     b.spare.pop_back();
   }
   s.swap(text);
+  // Counted once queued (the lock keeps the writers from it until then): a
+  // text that finds no room in the queue is lost, and the failure to queue
+  // it leaves no count that a flush would wait for in vain.
+  try {
+    b.queued[u].push_back(std::move(s));
+  } catch (...) {
+    recordFailure(c, c.path);
+    throw;
+  }
   c.pendingBehind.fetch_add(1);
-  b.queued[u].push_back(std::move(s));
   b.work.notify_one();
 }
 

@@ -10,8 +10,12 @@ using ResetFn = void (*)();
 
 // Registers a reset routine; use from a namespace-scope object:
 //   static const korva::ResetHook hook(&resetMyTables);
+// The hooks are kept in a list of their own nodes, in the order they were
+// made, so that loading the library takes no memory for it.
 struct ResetHook {
   explicit ResetHook(ResetFn fn);
+  ResetFn fn;
+  mutable const ResetHook* next = nullptr;  // the hook made after this one
 };
 
 // Runs every registered reset routine.

@@ -1,6 +1,7 @@
 #include "model/table.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,8 @@ namespace {
 
 struct PileRegistry {
   std::mutex lock;
-  std::vector<std::pair<void*, PileResizeFn>> tables;
+  std::array<std::pair<void*, PileResizeFn>, MXPILETABLES> tables{};
+  int count = 0;
   int slots = 0;
 };
 
@@ -125,16 +127,61 @@ void releaseStorage(void* p, std::size_t bytes) {
   std::free(p);
 }
 
+void zeroInPlace(void* p, std::size_t bytes) {
+  if (!p) return;
+#if defined(KORVA_ZERO_PAGES)
+  if (bytes >= ZEROPAGES && madvise(p, bytes, MADV_DONTNEED) == 0) return;
+#endif
+  std::memset(p, 0, bytes);
+}
+
+namespace {
+// Fixed tables without storage, made while the library was loaded.
+struct Deferred {
+  void* table;
+  StoreFn store;
+};
+Deferred gDeferred[MXUNSTORED];
+int gNDeferred = 0;
+bool gLoading = true;  // until the first run starts
+}  // namespace
+
+bool deferStorage(void* table, StoreFn store) {
+  if (!gLoading || gNDeferred == MXUNSTORED) return false;
+  gDeferred[gNDeferred++] = {table, store};
+  return true;
+}
+
+void forgetDeferredTable(void* table) {
+  for (int k = 0; k < gNDeferred; ++k)
+    if (gDeferred[k].table == table) {
+      gDeferred[k] = gDeferred[--gNDeferred];
+      return;
+    }
+}
+
+void storeFixedTables() {
+  gLoading = false;
+  for (; gNDeferred > 0; --gNDeferred)
+    gDeferred[gNDeferred - 1].store(gDeferred[gNDeferred - 1].table);
+}
+
 void registerPileTable(void* table, PileResizeFn resize) {
   PileRegistry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
-  r.tables.emplace_back(table, resize);
+  if (r.count == MXPILETABLES) throw std::bad_alloc();
+  r.tables[static_cast<std::size_t>(r.count++)] = {table, resize};
 }
 
 void unregisterPileTable(void* table) {
   PileRegistry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
-  std::erase_if(r.tables, [table](const auto& e) { return e.first == table; });
+  const auto end = r.tables.begin() + r.count;
+  const auto at =
+      std::find_if(r.tables.begin(), end, [table](const auto& e) { return e.first == table; });
+  if (at == end) return;
+  std::copy(at + 1, end, at);
+  --r.count;
 }
 
 void sizePileTables(int npiles) {
@@ -144,14 +191,20 @@ void sizePileTables(int npiles) {
   PileRegistry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
   r.slots = slots;
-  for (auto& [table, resize] : r.tables) resize(table, slots);
+  for (int k = 0; k < r.count; ++k) {
+    const auto& [table, resize] = r.tables[static_cast<std::size_t>(k)];
+    resize(table, slots);
+  }
 }
 
 void clearPileTables() {
   PileRegistry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
   r.slots = 0;
-  for (auto& [table, resize] : r.tables) resize(table, 0);
+  for (int k = 0; k < r.count; ++k) {
+    const auto& [table, resize] = r.tables[static_cast<std::size_t>(k)];
+    resize(table, 0);
+  }
 }
 
 int pileSlots() {

@@ -61,10 +61,31 @@ void clearPileTables();
 // Pile slots of the per-pile tables now (0 before the first sizing).
 int pileSlots();
 
-// The registry of per-pile tables behind sizePileTables.
+// The registry of per-pile tables behind sizePileTables, in static storage
+// with room for MXPILETABLES tables, so that loading the library, which makes
+// the tables, takes no memory for it. A table beyond that room is refused
+// with std::bad_alloc.
+constexpr int MXPILETABLES = 512;
 using PileResizeFn = void (*)(void* table, int nslots);
 void registerPileTable(void* table, PileResizeFn resize);
 void unregisterPileTable(void* table);
+
+// A fixed table takes its storage when it is made, as the library is
+// loaded. In a process at its memory limit it may find none: it is then
+// made without storage and kept on a list (in static storage, room for
+// MXUNSTORED tables), and storeFixedTables gives it its storage at the start
+// of the next run (RUNMAIN), which ends with the engine's failure status
+// when that fails too: loading never fails for want of memory. From the
+// first run on, a table made without storage fails as any allocation does.
+constexpr int MXUNSTORED = 1024;
+using StoreFn = void (*)(void* table);  // gives the table its storage; throws std::bad_alloc
+// True when the table is kept on the list; false when it must fail instead.
+bool deferStorage(void* table, StoreFn store);
+// The list without the table (one that goes before it took its storage).
+void forgetDeferredTable(void* table);
+// Gives every table on the list its storage; throws std::bad_alloc when one
+// cannot have it (it stays on the list).
+void storeFixedTables();
 
 // From this size on (bytes) a table's storage is pages of its own.
 constexpr std::size_t ZEROPAGES = 64 * 1024;
@@ -76,6 +97,9 @@ constexpr std::size_t ZEROPAGES = 64 * 1024;
 void* zeroedStorage(std::size_t bytes);
 // Returns storage of zeroedStorage with the size it was asked for.
 void releaseStorage(void* p, std::size_t bytes);
+// Sets storage of zeroedStorage to zero where it is: a large block gives its
+// pages back (they read as zero again), which takes no memory.
+void zeroInPlace(void* p, std::size_t bytes);
 
 // Values of an arithmetic table (zero bytes are the value 0).
 template <class T>
@@ -118,12 +142,20 @@ class ZeroStore {
     p_ = nullptr;
     n_ = cap_ = 0;
   }
-  // Zeroing a large table takes fresh pages instead of writing every one.
+  // Zeroing a large table takes fresh pages instead of writing every one,
+  // and gives the old ones back behind the run; without room for fresh pages
+  // beside the old ones (a process at its memory limit), the old ones are
+  // zeroed where they are.
   void fill(const T& v) {
-    if (v == T{} && n_ * sizeof(T) >= ZEROPAGES)
-      assignZero(n_);
-    else
+    if (v == T{} && n_ * sizeof(T) >= ZEROPAGES) {
+      try {
+        assignZero(n_);
+      } catch (const std::bad_alloc&) {
+        zeroInPlace(p_, cap_ * sizeof(T));
+      }
+    } else {
       std::fill_n(p_, n_, v);
+    }
   }
 
  private:
@@ -184,7 +216,10 @@ class Table {
   explicit Table(PileSlots) requires(R == 1) { perPile(0, {}); }
 
   ~Table() {
-    if (pileDim_ >= 0) unregisterPileTable(this);
+    if (pileDim_ >= 0)
+      unregisterPileTable(this);
+    else if (!d_.data())
+      forgetDeferredTable(this);
   }
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
@@ -229,7 +264,18 @@ class Table {
       stride_[k] = n;
       n *= extent(k);
     }
-    d_.assignZero(n);
+    try {
+      d_.assignZero(n);
+    } catch (const std::bad_alloc&) {
+      if (!deferStorage(this, &storeThunk)) throw;
+    }
+  }
+
+  static void storeThunk(void* t) {
+    Table& table = *static_cast<Table*>(t);
+    std::size_t n = 1;
+    for (int k = 0; k < R; ++k) n *= table.extent(k);
+    table.d_.assignZero(n);
   }
 
   void perPile(int dim, const std::array<int, R - 1>& rest) {

@@ -1,0 +1,91 @@
+// The host, and with it the engine library, loaded and run in a process of
+// little address space (RLIMIT_AS), on the plane example: whatever the limit,
+// the process ends with the status of a whole run (0) or with the engine's
+// failure status and the end-of-run lines saying so (on the runtime file, or
+// on standard error when the run ended before that file was open), never on
+// a signal. Loading the library takes storage for its tables; a process that
+// has none for them still loads it. The address sanitizer reserves far more
+// address space than any limit here: not under it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "korva/korva.h"
+#include "support/rundir.h"
+
+using korva::testing::RunDir;
+
+namespace {
+
+// Runs the host in the current directory with at most `mb` megabytes of
+// address space, standard error into err.txt; its wait status.
+int hostWithin(int mb) {
+  const std::string exe =
+      (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
+          .string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlim_t bytes = static_cast<rlim_t>(mb) << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    alarm(60);
+    execl(exe.c_str(), "korva", ".", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+}  // namespace
+
+TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+  RunDir d("memlimit");
+  for (const char* f : {"Names.dat", "input.dat"})
+    std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/plane" / f,
+                               d.dir / f);
+  const std::string message =
+      "     THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR\n";
+  int completed = 0, refused = 0;
+  for (int mb = 8; mb <= 48; mb += 4) {
+    std::filesystem::remove("plane.run");
+    const int status = hostWithin(mb);
+    const std::string err = d.read("err.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: ended on signal " << WTERMSIG(status) << "\n"
+                                   << err;
+    const int code = WEXITSTATUS(status);
+    // Too little room for the system to map the libraries at all: the
+    // loader says so, before any code of the engine runs.
+    if (code == 127 && err.find("error while loading shared libraries") != std::string::npos)
+      continue;
+    const std::string run = d.read("plane.run");
+    if (code == KORVA_STATUS_OK) {
+      ++completed;
+      EXPECT_NE(run.find("     ANALYSIS COMPLETED\n"), std::string::npos) << mb << " MB";
+      continue;
+    }
+    EXPECT_EQ(code, KORVA_STATUS_ENGINE_FAILURE) << mb << " MB\n" << err;
+    ++refused;
+    // The end-of-run lines: the status message, then the execution time on
+    // the runtime file; on standard error when the run ended before it.
+    const bool onRuntime = run.find(message + "     Execution Time    :") != std::string::npos;
+    const bool onError = err.find("     * ERROR IN ANALYSIS *\n" + message) != std::string::npos;
+    EXPECT_TRUE(onRuntime || onError) << mb << " MB\n" << err << "\n" << run;
+  }
+  // The limits reach from too little for the engine's tables to enough for
+  // the whole run.
+  EXPECT_GT(completed, 0);
+  EXPECT_GT(refused, 0);
+}
