@@ -70,6 +70,10 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
     // loader says so, before any code of the engine runs.
     if (code == 127 && err.find("error while loading shared libraries") != std::string::npos)
       continue;
+    // Room for the libraries but not for the OpenMP runtime to start, which
+    // ends the process itself with its own message, again before any code
+    // of the engine runs (seen at 8 MB).
+    if (code == 1 && err.find("libgomp: Out of memory") != std::string::npos) continue;
     const std::string run = d.read("plane.run");
     if (code == KORVA_STATUS_OK) {
       ++completed;
