@@ -126,6 +126,12 @@ bool prefixOf(const std::string& text, const std::string& full) {
 }  // namespace
 
 TEST(HostKilled, ReportsHoldTheEarlierRunOrTheFirstRecordsOfTheKilledOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  // What this test watches is the order of the file layer's writes, the
+  // same in the release build, where its eleven whole runs take a tenth of
+  // the time.
+  GTEST_SKIP() << "runs in the release build";
+#endif
   RunDir d("hostkilled");
   d.writeNames(defaultNames());
   const std::string earlierDeck = manyCaseDeck("EARLIER RUN", 8, 4, 1.0, 2);
