@@ -1,5 +1,7 @@
 #include "plate/planal.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -115,7 +117,9 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   PlateRunState& s = PLRUN;
   const int ntotv = 6 * c.NPOIN;
   s.ITER = 0;
+  double t0 = omp_get_wtime();
   wrStepLine();
+  s.TTRACE += omp_get_wtime() - t0;
   VECSET(A.TSDIS, ntotv, 0.0);
   for (;;) {
     // The front end's stop request, polled at every iteration as the cap
@@ -132,7 +136,10 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     // A pile whose solution failed gives no true force: the attempt fails,
     // as an iteration of the rigid cap does.
     pilesFailed = KFAIL != 0;
+    t0 = omp_get_wtime();
     wrTraceIter(s.ITER, s.ISTEP);
+    const double t1 = omp_get_wtime();
+    s.TTRACE += t1 - t0;
     status = PLLOAD(A);
     if (status != 0) return Attempt::Error;
     VECSET(A.TREAC, ntotv, 0.0);
@@ -140,7 +147,11 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     double RHS = 0.0, RRHS = 0.0;
     TRNORM(A.TREAC, RHS, RRHS, ntotv);
     VECSET(A.TREAC, ntotv, 0.0);
+    const double t2 = omp_get_wtime();
+    s.TASSEM += t2 - t1;
     status = FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS);
+    const double t3 = omp_get_wtime();
+    s.TSOLVE += t3 - t2;
     if (status != 0) return Attempt::Error;
     wrTraceNodal("DSDIS", A.DSDIS);
     VECADD(A.TSDIS, A.DSDIS, ntotv);
@@ -150,9 +161,11 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     TRNORM(A.DSDIS, D, R, ntotv);
     TRNORM(A.TSDIS, U, RU, ntotv);
     ++s.ITER;
+    ++s.NITTOT;
     const double ERR1 = U != 0.0 ? D / U : D;
     const double ERR2 = RU != 0.0 ? R / RU : R;
     wrIterLines(ERR1, D, U, RHS, ERR2, R, RU, RRHS);
+    s.TTRACE += omp_get_wtime() - t3;
     if (pilesFailed) return Attempt::Failed;
     if (s.ITER == 1) continue;
     const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
@@ -188,8 +201,10 @@ int stepLoop(PlateArrays& A) {
     if (a == Attempt::Error) return status;
     if (a == Attempt::Converged) {
       VECADD(A.ASDIS, A.TSDIS, ntotv);
+      const double t0 = omp_get_wtime();
       PLDISP(A.ASDIS, A.TREAC);
       status = PLSTRS(A.COORD, A.ASDIS, A.LNODS, A.NLABL, A.ELABL, A.STRSN, A.WGTSN);
+      s.TTRACE += omp_get_wtime() - t0;
       if (status != 0) return status;
       s.TCONV = s.TCUR;
       double next = s.TCUR + s.DTCUR;
@@ -277,8 +292,11 @@ PlateOutcome plateRun(bool solve) {
   if (out.status == 0 && solve) out.status = stepLoop(*A);
   out.level = PLRUN.TCONV;
   // A stop request ends the run at once: no final pass over the piles.
-  if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE && out.status != PLST_STOP)
+  if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE && out.status != PLST_STOP) {
+    const double t0 = omp_get_wtime();
     PLPILE(A->ASDIS, A->ICTSTI, A->LNODS, A->PCTSTI);
+    PLRUN.TPILES += omp_get_wtime() - t0;
+  }
   wrStepEnd();
   flushChannel(IUPDBG);
   FRFREE();

@@ -82,11 +82,12 @@ PlateArrays::PlateArrays(const PlateControl& c)
       MATNO({count(c.NELEM)}),
       NLABL({count(c.NPOIN)}),
       ELABL({count(c.NELEM)}),
-      PUPLT({6, count(c.NCTSTI)}),
-      PUHEAD({6, count(c.NCTSTI)}),
-      PKHEAD({36, count(c.NCTSTI)}),
-      PFHEAD({6, count(c.NCTSTI)}),
-      PSTAT({count(c.NCTSTI)}) {}
+      PBPLT({36, count(c.NCTSTI)}),
+      PFPLT({6, count(c.NCTSTI)}),
+      PSTAT({count(c.NCTSTI)}),
+      PTRACE(count(c.NCTSTI)),
+      PELFST({count(c.NELEM) + 1}),
+      PELLST({count(c.NCTSTI)}) {}
 
 double TPLCAP(int i, int j) {
   for (const TEntry& e : kT)

@@ -18,6 +18,9 @@
 // the thread of the three-dimensional cap solution that started it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "io/channels.h"
 #include "model/table.h"
 
@@ -102,6 +105,13 @@ struct PlateRunState {
   double DTCUR = 0.0;   // current increment: DT at the start, halved after a failed attempt
   int ITER = 0;         // iterations of the current attempt
   double TOLUSE = 0.0;  // tolerance in use
+  // Wall-clock seconds of the run by kind of work, and its iterations, all
+  // attempts counted: what the benchmarks read (no report shows them).
+  double TPILES = 0.0;  // pile responses and tangents, the final pile pass
+  double TASSEM = 0.0;  // element matrices with their springs, loads, residual
+  double TSOLVE = 0.0;  // the plate equations
+  double TTRACE = 0.0;  // debug trace, log, listing tables, stresses, step results
+  int NITTOT = 0;       // Newton iterations
 };
 extern PlateRunState PLRUN;
 
@@ -157,15 +167,27 @@ struct PlateArrays {
   Tab1<int> MATNO;      // (NELEM) element material numbers
   Tab1<int> NLABL;      // (NPOIN) node labels
   Tab1<int> ELABL;      // (NELEM) element labels
-  // Pile springs of the current assembly, one slot per pile (filled before
-  // the element loop, the responses in parallel): the plate displacement at
-  // the pile's point, the head displacement U = T^T u, the head tangent K (by
-  // columns) and force F of the pile at U, and the status of its response.
-  Tab2<double> PUPLT;   // (6, NCTSTI)
-  Tab2<double> PUHEAD;  // (6, NCTSTI)
-  Tab2<double> PKHEAD;  // (36, NCTSTI)
-  Tab2<double> PFHEAD;  // (6, NCTSTI)
-  Tab1<int> PSTAT;      // (NCTSTI)
+  // Pile springs of the current assembly, one slot per pile, filled by the
+  // one pile loop before the element loop takes them in element order: the
+  // pile's T K T^T (by columns) and T F at the plate displacement of its
+  // point (T below, K of PILESTIF, F of PILERESP), the status of its
+  // response, and its records of the debug trace, each ended by a line end,
+  // written when its element is assembled.
+  Tab2<double> PBPLT;               // (36, NCTSTI)
+  Tab2<double> PFPLT;               // (6, NCTSTI)
+  Tab1<int> PSTAT;                  // (NCTSTI)
+  std::vector<std::string> PTRACE;  // (NCTSTI)
+  // The pile springs of element e, in pile order: PELLST(k) for k from
+  // PELFST(e) to PELFST(e + 1) - 1 (set at the first assembly of the run).
+  Tab1<int> PELFST;  // (NELEM + 1)
+  Tab1<int> PELLST;  // (NCTSTI)
+  // The plate's own element matrices as ELSTIF forms them (EMAT, NEVAB x
+  // NEVAB by columns, element after element), kept from the first assembly
+  // of the run: the plate is linear and only its springs change from one
+  // iteration to the next. Empty when the run cannot have the storage:
+  // every assembly then forms them afresh.
+  std::vector<double> EKEEP;
+  int NASSEM = 0;  // assemblies of the run so far
 };
 
 // ---- The plate in the cap's axes: the one place that fixes how plate

@@ -307,13 +307,25 @@ void wrTraceText(std::string_view TEXT) { writeLine(IUPDBG, ldText(TEXT)); }
 
 void wrTraceInt(int N) { writeLine(IUPDBG, ldInt(N)); }
 
-void wrTraceVec(const char* TAG, const double V[6]) { writeLine(IUPDBG, TAG + e13(V, 6)); }
+std::string traceVec(const char* TAG, const double V[6]) { return TAG + e13(V, 6); }
+
+std::string traceRow(const char* TAG, const double M[36], int I) {
+  double row[6];
+  for (int j = 1; j <= 6; ++j) row[j - 1] = M[(I - 1) + 6 * (j - 1)];
+  return TAG + fI(I, 5) + e13(row, 6);
+}
+
+void wrTraceVec(const char* TAG, const double V[6]) { writeLine(IUPDBG, traceVec(TAG, V)); }
 
 void wrTraceMatrix(const char* TAG, const double M[36]) {
-  for (int i = 1; i <= 6; ++i) {
-    double row[6];
-    for (int j = 1; j <= 6; ++j) row[j - 1] = M[(i - 1) + 6 * (j - 1)];
-    writeLine(IUPDBG, TAG + fI(i, 5) + e13(row, 6));
+  for (int i = 1; i <= 6; ++i) writeLine(IUPDBG, traceRow(TAG, M, i));
+}
+
+void wrTraceRecords(std::string_view TEXT) {
+  for (std::size_t at = 0, end; at < TEXT.size(); at = end + 1) {
+    end = TEXT.find('\n', at);
+    if (end == std::string_view::npos) end = TEXT.size();
+    writeLine(IUPDBG, TEXT.substr(at, end - at));
   }
 }
 

@@ -103,6 +103,13 @@ void wrTraceInt(int N);
 // 6 x 6 matrix stored by columns.
 void wrTraceVec(const char* TAG, const double V[6]);
 void wrTraceMatrix(const char* TAG, const double M[36]);
+// The record of wrTraceVec, and that of row I of wrTraceMatrix, as text:
+// for the pile loops, whose piles format their records side by side and
+// write them later in the order of the trace.
+std::string traceVec(const char* TAG, const double V[6]);
+std::string traceRow(const char* TAG, const double M[36], int I);
+// Records formatted earlier, each ended by a line end, in their order.
+void wrTraceRecords(std::string_view TEXT);
 // TITLE, then one row per node of V (plus W when given).
 void wrTraceNodal(const char* TITLE, const Tab1<double>& V, const Tab1<double>* W = nullptr);
 

@@ -1,6 +1,11 @@
 #include "plate/plpile.h"
 
+#include "io/channels.h"
+#include "io/fmt.h"
+#include "io/pileloop.h"
+#include "io/pilescope.h"
 #include "model/algebra.h"
+#include "model/run.h"
 #include "pile/pileresp.h"
 #include "plate/pllist.h"
 #include "plate/shape.h"
@@ -12,22 +17,28 @@ void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>&
   const PlateControl& c = PLCTL;
   if (c.KCTSTI <= 0 || c.NCTSTI <= 0) return;
   wrTraceIter(PLRUN.ITER, 0);
-  for (int ip = 1; ip <= c.NCTSTI; ++ip) {
-    const int e = ICTSTI(ip);
-    if (e == 0) continue;
-    SHAPEF(PCTSTI(1, ip), PCTSTI(2, ip), c.NNODE);
-    double ue[MXEVAB], u[6];
-    for (int k = 1; k <= c.NNODE; ++k)
-      for (int d = 1; d <= 6; ++d) ue[6 * (k - 1) + d - 1] = ASDIS(6 * (LNODS(k, e) - 1) + d);
-    pointValues(ue, u);
-    Vec6 U, F;
-    capFromPlate(u, U.data());
-    wrTraceInt(ip);
-    wrTraceVec("DDD  ", u);
-    wrTraceVec("DD2  ", U.data());
-    int status = 0;
-    PILERESP(ip, F, U, status);
-  }
+  // The piles side by side through the one pile loop; each keeps its trace
+  // records and messages in its pile scope, written in pile order after it.
+  int loop = 0;
+  PILELOOP(
+      c.NCTSTI, loop, TPAR,
+      [&](int ip, int&) {
+        const int e = ICTSTI(ip);
+        if (e == 0) return;
+        double N[MXPLNN], dN[2 * MXPLNN], ue[MXEVAB], u[6];
+        shapeAt(PCTSTI(1, ip), PCTSTI(2, ip), c.NNODE, N, dN);
+        for (int k = 1; k <= c.NNODE; ++k)
+          for (int d = 1; d <= 6; ++d) ue[6 * (k - 1) + d - 1] = ASDIS(6 * (LNODS(k, e) - 1) + d);
+        pointValues(N, ue, u);
+        Vec6 U, F;
+        capFromPlate(u, U.data());
+        pileLine(IUPDBG, ldInt(ip));
+        pileLine(IUPDBG, traceVec("DDD  ", u));
+        pileLine(IUPDBG, traceVec("DD2  ", U.data()));
+        int status = 0;
+        PILERESP(ip, F, U, status);
+      },
+      [](int, int) {});
 }
 
 }  // namespace korva

@@ -9,7 +9,9 @@ namespace korva {
 // For every pile spring located in an element (KCTSTI > 0): the plate
 // displacement at its point, the head displacement U = T^T u of the pile
 // (both on the debug trace) and one PILERESP at U, whose force is not used.
-// A pile spring in no element is passed over.
+// A pile spring in no element is passed over. The piles run in parallel
+// through the one pile loop; their trace records and messages come out in
+// pile order.
 void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>& LNODS,
             const Tab2<double>& PCTSTI);
 

@@ -1,8 +1,13 @@
 #include "plate/plstif.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "io/files.h"
 #include "io/pileloop.h"
@@ -101,62 +106,84 @@ struct Transform {
   }
 };
 
-// The responses of every located pile at the current displacement: the
-// plate displacement at each pile's point first (the shape functions use
-// shared work areas), then the piles in parallel, each into its own slots.
-void pileResponses(PlateArrays& A) {
+// The pile springs of each element in pile order, and the storage of the
+// kept element matrices: once per run, at its first assembly.
+void firstAssembly(PlateArrays& A) {
   const PlateControl& c = PLCTL;
-  for (int p = 1; p <= c.NCTSTI; ++p) {
-    const int e = A.ICTSTI(p);
-    if (e == 0) continue;
-    double ue[MXEVAB], up[6], U[6];
-    for (int a = 1; a <= c.NNODE; ++a) {
-      const int g = c.NDOFN * (A.LNODS(a, e) - 1);
-      for (int d = 1; d <= 6; ++d) ue[6 * (a - 1) + d - 1] = A.ASDIS(g + d) + A.TSDIS(g + d);
-    }
-    SHAPEF(A.PCTSTI(1, p), A.PCTSTI(2, p), c.NNODE);
-    pointValues(ue, up);
-    capFromPlate(up, U);
-    for (int d = 1; d <= 6; ++d) {
-      A.PUPLT(d, p) = up[d - 1];
-      A.PUHEAD(d, p) = U[d - 1];
-    }
+  for (int e = 1; e <= c.NELEM + 1; ++e) A.PELFST(e) = 0;
+  for (int p = 1; p <= c.NCTSTI; ++p)
+    if (A.ICTSTI(p) >= 1 && A.ICTSTI(p) <= c.NELEM) ++A.PELFST(A.ICTSTI(p));
+  int first = 1;
+  for (int e = 1; e <= c.NELEM + 1; ++e) {
+    const int n = A.PELFST(e);
+    A.PELFST(e) = first;
+    first += n;
   }
+  std::vector<int> next(static_cast<std::size_t>(std::max(c.NELEM, 0)) + 1);
+  for (int e = 1; e <= c.NELEM; ++e) next[e] = A.PELFST(e);
+  for (int p = 1; p <= c.NCTSTI; ++p)
+    if (A.ICTSTI(p) >= 1 && A.ICTSTI(p) <= c.NELEM) A.PELLST(next[A.ICTSTI(p)]++) = p;
+  try {
+    const std::size_t n = static_cast<std::size_t>(std::max(c.NEVAB, 0));
+    A.EKEEP.assign(n * n * static_cast<std::size_t>(std::max(c.NELEM, 0)), 0.0);
+  } catch (const std::bad_alloc&) {
+    std::vector<double>().swap(A.EKEEP);
+  }
+}
+
+// The responses of every located pile at the current displacement, in
+// parallel, each pile into its own slots: the plate displacement u at its
+// point, U = T^T u, K and F of the pile at U, and what the plate takes of
+// them, T K T^T and T F; and the pile's records of the debug trace.
+void pileResponses(PlateArrays& A, const Transform& tr) {
+  const PlateControl& c = PLCTL;
   int status = 0;
   PILELOOP(
       c.NCTSTI, status, TPAR,
       [&](int P, int& ST) {
-        if (A.ICTSTI(P) == 0) return;
+        const int e = A.ICTSTI(P);
+        if (e == 0) return;
+        double ue[MXEVAB], up[6], N[MXPLNN], dN[2 * MXPLNN];
+        for (int a = 1; a <= c.NNODE; ++a) {
+          const int g = c.NDOFN * (A.LNODS(a, e) - 1);
+          for (int d = 1; d <= 6; ++d) ue[6 * (a - 1) + d - 1] = A.ASDIS(g + d) + A.TSDIS(g + d);
+        }
+        shapeAt(A.PCTSTI(1, P), A.PCTSTI(2, P), c.NNODE, N, dN);
+        pointValues(N, ue, up);
         Vec6 U, F;
-        Mat6 K;
-        for (int d = 1; d <= 6; ++d) U[d - 1] = A.PUHEAD(d, P);
+        Mat6 K, TK, B;
+        capFromPlate(up, U.data());
         PILESTIF(P, K, U, ST);
         PILERESP(P, F, U, ST);
-        for (int k = 1; k <= 36; ++k) A.PKHEAD(k, P) = K[k - 1];
-        for (int d = 1; d <= 6; ++d) A.PFHEAD(d, P) = F[d - 1];
+        MMUL6(TK.data(), tr.T.data(), K.data(), 6);
+        MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
+        for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];
+        plateFromCap(F.data(), A.PFPLT.at(1, P));
+        std::string& t = A.PTRACE[P - 1];
+        t.clear();
+        t += traceVec("DDD  ", up) + '\n';
+        t += traceVec("DD2  ", U.data()) + '\n';
+        for (int i = 1; i <= 6; ++i) t += traceRow("SS2  ", TK.data(), i) + '\n';
+        for (int i = 1; i <= 6; ++i) t += traceRow("SS   ", B.data(), i) + '\n';
       },
       [&](int P, int ST) { A.PSTAT(P) = ST; });
 }
 
 // The pile springs of element s.e, from the responses of pileResponses.
 // Returns false when a pile response ended with a fatal status.
-bool pileSprings(PlateArrays& A, ElementState& s, const Transform& tr) {
+bool pileSprings(PlateArrays& A, ElementState& s) {
   const int nn = PLCTL.NNODE, nd = PLCTL.NDOFN;
-  for (int p = 1; p <= PLCTL.NCTSTI; ++p) {
-    if (A.ICTSTI(p) != s.e) continue;
-    wrTraceVec("DDD  ", A.PUPLT.at(1, p));
-    wrTraceVec("DD2  ", A.PUHEAD.at(1, p));
-    Mat6 TK, B;
-    MMUL6(TK.data(), tr.T.data(), A.PKHEAD.at(1, p), 6);
-    MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
-    wrTraceMatrix("SS2  ", TK.data());
-    wrTraceMatrix("SS   ", B.data());
+  for (int k = A.PELFST(s.e); k < A.PELFST(s.e + 1); ++k) {
+    const int p = A.PELLST(k);
+    const double t0 = omp_get_wtime();
+    wrTraceRecords(A.PTRACE[p - 1]);
+    PLRUN.TTRACE += omp_get_wtime() - t0;
     if (A.PSTAT(p) != 0) {
       wrPileFatal(p, A.PSTAT(p));
       return false;
     }
-    double fp[6];
-    plateFromCap(A.PFHEAD.at(1, p), fp);
+    const double* B = A.PBPLT.at(1, p);
+    const double* fp = A.PFPLT.at(1, p);
     SHAPEF(A.PCTSTI(1, p), A.PCTSTI(2, p), nn);
     // The pile moves with u_p = sum over b of N(b) u_b and pushes node a
     // with N(a) T F: node a's force changes with node b's displacement by
@@ -184,16 +211,38 @@ void writeElementData() {
   writeRecord(IUPSC3, rec, sizeof rec);
 }
 
-int assemble(PlateArrays& A) {
+// The plate's own matrix of element e into EMAT: formed by ELSTIF, its
+// element data written for the stress recovery and the matrix kept, unless
+// an earlier assembly of the run has kept it already (the element data on
+// the file are then those of that assembly, the same). False after the
+// failure record of an element of zero or negative area.
+bool plateMatrix(PlateArrays& A, int e, bool kept) {
+  const int nevab = PLCTL.NEVAB;
+  double* keep = A.EKEEP.empty()
+                     ? nullptr
+                     : A.EKEEP.data() + static_cast<std::size_t>(nevab) * nevab * (e - 1);
+  if (kept) {
+    for (int q = 1; q <= nevab; ++q)
+      for (int p = 1; p <= nevab; ++p) EMAT(p, q) = *keep++;
+    return true;
+  }
+  if (!ELSTIF(e, A.MATNO(e), A.PROPS)) return false;
+  writeElementData();
+  if (keep)
+    for (int q = 1; q <= nevab; ++q)
+      for (int p = 1; p <= nevab; ++p) *keep++ = EMAT(p, q);
+  return true;
+}
+
+int assemble(PlateArrays& A, bool kept) {
   const PlateControl& c = PLCTL;
   const int nn = c.NNODE, nd = c.NDOFN, nevab = c.NEVAB;
   const bool piles = c.KCTSTI > 0 && c.NCTSTI > 0;
-  const Transform tr;
   ElementState s;
   for (int e = 1; e <= c.NELEM; ++e) {
     s.e = e;
     gatherElcod(A.COORD, A.LNODS, e);
-    if (!ELSTIF(e, A.MATNO(e), A.PROPS)) return PLST_AREA;
+    if (!plateMatrix(A, e, kept)) return PLST_AREA;
     for (int a = 1; a <= nn; ++a) {
       const int g = nd * (A.LNODS(a, e) - 1);
       for (int d = 1; d <= nd; ++d) s.u[nd * (a - 1) + d] = A.ASDIS(g + d) + A.TSDIS(g + d);
@@ -207,10 +256,9 @@ int assemble(PlateArrays& A) {
     if (c.NDSTI > 0 && !distributedSprings(A, s)) return PLST_AREA;
     if (c.NCSTI > 0) concentratedSprings(A, s);
     if (c.NESTI > 0) edgeSprings(A, s);
-    if (piles && !pileSprings(A, s, tr)) return PLST_PILE;
+    if (piles && !pileSprings(A, s)) return PLST_PILE;
     for (int q = 1; q <= nevab; ++q)
       for (int p = 1; p <= nevab; ++p) A.ESTIF(p, q, e) = EMAT(q, p);
-    writeElementData();
   }
   return 0;
 }
@@ -218,9 +266,19 @@ int assemble(PlateArrays& A) {
 }  // namespace
 
 int PLSTIF(PlateArrays& A) {
-  rewindChannel(IUPSC3);
-  if (PLCTL.KCTSTI > 0 && PLCTL.NCTSTI > 0) pileResponses(A);
-  const int status = assemble(A);
+  const double t0 = omp_get_wtime();
+  if (A.NASSEM == 0) firstAssembly(A);
+  // The element data on the file and the kept matrices are those of the
+  // first assembly that kept them all.
+  const bool kept = A.NASSEM > 0 && !A.EKEEP.empty();
+  if (!kept) rewindChannel(IUPSC3);
+  ++A.NASSEM;
+  const Transform tr;
+  if (PLCTL.KCTSTI > 0 && PLCTL.NCTSTI > 0) pileResponses(A, tr);
+  const double t1 = omp_get_wtime(), trace = PLRUN.TTRACE;
+  PLRUN.TPILES += t1 - t0;
+  const int status = assemble(A, kept);
+  PLRUN.TASSEM += omp_get_wtime() - t1 - (PLRUN.TTRACE - trace);
   for (int r = 1; r <= PLCTL.NNSTI; ++r) A.INSTI(r) = std::abs(A.INSTI(r));
   return status;
 }

@@ -36,10 +36,12 @@ double lagrangeD(double s, double sk) {
 
 }  // namespace
 
-void pointValues(const double* UE, double U[6]) {
+void pointValues(const double* UE, double U[6]) { pointValues(SHAPE.at(1), UE, U); }
+
+void pointValues(const double* N, const double* UE, double U[6]) {
   for (int d = 0; d < 6; ++d) {
     U[d] = 0.0;
-    for (int a = 1; a <= PLCTL.NNODE; ++a) U[d] += SHAPE(a) * UE[6 * (a - 1) + d];
+    for (int a = 1; a <= PLCTL.NNODE; ++a) U[d] += N[a - 1] * UE[6 * (a - 1) + d];
   }
 }
 
@@ -70,45 +72,47 @@ void GAUSPT() {
   }
 }
 
-void SHAPEF(double S, double T, int NN) {
+void shapeAt(double S, double T, int NN, double* N, double* D) {
   if (NN == 4) {
     for (int k = 1; k <= 4; ++k) {
       const double xk = kXi[k - 1], ek = kEta[k - 1];
       const double a = 1.0 + S * xk, b = 1.0 + T * ek;
-      SHAPE(k) = a * b / 4.0;
-      DERIV(1, k) = xk * b / 4.0;
-      DERIV(2, k) = ek * a / 4.0;
+      N[k - 1] = a * b / 4.0;
+      D[2 * (k - 1)] = xk * b / 4.0;
+      D[2 * (k - 1) + 1] = ek * a / 4.0;
     }
   } else if (NN == 8) {
     for (int k = 1; k <= 8; ++k) {
       const double xk = kXi[k - 1], ek = kEta[k - 1];
       if (k <= 4) {
         const double a = 1.0 + S * xk, b = 1.0 + T * ek, c = S * xk + T * ek - 1.0;
-        SHAPE(k) = a * b * c / 4.0;
-        DERIV(1, k) = xk * b * (2.0 * S * xk + T * ek) / 4.0;
-        DERIV(2, k) = ek * a * (S * xk + 2.0 * T * ek) / 4.0;
+        N[k - 1] = a * b * c / 4.0;
+        D[2 * (k - 1)] = xk * b * (2.0 * S * xk + T * ek) / 4.0;
+        D[2 * (k - 1) + 1] = ek * a * (S * xk + 2.0 * T * ek) / 4.0;
       } else if (xk == 0.0) {
         const double b = 1.0 + T * ek;
-        SHAPE(k) = (1.0 - S * S) * b / 2.0;
-        DERIV(1, k) = -S * b;
-        DERIV(2, k) = ek * (1.0 - S * S) / 2.0;
+        N[k - 1] = (1.0 - S * S) * b / 2.0;
+        D[2 * (k - 1)] = -S * b;
+        D[2 * (k - 1) + 1] = ek * (1.0 - S * S) / 2.0;
       } else {
         const double a = 1.0 + S * xk;
-        SHAPE(k) = a * (1.0 - T * T) / 2.0;
-        DERIV(1, k) = xk * (1.0 - T * T) / 2.0;
-        DERIV(2, k) = -T * a;
+        N[k - 1] = a * (1.0 - T * T) / 2.0;
+        D[2 * (k - 1)] = xk * (1.0 - T * T) / 2.0;
+        D[2 * (k - 1) + 1] = -T * a;
       }
     }
   } else if (NN == 9) {
     for (int k = 1; k <= 9; ++k) {
       const double xk = kXi[k - 1], ek = kEta[k - 1];
       const double ls = lagrange(S, xk), lt = lagrange(T, ek);
-      SHAPE(k) = ls * lt;
-      DERIV(1, k) = lagrangeD(S, xk) * lt;
-      DERIV(2, k) = ls * lagrangeD(T, ek);
+      N[k - 1] = ls * lt;
+      D[2 * (k - 1)] = lagrangeD(S, xk) * lt;
+      D[2 * (k - 1) + 1] = ls * lagrangeD(T, ek);
     }
   }
 }
+
+void SHAPEF(double S, double T, int NN) { shapeAt(S, T, NN, SHAPE.at(1), DERIV.at(1, 1)); }
 
 bool JACOB2(int IELEM, double& DETJ, int G) {
   const int nn = PLCTL.NNODE;

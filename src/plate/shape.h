@@ -30,6 +30,8 @@ extern Tab2<double> GPCOD;  // (2, 9) x, y of integration points 1..9
 // The six nodal values UE (6 (a - 1) + d - 1 for node a, variable d)
 // interpolated at the point of the last SHAPEF into U.
 void pointValues(const double* UE, double U[6]);
+// The same with the shape functions N (N(k) in N[k - 1]) of shapeAt.
+void pointValues(const double* N, const double* UE, double U[6]);
 
 // Puts the x, y of the PLCTL.NNODE nodes of element IELEM into ELCOD.
 void gatherElcod(const Tab2<double>& COORD, const Tab2<int>& LNODS, int IELEM);
@@ -41,6 +43,11 @@ void GAUSPT();
 // N, dN/dxi and dN/deta of an NN-node element (4, 8 or 9) at (S, T); any
 // other NN leaves the work area unchanged.
 void SHAPEF(double S, double T, int NN);
+// The same values into arrays of the caller, N(k) in N[k - 1] and dN(k)/dxi,
+// dN(k)/deta in D[2 (k - 1)], D[2 (k - 1) + 1] (room for nine nodes): for
+// work that runs on several threads at once, which must not share the work
+// area. Any other NN leaves both unchanged.
+void shapeAt(double S, double T, int NN, double* N, double* D);
 
 // For the point of the last SHAPEF and the nodes in ELCOD (PLCTL.NNODE of
 // them): the x, y of integration point G, the Jacobian determinant DETJ and

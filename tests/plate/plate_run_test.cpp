@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "control/stages.h"
 #include "io/status.h"
+#include "plate/pldata.h"
 #include "support/rundir.h"
 
 using korva::testing::RunDir;
@@ -105,6 +107,71 @@ int run(const std::string& input) {
   int status = -1;
   korva::RUNMAIN(status);
   return status;
+}
+
+// A group of NX x NY pipe piles of 610 mm at 1.8 m under a 1.5 m cap in
+// the soft clay over sand of the space example, 500 kN down per pile with
+// pushes along Y and Z and the moments of an eccentric load, on a plate of
+// PX x PY elements that holds several piles each: the piles are numbered
+// along Y from the side of -Z, the plate's elements from the side of +Z.
+// The plate option KPLATE, THREADS requested by the case, the plate
+// stepping of 0.5.
+std::string groupInput(int nx, int ny, int px, int py, int kplate, int threads) {
+  const std::string space =
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+  const double s = 1.8, yy = nx * s, zz = ny * s, v = 500.0 * nx * ny;
+  auto num = [](double x) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", x);
+    return std::string(b);
+  };
+  std::string d = "Pile group under a flexible cap\nSI units\n* CONTROL\n2 3 0 " +
+                  std::to_string(kplate) + " 0 0 0 0 0 0 0 0 0 0 0 0\n* PILE CAP\n" + num(yy) +
+                  " " + num(zz) + " 1.5\n";
+  if (kplate > 0) d += "0.0 0.0 " + std::to_string(px) + " " + std::to_string(py) + " 3.0E7 0.2\n";
+  d += "* LOAD CASES\n1 0 0 0 0\n0 0 " + std::to_string(threads) +
+       " 1 100 100 100\n1.0E-5 1.0E-6 1.0 0.1\nGroup load\n1 0 0 0 0 0 0 0\n"
+       "1 1 1.0 0 0.5 0.01 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n" +
+       num(v) + " " + num(0.06 * v) + " " + num(-0.02 * v * yy) + " " + num(0.03 * v) + " " +
+       num(0.02 * v * zz) +
+       " 0.0 0.0 0.0 0.0\n0\n0\n* LOAD COMBINATIONS\n0 0 0 0 0\n"
+       "* DISTRIBUTED-LOAD SETS\n0\n* PILE GROUPS\n" +
+       std::to_string(nx * ny) + "\n";
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 1; i <= nx; ++i)
+      d += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + num(-yy / 2 + (i - 0.5) * s) +
+           " " + num(-zz / 2 + (j - 0.5) * s) + " 0.0 90.0 0.0\n";
+  return d + space.substr(space.find("* PILE PROPERTIES"));
+}
+
+TEST(FlexibleCapRun, GroupOnAPlateGivesTheSameReportsAtOneAndEightThreads) {
+  // The piles of the plate run side by side in the pile loop, at every
+  // iteration and in the final pass; the elements take their springs in
+  // element order. Every plate report, the results and the runtime file
+  // (less their lines of times and processors) are the same at one thread
+  // and at eight.
+  RunDir dir("plgroup");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(groupInput(5, 4, 3, 2, 2, 1)), 0) << RunDir::read(kNames[5]);
+  std::string reports[2];
+  for (int t = 0; t < 2; ++t) {
+    ASSERT_EQ(run(groupInput(5, 4, 3, 2, 1, t == 0 ? 1 : 8)), 0) << RunDir::read(kNames[5]);
+    const std::string out = RunDir::read(kNames[2]);
+    EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << out;
+    const std::string steps = RunDir::read(stepsName());
+    EXPECT_NE(steps.find("STEP       2"), std::string::npos);
+    // The run's own files without their lines of times and processors.
+    std::string own;
+    for (const std::string& l : lines(out + RunDir::read(kNames[5])))
+      if (l.find("Time") == std::string::npos && l.find("processing") == std::string::npos &&
+          l.find("Processors") == std::string::npos)
+        own += l + "\n";
+    reports[t] = RunDir::read(listingName()) + steps + RunDir::read(logName()) +
+                 RunDir::read(traceFile()) + own;
+  }
+  // Each of the 20 piles in every iteration and in the final pass.
+  EXPECT_EQ(occurrences(reports[1], "\nDDD  "), 20 * (korva::PLRUN.NITTOT + 1));
+  EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
 }
 
 // Value K (1-16) of the count record of a plate deck set to V.

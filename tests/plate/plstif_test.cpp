@@ -1,20 +1,29 @@
 // Tangent assembly: the pile spring of the foundation analysis taken into
 // the plate (force spread by the shape functions, tangent coupling every
-// node pair of the element with the weights -N(a) N(b)), and the nodal
-// springs acting once per assembly.
+// node pair of the element with the weights -N(a) N(b)), the nodal springs
+// acting once per assembly, the plate's element matrices kept from the
+// first assembly of a run, and the pile records of the debug trace in
+// element order.
 #include "plate/plstif.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "io/channels.h"
+#include "io/files.h"
 #include "model/analysis.h"
 #include "pile/pileresp.h"
+#include "plate/elmat.h"
 #include "plate/plate_fixture.h"
+#include "plate/pllist.h"
 #include "plate/shape.h"
 #include "support/group3d_fixture.h"
+#include "support/rundir.h"
 
 using namespace korva;
 
@@ -290,6 +299,105 @@ TEST(PlateTangent, NodalSpringActsOncePerAssembly) {
       EXPECT_NEAR(s.A->ELOAD(p, 1) - ref.A->ELOAD(p, 1), d == 3 ? -300.0 * 0.002 : 0.0, 1.0E-9);
     }
   }
+}
+
+// The Strip with three fixed-head piles: pile 1 in the second element,
+// piles 2 and 3 in the first, the plate moved in all six components at
+// every node by SCALE.
+void threePiles(Strip& s, double scale) {
+  const int el[3] = {2, 1, 1};
+  const double xi[3] = {0.3, -0.5, 0.6}, eta[3] = {-0.4, 0.2, 0.7};
+  for (int p = 1; p <= 3; ++p) {
+    s.A->ICTSTI(p) = el[p - 1];
+    s.A->PCTSTI(1, p) = xi[p - 1];
+    s.A->PCTSTI(2, p) = eta[p - 1];
+  }
+  for (int n = 1; n <= s.c.NPOIN; ++n)
+    for (int d = 1; d <= 6; ++d)
+      s.A->ASDIS(6 * (n - 1) + d) = scale * (d <= 3 ? 1.0E-3 : 1.0E-5) * std::sin(1.7 * n + d);
+}
+
+TEST(PlateTangent, KeptElementMatricesAreThoseFormedAfresh) {
+  // The plate is linear: its element matrices, formed at the first
+  // assembly of a run, are kept and copied in later ones. A run's later
+  // assembly at another displacement gives, bit for bit, the stored
+  // matrices and element vectors of a first assembly there, and so does a
+  // run that could not keep them (every assembly forms them afresh); the
+  // kept matrices are ELSTIF's own. The second element is made unlike the
+  // first (its far corner moved), so that a matrix kept for the wrong
+  // element shows.
+  Strip run(0), fresh(0), unkept(0);
+  for (Strip* s : {&run, &fresh, &unkept}) s->A->COORD(1, s->c.NPOIN) += 10.0;
+  auto move = [](Strip& s, double scale) {
+    for (int n = 1; n <= s.c.NPOIN; ++n)
+      for (int d = 1; d <= 6; ++d)
+        s.A->ASDIS(6 * (n - 1) + d) = scale * (d <= 3 ? 1.0E-3 : 1.0E-5) * std::sin(1.7 * n + d);
+  };
+  std::vector<double> f;
+  for (Strip* s : {&run, &unkept}) {
+    move(*s, 1.0);
+    s->assemble(f);
+  }
+  std::vector<double>().swap(unkept.A->EKEEP);
+  for (Strip* s : {&run, &fresh, &unkept}) {
+    move(*s, 2.0);
+    s->assemble(f);
+  }
+  EXPECT_EQ(run.A->NASSEM, 2);
+  EXPECT_EQ(fresh.A->NASSEM, 1);
+  for (const Strip* s : {&run, &unkept}) {
+    for (std::size_t k = 0; k < s->A->ESTIF.size(); ++k)
+      ASSERT_EQ(s->A->ESTIF.data()[k], fresh.A->ESTIF.data()[k]) << k;
+    for (std::size_t k = 0; k < s->A->ELOAD.size(); ++k)
+      ASSERT_EQ(s->A->ELOAD.data()[k], fresh.A->ELOAD.data()[k]) << k;
+  }
+  const int nevab = run.c.NEVAB;
+  ASSERT_EQ(run.A->EKEEP.size(), static_cast<std::size_t>(nevab * nevab * run.c.NELEM));
+  for (int e = 1; e <= run.c.NELEM; ++e) {
+    gatherElcod(run.A->COORD, run.A->LNODS, e);
+    ASSERT_TRUE(ELSTIF(e, 1, run.A->PROPS));
+    for (int q = 1; q <= nevab; ++q)
+      for (int p = 1; p <= nevab; ++p)
+        ASSERT_EQ(run.A->EKEEP[static_cast<std::size_t>(nevab) * (nevab * (e - 1) + q - 1) + p - 1],
+                  EMAT(p, q))
+            << e << " " << p << " " << q;
+  }
+}
+
+TEST(PlateTangent, PileRecordsOfTheTraceComeInElementOrder) {
+  // The piles are evaluated side by side before the element loop; their
+  // records still come out as the elements take them: those of element 1
+  // (piles 2 and 3, in pile order), then those of element 2 (pile 1), each
+  // pile's "DDD  " record being its plate displacement.
+  korvatest::PlanePile g;
+  g.npiles = 3;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  korva::testing::RunDir dir("pltrace");
+  ASSERT_TRUE(openChannel(IUPDBG, "trace"));
+  Strip s(3);
+  threePiles(s, 1.0);
+  std::vector<double> f;
+  s.assemble(f);
+  closeChannel(IUPDBG);
+  std::vector<std::string> want;
+  for (int p : {2, 3, 1}) {
+    double up[6] = {};
+    const int e = s.A->ICTSTI(p);
+    SHAPEF(s.A->PCTSTI(1, p), s.A->PCTSTI(2, p), 8);
+    for (int a = 1; a <= 8; ++a) {
+      const int n = s.A->LNODS(a, e);
+      for (int d = 1; d <= 6; ++d) up[d - 1] += SHAPE(a) * s.A->ASDIS(6 * (n - 1) + d);
+    }
+    want.push_back(traceVec("DDD  ", up));
+  }
+  std::vector<std::string> got;
+  const std::string trace = korva::testing::RunDir::read("trace");
+  for (std::size_t at = trace.find("DDD  "); at != std::string::npos;
+       at = trace.find("DDD  ", at + 1))
+    got.push_back(trace.substr(at, trace.find('\n', at) - at));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3 * 14);
 }
 
 }  // namespace
