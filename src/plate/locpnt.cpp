@@ -1,5 +1,6 @@
 #include "plate/locpnt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plate/pldata.h"
@@ -53,6 +54,27 @@ bool invertMapping(double X, double Y, double& S, double& T) {
   return false;
 }
 
+// Reach of an element about the centre of its nodes' box, as a multiple of
+// the box's half sizes: a point at (xi, eta) lies at the centre plus
+// sum N(k) (x(k) - centre), within sum |N(k)| half sizes of it, and that sum
+// is at most 1 (four nodes), 3 (eight) or 1.5625 (nine) over the element,
+// its edge tolerance included. A point beyond the reach cannot be located in
+// the element: the mapping need not be inverted there, and a large mesh is
+// searched in a time that grows with its points and elements, not with
+// their product.
+constexpr double kReach = 4.0;
+
+// Centre and reach of the element in ELCOD along x (D = 1) or y (D = 2).
+void reach(int D, double& C, double& R) {
+  double lo = ELCOD(D, 1), hi = lo;
+  for (int k = 2; k <= PLCTL.NNODE; ++k) {
+    lo = std::min(lo, ELCOD(D, k));
+    hi = std::max(hi, ELCOD(D, k));
+  }
+  C = 0.5 * (lo + hi);
+  R = kReach * 0.5 * (hi - lo);
+}
+
 }  // namespace
 
 void LOCPNT(int N, Tab2<double>& POS, Tab1<int>& IEL, const Tab2<int>& LNODS,
@@ -62,8 +84,14 @@ void LOCPNT(int N, Tab2<double>& POS, Tab1<int>& IEL, const Tab2<int>& LNODS,
   for (int e = 1; e <= PLCTL.NELEM && nloc < N; ++e) {
     if (!nodesInRange(LNODS, e)) continue;
     gatherElcod(COORD, LNODS, e);
+    double cx = 0.0, rx = 0.0, cy = 0.0, ry = 0.0;
+    reach(1, cx, rx);
+    reach(2, cy, ry);
+    const double slack = 1.0E-6 * (rx + ry);
     for (int p = 1; p <= N; ++p) {
       if (IEL(p) != 0) continue;
+      if (std::fabs(POS(1, p) - cx) > rx + slack || std::fabs(POS(2, p) - cy) > ry + slack)
+        continue;
       double S = 0.0, T = 0.0;
       if (!invertMapping(POS(1, p), POS(2, p), S, T)) continue;
       IEL(p) = e;

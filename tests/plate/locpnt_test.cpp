@@ -101,6 +101,28 @@ TEST(PointLocation, DistortedElementsGiveBackTheirNaturalCoordinates) {
   }
 }
 
+TEST(PointLocation, PointBeyondTheBoxOfTheNodesOnACurvedSide) {
+  // Elements that cannot hold a point are passed over by the box of their
+  // nodes widened by the reach of the shape functions: a curved side bulges
+  // out of the box of its three nodes, and a point in the bulge is still
+  // found. Top side of one element (corners at y 2 and 2.4, midside at
+  // 2.6): the side peaks at 2.625 at xi = 0.25, above every node.
+  Mesh m = rectMesh(8, 1, 1, 2.0, 2.0);
+  m.y[m.el[0][2] - 1] = 2.4;  // corner 3, upper right
+  m.y[m.el[0][6] - 1] = 2.6;  // midside 7 of the upper side
+  auto pl = makePlate(m, 2, Material{}, {});
+  const auto xy = mapPoint(*pl, 1, 0.25, 0.999);
+  ASSERT_GT(xy[1], 2.6);
+  Tab2<double> pos({2, 1});
+  Tab1<int> iel({1});
+  pos(1, 1) = xy[0];
+  pos(2, 1) = xy[1];
+  LOCPNT(1, pos, iel, pl->LNODS, pl->COORD);
+  EXPECT_EQ(iel(1), 1);
+  EXPECT_NEAR(pos(1, 1), 0.25, 1e-10);
+  EXPECT_NEAR(pos(2, 1), 0.999, 1e-10);
+}
+
 TEST(PointLocation, PassesOverElementsWithNodesOutsideTheMesh) {
   const Mesh m = rectMesh(4, 2, 1, 4.0, 2.0);
   auto pl = makePlate(m, 2, Material{}, {});
