@@ -25,11 +25,12 @@
 // load steps of DT (0.25) down to 0.01, as the case's TOLDEF and TOLROT
 // give them to the plate deck. Print level 1 (cap and pile heads).
 //
-// Per benchmark iteration: the rigid run (KPLATE 0, timed), the run that
-// writes the plate decks (KPLATE 2, not timed), the flexible run (KPLATE 1,
-// timed). User counters:
+// Per benchmark iteration: the run that writes the plate decks (KPLATE 2,
+// not timed; the later runs find the engine's tables touched), the rigid
+// run (KPLATE 0, three times, the median), the flexible run (KPLATE 1,
+// timed once). User counters:
 //   piles            the piles of the group;
-//   rigid_s, flex_s  wall seconds of the two timed runs;
+//   rigid_s, flex_s  wall seconds of the rigid and the flexible run;
 //   flex_over_rigid  flex_s / rigid_s (goal: at most 10);
 //   plate_iter       Newton iterations of the plate, all attempts;
 //   piles_s, assembly_s, solve_s, trace_s
@@ -48,12 +49,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "plate/pldata.h"
 
@@ -179,16 +182,22 @@ void BM_FLEXCAP(benchmark::State& state) {
   double rigid = 0.0, flex = 0.0;
   for (auto _ : state) {
     int st = 0;
-    rigid = timedRun(groupDeck(nx, ny, 0, dt, dtmin), st);
-    if (st != 0) {
-      state.SkipWithError(("rigid run, status " + std::to_string(st)).c_str());
-      break;
-    }
+    // The decks first: the later runs find the engine's tables touched.
     timedRun(groupDeck(nx, ny, 2, dt, dtmin), st);
     if (st != 0) {
       state.SkipWithError(("deck run, status " + std::to_string(st)).c_str());
       break;
     }
+    // The rigid run is short: the median of three.
+    std::vector<double> rigidRuns;
+    for (int k = 0; k < 3 && st == 0; ++k)
+      rigidRuns.push_back(timedRun(groupDeck(nx, ny, 0, dt, dtmin), st));
+    if (st != 0) {
+      state.SkipWithError(("rigid run, status " + std::to_string(st)).c_str());
+      break;
+    }
+    std::sort(rigidRuns.begin(), rigidRuns.end());
+    rigid = rigidRuns[1];
     flex = timedRun(groupDeck(nx, ny, 1, dt, dtmin), st);
     if (st != 0) {
       state.SkipWithError(("flexible run, status " + std::to_string(st)).c_str());

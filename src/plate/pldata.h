@@ -187,7 +187,7 @@ struct PlateArrays {
   // iteration to the next. Empty when the run cannot have the storage:
   // every assembly then forms them afresh.
   std::vector<double> EKEEP;
-  int NASSEM = 0;  // assemblies of the run so far
+  int NASSEM = 0;  // assemblies of the run completed so far
 };
 
 // ---- The plate in the cap's axes: the one place that fixes how plate

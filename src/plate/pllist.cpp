@@ -29,7 +29,8 @@ void toStderr(const std::string& line) {
 
 std::string e13(const double* v, int n) {
   std::string s;
-  for (int k = 0; k < n; ++k) s += fE(v[k], 13, 5);
+  s.reserve(13 * static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) appendE(s, v[k], 13, 5);
   return s;
 }
 

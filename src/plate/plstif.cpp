@@ -107,7 +107,7 @@ struct Transform {
 };
 
 // The pile springs of each element in pile order, and the storage of the
-// kept element matrices: once per run, at its first assembly.
+// kept element matrices: once per run, until an assembly completes.
 void firstAssembly(PlateArrays& A) {
   const PlateControl& c = PLCTL;
   for (int e = 1; e <= c.NELEM + 1; ++e) A.PELFST(e) = 0;
@@ -269,15 +269,15 @@ int PLSTIF(PlateArrays& A) {
   const double t0 = omp_get_wtime();
   if (A.NASSEM == 0) firstAssembly(A);
   // The element data on the file and the kept matrices are those of the
-  // first assembly that kept them all.
+  // first assembly, once it has kept them all.
   const bool kept = A.NASSEM > 0 && !A.EKEEP.empty();
   if (!kept) rewindChannel(IUPSC3);
-  ++A.NASSEM;
   const Transform tr;
   if (PLCTL.KCTSTI > 0 && PLCTL.NCTSTI > 0) pileResponses(A, tr);
   const double t1 = omp_get_wtime(), trace = PLRUN.TTRACE;
   PLRUN.TPILES += t1 - t0;
   const int status = assemble(A, kept);
+  if (status == 0) ++A.NASSEM;
   PLRUN.TASSEM += omp_get_wtime() - t1 - (PLRUN.TTRACE - trace);
   for (int r = 1; r <= PLCTL.NNSTI; ++r) A.INSTI(r) = std::abs(A.INSTI(r));
   return status;
