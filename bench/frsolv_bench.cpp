@@ -1,30 +1,90 @@
-// The frontal solver of the plate on square meshes of 10 x 10 and 40 x 40
-// eight-node elements (a simply supported plate under a uniform pressure,
-// 2 x 2 Gauss points), beside LAPACK's banded Cholesky solver dpbsv on the
-// same assembled system (restrained variables as unit rows), timed in the
-// same run. FRSOLV reports its time over dpbsv's as "band_ratio" (goal: at
-// most 2 on the 40 x 40 mesh) and the largest difference of its solution from
-// dpbsv's relative to the largest displacement as "rel_diff".
+// The plate solver (FRSOLV, which hands a plate of this size to the sparse
+// solve) on square meshes of 10 x 10 and 40 x 40 eight-node elements and on
+// the 40 x 50 plate of a 2000-pile group (a simply supported plate under a
+// uniform pressure, 2 x 2 Gauss points), beside LAPACK's banded Cholesky
+// solver dpbsv on the same assembled system (restrained variables as unit
+// rows), all timed in the same run. dpbsv runs twice: on the reference BLAS,
+// the slowest there is, and on OpenBLAS, an optimized one, set to the one
+// thread the plate solve runs on. Both libraries are loaded by their paths
+// (Debian's reference LAPACK and BLAS, and OpenBLAS of libopenblas0-pthread)
+// into scopes of their own, so that neither resolves its BLAS calls to the
+// other and the system's choice of libblas.so.3 changes nothing here.
+//
+// FRSOLV reports its time per solve over the reference dpbsv's as
+// "band_ratio" and over OpenBLAS's as "opt_ratio" (goal: at most 1 on the
+// 40 x 40 mesh), its first call of the plate run, which also works out the
+// order of the sparse solve, as "first_ms", the size of its factor as
+// "factor_MB", and the largest difference of its solution from dpbsv's
+// relative to the largest displacement as "rel_diff".
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "plate/plate_fixture.h"
-
-extern "C" void dpbsv_(const char* uplo, const int* n, const int* kd, const int* nrhs, double* ab,
-                       const int* ldab, double* b, const int* ldb, int* info);
+#include "plate/spsolv.h"
 
 namespace {
 
 using namespace korva;
 using namespace korva::platefix;
 
-constexpr double kSide = 40.0;  // plate side
+constexpr double kSide = 40.0;  // plate side along x; y in proportion
 constexpr double kPressure = 1.0;
+// Threads of the plate solve, and so of OpenBLAS for the comparison.
+constexpr int kPlateThreads = 1;
+
+using Dpbsv = void (*)(const char* uplo, const int* n, const int* kd, const int* nrhs, double* ab,
+                       const int* ldab, double* b, const int* ldb, int* info);
+
+// dpbsv_ of one library, or the reason it is not there.
+struct Lapack {
+  Dpbsv dpbsv = nullptr;
+  std::string error;
+};
+
+Lapack load(const std::vector<const char*>& paths, const char* setThreads) {
+  Lapack lib;
+  void* last = nullptr;
+  for (const char* path : paths) {
+    if (*path == '\0') {
+      lib.error = "library not found when the benchmark was configured";
+      return lib;
+    }
+    last = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!last) {
+      lib.error = dlerror();
+      return lib;
+    }
+  }
+  lib.dpbsv = reinterpret_cast<Dpbsv>(dlsym(last, "dpbsv_"));
+  if (!lib.dpbsv) lib.error = "no dpbsv_ in the library";
+  if (setThreads) {
+    auto set = reinterpret_cast<void (*)(int)>(dlsym(last, setThreads));
+    if (set)
+      set(kPlateThreads);
+    else
+      lib.error = std::string("no ") + setThreads + " in the library";
+  }
+  return lib;
+}
+
+// The reference BLAS is loaded first: the reference LAPACK names
+// libblas.so.3 and so finds it loaded.
+const Lapack& reference() {
+  static const Lapack lib = load({KORVA_REF_BLAS, KORVA_REF_LAPACK}, nullptr);
+  return lib;
+}
+const Lapack& openblas() {
+  static const Lapack lib = load({KORVA_OPENBLAS}, "openblas_set_num_threads");
+  return lib;
+}
 
 struct Problem {
   std::unique_ptr<PlateArrays> a;
@@ -34,20 +94,21 @@ struct Problem {
   std::vector<double> ab, b;  // upper band of the global matrix, right-hand side
 };
 
-// The plate of nx x nx eight-node elements with its element matrices, loads
+// The plate of nx x ny eight-node elements with its element matrices, loads
 // and front width, and the same system in LAPACK's upper band storage.
-Problem& problem(int nx) {
-  static std::map<int, Problem> cache;
-  Problem& pb = cache[nx];
+Problem& problem(int nx, int ny) {
+  static std::map<std::pair<int, int>, Problem> cache;
+  Problem& pb = cache[{nx, ny}];
   if (pb.a) {
     PLCTL = pb.ctl;
     MAXFRW = pb.maxfrw;
     return pb;
   }
-  const Mesh m = rectMesh(8, nx, nx, kSide, kSide);
+  const double width = kSide * ny / nx;
+  const Mesh m = rectMesh(8, nx, ny, kSide, width);
   Material mat;
   mat.t = 1.0;
-  pb.a = makePlate(m, 2, mat, simpleSupport(m, kSide, kSide));
+  pb.a = makePlate(m, 2, mat, simpleSupport(m, kSide, width));
   PlateArrays& a = *pb.a;
   assemble(a);
   addPressure(a, kPressure);
@@ -87,12 +148,17 @@ Problem& problem(int nx) {
   return pb;
 }
 
-std::map<int, double> bandSeconds;  // seconds per dpbsv solve by mesh
-std::map<int, std::vector<double>> bandSolution;
+using Key = std::pair<int, int>;
+std::map<Key, double> refSeconds, optSeconds;  // seconds per dpbsv solve by mesh
+std::map<Key, std::vector<double>> bandSolution;
 
-void BM_DPBSV(benchmark::State& state) {
-  const int nx = static_cast<int>(state.range(0));
-  Problem& pb = problem(nx);
+void runDpbsv(benchmark::State& state, const Lapack& lib, std::map<Key, double>& out) {
+  const Key key{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  if (!lib.dpbsv) {
+    state.SkipWithError(lib.error.c_str());
+    return;
+  }
+  Problem& pb = problem(key.first, key.second);
   const int one = 1, ld = pb.kd + 1;
   std::vector<double> ab, b;
   double seconds = 0.0;
@@ -103,45 +169,67 @@ void BM_DPBSV(benchmark::State& state) {
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     int info = 0;
-    dpbsv_("U", &pb.n, &pb.kd, &one, ab.data(), &ld, b.data(), &pb.n, &info);
+    lib.dpbsv("U", &pb.n, &pb.kd, &one, ab.data(), &ld, b.data(), &pb.n, &info);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (info != 0) state.SkipWithError("dpbsv failed");
     benchmark::DoNotOptimize(b.data());
   }
-  bandSeconds[nx] = seconds / static_cast<double>(state.iterations());
-  bandSolution[nx] = b;
+  out[key] = seconds / static_cast<double>(state.iterations());
+  bandSolution[key] = b;
   state.counters["equations"] = pb.n;
   state.counters["half_band"] = pb.kd;
+  state.counters["threads"] = &lib == &openblas() ? kPlateThreads : 1;
 }
 
+void BM_DPBSV_Reference(benchmark::State& state) { runDpbsv(state, reference(), refSeconds); }
+void BM_DPBSV_OpenBLAS(benchmark::State& state) { runDpbsv(state, openblas(), optSeconds); }
+
 void BM_FRSOLV(benchmark::State& state) {
-  const int nx = static_cast<int>(state.range(0));
-  Problem& pb = problem(nx);
+  const Key key{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  Problem& pb = problem(key.first, key.second);
   PlateArrays& a = *pb.a;
+  auto solve = [&] {
+    return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD);
+  };
+  // A new plate run: its first solve works out the order.
+  FRFREE();
+  const auto f0 = std::chrono::steady_clock::now();
+  int status = solve();
+  const double first = std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count();
   double seconds = 0.0;
-  int status = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    status = FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS);
+    status = solve();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     benchmark::DoNotOptimize(a.DSDIS.data());
   }
   if (status != 0) state.SkipWithError("FRSOLV failed");
   const double per = seconds / static_cast<double>(state.iterations());
   state.counters["equations"] = pb.n;
-  state.counters["front_positions"] = MAXFRW;
-  if (bandSeconds.count(nx) && bandSeconds[nx] > 0.0) {
-    state.counters["band_ratio"] = per / bandSeconds[nx];
+  state.counters["first_ms"] = 1.0E3 * first;
+  state.counters["factor_MB"] =
+      8.0E-6 * static_cast<double>(std::max(sparseFactorValues(), frontalStoreValues()));
+  if (refSeconds.count(key) && refSeconds[key] > 0.0)
+    state.counters["band_ratio"] = per / refSeconds[key];
+  if (optSeconds.count(key) && optSeconds[key] > 0.0)
+    state.counters["opt_ratio"] = per / optSeconds[key];
+  if (bandSolution.count(key)) {
     std::vector<double> u(a.DSDIS.data(), a.DSDIS.data() + pb.n);
-    state.counters["rel_diff"] = relDiff(u, bandSolution[nx]);
+    state.counters["rel_diff"] = relDiff(u, bandSolution[key]);
   }
+  FRFREE();
 }
 
-// dpbsv first, so that FRSOLV finds its time.
-BENCHMARK(BM_DPBSV)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FRSOLV)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DPBSV)->Arg(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FRSOLV)->Arg(40)->Unit(benchmark::kMillisecond);
+// Per mesh the dpbsv runs first, so that FRSOLV finds their times.
+BENCHMARK(BM_DPBSV_Reference)->Args({10, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_OpenBLAS)->Args({10, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRSOLV)->Args({10, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_Reference)->Args({40, 40})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_OpenBLAS)->Args({40, 40})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRSOLV)->Args({40, 40})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_Reference)->Args({40, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_OpenBLAS)->Args({40, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRSOLV)->Args({40, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

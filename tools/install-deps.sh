@@ -23,9 +23,15 @@ if [ "$engine_only" -eq 0 ]; then
   command -v cc >/dev/null || need+=(gcc)
   command -v pkg-config >/dev/null || need+=(pkgconf)
   # Benchmarks: google-benchmark, and LAPACK for the banded solver that the
-  # frontal solver's benchmark times beside it.
+  # plate solver's benchmark times beside it, on the reference BLAS
+  # (liblapack-dev brings it) and on OpenBLAS, the optimized one that the
+  # plate solve is judged against (the benchmark loads both by their paths;
+  # installing OpenBLAS also makes it the system's libblas.so.3 and
+  # liblapack.so.3, which the engine does not use).
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-  ls /usr/lib/*/liblapack.so /usr/lib/liblapack.so >/dev/null 2>&1 || need+=(liblapack-dev)
+  ls /usr/lib/*/lapack/liblapack.so.3 /usr/lib/*/blas/libblas.so.3 >/dev/null 2>&1 ||
+    need+=(liblapack-dev)
+  ls /usr/lib/*/openblas-pthread/libopenblas.so.0 >/dev/null 2>&1 || need+=(libopenblas0-pthread)
   # Fuzzing (tools/fuzz.sh): clang with libFuzzer and its OpenMP runtime.
   command -v clang++ >/dev/null || need+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

@@ -9,6 +9,7 @@
 #include "model/reset.h"
 #include "plate/pldata.h"
 #include "plate/pllist.h"
+#include "plate/spsolv.h"
 
 namespace korva {
 
@@ -17,6 +18,12 @@ namespace {
 // Coefficients of an eliminated row below this leave the front matrix as it
 // is: their products would only add rounding noise.
 constexpr double kTinyCoef = 1.0E-30;
+// Plates whose frontal elimination takes more multiply-adds than this are
+// solved in a nested-dissection order (spsolv.h), which does much less on a
+// large plate. Below it a solve takes a few milliseconds either way, and the
+// frontal order keeps the rounding that the reports of small plates have
+// always had.
+constexpr double kSparseFrom = 2.0E7;
 
 // One eliminated equation: its coefficients at front positions 1..len (the
 // positions above the front width of the time were free and hold zeros),
@@ -320,11 +327,39 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
   return 0;
 }
 
+// Multiply-adds of the frontal elimination of the mesh, about: each variable
+// leaves the front as wide as it is at the variable's last element, and its
+// row updates the triangle of that front.
+double frontalWork(const Tab2<int>& LNODS) {
+  const PlateControl& c = PLCTL;
+  std::vector<int> firstEl(c.NPOIN + 1, 0), lastEl(c.NPOIN + 1, 0);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k) {
+      const int n = LNODS(k, e);
+      if (firstEl[n] == 0) firstEl[n] = e;
+      lastEl[n] = e;
+    }
+  std::vector<int> arrive(c.NELEM + 2, 0), leave(c.NELEM + 2, 0);
+  for (int n = 1; n <= c.NPOIN; ++n)
+    if (firstEl[n] > 0) {
+      ++arrive[firstEl[n]];
+      ++leave[lastEl[n]];
+    }
+  double work = 0.0, active = 0.0;
+  for (int e = 1; e <= c.NELEM; ++e) {
+    active += arrive[e];
+    const double width = c.NDOFN * active;
+    work += c.NDOFN * leave[e] * width * width / 2.0;
+    active -= leave[e];
+  }
+  return work;
+}
+
 }  // namespace
 
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-           const Tab2<int>& IFPRE, Tab2<int>& LNODS) {
+           const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD) {
   const char* fault = unusableData(NOFIX, LNODS, ELOAD, ESTIF);
   if (*fault) {
     wrSolverFault(fault);
@@ -332,7 +367,9 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
   }
   int status = 0;
   try {
-    status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS);
+    if (frontalWork(LNODS) < kSparseFrom ||
+        !sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD))
+      status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS);
   } catch (const std::bad_alloc&) {
     wrSolverFault("WORK STORAGE NOT AVAILABLE");
     status = PLST_NOMEM;
@@ -342,6 +379,11 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
   return status;
 }
 
-void FRFREE() { releaseStore(); }
+void FRFREE() {
+  releaseStore();
+  sparseFree();
+}
+
+std::size_t frontalStoreValues() { return eqStore().coef.size(); }
 
 }  // namespace korva

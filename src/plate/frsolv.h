@@ -5,9 +5,17 @@
 // kept, in elimination order, in the equation store of the plate run, and
 // read back in reverse for the back-substitution.
 //
+// A plate whose frontal elimination would be long (the front of a plate
+// grows with its width) is solved instead by the sparse solve of spsolv.h,
+// which gives the same solution to rounding; where that solve meets what it
+// cannot stand for (a zero or non-finite pivot, a result that is not
+// finite), the frontal solver takes the call as before.
+//
 // Global variable of degree of freedom d (1..6) of node n: 6 (n - 1) + d.
 // Element variable k = 6 (i - 1) + d of the element's i-th node.
 #pragma once
+
+#include <cstddef>
 
 #include "model/table.h"
 
@@ -30,7 +38,8 @@ constexpr int KFIXSC = 2;  // free; on return its given value is multiplied by i
 //     prescribed values of the restrained nodes, 0 elsewhere); on return the
 //     reactions of the prescribed variables and, for code KFIXSC, the given
 //     value times the solution;
-//   LNODS (NNODE, NELEM): marked during the call, the same on return.
+//   LNODS (NNODE, NELEM): marked during the call, the same on return;
+//   COORD (2, NPOIN): node coordinates, which steer the sparse order only.
 // A negative pivot is accepted. Returns 0; PLST_PIVOT after the pivot line
 // on the listing when a pivot is exactly zero or NaN (DSDIS and TREAC are
 // then not to be used); PLST_FRONT or PLST_NOMEM after a line on the listing
@@ -38,9 +47,13 @@ constexpr int KFIXSC = 2;  // free; on return its given value is multiplied by i
 // available.
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-           const Tab2<int>& IFPRE, Tab2<int>& LNODS);
+           const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD);
 
-// Releases the equation store (the end of a plate run).
+// Releases the equation store and the plan of the sparse solve (the end of a
+// plate run).
 void FRFREE();
+
+// Size of the equation store of the last frontal elimination, in 8-byte reals.
+std::size_t frontalStoreValues();
 
 }  // namespace korva

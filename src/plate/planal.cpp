@@ -149,7 +149,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     VECSET(A.TREAC, ntotv, 0.0);
     const double t2 = omp_get_wtime();
     s.TASSEM += t2 - t1;
-    status = FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS);
+    status =
+        FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD);
     const double t3 = omp_get_wtime();
     s.TSOLVE += t3 - t2;
     if (status != 0) return Attempt::Error;

@@ -117,11 +117,12 @@ TEST(FrontalSolver, NeedsNoMoreFrontPositionsThanTheLargestFront) {
   // leaves right after its last element: 72 positions serve, 71 do not.
   MAXFRW = 72;
   PlateArrays& a = *t.pl;
-  ASSERT_EQ(FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS), 0);
+  ASSERT_EQ(FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD),
+            0);
   std::vector<double> got(a.DSDIS.data(), a.DSDIS.data() + 6 * PLCTL.NPOIN);
   EXPECT_LT(relDiff(got, u), 1e-10);
   MAXFRW = 71;
-  EXPECT_EQ(FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS),
+  EXPECT_EQ(FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD),
             PLST_FRONT);
   for (int e = 1; e <= PLCTL.NELEM; ++e)
     for (int k = 1; k <= PLCTL.NNODE; ++k) EXPECT_GT(a.LNODS(k, e), 0);
@@ -214,7 +215,7 @@ TEST(FrontalSolver, RefusesNodesOutsideTheMesh) {
   a.LNODS(3, 2) = PLCTL.NPOIN + 1;
   MAXFRW = 100;
   PlateFiles files;
-  EXPECT_EQ(FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS),
+  EXPECT_EQ(FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD),
             PLST_FRONT);
   EXPECT_NE(files.listingText().find("ELEMENT NODE OUTSIDE THE MESH"), std::string::npos);
 }

@@ -178,7 +178,7 @@ inline void addPressure(PlateArrays& a, double q) {
 inline int solve(PlateArrays& a) {
   NDIAG.fill(0);
   if (CHECK2(a.COORD, a.NOFIX, a.IFPRE, a.LNODS, a.MATNO) != 0) return -1;
-  return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS);
+  return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD);
 }
 
 // Reference: the global matrix from the upper triangles of the stored element

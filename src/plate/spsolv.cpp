@@ -1,0 +1,728 @@
+#include "plate/spsolv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "model/reset.h"
+#include "plate/frsolv.h"
+#include "plate/pldata.h"
+
+namespace korva {
+
+namespace {
+
+// Pieces of the plate of at most this many nodes are not cut further: their
+// nodes are eliminated in one or a few small fronts.
+constexpr int kLeafNodes = 16;
+// A cut leaves at least this share of the piece's nodes on either side.
+constexpr double kLeastShare = 0.25;
+// Element entries that couple to a prescribed variable have no place in the
+// factor.
+constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
+
+// An element entry that couples to a prescribed variable: its place in the
+// element matrices and its two global variables (row of the entry first).
+struct Coupling {
+  std::size_t src;
+  int r, c;
+};
+
+// The plan of a mesh: its order, its fronts and where every element entry
+// goes, and the storage of its factorisation.
+struct Plan {
+  // What it was made for.
+  int npoin = 0, nelem = 0, nnode = 0, ndofn = 0;
+  std::vector<int> lnods;  // LNODS, element after element
+  std::vector<char> held;  // per global variable (index v - 1): prescribed
+  bool made = false;
+
+  // Factor columns: the free variables in elimination order.
+  int ncols = 0;
+  std::vector<int> colVar;  // column -> global variable
+  std::vector<int> varCol;  // global variable (index v - 1) -> column, -1 if prescribed
+  // Fronts (supernodes) in a postorder of the elimination tree: front s
+  // eliminates columns first[s] .. first[s + 1] - 1; its rows are those
+  // columns and then the columns its elimination updates, ascending. Its
+  // children are the nchild fronts whose updates lie on top of the stack
+  // when it is reached.
+  int nsup = 0;
+  std::vector<int> first;
+  std::vector<std::size_t> rowPtr;
+  std::vector<int> rows;
+  std::vector<int> nchild;
+  std::vector<std::size_t> lOff;  // its block (rows x own columns) in the factor
+  std::size_t stackSize = 0, updateSize = 0;
+  int widest = 0;  // most columns of one front
+  // Per upper entry of every element matrix, in the order element, column,
+  // row: its place in the factor, kNoPlace when it couples to a prescribed
+  // variable (those are in coupling).
+  std::vector<std::uint32_t> place;
+  std::vector<Coupling> coupling;
+
+  // Storage of a solve, kept for the next one.
+  std::vector<double> L, D, update, stack, y, b, react, f;
+  std::vector<const double*> src;
+  std::vector<int> pos, rel;        // place of a column in the front, of a child's row
+  std::vector<int> pendSup;         // fronts whose updates wait on the stack
+  std::vector<std::size_t> pendAt;  // where each starts
+};
+
+Plan& plan() {
+  static Plan p;
+  return p;
+}
+
+void releasePlan() { plan() = Plan(); }
+const ResetHook hook(&releasePlan);
+
+// ---- Order. -------------------------------------------------------------------
+
+// The graph of the nodes that carry free variables: two nodes are joined
+// when an element holds both.
+struct Graph {
+  int n = 0;
+  std::vector<int> node;  // graph vertex -> node number
+  std::vector<int> xadj, adj;
+  std::vector<double> x, y;
+};
+
+// Nested dissection: the piece is cut along the line of nodes that
+// separates it with the fewest nodes (among cuts at a coordinate of its
+// nodes, along x or y, that leave at least a quarter on either side); the
+// two sides are ordered first, each the same way, then the line.
+struct Dissection {
+  const Graph& g;
+  std::vector<int> order;
+  std::vector<int> mark;
+  std::vector<double> lowNbr;
+  int stamp = 0;
+
+  explicit Dissection(const Graph& graph) : g(graph), mark(graph.n, 0), lowNbr(graph.n, 0.0) {}
+
+  void cut(std::vector<int> piece) {
+    const int n = static_cast<int>(piece.size());
+    if (n <= kLeafNodes) {
+      std::sort(piece.begin(), piece.end());
+      order.insert(order.end(), piece.begin(), piece.end());
+      return;
+    }
+    ++stamp;
+    for (int v : piece) mark[v] = stamp;
+    const int lo = std::max(1, static_cast<int>(std::ceil(kLeastShare * n)));
+    const int hi = n - lo;
+    int bestAxis = -1, bestAt = 0, bestSep = n + 1, bestOff = n;
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::vector<double>& c = axis == 0 ? g.x : g.y;
+      std::sort(piece.begin(), piece.end(),
+                [&](int a, int b) { return c[a] < c[b] || (c[a] == c[b] && a < b); });
+      // The lowest coordinate among the neighbours of each node in the piece.
+      for (int v : piece) {
+        double low = std::numeric_limits<double>::infinity();
+        for (int k = g.xadj[v]; k < g.xadj[v + 1]; ++k)
+          if (mark[g.adj[k]] == stamp) low = std::min(low, c[g.adj[k]]);
+        lowNbr[v] = low;
+      }
+      for (int at = lo; at <= hi; ++at) {
+        if (c[piece[at]] == c[piece[at - 1]]) continue;
+        // The nodes from position at on that reach below the cut.
+        const double cutAt = c[piece[at]];
+        int sep = 0;
+        for (int q = at; q < n && sep < bestSep + 1; ++q)
+          if (lowNbr[piece[q]] < cutAt) ++sep;
+        const int off = std::abs(2 * at - n);
+        if (sep < bestSep || (sep == bestSep && off < bestOff)) {
+          bestAxis = axis;
+          bestAt = at;
+          bestSep = sep;
+          bestOff = off;
+        }
+      }
+    }
+    if (bestAxis < 0) {  // no cut leaves enough on either side
+      std::sort(piece.begin(), piece.end());
+      order.insert(order.end(), piece.begin(), piece.end());
+      return;
+    }
+    const std::vector<double>& c = bestAxis == 0 ? g.x : g.y;
+    std::sort(piece.begin(), piece.end(),
+              [&](int a, int b) { return c[a] < c[b] || (c[a] == c[b] && a < b); });
+    std::vector<int> below(piece.begin(), piece.begin() + bestAt), above, line;
+    ++stamp;
+    for (int v : below) mark[v] = stamp;
+    for (int q = bestAt; q < n; ++q) {
+      const int v = piece[q];
+      bool reaches = false;
+      for (int k = g.xadj[v]; k < g.xadj[v + 1] && !reaches; ++k) reaches = mark[g.adj[k]] == stamp;
+      (reaches ? line : above).push_back(v);
+    }
+    std::vector<int>().swap(piece);
+    cut(std::move(below));
+    cut(std::move(above));
+    std::sort(line.begin(), line.end());
+    order.insert(order.end(), line.begin(), line.end());
+  }
+};
+
+// Elimination tree of the graph in the order perm (position -> vertex):
+// parent[j] of position j, -1 at a root.
+std::vector<int> eliminationTree(const Graph& g, const std::vector<int>& perm,
+                                 const std::vector<int>& inv) {
+  const int n = g.n;
+  std::vector<int> parent(n, -1), anc(n, -1);
+  for (int j = 0; j < n; ++j) {
+    const int v = perm[j];
+    for (int k = g.xadj[v]; k < g.xadj[v + 1]; ++k) {
+      int r = inv[g.adj[k]];
+      if (r >= j) continue;
+      while (anc[r] != -1 && anc[r] != j) {
+        const int t = anc[r];
+        anc[r] = j;
+        r = t;
+      }
+      if (anc[r] == -1) {
+        anc[r] = j;
+        parent[r] = j;
+      }
+    }
+  }
+  return parent;
+}
+
+// ---- Plan. --------------------------------------------------------------------
+
+bool samePlan(const Plan& p, const Tab2<int>& LNODS, const std::vector<char>& held) {
+  const PlateControl& c = PLCTL;
+  if (!p.made || p.npoin != c.NPOIN || p.nelem != c.NELEM || p.nnode != c.NNODE ||
+      p.ndofn != c.NDOFN || p.held != held)
+    return false;
+  return std::equal(p.lnods.begin(), p.lnods.end(), LNODS.data());
+}
+
+// Works out the plan for the mesh; false when a node with free variables is
+// in no element or the factor would be too large to address.
+bool makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
+              const std::vector<char>& held) {
+  const PlateControl& c = PLCTL;
+  const int npoin = c.NPOIN, nelem = c.NELEM, nnode = c.NNODE, ndofn = c.NDOFN;
+  const int nevab = c.NEVAB;
+  p = Plan();
+  p.npoin = npoin;
+  p.nelem = nelem;
+  p.nnode = nnode;
+  p.ndofn = ndofn;
+  p.lnods.assign(LNODS.data(), LNODS.data() + static_cast<std::size_t>(nnode) * nelem);
+  p.held = held;
+
+  // Nodes with free variables, and the elements of every node.
+  std::vector<int> freeVars(npoin + 1, 0);
+  for (int n = 1; n <= npoin; ++n)
+    for (int d = 1; d <= ndofn; ++d) freeVars[n] += held[(n - 1) * ndofn + d - 1] ? 0 : 1;
+  std::vector<int> elPtr(npoin + 2, 0), elList;
+  for (int e = 1; e <= nelem; ++e)
+    for (int k = 1; k <= nnode; ++k) ++elPtr[LNODS(k, e) + 1];
+  for (int n = 1; n <= npoin; ++n) elPtr[n + 1] += elPtr[n];
+  elList.resize(elPtr[npoin + 1]);
+  {
+    std::vector<int> fill(elPtr.begin(), elPtr.end() - 1);
+    for (int e = 1; e <= nelem; ++e)
+      for (int k = 1; k <= nnode; ++k) elList[fill[LNODS(k, e)]++] = e;
+  }
+  Graph g;
+  std::vector<int> vertexOf(npoin + 1, -1);
+  for (int n = 1; n <= npoin; ++n) {
+    if (freeVars[n] == 0) continue;
+    if (elPtr[n + 1] == elPtr[n]) return false;
+    vertexOf[n] = g.n++;
+    g.node.push_back(n);
+    // Coordinates only steer the order: one that is not finite counts as 0.
+    const double x = COORD(1, n), y = COORD(2, n);
+    g.x.push_back(std::isfinite(x) ? x : 0.0);
+    g.y.push_back(std::isfinite(y) ? y : 0.0);
+  }
+  {
+    std::vector<int> seen(g.n, -1);
+    g.xadj.push_back(0);
+    for (int v = 0; v < g.n; ++v) {
+      const int n = g.node[v];
+      seen[v] = v;
+      for (int q = elPtr[n]; q < elPtr[n + 1]; ++q) {
+        const int e = elList[q];
+        for (int k = 1; k <= nnode; ++k) {
+          const int u = vertexOf[LNODS(k, e)];
+          if (u >= 0 && seen[u] != v) {
+            seen[u] = v;
+            g.adj.push_back(u);
+          }
+        }
+      }
+      g.xadj.push_back(static_cast<int>(g.adj.size()));
+    }
+  }
+
+  // Nested-dissection order, then a postorder of its elimination tree, which
+  // keeps the fill and lets the updates of the fronts wait on a stack.
+  std::vector<int> perm, inv(g.n);
+  {
+    Dissection nd(g);
+    std::vector<int> all(g.n);
+    for (int v = 0; v < g.n; ++v) all[v] = v;
+    nd.cut(std::move(all));
+    perm = std::move(nd.order);
+  }
+  for (int j = 0; j < g.n; ++j) inv[perm[j]] = j;
+  std::vector<int> parent = eliminationTree(g, perm, inv);
+  {
+    std::vector<int> head(g.n, -1), next(g.n, -1), post;
+    for (int j = g.n - 1; j >= 0; --j)
+      if (parent[j] >= 0) {
+        next[j] = head[parent[j]];
+        head[parent[j]] = j;
+      }
+    std::vector<int> stack;
+    for (int r = 0; r < g.n; ++r) {
+      if (parent[r] >= 0) continue;
+      stack.push_back(r);
+      while (!stack.empty()) {
+        const int j = stack.back();
+        if (head[j] >= 0) {
+          const int ch = head[j];
+          head[j] = next[ch];
+          stack.push_back(ch);
+        } else {
+          post.push_back(j);
+          stack.pop_back();
+        }
+      }
+    }
+    std::vector<int> perm2(g.n);
+    for (int k = 0; k < g.n; ++k) perm2[k] = perm[post[k]];
+    perm = std::move(perm2);
+    for (int j = 0; j < g.n; ++j) inv[perm[j]] = j;
+    parent = eliminationTree(g, perm, inv);
+  }
+
+  // Structure of each node's column of the factor (the later nodes it
+  // couples to once the earlier ones are gone): its own neighbours and its
+  // children's structures.
+  const int nv = g.n;
+  std::vector<std::vector<int>> nodeRows(nv);
+  std::vector<int> nkids(nv, 0), kidHead(nv, -1), kidNext(nv, -1), seen(nv, -1);
+  for (int j = nv - 1; j >= 0; --j)
+    if (parent[j] >= 0) {
+      ++nkids[parent[j]];
+      kidNext[j] = kidHead[parent[j]];
+      kidHead[parent[j]] = j;
+    }
+  for (int j = 0; j < nv; ++j) {
+    std::vector<int>& s = nodeRows[j];
+    seen[j] = j;
+    const int v = perm[j];
+    for (int k = g.xadj[v]; k < g.xadj[v + 1]; ++k) {
+      const int i = inv[g.adj[k]];
+      if (i > j && seen[i] != j) {
+        seen[i] = j;
+        s.push_back(i);
+      }
+    }
+    for (int ch = kidHead[j]; ch >= 0; ch = kidNext[ch]) {
+      for (int i : nodeRows[ch])
+        if (i > j && seen[i] != j) {
+          seen[i] = j;
+          s.push_back(i);
+        }
+    }
+    std::sort(s.begin(), s.end());
+  }
+
+  // Fronts: a node joins the front of the node before it when it is that
+  // node's parent and only child, and their structures nest.
+  std::vector<int> supOfNode(nv), supStart;
+  for (int j = 0; j < nv; ++j) {
+    const bool joins = j > 0 && parent[j - 1] == j && nkids[j] == 1 &&
+                       nodeRows[j - 1].size() == nodeRows[j].size() + 1;
+    if (!joins) supStart.push_back(j);
+    supOfNode[j] = static_cast<int>(supStart.size()) - 1;
+  }
+  supStart.push_back(nv);
+  p.nsup = static_cast<int>(supStart.size()) - 1;
+
+  // Columns: the free variables of each node in the order of the nodes.
+  const int ntotv = npoin * ndofn;
+  p.varCol.assign(ntotv, -1);
+  std::vector<int> nodeCol(nv + 1, 0);
+  for (int j = 0; j < nv; ++j) {
+    nodeCol[j] = p.ncols;
+    const int n = g.node[perm[j]];
+    for (int d = 1; d <= ndofn; ++d) {
+      const int v = (n - 1) * ndofn + d;
+      if (held[v - 1]) continue;
+      p.varCol[v - 1] = p.ncols++;
+      p.colVar.push_back(v);
+    }
+  }
+  nodeCol[nv] = p.ncols;
+
+  p.first.resize(p.nsup + 1);
+  p.rowPtr.assign(1, 0);
+  p.nchild.assign(p.nsup, 0);
+  p.lOff.assign(1, 0);
+  std::vector<std::size_t> stackAt;  // update sizes of the fronts on the stack
+  std::size_t stackNow = 0;
+  for (int s = 0; s < p.nsup; ++s) {
+    const int n0 = supStart[s], n1 = supStart[s + 1] - 1;
+    p.first[s] = nodeCol[n0];
+    const int ncol = nodeCol[n1 + 1] - nodeCol[n0];
+    for (int col = nodeCol[n0]; col < nodeCol[n1 + 1]; ++col) p.rows.push_back(col);
+    for (int i : nodeRows[n0])
+      if (i > n1)
+        for (int col = nodeCol[i]; col < nodeCol[i + 1]; ++col) p.rows.push_back(col);
+    p.rowPtr.push_back(p.rows.size());
+    const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
+    const std::size_t m = nrow - ncol;
+    p.lOff.push_back(p.lOff.back() + nrow * ncol);
+    p.widest = std::max(p.widest, ncol);
+    p.updateSize = std::max(p.updateSize, m * m);
+    // Children: the fronts whose last node has its parent in this front.
+    int kids = 0;
+    for (int j = n0; j <= n1; ++j)
+      for (int ch = kidHead[j]; ch >= 0; ch = kidNext[ch])
+        if (ch < n0) ++kids;
+    p.nchild[s] = kids;
+    for (int k = 0; k < kids; ++k) {
+      stackNow -= stackAt.back();
+      stackAt.pop_back();
+    }
+    if (m > 0) {
+      stackAt.push_back(m * m);
+      stackNow += m * m;
+      p.stackSize = std::max(p.stackSize, stackNow);
+    }
+  }
+  p.first[p.nsup] = p.ncols;
+  if (p.lOff.back() >= kNoPlace) return false;
+
+  // Place of every element entry in the factor. The entries of two nodes
+  // lie in the front of the earlier one, in a block of rows that starts
+  // where the later one's columns start: found once per pair of nodes.
+  const std::size_t ntri = static_cast<std::size_t>(nevab) * (nevab + 1) / 2;
+  p.place.assign(ntri * nelem, kNoPlace);
+  std::size_t t = 0;
+  int label[MXPLNN + 1];
+  std::size_t blockRow[MXPLNN + 1][MXPLNN + 1];
+  for (int e = 1; e <= nelem; ++e) {
+    for (int a = 1; a <= nnode; ++a) {
+      const int v = vertexOf[LNODS(a, e)];
+      label[a] = v < 0 ? -1 : inv[v];
+    }
+    for (int a = 1; a <= nnode; ++a)
+      for (int b = 1; b <= nnode; ++b) {
+        if (label[a] < 0 || label[b] < 0 || label[a] < label[b]) continue;
+        const int s = supOfNode[label[b]];
+        const int* r0 = p.rows.data() + p.rowPtr[s];
+        const int* r1 = p.rows.data() + p.rowPtr[s + 1];
+        blockRow[a][b] = std::lower_bound(r0, r1, nodeCol[label[a]]) - r0;
+      }
+    for (int k = 1; k <= nevab; ++k) {
+      const int a = (k - 1) / ndofn + 1;
+      const int vk = (LNODS(a, e) - 1) * ndofn + (k - 1) % ndofn + 1;
+      for (int l = 1; l <= k; ++l, ++t) {
+        const int b = (l - 1) / ndofn + 1;
+        const int vl = (LNODS(b, e) - 1) * ndofn + (l - 1) % ndofn + 1;
+        if (held[vk - 1] || held[vl - 1]) {
+          const std::size_t src = static_cast<std::size_t>(e - 1) * nevab * nevab +
+                                  static_cast<std::size_t>(k - 1) * nevab + (l - 1);
+          p.coupling.push_back({src, vl, vk});
+          continue;
+        }
+        int ck = p.varCol[vk - 1], cl = p.varCol[vl - 1], na = a, nb = b;
+        if (ck < cl) {
+          std::swap(ck, cl);
+          std::swap(na, nb);
+        }
+        // Row ck, column cl, in the front of node nb.
+        const int s = supOfNode[label[nb]];
+        const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
+        const std::size_t rel = blockRow[na][nb] + (ck - nodeCol[label[na]]);
+        p.place[t] = static_cast<std::uint32_t>(p.lOff[s] + (cl - p.first[s]) * nrow + rel);
+      }
+    }
+  }
+
+  p.L.assign(p.lOff.back(), 0.0);
+  p.D.assign(p.ncols, 0.0);
+  p.update.assign(p.updateSize, 0.0);
+  p.stack.assign(p.stackSize, 0.0);
+  p.y.assign(p.ncols, 0.0);
+  p.b.assign(ntotv, 0.0);
+  p.react.assign(ntotv, 0.0);
+  p.f.assign(p.widest, 0.0);
+  p.src.assign(p.widest, nullptr);
+  p.pos.assign(p.ncols, 0);
+  p.rel.assign(p.ncols, 0);
+  p.pendSup.assign(p.nsup, 0);
+  p.pendAt.assign(p.nsup, 0);
+  p.made = true;
+  return true;
+}
+
+// ---- Factorisation. -------------------------------------------------------------
+
+// a[i] -= s[l][i] * f[l] for i = 0..n-1 and l = 0..na-1, in the order of l:
+// the same operations, in the same order, as na rank-one updates one after
+// the other, with the column loaded and stored once per four of them.
+void updateColumn(double* __restrict a, int n, const double* const* s, const double* f, int na) {
+  int l = 0;
+  for (; l + 4 <= na; l += 4) {
+    const double* __restrict s0 = s[l];
+    const double* __restrict s1 = s[l + 1];
+    const double* __restrict s2 = s[l + 2];
+    const double* __restrict s3 = s[l + 3];
+    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
+    for (int i = 0; i < n; ++i)
+      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
+  }
+  for (; l + 2 <= na; l += 2) {
+    const double* __restrict s0 = s[l];
+    const double* __restrict s1 = s[l + 1];
+    const double f0 = f[l], f1 = f[l + 1];
+    for (int i = 0; i < n; ++i) a[i] = (a[i] - s0[i] * f0) - s1[i] * f1;
+  }
+  for (; l < na; ++l) {
+    const double* __restrict s0 = s[l];
+    const double f0 = f[l];
+    for (int i = 0; i < n; ++i) a[i] -= s0[i] * f0;
+  }
+}
+
+bool usable(double v) { return std::isfinite(v); }
+
+// Factorises front s: its block of the factor holds its assembled columns,
+// the update holds its assembled update part; on return the block holds L
+// (unit diagonal not stored, D apart) and the update the Schur complement.
+bool factorFront(Plan& p, int s) {
+  const int first = p.first[s], ncol = p.first[s + 1] - first;
+  const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
+  const int m = nrow - ncol;
+  double* Lb = p.L.data() + p.lOff[s];
+  double* D = p.D.data() + first;
+  // Own columns, left-looking: each takes the updates of the columns before
+  // it, then gives its pivot.
+  for (int j = 0; j < ncol; ++j) {
+    double* a = Lb + static_cast<std::size_t>(j) * nrow + j;
+    for (int q = 0; q < j; ++q) {
+      const double* col = Lb + static_cast<std::size_t>(q) * nrow;
+      p.src[q] = col + j;
+      p.f[q] = D[q] * col[j];
+    }
+    updateColumn(a, nrow - j, p.src.data(), p.f.data(), j);
+    const double piv = a[0];
+    if (piv == 0.0 || !usable(piv)) return false;
+    D[j] = piv;
+    for (int i = 1; i < nrow - j; ++i) a[i] /= piv;
+  }
+  // Update part: every column of it takes the updates of all own columns.
+  for (int c = 0; c < m; ++c) {
+    double* a = p.update.data() + static_cast<std::size_t>(c) * m + c;
+    for (int q = 0; q < ncol; ++q) {
+      const double* col = Lb + static_cast<std::size_t>(q) * nrow + ncol;
+      p.src[q] = col + c;
+      p.f[q] = D[q] * col[c];
+    }
+    updateColumn(a, m - c, p.src.data(), p.f.data(), ncol);
+  }
+  return true;
+}
+
+// Assembles the element matrices into the fronts and factorises them, front
+// by front; false at a pivot that is zero or not finite.
+bool factorise(Plan& p, const Tab3<double>& ESTIF) {
+  std::fill(p.L.begin(), p.L.end(), 0.0);
+  const int nevab = PLCTL.NEVAB;
+  std::size_t t = 0;
+  for (int e = 1; e <= p.nelem; ++e) {
+    const double* em = ESTIF.data() + static_cast<std::size_t>(e - 1) * nevab * nevab;
+    for (int k = 1; k <= nevab; ++k) {
+      const double* col = em + static_cast<std::size_t>(k - 1) * nevab;
+      for (int l = 0; l < k; ++l, ++t)
+        if (p.place[t] != kNoPlace) p.L[p.place[t]] += col[l];
+    }
+  }
+  // Updates waiting for their parent: front and start on the stack.
+  int npend = 0;
+  std::size_t top = 0;
+  for (int s = 0; s < p.nsup; ++s) {
+    const int ncol = p.first[s + 1] - p.first[s];
+    const int* rows = p.rows.data() + p.rowPtr[s];
+    const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
+    const int m = nrow - ncol;
+    double* Lb = p.L.data() + p.lOff[s];
+    double* U = p.update.data();
+    std::fill(U, U + static_cast<std::size_t>(m) * m, 0.0);
+    for (int i = 0; i < nrow; ++i) p.pos[rows[i]] = i;
+    // The children's updates, in the order of the children.
+    const int kids = p.nchild[s];
+    for (int k = npend - kids; k < npend; ++k) {
+      const int ch = p.pendSup[k];
+      const double* Uc = p.stack.data() + p.pendAt[k];
+      const int cncol = p.first[ch + 1] - p.first[ch];
+      const int* crows = p.rows.data() + p.rowPtr[ch] + cncol;
+      const int mc = static_cast<int>(p.rowPtr[ch + 1] - p.rowPtr[ch]) - cncol;
+      for (int q = 0; q < mc; ++q) p.rel[q] = p.pos[crows[q]];
+      for (int cb = 0; cb < mc; ++cb) {
+        const int rb = p.rel[cb];
+        const double* uc = Uc + static_cast<std::size_t>(cb) * mc;
+        if (rb < ncol) {
+          double* dst = Lb + static_cast<std::size_t>(rb) * nrow;
+          for (int ca = cb; ca < mc; ++ca) dst[p.rel[ca]] += uc[ca];
+        } else {
+          double* dst = U + static_cast<std::size_t>(rb - ncol) * m - ncol;
+          for (int ca = cb; ca < mc; ++ca) dst[p.rel[ca]] += uc[ca];
+        }
+      }
+    }
+    if (kids > 0) top = p.pendAt[npend - kids];
+    npend -= kids;
+    if (!factorFront(p, s)) return false;
+    if (m > 0) {
+      std::copy(U, U + static_cast<std::size_t>(m) * m, p.stack.data() + top);
+      p.pendSup[npend] = s;
+      p.pendAt[npend++] = top;
+      top += static_cast<std::size_t>(m) * m;
+    }
+  }
+  return true;
+}
+
+// Forward and back substitution in place on y (one value per column).
+void substitute(Plan& p) {
+  double* y = p.y.data();
+  for (int s = 0; s < p.nsup; ++s) {
+    const int first = p.first[s], ncol = p.first[s + 1] - first;
+    const int* rows = p.rows.data() + p.rowPtr[s];
+    const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
+    const double* Lb = p.L.data() + p.lOff[s];
+    for (int j = 0; j < ncol; ++j) {
+      const double* col = Lb + static_cast<std::size_t>(j) * nrow;
+      const double yj = y[first + j];
+      for (int i = j + 1; i < nrow; ++i) y[rows[i]] -= col[i] * yj;
+    }
+  }
+  for (int c = 0; c < p.ncols; ++c) y[c] /= p.D[c];
+  for (int s = p.nsup - 1; s >= 0; --s) {
+    const int first = p.first[s], ncol = p.first[s + 1] - first;
+    const int* rows = p.rows.data() + p.rowPtr[s];
+    const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
+    const double* Lb = p.L.data() + p.lOff[s];
+    for (int j = ncol - 1; j >= 0; --j) {
+      const double* col = Lb + static_cast<std::size_t>(j) * nrow;
+      double v = y[first + j];
+      for (int i = j + 1; i < nrow; ++i) v -= col[i] * y[rows[i]];
+      y[first + j] = v;
+    }
+  }
+}
+
+// The solve with a plan for the mesh; false where the frontal solver is to
+// take the call.
+bool solveWith(Plan& p, Tab1<double>& DSDIS, const Tab2<double>& ELOAD, Tab1<double>& TREAC,
+               const Tab3<double>& ESTIF, const Tab2<int>& LNODS, const std::vector<int>& code,
+               const std::vector<double>& fixed) {
+  const int ndofn = p.ndofn, nevab = PLCTL.NEVAB, ntotv = p.npoin * ndofn;
+  // Right-hand sides of every variable from the element vectors.
+  std::fill(p.b.begin(), p.b.end(), 0.0);
+  for (int e = 1; e <= p.nelem; ++e)
+    for (int k = 1; k <= nevab; ++k) {
+      const int v = (LNODS((k - 1) / ndofn + 1, e) - 1) * ndofn + (k - 1) % ndofn + 1;
+      p.b[v - 1] += ELOAD(k, e);
+    }
+  // Prescribed values to the right; a prescribed variable needs stiffness of
+  // its own, as its pivot in the frontal order would be zero without it.
+  std::fill(p.react.begin(), p.react.end(), 0.0);
+  const double* est = ESTIF.data();
+  for (const Coupling& cp : p.coupling) {
+    const double k = est[cp.src];
+    const bool hr = p.held[cp.r - 1], hc = p.held[cp.c - 1];
+    if (cp.r == cp.c) {
+      p.react[cp.r - 1] += k;  // the diagonal, for the test below
+      continue;
+    }
+    if (hr && !hc) p.b[cp.c - 1] -= k * fixed[cp.r - 1];
+    if (hc && !hr) p.b[cp.r - 1] -= k * fixed[cp.c - 1];
+  }
+  for (int v = 0; v < ntotv; ++v)
+    if (p.held[v] && (p.react[v] == 0.0 || !usable(p.react[v]))) return false;
+
+  if (!factorise(p, ESTIF)) return false;
+  for (int c = 0; c < p.ncols; ++c) p.y[c] = p.b[p.colVar[c] - 1];
+  substitute(p);
+  for (int c = 0; c < p.ncols; ++c)
+    if (!usable(p.y[c])) return false;
+
+  // Reactions of the prescribed variables: K u - f over their rows.
+  std::fill(p.react.begin(), p.react.end(), 0.0);
+  auto value = [&](int v) { return p.held[v - 1] ? fixed[v - 1] : p.y[p.varCol[v - 1]]; };
+  for (const Coupling& cp : p.coupling) {
+    const double k = est[cp.src];
+    if (p.held[cp.r - 1]) p.react[cp.r - 1] += k * value(cp.c);
+    if (cp.r != cp.c && p.held[cp.c - 1]) p.react[cp.c - 1] += k * value(cp.r);
+  }
+  for (int v = 0; v < ntotv; ++v)
+    if (p.held[v]) {
+      p.react[v] -= p.b[v];
+      if (!usable(p.react[v])) return false;
+    }
+
+  for (int v = 1; v <= ntotv; ++v) {
+    if (p.held[v - 1]) {
+      DSDIS(v) = fixed[v - 1];
+      TREAC(v) = p.react[v - 1];
+    } else {
+      const double u = p.y[p.varCol[v - 1]];
+      DSDIS(v) = u;
+      TREAC(v) = code[v - 1] == KFIXSC ? fixed[v - 1] * u : fixed[v - 1];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+                 const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+                 const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD) {
+  const PlateControl& c = PLCTL;
+  const int ndofn = c.NDOFN, ntotv = c.NPOIN * ndofn;
+  try {
+    // Restraint code and fixed value of every variable, as the frontal
+    // solver sets them up.
+    std::vector<int> code(ntotv, 0);
+    std::vector<double> fixed(ntotv, 0.0);
+    for (int r = 1; r <= c.NVFIX; ++r)
+      for (int d = 1; d <= ndofn; ++d) {
+        const int v = (NOFIX(r) - 1) * ndofn + d;
+        code[v - 1] = IFPRE(d, r);
+        fixed[v - 1] = PRESC(d, r);
+      }
+    std::vector<char> held(ntotv, 0);
+    for (int v = 0; v < ntotv; ++v) held[v] = code[v] == KFIXPR;
+    Plan& p = plan();
+    if (!samePlan(p, LNODS, held) && !makePlan(p, LNODS, COORD, held)) {
+      releasePlan();
+      return false;
+    }
+    return solveWith(p, DSDIS, ELOAD, TREAC, ESTIF, LNODS, code, fixed);
+  } catch (const std::bad_alloc&) {
+    releasePlan();
+    return false;
+  }
+}
+
+std::size_t sparseFactorValues() { return plan().made ? plan().L.size() : 0; }
+
+void sparseFree() { releasePlan(); }
+
+}  // namespace korva

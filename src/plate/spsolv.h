@@ -1,0 +1,43 @@
+// Sparse direct solve of the plate equations, for plates whose frontal
+// elimination would be long: the equations of the frontal solver (the
+// element matrices read on and above their diagonal, the prescribed
+// variables moved to the right-hand side, negative pivots accepted),
+// factorised as L D L^T in a nested-dissection order of the nodes, front by
+// front over the elimination tree. A plate's front grows with its width, so
+// the frontal elimination costs about (equations) x (width)^2; cutting the
+// plate in halves along lines of nodes, and the halves again, eliminates the
+// interior of each piece before the line that separates it, which leaves
+// much less to do on a large plate.
+//
+// The order and the fronts depend only on the mesh and on which variables
+// are prescribed: they are worked out at the first call for a mesh and kept
+// (the plan) until the mesh changes or sparseFree is called; every call
+// assembles and factorises afresh, as the pile springs change the tangent.
+#pragma once
+
+#include <cstddef>
+
+#include "model/table.h"
+
+namespace korva {
+
+// Solves the plate equations as FRSOLV does (the same arguments, and COORD
+// (2, NPOIN), the node coordinates x, y, from which the order is found) and
+// returns true, with DSDIS and TREAC as FRSOLV leaves them. Returns false,
+// with DSDIS and TREAC as they were, when it cannot stand for the frontal
+// solver's outcome: a pivot that is zero, infinite or not a number, a
+// prescribed variable without stiffness of its own, a solution or reaction
+// that is not finite, a node with free variables that no element holds, or
+// work storage that is not available. The frontal solver then takes the
+// call and finds, and writes, what it always has.
+bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+                 const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+                 const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD);
+
+// Size of the kept factor of the plan, in 8-byte reals (0 without a plan).
+std::size_t sparseFactorValues();
+
+// Releases the plan and its factor (the end of a plate run).
+void sparseFree();
+
+}  // namespace korva
