@@ -19,10 +19,10 @@ namespace {
 // is: their products would only add rounding noise.
 constexpr double kTinyCoef = 1.0E-30;
 // Plates whose frontal elimination takes more multiply-adds than this are
-// solved in a nested-dissection order (spsolv.h), which does much less on a
-// large plate. Below it a solve takes a few milliseconds either way, and the
-// frontal order keeps the rounding that the reports of small plates have
-// always had.
+// solved in a nested-dissection order (spsolv.h) where that takes fewer,
+// as it does on any plate of more than a few elements a side. Below it a
+// solve takes a few milliseconds either way, and the frontal order keeps the
+// rounding that the reports of small plates have always had.
 constexpr double kSparseFrom = 2.0E7;
 
 // One eliminated equation: its coefficients at front positions 1..len (the
@@ -367,8 +367,9 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
   }
   int status = 0;
   try {
-    if (frontalWork(LNODS) < kSparseFrom ||
-        !sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD))
+    const double work = frontalWork(LNODS);
+    if (work < kSparseFrom ||
+        !sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
       status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS);
   } catch (const std::bad_alloc&) {
     wrSolverFault("WORK STORAGE NOT AVAILABLE");

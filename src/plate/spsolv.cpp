@@ -39,6 +39,10 @@ struct Plan {
   std::vector<int> lnods;  // LNODS, element after element
   std::vector<char> held;  // per global variable (index v - 1): prescribed
   bool made = false;
+  // Whether the mesh can be solved so: every node with free variables lies
+  // in an element, and the factorisation takes no more than it may.
+  bool usable = false;
+  double work = 0.0;  // multiply-adds of the factorisation
 
   // Factor columns: the free variables in elimination order.
   int ncols = 0;
@@ -202,10 +206,12 @@ bool samePlan(const Plan& p, const Tab2<int>& LNODS, const std::vector<char>& he
   return std::equal(p.lnods.begin(), p.lnods.end(), LNODS.data());
 }
 
-// Works out the plan for the mesh; false when a node with free variables is
-// in no element or the factor would be too large to address.
-bool makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
-              const std::vector<char>& held) {
+// Works out the plan for the mesh. It is not usable when a node with free
+// variables is in no element, or the factorisation would take more than
+// MAXWORK multiply-adds or a factor too large to address; storage is taken
+// only for a usable plan.
+void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
+              const std::vector<char>& held, double MAXWORK) {
   const PlateControl& c = PLCTL;
   const int npoin = c.NPOIN, nelem = c.NELEM, nnode = c.NNODE, ndofn = c.NDOFN;
   const int nevab = c.NEVAB;
@@ -216,6 +222,7 @@ bool makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   p.ndofn = ndofn;
   p.lnods.assign(LNODS.data(), LNODS.data() + static_cast<std::size_t>(nnode) * nelem);
   p.held = held;
+  p.made = true;
 
   // Nodes with free variables, and the elements of every node.
   std::vector<int> freeVars(npoin + 1, 0);
@@ -235,7 +242,7 @@ bool makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   std::vector<int> vertexOf(npoin + 1, -1);
   for (int n = 1; n <= npoin; ++n) {
     if (freeVars[n] == 0) continue;
-    if (elPtr[n + 1] == elPtr[n]) return false;
+    if (elPtr[n + 1] == elPtr[n]) return;
     vertexOf[n] = g.n++;
     g.node.push_back(n);
     // Coordinates only steer the order: one that is not finite counts as 0.
@@ -403,7 +410,14 @@ bool makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     }
   }
   p.first[p.nsup] = p.ncols;
-  if (p.lOff.back() >= kNoPlace) return false;
+  for (int s = 0; s < p.nsup; ++s) {
+    // Own columns left-looking, then the update part by all of them.
+    const double ncol = p.first[s + 1] - p.first[s];
+    const double nrow = static_cast<double>(p.rowPtr[s + 1] - p.rowPtr[s]), m = nrow - ncol;
+    p.work += ncol * (ncol - 1.0) / 2.0 * nrow - (ncol - 1.0) * ncol * (2.0 * ncol - 1.0) / 6.0 +
+              m * (m + 1.0) / 2.0 * ncol;
+  }
+  if (p.work > MAXWORK || p.lOff.back() >= kNoPlace) return;
 
   // Place of every element entry in the factor. The entries of two nodes
   // lie in the front of the earlier one, in a block of rows that starts
@@ -465,8 +479,7 @@ bool makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   p.rel.assign(p.ncols, 0);
   p.pendSup.assign(p.nsup, 0);
   p.pendAt.assign(p.nsup, 0);
-  p.made = true;
-  return true;
+  p.usable = true;
 }
 
 // ---- Factorisation. -------------------------------------------------------------
@@ -693,7 +706,8 @@ bool solveWith(Plan& p, Tab1<double>& DSDIS, const Tab2<double>& ELOAD, Tab1<dou
 
 bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
                  const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-                 const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD) {
+                 const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD,
+                 double MAXWORK) {
   const PlateControl& c = PLCTL;
   const int ndofn = c.NDOFN, ntotv = c.NPOIN * ndofn;
   try {
@@ -710,10 +724,8 @@ bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
     std::vector<char> held(ntotv, 0);
     for (int v = 0; v < ntotv; ++v) held[v] = code[v] == KFIXPR;
     Plan& p = plan();
-    if (!samePlan(p, LNODS, held) && !makePlan(p, LNODS, COORD, held)) {
-      releasePlan();
-      return false;
-    }
+    if (!samePlan(p, LNODS, held)) makePlan(p, LNODS, COORD, held, MAXWORK);
+    if (!p.usable) return false;
     return solveWith(p, DSDIS, ELOAD, TREAC, ESTIF, LNODS, code, fixed);
   } catch (const std::bad_alloc&) {
     releasePlan();
@@ -721,7 +733,7 @@ bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
   }
 }
 
-std::size_t sparseFactorValues() { return plan().made ? plan().L.size() : 0; }
+std::size_t sparseFactorValues() { return plan().L.size(); }
 
 void sparseFree() { releasePlan(); }
 

@@ -24,17 +24,20 @@ namespace korva {
 // Solves the plate equations as FRSOLV does (the same arguments, and COORD
 // (2, NPOIN), the node coordinates x, y, from which the order is found) and
 // returns true, with DSDIS and TREAC as FRSOLV leaves them. Returns false,
-// with DSDIS and TREAC as they were, when it cannot stand for the frontal
-// solver's outcome: a pivot that is zero, infinite or not a number, a
-// prescribed variable without stiffness of its own, a solution or reaction
-// that is not finite, a node with free variables that no element holds, or
-// work storage that is not available. The frontal solver then takes the
-// call and finds, and writes, what it always has.
+// with DSDIS and TREAC as they were, when the factorisation would take more
+// than MAXWORK multiply-adds (FRSOLV passes what its own elimination takes),
+// and when it cannot stand for the frontal solver's outcome: a pivot that is
+// zero, infinite or not a number, a prescribed variable without stiffness
+// of its own, a solution or reaction that is not finite, a node with free
+// variables that no element holds, or work storage that is not available.
+// The frontal solver then takes the call and finds, and writes, what it
+// always has.
 bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
                  const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-                 const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD);
+                 const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD,
+                 double MAXWORK);
 
-// Size of the kept factor of the plan, in 8-byte reals (0 without a plan).
+// Size of the kept factor, in 8-byte reals (0 without a usable plan).
 std::size_t sparseFactorValues();
 
 // Releases the plan and its factor (the end of a plate run).

@@ -1,10 +1,11 @@
 // Whole plate problems through the kernel: element matrices, consistent
-// loads, mesh check and frontal solver, against closed-form plate theory.
+// loads, mesh check and plate solver, against closed-form plate theory.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "plate/plate_fixture.h"
+#include "plate/spsolv.h"
 
 namespace korva {
 namespace {
@@ -38,9 +39,9 @@ double marcusCentre() {
 }
 
 // Centre deflection of the simply supported square plate of side a and
-// thickness t on an 8 x 8 mesh of eight-node elements, 2 x 2 Gauss points.
-double squarePlateCentre(double a, double t, double q) {
-  const Mesh m = rectMesh(8, 8, 8, a, a);
+// thickness t on an n x n mesh of eight-node elements, 2 x 2 Gauss points.
+double squarePlateCentre(double a, double t, double q, int n = 8) {
+  const Mesh m = rectMesh(8, n, n, a, a);
   Material mat;
   mat.t = t;
   auto pl = makePlate(m, 2, mat, simpleSupport(m, a, a));
@@ -48,9 +49,9 @@ double squarePlateCentre(double a, double t, double q) {
   addPressure(*pl, q);
   EXPECT_EQ(solve(*pl), 0);
   // The centre is a corner node of the grid.
-  for (int n = 1; n <= m.npoin(); ++n)
-    if (std::fabs(m.x[n - 1] - a / 2) < 1e-9 && std::fabs(m.y[n - 1] - a / 2) < 1e-9)
-      return pl->DSDIS(6 * (n - 1) + 3);
+  for (int k = 1; k <= m.npoin(); ++k)
+    if (std::fabs(m.x[k - 1] - a / 2) < 1e-9 && std::fabs(m.y[k - 1] - a / 2) < 1e-9)
+      return pl->DSDIS(6 * (k - 1) + 3);
   ADD_FAILURE() << "no centre node";
   return 0.0;
 }
@@ -64,6 +65,19 @@ TEST(PlateSolution, ThinSquarePlateMatchesNavierSeries) {
   const double D = mat.E * t * t * t / (12.0 * (1.0 - mat.nu * mat.nu));
   const double w = squarePlateCentre(a, t, q);
   EXPECT_NEAR(w / (c * q * std::pow(a, 4) / D), 1.0, 0.01);
+}
+
+TEST(PlateSolution, ThinSquarePlateOnAFineMeshMatchesNavierSeries) {
+  // The same plate on a 24 x 24 mesh, whose equations go to the sparse
+  // solve: within 0.2 % of the series as on the 8 x 8 mesh.
+  const double c = navierCentre();
+  const double a = 10.0, t = 0.05, q = 1.0;
+  const Material mat;
+  const double D = mat.E * t * t * t / (12.0 * (1.0 - mat.nu * mat.nu));
+  const double w = squarePlateCentre(a, t, q, 24);
+  EXPECT_GT(sparseFactorValues(), 0u);
+  EXPECT_NEAR(w / (c * q * std::pow(a, 4) / D), 1.0, 0.002);
+  FRFREE();
 }
 
 TEST(PlateSolution, ThickSquarePlateMatchesMindlinSolution) {

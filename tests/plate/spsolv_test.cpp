@@ -2,16 +2,18 @@
 // of the same system and against the frontal solver: meshes of four-, eight-
 // and nine-node elements in any numbering, restraint codes, negative
 // pivots, and the calls it leaves to the frontal solver.
+#include "plate/spsolv.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 
 #include "plate/plate_files.h"
 #include "plate/plate_fixture.h"
-#include "plate/spsolv.h"
 
 namespace korva {
 namespace {
@@ -58,9 +60,9 @@ std::unique_ptr<PlateArrays> caseSystem(const SparseCase& c, Mesh& m) {
   return pl;
 }
 
-bool sparse(PlateArrays& a) {
+bool sparse(PlateArrays& a, double maxwork = HUGE_VAL) {
   return sparseSolve(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS,
-                     a.COORD);
+                     a.COORD, maxwork);
 }
 
 std::vector<double> vec(const Tab1<double>& t) {
@@ -87,6 +89,228 @@ TEST(SparseSolve, MatchesDenseEliminationOnMeshesAndNumberings) {
     EXPECT_LT(relDiff(vec(pl->DSDIS), u), 1e-10);
     EXPECT_LT(relDiff(vec(pl->TREAC), react), 1e-10);
     sparseFree();
+  }
+}
+
+// The 3 x 2 mesh of eight-node elements under a pressure, simply supported,
+// with more restraints where asked.
+struct ThreeByTwo {
+  Mesh m = rectMesh(8, 3, 2, 6.0, 4.0);
+  std::unique_ptr<PlateArrays> pl;
+  explicit ThreeByTwo(std::vector<Fix> extra = {}) {
+    auto fixes = simpleSupport(m, 6.0, 4.0);
+    fixes.insert(fixes.end(), extra.begin(), extra.end());
+    pl = makePlate(m, 2, Material{}, fixes);
+    assemble(*pl);
+    addPressure(*pl, 1.0);
+  }
+};
+
+TEST(SparseSolve, RestraintCodesOfARestrainedNode) {
+  // Node 14 lies at (2, 2): code 1 on UZ (value 0.003), code 2 on ROTX
+  // (given 5), code 0 on ROTY (given 7), code 3 on ROTZ (given 9), as the
+  // frontal solver treats them.
+  ThreeByTwo t({Fix{14, {0, 0, 1, 2, 0, 3}, {0.0, 0.0, 0.003, 5.0, 7.0, 9.0}}});
+  std::vector<double> u, react;
+  ASSERT_TRUE(denseSolve(*t.pl, u, react));
+  const PlateArrays& a = *t.pl;
+  ASSERT_TRUE(sparse(*t.pl));
+  const int v = 6 * 13;
+  EXPECT_EQ(a.DSDIS(v + 3), 0.003);
+  EXPECT_NEAR(a.TREAC(v + 3), react[v + 2], 1e-10 * std::fabs(react[v + 2]));
+  EXPECT_NEAR(a.DSDIS(v + 4), u[v + 3], 1e-10 * std::fabs(u[v + 3]));
+  EXPECT_NEAR(a.TREAC(v + 4), 5.0 * u[v + 3], 1e-10 * std::fabs(u[v + 3]));
+  EXPECT_EQ(a.TREAC(v + 5), 7.0);
+  EXPECT_EQ(a.TREAC(v + 6), 9.0);
+  EXPECT_EQ(a.TREAC(v + 1), 0.0);
+  EXPECT_EQ(a.TREAC(6 * 14 + 3), 0.0);
+  EXPECT_LT(relDiff(vec(a.DSDIS), u), 1e-10);
+  sparseFree();
+}
+
+TEST(SparseSolve, NegativePivotsPass) {
+  // The negated system: every pivot negative, the same solution, the
+  // reactions negated.
+  ThreeByTwo t;
+  std::vector<double> u, react;
+  ASSERT_TRUE(denseSolve(*t.pl, u, react));
+  PlateArrays& a = *t.pl;
+  for (std::size_t i = 0; i < a.ESTIF.size(); ++i) a.ESTIF.data()[i] = -a.ESTIF.data()[i];
+  for (std::size_t i = 0; i < a.ELOAD.size(); ++i) a.ELOAD.data()[i] = -a.ELOAD.data()[i];
+  ASSERT_TRUE(sparse(a));
+  std::vector<double> gotReact = vec(a.TREAC);
+  for (double& r : gotReact) r = -r;
+  EXPECT_LT(relDiff(vec(a.DSDIS), u), 1e-10);
+  EXPECT_LT(relDiff(gotReact, react), 1e-10);
+  sparseFree();
+}
+
+TEST(SparseSolve, KeepsItsPlanWhileTheMeshStays) {
+  Mesh m;
+  auto pl = caseSystem({"8-node", 8, 4, 3, false, false}, m);
+  PlateArrays& a = *pl;
+  std::vector<double> u, react;
+  ASSERT_TRUE(denseSolve(a, u, react));
+  ASSERT_TRUE(sparse(a));
+  const std::size_t kept = sparseFactorValues();
+  EXPECT_GT(kept, 0u);
+  // The tangent changes between iterations, the mesh does not: a stiffer
+  // plate (twice the matrices, the held values halved) gives half the free
+  // solution on the same plan.
+  for (std::size_t i = 0; i < a.ESTIF.size(); ++i) a.ESTIF.data()[i] *= 2.0;
+  for (std::size_t i = 0; i < a.PRESC.size(); ++i) a.PRESC.data()[i] *= 0.5;
+  ASSERT_TRUE(sparse(a));
+  std::vector<double> half = u;
+  for (double& x : half) x *= 0.5;
+  EXPECT_LT(relDiff(vec(a.DSDIS), half), 1e-10);
+  EXPECT_EQ(sparseFactorValues(), kept);
+  // Another element order of the same mesh is another mesh to the plan.
+  std::reverse(m.el.begin(), m.el.end());
+  auto rev = makePlate(m, 2, Material{2.0E4, 0.25, 0.3}, simpleSupport(m, 16.0, 9.0));
+  ASSERT_TRUE(assemble(*rev));
+  addPressure(*rev, 1.0);
+  ASSERT_TRUE(denseSolve(*rev, u, react));
+  ASSERT_TRUE(sparse(*rev));
+  EXPECT_LT(relDiff(vec(rev->DSDIS), u), 1e-10);
+  // The end of the plate run lets it go.
+  FRFREE();
+  EXPECT_EQ(sparseFactorValues(), 0u);
+}
+
+// ROTZ of node 14 of the 3 x 2 mesh with its diagonal set to VALUE in the
+// first element that holds it and 0 in the others.
+void spoilDiagonal(ThreeByTwo& t, double value) {
+  PlateArrays& a = *t.pl;
+  bool first = true;
+  for (int e = 1; e <= PLCTL.NELEM; ++e)
+    for (int k = 1; k <= PLCTL.NNODE; ++k)
+      if (a.LNODS(k, e) == 14) {
+        a.ESTIF(6 * k, 6 * k, e) = first ? value : 0.0;
+        first = false;
+      }
+}
+
+TEST(SparseSolve, LeavesToTheFrontalSolverWhatItCannotStandFor) {
+  // Each case returns false with DSDIS and TREAC untouched.
+  struct Case {
+    const char* name;
+    double diagonal;  // of ROTZ of node 14 (1 leaves the matrix as it is)
+    int code;         // of ROTZ of node 14
+    double load;      // added to the first element vector
+    double maxwork;
+  };
+  const Case cases[] = {
+      {"zero pivot", 0.0, 0, 0.0, HUGE_VAL},
+      {"prescribed variable without stiffness", 0.0, 1, 0.0, HUGE_VAL},
+      {"NaN pivot", std::nan(""), 0, 0.0, HUGE_VAL},
+      {"infinite pivot", HUGE_VAL, 0, 0.0, HUGE_VAL},
+      {"NaN load", 1.0, 0, std::nan(""), HUGE_VAL},
+      {"more work than allowed", 1.0, 0, 0.0, 1000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Fix> held;
+    if (c.code != 0) held.push_back({14, {0, 0, 0, 0, 0, c.code}, {}});
+    ThreeByTwo t(held);
+    if (c.diagonal != 1.0) spoilDiagonal(t, c.diagonal);
+    PlateArrays& a = *t.pl;
+    a.ELOAD(1, 1) += c.load;
+    a.DSDIS.fill(-7.0);
+    a.TREAC.fill(-8.0);
+    EXPECT_FALSE(sparse(a, c.maxwork));
+    for (int v = 1; v <= 6 * PLCTL.NPOIN; ++v) {
+      ASSERT_EQ(a.DSDIS(v), -7.0);
+      ASSERT_EQ(a.TREAC(v), -8.0);
+    }
+    sparseFree();
+  }
+}
+
+// A 6 x 6 mesh in a random element order: its front is wide, so FRSOLV
+// hands it to the sparse solve.
+struct Shuffled {
+  Mesh m = rectMesh(8, 6, 6, 12.0, 12.0);
+  std::unique_ptr<PlateArrays> pl;
+  Shuffled() {
+    std::mt19937 rng(7);
+    std::shuffle(m.el.begin(), m.el.end(), rng);
+    pl = makePlate(m, 2, Material{}, simpleSupport(m, 12.0, 12.0));
+    assemble(*pl);
+    addPressure(*pl, 1.0);
+  }
+};
+
+TEST(SparseSolve, TakesTheWideFrontsOfFrsolvAndLeavesItTheNarrowOnes) {
+  Shuffled s;
+  std::vector<double> u, react;
+  ASSERT_TRUE(denseSolve(*s.pl, u, react));
+  ASSERT_EQ(solve(*s.pl), 0);
+  EXPECT_GT(sparseFactorValues(), 0u);
+  EXPECT_EQ(frontalStoreValues(), 0u);
+  EXPECT_LT(relDiff(vec(s.pl->DSDIS), u), 1e-10);
+  EXPECT_LT(relDiff(vec(s.pl->TREAC), react), 1e-10);
+  FRFREE();
+  ThreeByTwo t;
+  ASSERT_TRUE(denseSolve(*t.pl, u, react));
+  ASSERT_EQ(solve(*t.pl), 0);
+  EXPECT_EQ(sparseFactorValues(), 0u);
+  EXPECT_GT(frontalStoreValues(), 0u);
+  EXPECT_LT(relDiff(vec(t.pl->DSDIS), u), 1e-10);
+  FRFREE();
+}
+
+TEST(SparseSolve, PivotFailureOfAWideFrontIsTheFrontalSolversListing) {
+  // ROTZ of an inner node without stiffness: the sparse solve meets the zero
+  // pivot and FRSOLV hands the call to the frontal solver, which writes its
+  // pivot line for that variable and stops, as it always has.
+  struct PivotCase {
+    const char* name;
+    double diagonal;
+    int code;
+    const char* value;
+  };
+  const PivotCase cases[] = {
+      {"zero, free", 0.0, 0, "     0.000000E+00"},
+      {"zero, prescribed", 0.0, 1, "     0.000000E+00"},
+      {"NaN", std::nan(""), 0, "              NaN"},
+  };
+  for (const PivotCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shuffled s;
+    int node = 0;
+    for (int n = 1; n <= s.m.npoin() && node == 0; ++n)
+      if (s.m.x[n - 1] == 4.0 && s.m.y[n - 1] == 6.0) node = n;
+    ASSERT_GT(node, 0);
+    if (c.code != 0) {
+      std::vector<Fix> fixes = simpleSupport(s.m, 12.0, 12.0);
+      fixes.push_back({node, {0, 0, 0, 0, 0, c.code}, {}});
+      s.pl = makePlate(s.m, 2, Material{}, fixes);
+      assemble(*s.pl);
+      addPressure(*s.pl, 1.0);
+    }
+    PlateArrays& b = *s.pl;
+    bool first = true;
+    for (int e = 1; e <= PLCTL.NELEM; ++e)
+      for (int k = 1; k <= PLCTL.NNODE; ++k)
+        if (b.LNODS(k, e) == node) {
+          b.ESTIF(6 * k, 6 * k, e) = first ? c.diagonal : 0.0;
+          first = false;
+        }
+    PlateFiles files;
+    EXPECT_EQ(solve(b), PLST_PIVOT);
+    EXPECT_GT(sparseFactorValues(), 0u);  // the sparse solve was tried
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. %4d OF VALUE %s\n",
+                  6 * node, c.value);
+    // After the mesh check's lines, the one pivot line.
+    const std::string text = files.listingText();
+    ASSERT_GE(text.size(), std::strlen(line));
+    EXPECT_EQ(text.substr(text.size() - std::strlen(line)), line);
+    EXPECT_EQ(text.find("PIVOT"), text.rfind("PIVOT"));
+    for (int e = 1; e <= PLCTL.NELEM; ++e)
+      for (int k = 1; k <= PLCTL.NNODE; ++k) EXPECT_EQ(b.LNODS(k, e), s.m.el[e - 1][k - 1]);
+    FRFREE();
   }
 }
 
