@@ -68,7 +68,7 @@ struct Plan {
   std::vector<Coupling> coupling;
 
   // Storage of a solve, kept for the next one.
-  std::vector<double> L, D, update, stack, y, b, react, f;
+  std::vector<double> L, D, update, stack, y, b, react, f, g;
   std::vector<const double*> src;
   std::vector<int> pos, rel;        // place of a column in the front, of a child's row
   std::vector<int> pendSup;         // fronts whose updates wait on the stack
@@ -474,6 +474,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   p.b.assign(ntotv, 0.0);
   p.react.assign(ntotv, 0.0);
   p.f.assign(p.widest, 0.0);
+  p.g.assign(p.widest, 0.0);
   p.src.assign(p.widest, nullptr);
   p.pos.assign(p.ncols, 0);
   p.rel.assign(p.ncols, 0);
@@ -511,6 +512,33 @@ void updateColumn(double* __restrict a, int n, const double* const* s, const dou
   }
 }
 
+// The same for two columns a and b that take the same rows of the sources
+// with their own factors f and g: each source value is loaded once for both.
+void updateColumnPair(double* __restrict a, double* __restrict b, int n, const double* const* s,
+                      const double* f, const double* g, int na) {
+  int l = 0;
+  for (; l + 4 <= na; l += 4) {
+    const double* __restrict s0 = s[l];
+    const double* __restrict s1 = s[l + 1];
+    const double* __restrict s2 = s[l + 2];
+    const double* __restrict s3 = s[l + 3];
+    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
+    const double g0 = g[l], g1 = g[l + 1], g2 = g[l + 2], g3 = g[l + 3];
+    for (int i = 0; i < n; ++i) {
+      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
+      b[i] = (((b[i] - s0[i] * g0) - s1[i] * g1) - s2[i] * g2) - s3[i] * g3;
+    }
+  }
+  for (; l < na; ++l) {
+    const double* __restrict s0 = s[l];
+    const double f0 = f[l], g0 = g[l];
+    for (int i = 0; i < n; ++i) {
+      a[i] -= s0[i] * f0;
+      b[i] -= s0[i] * g0;
+    }
+  }
+}
+
 bool usable(double v) { return std::isfinite(v); }
 
 // Factorises front s: its block of the factor holds its assembled columns,
@@ -523,29 +551,56 @@ bool factorFront(Plan& p, int s) {
   double* Lb = p.L.data() + p.lOff[s];
   double* D = p.D.data() + first;
   // Own columns, left-looking: each takes the updates of the columns before
-  // it, then gives its pivot.
-  for (int j = 0; j < ncol; ++j) {
+  // it, then gives its pivot. Two at a time: the second takes the updates of
+  // the columns before the pair with the first, then the first's.
+  double* g = p.g.data();
+  for (int j = 0; j < ncol; j += 2) {
     double* a = Lb + static_cast<std::size_t>(j) * nrow + j;
+    double* b = a + nrow + 1;  // column j + 1 from its diagonal on
+    const bool pair = j + 1 < ncol;
     for (int q = 0; q < j; ++q) {
       const double* col = Lb + static_cast<std::size_t>(q) * nrow;
       p.src[q] = col + j;
       p.f[q] = D[q] * col[j];
     }
-    updateColumn(a, nrow - j, p.src.data(), p.f.data(), j);
+    if (pair) {
+      for (int q = 0; q < j; ++q) g[q] = D[q] * p.src[q][1];
+      updateColumn(a, 1, p.src.data(), p.f.data(), j);
+      for (int q = 0; q < j; ++q) ++p.src[q];
+      updateColumnPair(a + 1, b, nrow - j - 1, p.src.data(), p.f.data(), g, j);
+    } else {
+      updateColumn(a, nrow - j, p.src.data(), p.f.data(), j);
+    }
     const double piv = a[0];
     if (piv == 0.0 || !usable(piv)) return false;
     D[j] = piv;
     for (int i = 1; i < nrow - j; ++i) a[i] /= piv;
+    if (!pair) break;
+    const double* below = a + 1;  // column j under its diagonal
+    const double fj = D[j] * a[1];
+    updateColumn(b, nrow - j - 1, &below, &fj, 1);
+    const double piv2 = b[0];
+    if (piv2 == 0.0 || !usable(piv2)) return false;
+    D[j + 1] = piv2;
+    for (int i = 1; i < nrow - j - 1; ++i) b[i] /= piv2;
   }
-  // Update part: every column of it takes the updates of all own columns.
-  for (int c = 0; c < m; ++c) {
+  // Update part: every column of it takes the updates of all own columns,
+  // two columns at a time (the diagonal entry of the first on its own).
+  for (int c = 0; c < m; c += 2) {
     double* a = p.update.data() + static_cast<std::size_t>(c) * m + c;
     for (int q = 0; q < ncol; ++q) {
       const double* col = Lb + static_cast<std::size_t>(q) * nrow + ncol;
       p.src[q] = col + c;
       p.f[q] = D[q] * col[c];
     }
-    updateColumn(a, m - c, p.src.data(), p.f.data(), ncol);
+    if (c + 1 == m) {
+      updateColumn(a, 1, p.src.data(), p.f.data(), ncol);
+      break;
+    }
+    for (int q = 0; q < ncol; ++q) g[q] = D[q] * p.src[q][1];
+    updateColumn(a, 1, p.src.data(), p.f.data(), ncol);
+    for (int q = 0; q < ncol; ++q) ++p.src[q];
+    updateColumnPair(a + 1, a + m + 1, m - c - 1, p.src.data(), p.f.data(), g, ncol);
   }
   return true;
 }
