@@ -102,10 +102,16 @@ struct Dissection {
   const Graph& g;
   std::vector<int> order;
   std::vector<int> mark;
-  std::vector<double> lowNbr;
+  std::vector<double> lowNbr, coord;  // per vertex; per position of the piece
+  std::vector<int> sepAt;             // separator size of the cut at each position
   int stamp = 0;
 
-  explicit Dissection(const Graph& graph) : g(graph), mark(graph.n, 0), lowNbr(graph.n, 0.0) {}
+  explicit Dissection(const Graph& graph)
+      : g(graph),
+        mark(graph.n, 0),
+        lowNbr(graph.n, 0.0),
+        coord(graph.n, 0.0),
+        sepAt(graph.n + 1, 0) {}
 
   void cut(std::vector<int> piece) {
     const int n = static_cast<int>(piece.size());
@@ -130,13 +136,22 @@ struct Dissection {
           if (mark[g.adj[k]] == stamp) low = std::min(low, c[g.adj[k]]);
         lowNbr[v] = low;
       }
-      for (int at = lo; at <= hi; ++at) {
-        if (c[piece[at]] == c[piece[at - 1]]) continue;
-        // The nodes from position at on that reach below the cut.
-        const double cutAt = c[piece[at]];
-        int sep = 0;
-        for (int q = at; q < n && sep < bestSep + 1; ++q)
-          if (lowNbr[piece[q]] < cutAt) ++sep;
+      // A cut at the coordinate of position at takes the nodes from there on
+      // that reach below it: node v for the cuts above its lowest neighbour
+      // up to its own coordinate, counted for all cuts in one sweep.
+      for (int q = 0; q < n; ++q) coord[q] = c[piece[q]];
+      std::fill(sepAt.begin(), sepAt.begin() + n + 1, 0);
+      for (int v : piece) {
+        if (!(lowNbr[v] < c[v])) continue;
+        const auto from = std::upper_bound(coord.begin(), coord.begin() + n, lowNbr[v]);
+        const auto to = std::upper_bound(coord.begin(), coord.begin() + n, c[v]);
+        ++sepAt[from - coord.begin()];
+        --sepAt[to - coord.begin()];
+      }
+      int sep = 0;
+      for (int at = 0; at <= hi; ++at) {
+        sep += sepAt[at];
+        if (at < lo || coord[at] == coord[at - 1]) continue;
         const int off = std::abs(2 * at - n);
         if (sep < bestSep || (sep == bestSep && off < bestOff)) {
           bestAxis = axis;
@@ -765,6 +780,7 @@ bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
                  double MAXWORK) {
   const PlateControl& c = PLCTL;
   const int ndofn = c.NDOFN, ntotv = c.NPOIN * ndofn;
+  if (COORD.hi(1) < 2 || COORD.hi(2) < c.NPOIN) return false;
   try {
     // Restraint code and fixed value of every variable, as the frontal
     // solver sets them up.
