@@ -44,6 +44,8 @@ LiqSandCurve liqSandCurve(int iunits, double sigma, double d) {
     cv.pu = std::pow(500.0 * cv.b * d, cv.c) * cv.a * cv.pd;
     cv.plim = 15.0;
   }
+  cv.ystill = liqSandLadder(iunits, 1);
+  cv.pstill = liqSandP(cv, cv.ystill);
   return cv;
 }
 

@@ -17,6 +17,10 @@ struct LiqSandCurve {
   double pd;    // diameter factor Pd
   double pu;    // reaction at a deflection of D / 2, lb/in or kN/m
   double plim;  // fixed limit, 85 lb/in or 15 kN/m
+  // A node at rest reads the curve at the ladder's first deflection: that
+  // point, kept with the curve (every pile solution starts at rest).
+  double ystill;  // liqSandLadder(iunits, 1)
+  double pstill;  // p at ystill
 };
 
 // sigma: vertical effective stress at the node, psi or kPa; d: diameter,
@@ -46,18 +50,11 @@ inline void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve&
   // A zero deflection (relative to the soil movement) has no secant on the
   // power law: its modulus comes from the ladder's first point and it carries
   // no reaction.
-  bool still = false;
-  double y = std::fabs(Y[e]) / ly.yfac;
-  if (y == 0.0) {
-    y = liqSandLadder(IUNITS, 1);
-    still = true;
-  }
-  if (KPYGEN == 0 && NJ2PT > 0) {
-    y = std::fabs(Y[e] - nd.smov);
-    still = y == 0.0;
-    if (still) y = liqSandLadder(IUNITS, 1);
-  }
-  liqSandStore(ly, nd, y, liqSandP(cv, y), still, Y, ES, FSM, P);
+  const double y = KPYGEN == 0 && NJ2PT > 0 ? std::fabs(Y[e] - nd.smov) : std::fabs(Y[e]) / ly.yfac;
+  if (y == 0.0)
+    liqSandStore(ly, nd, cv.ystill, cv.pstill, true, Y, ES, FSM, P);
+  else
+    liqSandStore(ly, nd, y, liqSandP(cv, y), false, Y, ES, FSM, P);
 }
 
 // The p-y model of soil code 11 for the nodes of layer L of pile IPILE

@@ -128,7 +128,8 @@ SandCurve sandCurve(double d, double pst, double psd, double a, double b, double
   if (!(zeq > 0.0) || !(ps > 0.0)) return cv;
   cv.m = (cv.pu - cv.pm) / (cv.yu - cv.ym);
   cv.n = cv.pm / (cv.m * cv.ym);
-  cv.c = cv.pm / std::pow(cv.ym, 1.0 / cv.n);
+  cv.rn = 1.0 / cv.n;
+  cv.c = cv.pm / std::pow(cv.ym, cv.rn);
   cv.yk = std::pow(cv.c / cv.kz, cv.n / (cv.n - 1.0));
   cv.none = false;
   return cv;

@@ -27,6 +27,7 @@ struct SandCurve {
   double kz = 0.0;                   // slope of the initial line, k Zeq
   double yu = 0.0, ym = 0.0;         // 3D/80 and D/60
   double m = 0.0, n = 0.0, c = 0.0;  // straight segment slope; parabola p = c y^(1/n)
+  double rn = 0.0;                   // 1 / n
   double yk = 0.0;                   // deflection where the parabola meets the initial line
   bool none = true;                  // no resistance at any deflection
 };
@@ -60,7 +61,7 @@ inline double sandP(const SandCurve& cv, double y) {
   if (cv.none) return 0.0;
   const double line = cv.kz * y;
   if (y <= cv.yk && y < cv.ym) return line;
-  if (y < cv.ym) return std::min(cv.c * std::pow(y, 1.0 / cv.n), line);
+  if (y < cv.ym) return std::min(cv.c * std::pow(y, cv.rn), line);
   if (y < cv.yu) return std::min(cv.pm + cv.m * (y - cv.ym), line);
   return std::min(cv.pu, line);
 }

@@ -68,7 +68,8 @@ SiltCurve siltCurve(double d, double gamma, double c, double phi, double k, doub
     s.parabola = s.m != 0.0;
     if (s.parabola) {
       s.n = s.pm / (s.m * s.ym);
-      s.cpar = s.pm / std::pow(s.ym, 1.0 / s.n);
+      s.rn = 1.0 / s.n;
+      s.cpar = s.pm / std::pow(s.ym, s.rn);
       s.yk = std::pow(s.cpar / s.kz, s.n / (s.n - 1.0));
     } else {
       s.yk = s.ym;
@@ -88,7 +89,7 @@ double siltP(const SiltCurve& s, double y) {
   else if (y <= s.yk)
     p = s.kz * y;
   else if (y <= s.ym)
-    p = s.cpar * std::pow(y, 1.0 / s.n);
+    p = s.cpar * std::pow(y, s.rn);
   else if (y <= s.yu)
     p = s.pm + s.m * (y - s.ym);
   else

@@ -22,6 +22,7 @@ struct SiltCurve {
   double yu;      // 3 D / 80
   double m;       // slope of the straight segment between ym and yu
   double n;       // exponent of the parabola p = C y^(1/n)
+  double rn;      // 1 / n
   double cpar;    // coefficient C of the parabola
   double yk;      // end of the initial line
   bool parabola;  // false when pm = pu: the curve is min(pm, k Zeq y) up to yu

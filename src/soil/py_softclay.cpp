@@ -75,7 +75,7 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
     if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
 
     pySoilMovement(nd, SMY, SMZ);
-    const double es0 = softClayEs0(cv);
+    const double es0 = cv.es0;
     const int npt = pyPointCount(17);
     double ye = 0.0;
     for (int i = 1; i <= npt; ++i) {
@@ -102,13 +102,14 @@ SoftClayCurve softClayCurve(double c, double gamma, double e50, double d, double
   cv.pu = (np > 9.0 ? 9.0 : np) * c * d;
   cv.zr = 6.0 * c * d / (j * c + gamma * d);
   if (!(cv.zr >= EPS6)) cv.zr = d;
-  if (!(cv.y50 > 0.0 && cv.pu > 0.0)) cv.pu = 0.0;
+  if (!(cv.y50 > 0.0 && cv.pu > 0.0)) {
+    cv.pu = 0.0;
+    return cv;
+  }
+  // Every pile solution starts from y = 0, where the curve is read through
+  // this modulus: worked out once with the curve, not at every reading.
+  cv.es0 = 0.5 * cv.pu * std::pow(cv.y50 / EPS14, kTwoThirds) / cv.y50;
   return cv;
-}
-
-double softClayEs0(const SoftClayCurve& cv) {
-  if (!(cv.y50 > 0.0 && cv.pu > 0.0)) return 0.0;
-  return 0.5 * cv.pu * std::pow(cv.y50 / EPS14, kTwoThirds) / cv.y50;
 }
 
 double softClayLadder(int i, double ye, double y50) {

@@ -17,6 +17,7 @@ struct SoftClayCurve {
   double y50 = 0.0;  // 2.5 E50 D, length
   double zeq = 0.0;  // depth of the formulas, length
   double zr = 0.0;   // transition depth of the cyclic curve (D when tiny)
+  double es0 = 0.0;  // secant modulus at y = EPS14, taken below EPS14; 0 when pu is 0
   bool cyclic = false;
 };
 
@@ -43,18 +44,13 @@ inline double softClayP(const SoftClayCurve& cv, double y) {
   return pc +
          (y - 3.0 * y50) * (SOFT_CYCLIC * cv.pu * cv.zeq / cv.zr - pc) / (15.0 * y50 - 3.0 * y50);
 }
-// Secant modulus at y = EPS14, taken below EPS14; 0 when pu is 0.
-double softClayEs0(const SoftClayCurve& cv);
 // The analysis point of node nd (soil movement set): the curve at the node's
-// deflection, stored by pyStore's rule. The initial modulus is a power of
-// y50 / EPS14: worked out only where read.
+// deflection, stored by pyStore's rule.
 inline void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurve& cv,
                          const NodeArray& Y, NodeArray& ES, NodeArray& FSM, NodeArray& P) {
   const double y = pyNodeDeflection(nd, Y);
-  const bool initial = y < EPS14;
-  const double es0 = initial ? softClayEs0(cv) : 0.0;
-  const double p = initial ? y * es0 : softClayP(cv, y);
-  pyStoreWith(ly, nd, initial, y, p, es0, Y, ES, FSM, P);
+  const double p = y < EPS14 ? y * cv.es0 : softClayP(cv, y);
+  pyStore(ly, nd, y, p, cv.es0, Y, ES, FSM, P);
 }
 // Default ladder point i (1..17) of a generated curve; ye the previous point's
 // emitted deflection.

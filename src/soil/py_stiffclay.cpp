@@ -212,6 +212,7 @@ StiffClayCurve stiffClayCurve(double c, double ca, double gamma, double e50, dou
   cv.cyclic = kstatic == 0;
   cv.ncyc = ncyc < 1.0 ? 1.0 : ncyc;
   cv.f = 16.0 + f32(9.6) * std::log10(cv.ncyc);
+  cv.ys = (1.0 + f32(0.6) * std::log10(cv.ncyc)) * cv.y50;
   cv.initialK = initialK;
   if (cv.initialK) {
     cv.kz = k * zeq;
@@ -228,8 +229,7 @@ double stiffClayP(const StiffClayCurve& cv, double y) {
   if (!cv.cyclic)
     p = y <= 16.0 * cv.y50 ? 0.5 * cv.pu * std::pow(y / cv.y50, 0.25) : cv.pu;
   else
-    p = std::min(
-        cv.pu, 0.5 * cv.pu * std::pow(y / ((1.0 + f32(0.6) * std::log10(cv.ncyc)) * cv.y50), 0.25));
+    p = std::min(cv.pu, 0.5 * cv.pu * std::pow(y / cv.ys, 0.25));
   if (cv.initialK) p = std::min(p, cv.kz * y);
   return p;
 }

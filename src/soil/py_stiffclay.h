@@ -43,6 +43,7 @@ struct StiffClayCurve {
   double y50 = 0.0;   // 2.5 E50 D
   double ncyc = 1.0;  // number of cycles N
   double f = 16.0;    // 16 + 9.6 log10 N: pu is reached at f y50
+  double ys = 0.0;    // (1 + 0.6 log10 N) y50, the deflection scale of the cyclic curve
   double es0 = 0.0;   // secant modulus at EPS14 (code 3), k Zeq (code 10)
   double kz = 0.0;    // initial line of code 10
   bool cyclic = false;
