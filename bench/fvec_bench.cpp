@@ -27,6 +27,19 @@
 //               machine allows at the moment (median);
 //   ratio_8     speedup_8 over ceiling_8 of each repetition (median; goal: at
 //               least 0.9 for 400 piles);
+//   ratio_mem8  the steady-state speed-up of the sums at 8 threads over that
+//               of eight independent copies of the serial pile solution run
+//               at once, each repetition (median; goal: at least 0.9 for 400
+//               piles). The sums' speed-up: rounds back-to-back FVEC + STIFF
+//               at 8 threads against rounds times the processor time of one
+//               at 1 thread. The copies' speed-up: eight threads, each making
+//               the fourteen solutions of a block of its own npiles / 8 piles
+//               rounds times over, with no exchange between them, their
+//               throughput against that of one such copy run alone.
+//               Both move the same memory and wait on the same caches: the
+//               copies are the real ceiling of this work, where the trivially
+//               parallel loops of ceiling_8 move no memory at all;
+//   copies_8    the copies' speed-up (median);
 //   cpu_8       processor time of the whole process during FVEC + STIFF at
 //               8 threads over that of the one thread at 1 thread (median):
 //               above 1 by the work the threads add to each other
@@ -39,6 +52,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -108,6 +122,57 @@ Times sums(int threads) {
   const Times t{seconds() - t0, threadSeconds() - c0};
   benchmark::DoNotOptimize(F);
   benchmark::DoNotOptimize(K);
+  return t;
+}
+
+// One copy of the serial pile solution: the fourteen solutions of the block
+// of q piles t q + 1 .. (t + 1) q, rounds times over, until done (when
+// given) is set; the count of piles solved.
+long copy(int t, int q, int rounds, const std::vector<Vec6>& heads,
+          const std::atomic<bool>* done = nullptr) {
+  Vec6 f;
+  Mat6 k;
+  int st = 0;
+  long n = 0;
+  for (int r = 0; r < rounds; ++r)
+    for (int p = t * q + 1; p <= (t + 1) * q; ++p) {
+      if (done && done->load(std::memory_order_relaxed)) return n;
+      PILERESP(p, f, heads[p], st);
+      PILESTIF(p, k, heads[p], st);
+      ++n;
+    }
+  benchmark::DoNotOptimize(f);
+  benchmark::DoNotOptimize(k);
+  return n;
+}
+
+// Eight copies at once, copy t on thread t with its own block and no
+// exchange between them: the piles all of them solved per second while all
+// eight ran (up to the moment the first finished its rounds, so that no copy
+// runs on a machine that the others have left), over one copy's piles per
+// processor second alone (alone: the processor seconds of one copy's
+// rounds on its own).
+double copiesAtOnce(int q, int rounds, const std::vector<Vec6>& heads, double alone) {
+  std::atomic<bool> done{false};
+  long solved[kThreads] = {};
+  double window = 0.0;
+#pragma omp parallel num_threads(kThreads)
+  {
+    const int t = omp_get_thread_num();
+#pragma omp barrier
+    const double t0 = seconds();
+    solved[t] = copy(t, q, rounds, heads, &done);
+    if (!done.exchange(true)) window = seconds() - t0;
+  }
+  long n = 0;
+  for (long s : solved) n += s;
+  return static_cast<double>(n) / window / (static_cast<double>(q) * rounds / alone);
+}
+
+// rounds back-to-back sums at 8 threads; wall seconds.
+double sumsInARow(int rounds) {
+  double t = 0.0;
+  for (int r = 0; r < rounds; ++r) t += sums(kThreads).wall;
   return t;
 }
 
@@ -188,8 +253,12 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   const long rounds = roundsFor(pile);
   std::vector<double> slot(npiles + 1);
 
+  // The steady-state comparison: about 0.2 s at 8 threads on each side,
+  // whatever the group.
+  const int q = npiles / kThreads;
+  const int inARow = std::max(8, 3200 / npiles);
   double plain = 0.0, own1 = 0.0;
-  std::vector<double> speedup, ceiling, ratio, cpu;
+  std::vector<double> speedup, ceiling, ratio, cpu, mem, copies8;
   long allocs = 0;
   sums(kThreads);  // warm the thread teams
   ompLoops(npiles, kThreads, rounds, slot);
@@ -231,6 +300,20 @@ void BM_FVEC_STIFF(benchmark::State& state) {
     ratio.push_back(one.wall / t8 / c);
     cpu.push_back(q8 / one.own);
     state.SetIterationTime(t8);
+
+    const double c0 = threadSeconds();
+    copy(0, q, inARow, heads);
+    const double alone = threadSeconds() - c0;
+    double s8, c8;
+    if (sumsFirst) {  // flipped above: the other order than the first comparison's
+      s8 = sumsInARow(inARow);
+      c8 = copiesAtOnce(q, inARow, heads, alone);
+    } else {
+      c8 = copiesAtOnce(q, inARow, heads, alone);
+      s8 = sumsInARow(inARow);
+    }
+    mem.push_back(inARow * one.own / s8 / c8);
+    copies8.push_back(c8);
   }
   setProcessorCount(0);
   const double n = static_cast<double>(state.iterations());
@@ -239,6 +322,8 @@ void BM_FVEC_STIFF(benchmark::State& state) {
   state.counters["speedup_8"] = median(speedup);
   state.counters["ceiling_8"] = median(ceiling);
   state.counters["ratio_8"] = median(ratio);
+  state.counters["ratio_mem8"] = median(mem);
+  state.counters["copies_8"] = median(copies8);
   state.counters["cpu_8"] = median(cpu);
   state.counters["allocs"] = static_cast<double>(allocs) / n;
 }
