@@ -18,8 +18,8 @@
 // Timed: the writer's wall time. User counters (medians over the iterations):
 //   us/pile       the writer's wall time per pile, microseconds;
 //   iter_us/pile  one cap iteration's wall time per pile, microseconds;
-//   ratio         the writer's time over one cap iteration's (goal: below
-//                 0.1);
+//   ratio         the writer's time over that of the cap iteration run just
+//                 before it, iteration by iteration (goal: below 0.1);
 //   cpu_ratio     at 1 thread, the same ratio of the processor time of the
 //                 one thread that runs both: what other work on a busy
 //                 machine and waits for the disk do not stretch.
@@ -117,7 +117,13 @@ void BM_ENVEWR(benchmark::State& state) {
   setProcessorCount(8);
   NTHREQ = static_cast<int>(state.range(0));
   capIteration();  // each pile's nodes and p-y set-up, kept for the case
-  std::vector<double> writer, iteration, writerOwn, iterationOwn;
+  // The writer's first calls find its files and buffers cold and take up to
+  // five times as long as the later ones: not what a case of a run costs.
+  for (int i = 0; i < 2; ++i) {
+    for (int iu : {IUOUT, IUSUM, IUPTAB}) emptyChannel(iu);
+    ENVEWR(0, 0);
+  }
+  std::vector<double> writer, iteration, ratio, writerOwn, iterationOwn;
   for (auto _ : state) {
     const Times cap = capIteration();
     iteration.push_back(cap.wall);
@@ -128,6 +134,7 @@ void BM_ENVEWR(benchmark::State& state) {
     const double t = omp_get_wtime() - t0;
     writerOwn.push_back(bench::threadSeconds() - c0);
     writer.push_back(t);
+    ratio.push_back(cap.wall > 0.0 ? t / cap.wall : 0.0);
     state.SetIterationTime(t);
   }
   setProcessorCount(0);
@@ -136,18 +143,27 @@ void BM_ENVEWR(benchmark::State& state) {
   const double w = median(writer), c = median(iteration);
   state.counters["us/pile"] = w / kGroup * 1.0E6;
   state.counters["iter_us/pile"] = c / kGroup * 1.0E6;
-  state.counters["ratio"] = c > 0.0 ? w / c : 0.0;
+  state.counters["ratio"] = median(ratio);
   const double co = median(iterationOwn);
   if (NTHREQ == 1 && co > 0.0) state.counters["cpu_ratio"] = median(writerOwn) / co;
 }
+// At 1 thread the processor times decide (cpu_ratio): a few iterations do.
+// At 8 threads the wall times swing with whatever else the machine runs from
+// one iteration to the next: the median of 41 pairs stays within about 10 %
+// from run to run where that of 5 moved by 40 %.
 BENCHMARK(BM_ENVEWR)
     ->ArgNames({"threads", "level", "step"})
     ->Args({1, 0, 5})
     ->Args({1, 1, 5})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ENVEWR)
+    ->ArgNames({"threads", "level", "step"})
     ->Args({8, 0, 5})
     ->Args({8, 1, 5})
     ->Args({8, 1, 1})
-    ->Iterations(5)
+    ->Iterations(41)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
