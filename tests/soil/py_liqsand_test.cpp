@@ -120,6 +120,9 @@ TEST(LiquefiedSand, ZeroDeflectionTakesTheLadderModulusAndNoReaction) {
   int istat = 0;
   n.run(PYLIQSND, 1, istat);
   EXPECT_NEAR(n.es(5), 0.2598305 / 1.3427816e-3, 1e-2);
+  // Bit for bit the secant of the curve's first ladder point.
+  const double y1 = liqSandLadder(2, 1);
+  EXPECT_EQ(n.es(5), liqSandP(liqSandCurve(2, 40.0, 1.0), y1) / y1);
   EXPECT_EQ(n.p(5), 0.0);
   EXPECT_GT(n.es(6), 0.0);
   EXPECT_EQ(n.p(6), 0.0);
