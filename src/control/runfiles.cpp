@@ -46,19 +46,17 @@ const RunFile& fileOfName(const Text<256>& name) {
 
 // One file, one role: a name that is "Names.dat" itself or the file of an
 // earlier line would have the run overwrite the file it reads or two of its
-// files each other's records. Blank names are left to the opening, which
-// refuses them.
+// files each other's records. Each name's file is looked up once. Blank
+// names are left to the opening, which refuses them.
 bool namesDistinct(int& ISTAT) {
-  const std::filesystem::path names = resolved("Names.dat");
-  std::filesystem::path files[NAMESLINES + 1];
+  const FileIdentity names = fileIdentity("Names.dat");
+  RunFileIdentities ids;
+  runFileIdentities(ids);
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
-    const std::string_view name = f.name->trimmed();
-    if (name.empty()) continue;
-    files[line] = resolved(name);
-    if (sameFile(files[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
+    if (sameFile(ids.line[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
     for (int k = NAMESFIRST; k < line; ++k)
-      if (!files[k].empty() && sameFile(files[line], files[k]))
+      if (sameFile(ids.line[line], ids.line[k]))
         return openFailed(f, ISTAT, "IS ALSO THE FILE OF LINE " + std::to_string(k));
   }
   return true;

@@ -1,5 +1,10 @@
 #include "io/runnames.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
@@ -46,32 +51,86 @@ const RunFile* runFileOfLine(int line) {
   return nullptr;
 }
 
-std::filesystem::path resolved(std::string_view name) {
-  namespace fs = std::filesystem;
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file at the end of the links a name leads through (the name itself
+// when it is no link), a relative link taken from the link's directory.
+fs::path linkEnd(fs::path p) {
   constexpr int kMaxLinks = 40;  // links followed before a loop is assumed
   std::error_code ec;
-  fs::path p = fs::absolute(fs::path(name), ec);
-  if (ec) return fs::path(name);
   for (int k = 0; k < kMaxLinks && fs::is_symlink(fs::symlink_status(p, ec)); ++k) {
     const fs::path target = fs::read_symlink(p, ec);
     if (ec) break;
     p = target.is_absolute() ? target : p.parent_path() / target;
   }
+  return p;
+}
+
+// The path a name stands for: absolute, with links resolved as far as they
+// exist (also a link to a file not made yet).
+fs::path resolvedPath(std::string_view name) {
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(name), ec);
+  if (ec) return fs::path(name);
+  p = linkEnd(p);
   const fs::path r = fs::weakly_canonical(p, ec);
   return ec ? p.lexically_normal() : r;
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+FileIdentity existingFile(const struct stat& st) {
+  return {FileIdentity::Kind::File,
+          static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino),
+          {}};
 }
 
-int runFileLine(const std::filesystem::path& file) {
-  for (const RunFile& f : kNames) {
-    const std::string_view name = f.name->trimmed();
-    if (!name.empty() && sameFile(file, resolved(name))) return f.line;
-  }
+// A file not made yet at path p: the directory that would hold it and its
+// name there. False when p names no such entry or the directory is not there.
+bool newEntry(const fs::path& p, FileIdentity& id) {
+  const fs::path leaf = p.filename();
+  if (leaf.empty() || leaf == "." || leaf == "..") return false;
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  id = {FileIdentity::Kind::Entry, static_cast<unsigned long long>(st.st_dev),
+        static_cast<unsigned long long>(st.st_ino), leaf.string()};
+  return true;
+}
+
+}  // namespace
+
+FileIdentity fileIdentity(std::string_view name) {
+  FileIdentity id;
+  if (name.empty()) return id;
+  const std::string path(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return existingFile(st);
+  if (newEntry(linkEnd(path), id)) return id;
+  // Its directory is not there as named (a name through a directory not made
+  // yet and back, "new/../job.out"): the resolved path may still reach it.
+  const fs::path r = resolvedPath(name);
+  if (::stat(r.c_str(), &st) == 0) return existingFile(st);
+  if (newEntry(r, id)) return id;
+  id.kind = FileIdentity::Kind::Path;
+  id.name = r.string();
+  return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+  if (a.kind == FileIdentity::Kind::None || a.kind != b.kind) return false;
+  if (a.kind == FileIdentity::Kind::Path) return a.name == b.name;
+  return a.dev == b.dev && a.ino == b.ino && a.name == b.name;
+}
+
+void runFileIdentities(RunFileIdentities& ids) {
+  for (const RunFile& f : kNames) ids.line[f.line] = fileIdentity(f.name->trimmed());
+}
+
+int runFileLine(const FileIdentity& file, const RunFileIdentities& ids) {
+  for (const RunFile& f : kNames)
+    if (sameFile(file, ids.line[f.line])) return f.line;
   return 0;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,16 +32,31 @@ const RunFile* runFileOfLine(int line);
 // after a status message.
 std::string runFileText(const RunFile& f, std::string_view name);
 
-// The file a name stands for, as an absolute path with links resolved as far
-// as they exist (also a link to a file not made yet), so that two spellings
-// of one file compare equal.
-std::filesystem::path resolved(std::string_view name);
-// Two resolved paths name one file: equal, or two names of one existing file
-// (a hard link).
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-// The line of "Names.dat" (5 to 26) whose file is the file FILE (a resolved
-// path), the first such line; 0 when it is no file of the run.
-int runFileLine(const std::filesystem::path& file);
+// What a file name stands for, taken once, so that every spelling of one
+// file (relative or absolute, through links, a hard link) compares equal: an
+// existing file by its device and inode (links followed); a file not made
+// yet by the directory that would hold it (its device and inode) and the
+// name it would have there, at the end of the links that lead to it; and
+// when not even that directory is there, by its path resolved as far as it
+// exists. A blank name stands for no file.
+struct FileIdentity {
+  enum class Kind { None, File, Entry, Path };
+  Kind kind = Kind::None;
+  unsigned long long dev = 0, ino = 0;  // the file (File) or its directory (Entry)
+  std::string name;                     // its name in that directory (Entry), its path (Path)
+};
+FileIdentity fileIdentity(std::string_view name);
+// Two identities are one file; no file is the same as a blank name.
+bool sameFile(const FileIdentity& a, const FileIdentity& b);
+
+// The identities of the files of lines 5 to 26 of "Names.dat", by line.
+struct RunFileIdentities {
+  FileIdentity line[NAMESLINES + 1];
+};
+void runFileIdentities(RunFileIdentities& ids);
+// The line of "Names.dat" (5 to 26) whose file is the file FILE, the first
+// such line; 0 when it is no file of the run.
+int runFileLine(const FileIdentity& file, const RunFileIdentities& ids);
 
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
 // stop-request file, which is only read, or a file of the plate model) whose

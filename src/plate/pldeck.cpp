@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -63,20 +62,22 @@ bool filesDistinct(const PlateNames& n, std::string& WHAT) {
       {"LISTING", n.listing},   {"STEP RESULTS", n.steps},  {"CONVERGENCE LOG", n.log},
       {"DEBUG TRACE", n.trace}, {"SCRATCH FILE", PLSCRATCH}};
   constexpr int nfiles = static_cast<int>(std::size(files));
-  std::filesystem::path path[nfiles];
-  const std::filesystem::path names = resolved("Names.dat");
+  FileIdentity id[nfiles];
+  const FileIdentity names = fileIdentity("Names.dat");
+  RunFileIdentities run;
+  runFileIdentities(run);
   for (int i = 0; i < nfiles; ++i) {
     const auto& [role, name] = files[i];
-    path[i] = resolved(name);
+    id[i] = fileIdentity(name);
     std::string other;
-    if (sameFile(path[i], names)) {
+    if (sameFile(id[i], names)) {
       other = "THE RUN-CONTROL FILE Names.dat";
-    } else if (const int line = runFileLine(path[i]); line != 0) {
+    } else if (const int line = runFileLine(id[i], run); line != 0) {
       other = "THE FILE OF LINE " + std::to_string(line) + " OF Names.dat (" +
               runFileOfLine(line)->role + ")";
     } else {
       for (int j = 0; j < i && other.empty(); ++j)
-        if (sameFile(path[i], path[j])) other = std::string("THE PLATE ") + files[j].first;
+        if (sameFile(id[i], id[j])) other = std::string("THE PLATE ") + files[j].first;
     }
     if (other.empty()) continue;
     WHAT = "PLATE " + std::string(role) + " \"" + name + "\" IS ALSO " + other;

@@ -387,6 +387,12 @@ TEST(Entry, NameOfTheRunControlFileOrOfAnotherLinesFileIsRefused) {
       {16, "hard.out",
        "warnings scratch file (line 21 of Names.dat): \"hard.out\" IS ALSO THE "
        "FILE OF LINE 7"},
+      {19, "names.lnk",
+       "plot data file (line 24 of Names.dat): \"names.lnk\" IS THE RUN-CONTROL FILE"},
+      // A file not made yet, under another spelling.
+      {11, "./sub/../job.stf1",
+       "imposed-load work file (line 16 of Names.dat): \"./sub/../job.stf1\" IS ALSO THE "
+       "FILE OF LINE 15"},
   };
   for (const Case& c : cases) {
     RunDir d("oneroles");
@@ -395,6 +401,7 @@ TEST(Entry, NameOfTheRunControlFileOrOfAnotherLinesFileIsRefused) {
     d.write("job.out", "results of an earlier run\n");
     std::filesystem::create_hard_link("job.out", "hard.out");
     std::filesystem::create_symlink("job.prog", "alias.stop");
+    std::filesystem::create_symlink("Names.dat", "names.lnk");
     auto names = defaultNames();
     names[c.index] = c.name;
     d.writeNames(names);
