@@ -16,7 +16,16 @@ std::atomic<int> gProcessors{0};
 // for every later parallel region, so each run restores it first and reads
 // the same NMAXTH as the first run of the process.
 const int gInitialThreads = omp_get_max_threads();
-void restoreThreadCount() { omp_set_num_threads(gInitialThreads); }
+
+// The processors the run may use, counted at its first pile loop and kept
+// for the run: the run time asks the system at every call, and a run has
+// several pile loops in every cap iteration. 0 until counted.
+int gRunProcessors = 0;
+
+void restoreThreadCount() {
+  omp_set_num_threads(gInitialThreads);
+  gRunProcessors = 0;
+}
 const ResetHook hook(&restoreThreadCount);
 }  // namespace
 
@@ -40,7 +49,8 @@ int chooseThreads(int nproc, int nreq, int nwork, int itwo) {
 
 void SETNTHR(const int& NREQ, [[maybe_unused]] const int& NMAXT, int& NUSED1, int& NUSED2,
              const int& NWORK, const int& ITWO) {
-  const int procs = gProcessors > 0 ? gProcessors.load() : omp_get_num_procs();
+  if (gRunProcessors == 0) gRunProcessors = std::max(omp_get_num_procs(), 1);
+  const int procs = gProcessors > 0 ? gProcessors.load() : gRunProcessors;
   const int n = chooseThreads(procs, NREQ, NWORK, ITWO);
   if (n > NUSED1) NUSED1 = n;
   if (n > NUSED2) NUSED2 = n;
