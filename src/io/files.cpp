@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "io/pileloop.h"
@@ -40,7 +40,11 @@ struct Channel {
   std::string line;         // the open line, not yet written
   std::FILE* fp = nullptr;  // the file being read
   int fd = -1;              // the file being written
-  std::string out;          // records written and not yet handed to the file
+  // The file as the opening found it, kept open for reading until the
+  // channel first reads, writes or closes: a file read right after its
+  // opening (the stop-request file at every poll) is opened once.
+  int probe = -1;
+  std::string out;  // records written and not yet handed to the file
   // Bytes handed to the file since it was opened for writing (on the
   // calling thread or a writer thread): where its next record begins.
   std::uint64_t at = 0;
@@ -52,7 +56,6 @@ struct Channel {
   bool inPlace = false;   // Replace::InPlace: written over and cut, not emptied
   bool lost = false;      // a record written since the open did not reach the file
   bool reported = false;  // writeFailedOnce has said so
-  std::string checked;    // the path found not to be a directory in this run
   std::string rbuf;       // read ahead of the records not yet read, from rpos
   std::size_t rpos = 0;
   bool ended = false;  // a record longer than asked for ended the reading
@@ -338,16 +341,22 @@ void emit(Channel& c, const char* p, std::size_t n) {
 bool flushAndCut(Channel& c) {
   if (!flushOut(c)) return false;
   if (!c.inPlace) return true;
-  const off_t end = ::lseek(c.fd, 0, SEEK_CUR);
+  // The file ends where the records handed to it end, unless one of them
+  // did not reach it: then where the file's position stands.
+  const off_t end = c.lost ? ::lseek(c.fd, 0, SEEK_CUR) : static_cast<off_t>(c.at);
+  if (end >= 0 && ftruncate(c.fd, end) == 0) return true;
   struct stat st;
-  if (end < 0 || fstat(c.fd, &st) != 0) return false;
-  return !S_ISREG(st.st_mode) || ftruncate(c.fd, end) == 0;
+  return end >= 0 && fstat(c.fd, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 // Lets go of the file of a channel; gathered records meet a full disk or a
 // refusing device only here, so what the flush and the close say counts. A
 // file being written ends after the last record written (see startWriting).
 void releaseFile(Channel& c) {
+  if (c.probe >= 0) {
+    ::close(c.probe);
+    c.probe = -1;
+  }
   if (c.fp) {
     std::fclose(c.fp);
     c.fp = nullptr;
@@ -399,13 +408,6 @@ void refuseInsidePileLoop(int iu) {
 #endif
 }
 
-// A new run looks at its files afresh.
-void forgetCheckedPaths() {
-  for (int iu = 1; iu < MXCHAN; ++iu) channels()[iu].checked.clear();
-}
-
-const ResetHook hook(&forgetCheckedPaths);
-
 // The capture of the calling thread, if it holds one.
 thread_local ChannelCapture* tlsCapture = nullptr;
 
@@ -441,21 +443,18 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   // overwrite each other's records.
   for (int k = 1; k < MXCHAN; ++k)
     if (k != iu && channels()[k].mode != Mode::Closed && channels()[k].path == name) return false;
-  // A directory opens for reading on this platform but takes no record: a
-  // report named so would be lost without a word. Looked at once per run and
-  // path: the progress, stop-request and warnings files are opened again at
-  // every cap iteration.
-  if (name != c->checked) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec)) return false;
+  // Keep an existing file untouched (a read-only one serves for reading, a
+  // write-only one for writing); create a missing one. A directory, which
+  // would open for reading on this platform and take no record (a report
+  // named so lost without a word), refuses to be created.
+  const int probe = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (probe < 0) {
+    if (errno == EISDIR) return false;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
   }
-  // Keep an existing file untouched (a read-only one serves for reading);
-  // create a missing one.
-  std::FILE* probe = std::fopen(name.c_str(), "rb");
-  if (!probe) probe = std::fopen(name.c_str(), "ab");
-  if (!probe) return false;
-  std::fclose(probe);
-  c->checked = name;
+  c->probe = probe;
   c->path = name;
   c->refused.clear();
   c->mode = Mode::Idle;
@@ -656,9 +655,14 @@ bool keepsNoRecords(const Channel& c) {
 // files.h: its records did not all reach it, or it keeps none).
 bool startReading(Channel& c) {
   if (c.mode != Mode::Reading) {
+    // The file as the opening found it, when the channel has not let it go
+    // since.
+    const int probe = std::exchange(c.probe, -1);
     releaseFile(c);
     const bool readBack = !(c.failed && c.failedPath == c.path) && !keepsNoRecords(c);
-    c.fp = readBack ? std::fopen(c.path.c_str(), "rb") : nullptr;
+    c.fp = readBack && probe >= 0 ? ::fdopen(probe, "rb") : nullptr;
+    if (!c.fp && probe >= 0) ::close(probe);
+    if (!c.fp && readBack) c.fp = std::fopen(c.path.c_str(), "rb");
     c.mode = Mode::Reading;
     c.rbuf.clear();
     c.rpos = 0;
@@ -747,14 +751,22 @@ bool readStart(int iu, std::string& text, std::size_t most) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return false;
   if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
+  const int probe = std::exchange(c->probe, -1);
   releaseFile(*c);
   c->mode = Mode::Idle;
   c->nread = 0;
-  std::FILE* fp = std::fopen(c->path.c_str(), "rb");
-  if (!fp) return false;
+  const int fd = probe >= 0 ? probe : ::open(c->path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   text.resize(most);
-  text.resize(std::fread(text.data(), 1, most, fp));
-  std::fclose(fp);
+  std::size_t got = 0;
+  while (got < most) {
+    const ssize_t k = ::read(fd, text.data() + got, most - got);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    got += static_cast<std::size_t>(k);
+  }
+  ::close(fd);
+  text.resize(got);
   return true;
 }
 
