@@ -89,6 +89,9 @@ void storeFixedTables();
 
 // From this size on (bytes) a table's storage is pages of its own.
 constexpr std::size_t ZEROPAGES = 64 * 1024;
+// Up to this size (bytes) such a table is zeroed by giving its pages back
+// where they are, on the calling thread; a larger one takes fresh pages.
+constexpr std::size_t ZEROINPLACE = 2 * 1024 * 1024;
 
 // Zeroed storage of `bytes` bytes starting on a cache line, nullptr for 0.
 // A large block is fresh anonymous memory, zero without being touched: a
@@ -142,12 +145,21 @@ class ZeroStore {
     p_ = nullptr;
     n_ = cap_ = 0;
   }
-  // Zeroing a large table takes fresh pages instead of writing every one,
-  // and gives the old ones back behind the run; without room for fresh pages
-  // beside the old ones (a process at its memory limit), the old ones are
-  // zeroed where they are.
+  // Zeroing a large table gives its pages back instead of writing every
+  // one. Up to ZEROINPLACE bytes (the input tables, a small run's per-pile
+  // tables) where they are: a table that the last run hardly touched costs
+  // one call, and keeps its mapping, so the pages the next run writes need
+  // no new page tables. A larger one takes fresh pages and gives the old
+  // ones back behind the run (the tens of megabytes of a 2000-pile run cost
+  // milliseconds to give back); without room for fresh pages beside the old
+  // ones (a process at its memory limit), the old ones are zeroed where they
+  // are.
   void fill(const T& v) {
     if (v == T{} && n_ * sizeof(T) >= ZEROPAGES) {
+      if (cap_ * sizeof(T) <= ZEROINPLACE) {
+        zeroInPlace(p_, cap_ * sizeof(T));
+        return;
+      }
       try {
         assignZero(n_);
       } catch (const std::bad_alloc&) {
