@@ -377,10 +377,20 @@ void releaseFile(Channel& c) {
 // writing out a file emptied so), but a run stopped between the two leaves
 // its records over the rest of an earlier run's report. A file written over
 // in place (Replace::InPlace) is cut at every flush and close instead.
+//
+// The opening's hold on the file goes only once the file is emptied. On
+// ext4 the last close of a file emptied by truncation starts writing it out
+// at once (the file system's guard for files replaced without a sync), and
+// emptying it again in the next run then waits for that write and frees the
+// blocks it took: 2 to 4 ms for each report of a run that follows another.
+// A close while the file is still empty ends that guard for this opening;
+// the records then go out with the file system's ordinary write-back.
 bool startWriting(Channel& c) {
   if (c.mode == Mode::Writing) return c.fd >= 0;
+  const int probe = std::exchange(c.probe, -1);
   releaseFile(c);
   c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (c.inPlace ? 0 : O_TRUNC), 0666);
+  if (probe >= 0) ::close(probe);
   c.at = 0;
   c.mode = Mode::Writing;
   if (c.fd < 0) recordFailure(c, c.path);
@@ -470,8 +480,11 @@ bool emptyChannel(int iu) {
   if (!c || c->mode == Mode::Closed) return false;
   refuseInsidePileLoop(iu);
   c->line.clear();
-  // A file being read is let go too, not only one being written.
+  // A file being read is let go too, not only one being written; the
+  // opening's hold goes once the file is emptied (see startWriting).
+  const int probe = std::exchange(c->probe, -1);
   releaseFile(*c);
+  c->probe = probe;
   c->mode = Mode::Idle;
   if (!startWriting(*c)) return false;
   if (flushAndCut(*c)) return true;
