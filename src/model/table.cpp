@@ -17,6 +17,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
+#include <unistd.h>
 #define KORVA_ZERO_PAGES 1
 #endif
 
@@ -127,9 +128,62 @@ void releaseStorage(void* p, std::size_t bytes) {
   std::free(p);
 }
 
+#if defined(KORVA_ZERO_PAGES)
+namespace {
+
+constexpr std::size_t PAGE = 4096;                    // bytes of a page of the tables
+constexpr std::size_t KEEPPAGES = 64;                 // resident pages a table keeps over a reset
+constexpr std::size_t MAXPAGES = ZEROINPLACE / PAGE;  // pages of the largest table zeroed so
+
+const unsigned char ZEROPAGE[PAGE] = {};
+
+bool allZero(const unsigned char* b, std::size_t n) { return std::memcmp(b, ZEROPAGE, n) == 0; }
+
+// Zeroes a block of pages of its own by writing zeros over the few pages
+// that hold values and giving back the pages that are not resident (one
+// that went to swap reads as zero then): giving back a page that holds
+// values and taking it again at the next write cost some 20 us each on a
+// virtual machine, and a small run writes a few scattered pages of each
+// input table (the nine values of a load lie 80 kB apart). A resident page
+// of zeros (one the run only read) is left as it is. False when more pages
+// hold values than a table keeps, or when the system cannot say: the block
+// is then as it was.
+bool zeroWrittenPages(void* p, std::size_t bytes) {
+  const std::size_t npages = (bytes + PAGE - 1) / PAGE;
+  if (npages > MAXPAGES || ::sysconf(_SC_PAGESIZE) != static_cast<long>(PAGE)) return false;
+  unsigned char state[MAXPAGES];  // bit 0: resident (mincore); bit 1: holds values
+  if (mincore(p, bytes, state) != 0) return false;
+  unsigned char* base = static_cast<unsigned char*>(p);
+  auto length = [&](std::size_t k, std::size_t end) {
+    return std::min(end * PAGE, bytes) - k * PAGE;
+  };
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < npages; ++k) {
+    state[k] &= 1;
+    if (state[k] != 0 && !allZero(base + k * PAGE, length(k, k + 1))) {
+      state[k] |= 2;
+      if (++written > KEEPPAGES) return false;
+    }
+  }
+  for (std::size_t k = 0; k < npages;) {
+    std::size_t end = k + 1;
+    while (end < npages && state[end] == state[k]) ++end;
+    if (state[k] & 2)
+      std::memset(base + k * PAGE, 0, length(k, end));
+    else if (state[k] == 0 && madvise(base + k * PAGE, length(k, end), MADV_DONTNEED) != 0)
+      std::memset(base + k * PAGE, 0, length(k, end));
+    k = end;
+  }
+  return true;
+}
+
+}  // namespace
+#endif
+
 void zeroInPlace(void* p, std::size_t bytes) {
   if (!p) return;
 #if defined(KORVA_ZERO_PAGES)
+  if (bytes >= ZEROPAGES && zeroWrittenPages(p, bytes)) return;
   if (bytes >= ZEROPAGES && madvise(p, bytes, MADV_DONTNEED) == 0) return;
 #endif
   std::memset(p, 0, bytes);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "model/f32.h"
 
@@ -100,6 +101,53 @@ TEST(ZeroStorage, LargeStorageTakenAgainWhileTheLastIsGivenBackReadsZero) {
     big.fill(-1.0);
     big.fill(0.0);  // fresh pages in place of the written ones
   }
+}
+
+// A fixed table of pages of its own, zeroed where it is: every value reads
+// zero again after a run wrote a few scattered values (their pages are kept,
+// written over with zeros), after one wrote all of it (its pages go back),
+// and after one only read it; the last, partial page included.
+TEST(ZeroStorage, TableZeroedInPlaceReadsZeroWhateverTheRunWrote) {
+  constexpr int kRows = 100, kCols = 100, kVals = 9;  // a load-case table's shape
+  Tab3<double> t({kRows, kCols, kVals});
+  ASSERT_GE(t.size() * sizeof(double), ZEROPAGES);
+  ASSERT_LE(t.size() * sizeof(double), ZEROINPLACE);
+  const std::size_t bytes = t.size() * sizeof(double);
+  const long page = sysconf(_SC_PAGESIZE);
+  const std::size_t npages = (bytes + page - 1) / page;
+  auto residentPages = [&] {
+    std::vector<unsigned char> v(npages);
+    EXPECT_EQ(mincore(t.data(), bytes, v.data()), 0);
+    std::size_t n = 0;
+    for (unsigned char c : v) n += c & 1;
+    return n;
+  };
+  auto allZero = [&] {
+    for (std::size_t i = 0; i < t.size(); ++i)
+      if (t.data()[i] != 0.0) return false;
+    return true;
+  };
+  // A few scattered values: the nine values of two loads of two cases.
+  for (int round = 0; round < 3; ++round) {
+    for (int c = 1; c <= 2; ++c)
+      for (int l = 1; l <= 2; ++l)
+        for (int k = 1; k <= kVals; ++k) t(c, l, k) = 1.0 + round + k;
+    t(kRows, kCols, kVals) = -1.0;  // the last value, on the partial page
+    t.fill(0.0);
+    EXPECT_GE(residentPages(), static_cast<std::size_t>(kVals)) << "the written pages are kept";
+    EXPECT_TRUE(allZero()) << round;
+  }
+  // All of it: the pages go back.
+  for (std::size_t i = 0; i < t.size(); ++i) t.data()[i] = 2.0;
+  t.fill(0.0);
+  EXPECT_LT(residentPages(), npages / 2);
+  EXPECT_TRUE(allZero());
+  // Only read: zeros stay zeros.
+  double sum = 0.0;
+  for (std::size_t i = 0; i < t.size(); i += 512) sum += t.data()[i];
+  EXPECT_EQ(sum, 0.0);
+  t.fill(0.0);
+  EXPECT_TRUE(allZero());
 }
 
 // A child process forked while pages are being given back gives back its own
