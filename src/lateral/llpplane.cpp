@@ -10,7 +10,6 @@
 #include "io/status.h"
 #include "model/f32.h"
 #include "model/pystate.h"
-#include "model/reset.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
 #include "soil/sectprop.h"
@@ -22,15 +21,14 @@ namespace {
 
 // Solves of the last call, per pile. The count is written after every solve
 // while the neighbouring piles are solved on other threads: each pile's on a
-// cache line of its own.
+// cache line of its own. Sized for the run's piles, and so empty at the
+// start of every run.
 struct alignas(CACHELINE) SolveCount {
   int n = 0;
 };
-Tab1<SolveCount> NSOLVE({MXPSLOT});
+Tab1<SolveCount> NSOLVE(PILES);
 
-void resetSolves() { NSOLVE.fill(SolveCount{}); }
-
-const ResetHook hook(&resetSolves);
+bool countedSlot(int IPILE) { return IPILE >= 1 && IPILE <= NSOLVE.hi(1); }
 
 // A section value the solution divides by (what: "BENDING STIFFNESS" or
 // "SECTION AREA") that is zero, negative or not a number at a node.
@@ -257,8 +255,10 @@ NodeStress llpNodeStress(int ipile, int ip, double x, double mY, double mZ, doub
   return r;
 }
 
-int llpSolves(int IPILE) { return NSOLVE(IPILE).n; }
+int llpSolves(int IPILE) { return countedSlot(IPILE) ? NSOLVE(IPILE).n : 0; }
 
-void llpCountSolves(int IPILE, int solves) { NSOLVE(IPILE).n = solves; }
+void llpCountSolves(int IPILE, int solves) {
+  if (countedSlot(IPILE)) NSOLVE(IPILE).n = solves;
+}
 
 }  // namespace korva

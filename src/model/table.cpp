@@ -128,16 +128,28 @@ void releaseStorage(void* p, std::size_t bytes) {
   std::free(p);
 }
 
-#if defined(KORVA_ZERO_PAGES)
 namespace {
 
-constexpr std::size_t PAGE = 4096;                    // bytes of a page of the tables
-constexpr std::size_t KEEPPAGES = 64;                 // resident pages a table keeps over a reset
-constexpr std::size_t MAXPAGES = ZEROINPLACE / PAGE;  // pages of the largest table zeroed so
-
+constexpr std::size_t PAGE = 4096;  // bytes of a page of the tables
 const unsigned char ZEROPAGE[PAGE] = {};
 
 bool allZero(const unsigned char* b, std::size_t n) { return std::memcmp(b, ZEROPAGE, n) == 0; }
+
+}  // namespace
+
+void zeroWhereWritten(void* p, std::size_t bytes) {
+  unsigned char* b = static_cast<unsigned char*>(p);
+  for (std::size_t at = 0; at < bytes; at += PAGE) {
+    const std::size_t n = std::min(PAGE, bytes - at);
+    if (!allZero(b + at, n)) std::memset(b + at, 0, n);
+  }
+}
+
+#if defined(KORVA_ZERO_PAGES)
+namespace {
+
+constexpr std::size_t KEEPPAGES = 64;                 // resident pages a table keeps over a reset
+constexpr std::size_t MAXPAGES = ZEROINPLACE / PAGE;  // pages of the largest table zeroed so
 
 // Zeroes a block of pages of its own by writing zeros over the few pages
 // that hold values and giving back the pages that are not resident (one

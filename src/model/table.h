@@ -103,6 +103,10 @@ void releaseStorage(void* p, std::size_t bytes);
 // Sets storage of zeroedStorage to zero where it is: a large block gives its
 // pages back (they read as zero again), which takes no memory.
 void zeroInPlace(void* p, std::size_t bytes);
+// Sets bytes to zero where they are not zero already, a page at a time: a
+// table that a run left as it found it is only read, so its pages stay
+// shared with the process it was forked from (or the zero page).
+void zeroWhereWritten(void* p, std::size_t bytes);
 
 // Values of an arithmetic table (zero bytes are the value 0).
 template <class T>
@@ -165,6 +169,8 @@ class ZeroStore {
       } catch (const std::bad_alloc&) {
         zeroInPlace(p_, cap_ * sizeof(T));
       }
+    } else if (v == T{}) {
+      zeroWhereWritten(p_, n_ * sizeof(T));
     } else {
       std::fill_n(p_, n_, v);
     }

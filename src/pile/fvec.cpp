@@ -1,7 +1,6 @@
 #include "pile/fvec.h"
 
 #include "io/pileloop.h"
-#include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
 #include "pile/node2d.h"
@@ -14,19 +13,14 @@ namespace {
 
 // What one pile gave in the loop, carried to the cap origin: its force or
 // its tangent. Neighbouring piles are solved on other threads: each share
-// starts on a cache line of its own.
+// starts on a cache line of its own. Sized for the run's piles, and so
+// empty at the start of every run.
 struct alignas(CACHELINE) PileShare {
   Vec6 force{};
   Mat6 tangent{};
 };
 
-Tab1<PileShare> SHARE({MXPSLOT});
-
-void resetShares() {
-  for (int p = 1; p <= MXPSLOT; ++p) SHARE(p) = PileShare{};
-}
-
-const ResetHook hook(&resetShares);
+Tab1<PileShare> SHARE(PILES);
 
 // The head of pile P displaced by T x U; TT carries the head's force, and
 // TT (.) T its tangent, to the origin.

@@ -23,20 +23,13 @@ struct PileSetUp {
   bool recording = false;  // the set-up pass is running
 };
 
-Tab1<PileSetUp> SETUP({MXPSLOT});
+// Sized for the run's piles, and so empty at the start of every run.
+Tab1<PileSetUp> SETUP(PILES);
 
 // Case scope: 0 outside the analysis driver, then one per case.
 int caseScope = 0;
 
-void resetSetUp() {
-  for (int i = 1; i <= MXPSLOT; ++i) {
-    std::vector<PyEntry>().swap(SETUP(i).entries);
-    SETUP(i).kprop = 0;
-    SETUP(i).scope = -1;
-    SETUP(i).recording = false;
-  }
-  caseScope = 0;
-}
+void resetSetUp() { caseScope = 0; }
 
 const ResetHook hook(&resetSetUp);
 
@@ -44,7 +37,7 @@ bool analysisModes() {
   return KPYMODE == PYMODE_ANALYSIS && KPYGEN == 0 && KPLPAS == PLPAS_OFF && KCAPPY == 0;
 }
 
-bool validSlot(int IPILE) { return IPILE >= 1 && IPILE <= MXPSLOT; }
+bool validSlot(int IPILE) { return IPILE >= 1 && IPILE <= SETUP.hi(1); }
 
 // A pile that the set-up does not serve: its own user curve set, or a layer
 // of user curves among those its nodes reach.
