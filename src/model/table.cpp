@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -131,9 +132,18 @@ void releaseStorage(void* p, std::size_t bytes) {
 namespace {
 
 constexpr std::size_t PAGE = 4096;  // bytes of a page of the tables
-const unsigned char ZEROPAGE[PAGE] = {};
-
-bool allZero(const unsigned char* b, std::size_t n) { return std::memcmp(b, ZEROPAGE, n) == 0; }
+// One pass over the bytes, eight at a time, with no branch but the loop's.
+bool allZero(const unsigned char* b, std::size_t n) {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, b + i, 8);
+    any |= w;
+  }
+  for (; i < n; ++i) any |= b[i];
+  return any == 0;
+}
 
 }  // namespace
 
