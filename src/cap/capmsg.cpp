@@ -159,14 +159,17 @@ void noConvergenceWarning() {
   flushChannel(IURUN);
 }
 
+// The warnings scratch file stays open from one pass to the next: a pass
+// that wrote no warning leaves it empty, and the next one has nothing to
+// empty. The run's end closes it.
 void beginWarningPass() {
-  openChannel(IUWARN, FNWARN.view());
+  if (!channelOpen(IUWARN)) openChannel(IUWARN, FNWARN.view());
   emptyChannel(IUWARN);
   KWRNAX = 1;
 }
 
 void endWarningPass() {
-  closeChannel(IUWARN);
+  flushChannel(IUWARN);
   KWRNAX = 0;
 }
 

@@ -66,7 +66,8 @@ void nonFiniteCheck(const double* U, const double* F, int n);
 void noConvergenceWarning();
 // Around the pile-force sum of an iteration, the only one that writes the
 // pile warnings and counts the piles beyond their curves: the warnings
-// scratch file emptied and open, KWRNAX 1; then closed, KWRNAX 0.
+// scratch file emptied and open, KWRNAX 1; then written out and left open
+// for the next pass, KWRNAX 0.
 void beginWarningPass();
 void endWarningPass();
 // Warnings of the last force sum, each when its count is positive: bearing

@@ -40,10 +40,13 @@ struct Channel {
   std::string line;         // the open line, not yet written
   std::FILE* fp = nullptr;  // the file being read
   int fd = -1;              // the file being written
-  // The file as the opening found it, kept open for reading until the
-  // channel first reads, writes or closes: a file read right after its
-  // opening (the stop-request file at every poll) is opened once.
+  // The file as the opening found it, kept open until the channel first
+  // reads, writes or closes: a file read right after its opening (the
+  // stop-request file at every poll) is opened once. Open for reading, or
+  // for writing when the file is written over in place (probeWrites): the
+  // progress file's message then goes out through it.
   int probe = -1;
+  bool probeWrites = false;
   std::string out;  // records written and not yet handed to the file
   // Bytes handed to the file since it was opened for writing (on the
   // calling thread or a writer thread): where its next record begins.
@@ -357,6 +360,7 @@ void releaseFile(Channel& c) {
     ::close(c.probe);
     c.probe = -1;
   }
+  c.probeWrites = false;
   if (c.fp) {
     std::fclose(c.fp);
     c.fp = nullptr;
@@ -388,9 +392,14 @@ void releaseFile(Channel& c) {
 bool startWriting(Channel& c) {
   if (c.mode == Mode::Writing) return c.fd >= 0;
   const int probe = std::exchange(c.probe, -1);
+  const bool writes = c.probeWrites;
   releaseFile(c);
-  c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (c.inPlace ? 0 : O_TRUNC), 0666);
-  if (probe >= 0) ::close(probe);
+  if (writes) {
+    c.fd = probe;
+  } else {
+    c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (c.inPlace ? 0 : O_TRUNC), 0666);
+    if (probe >= 0) ::close(probe);
+  }
   c.at = 0;
   c.mode = Mode::Writing;
   if (c.fd < 0) recordFailure(c, c.path);
@@ -457,7 +466,13 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   // write-only one for writing); create a missing one. A directory, which
   // would open for reading on this platform and take no record (a report
   // named so lost without a word), refuses to be created.
-  const int probe = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  int probe = -1;
+  if (how == Replace::InPlace) {
+    probe = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (probe < 0 && errno == EISDIR) return false;
+  }
+  const bool writes = probe >= 0;
+  if (probe < 0) probe = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   if (probe < 0) {
     if (errno == EISDIR) return false;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
@@ -465,6 +480,7 @@ bool openChannel(int iu, std::string_view path, Replace how) {
     ::close(fd);
   }
   c->probe = probe;
+  c->probeWrites = writes;
   c->path = name;
   c->refused.clear();
   c->mode = Mode::Idle;
@@ -480,11 +496,19 @@ bool emptyChannel(int iu) {
   if (!c || c->mode == Mode::Closed) return false;
   refuseInsidePileLoop(iu);
   c->line.clear();
+  // A file that this opening emptied and has not written since is empty
+  // already (the warnings scratch file, emptied at every iteration of a cap
+  // solution and mostly left so).
+  if (c->mode == Mode::Writing && c->fd >= 0 && !c->inPlace && c->at == 0 && c->out.empty() &&
+      c->pendingBehind.load() == 0)
+    return true;
   // A file being read is let go too, not only one being written; the
   // opening's hold goes once the file is emptied (see startWriting).
   const int probe = std::exchange(c->probe, -1);
+  const bool writes = c->probeWrites;
   releaseFile(*c);
   c->probe = probe;
+  c->probeWrites = writes;
   c->mode = Mode::Idle;
   if (!startWriting(*c)) return false;
   if (flushAndCut(*c)) return true;
@@ -657,6 +681,16 @@ void writeRecord(int iu, const void* bytes, std::size_t n) {
 
 namespace {
 
+// The opening's descriptor of a channel, when it reads; -1 otherwise (one
+// that writes is let go).
+int takeReadProbe(Channel& c) {
+  const int probe = std::exchange(c.probe, -1);
+  if (probe < 0 || !c.probeWrites) return probe;
+  ::close(probe);
+  c.probeWrites = false;
+  return -1;
+}
+
 // A file written in this run that keeps no records: a device, not a file.
 bool keepsNoRecords(const Channel& c) {
   struct stat st;
@@ -670,7 +704,7 @@ bool startReading(Channel& c) {
   if (c.mode != Mode::Reading) {
     // The file as the opening found it, when the channel has not let it go
     // since.
-    const int probe = std::exchange(c.probe, -1);
+    const int probe = takeReadProbe(c);
     releaseFile(c);
     const bool readBack = !(c.failed && c.failedPath == c.path) && !keepsNoRecords(c);
     c.fp = readBack && probe >= 0 ? ::fdopen(probe, "rb") : nullptr;
@@ -764,7 +798,7 @@ bool readStart(int iu, std::string& text, std::size_t most) {
   Channel* c = chan(iu);
   if (!c || c->mode == Mode::Closed) return false;
   if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
-  const int probe = std::exchange(c->probe, -1);
+  const int probe = takeReadProbe(*c);
   releaseFile(*c);
   c->mode = Mode::Idle;
   c->nread = 0;
