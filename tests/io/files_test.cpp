@@ -69,6 +69,26 @@ TEST(Files, EmptyChannelAndReadingBack) {
   EXPECT_EQ(linesRead(41), 3);
   EXPECT_TRUE(emptyChannel(41));
   EXPECT_EQ(d.read("s.txt"), "");
+  // Emptied again with nothing written since, with records written out
+  // since, and with records only gathered since: empty each time, and the
+  // records written after it are the file's.
+  EXPECT_TRUE(emptyChannel(41));
+  EXPECT_EQ(d.read("s.txt"), "");
+  writeLine(41, "written out");
+  flushChannel(41);
+  EXPECT_EQ(d.read("s.txt"), "written out\n");
+  EXPECT_TRUE(emptyChannel(41));
+  EXPECT_EQ(d.read("s.txt"), "");
+  writeLine(41, "gathered");
+  EXPECT_TRUE(emptyChannel(41));
+  EXPECT_EQ(d.read("s.txt"), "");
+  writeLine(41, "after");
+  closeChannel(41);
+  EXPECT_EQ(d.read("s.txt"), "after\n");
+  // A file written over in place opens for writing, but a directory still
+  // refuses.
+  std::filesystem::create_directory("adir");
+  EXPECT_FALSE(openChannel(41, "adir", Replace::InPlace));
   closeAllChannels();
 }
 
