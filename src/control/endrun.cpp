@@ -89,10 +89,16 @@ void ENDRUN(int& ISTAT) {
   // The status goes to the runtime file, or to standard error when the run
   // ended before that file was open or when the file did not take it.
   if (!channelOpen(IURUN)) return toStandardError(lines);
-  for (const std::string& s : lines) writeLine(IURUN, ldText(s));
-  flushChannel(IURUN);
-  int mode = 1;
-  EXETIME(mode);
+  try {
+    for (const std::string& s : lines) writeLine(IURUN, ldText(s));
+    flushChannel(IURUN);
+    int mode = 1;
+    EXETIME(mode);
+  } catch (...) {
+    // No storage left even for these lines: they go to standard error.
+    closeChannel(IURUN);
+    return toStandardError(lines);
+  }
   closeChannel(IURUN);
   std::string path;
   if (!channelFailed(IURUN, path)) return;

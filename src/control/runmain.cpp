@@ -31,12 +31,18 @@ void stageFailure(int& ISTAT, std::exception_ptr e) {
   } catch (...) {
   }
   const std::string line = " *** THE ENGINE COULD NOT GO ON: " + what;
+  // The runtime file may find no storage for the line either: it then goes
+  // to standard error.
+  bool written = false;
   if (channelOpen(IURUN)) {
-    writeLine(IURUN, line);
-    flushChannel(IURUN);
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    try {
+      writeLine(IURUN, line);
+      flushChannel(IURUN);
+      written = true;
+    } catch (...) {
+    }
   }
+  if (!written) std::fprintf(stderr, "%s\n", line.c_str());
   ISTAT = ST_ENGINE;
 }
 

@@ -318,7 +318,21 @@ bool flushOut(Channel& c) {
 // file in one call, and the rest is gathered (less than a block). Records
 // that do not reach the file count as lost.
 void emit(Channel& c, const char* p, std::size_t n) {
-  if (c.out.capacity() < kOutBuffer) c.out.reserve(kOutBuffer);
+  if (c.out.capacity() < kOutBuffer) {
+    try {
+      c.out.reserve(kOutBuffer);
+    } catch (const std::bad_alloc&) {
+      // A process at its memory limit: the records go to the file as they
+      // come, so that the end-of-run lines still reach it.
+      settle(c);
+      iovec piece[2] = {{c.out.data(), c.out.size()}, {const_cast<char*>(p), n}};
+      const bool ok = writeAllPieces(c.fd, piece, 2);
+      c.at += c.out.size() + n;
+      c.out.clear();
+      if (!ok) recordFailure(c, c.path);
+      return;
+    }
+  }
   // The gathered records never reach the boundary after c.at.
   const std::uint64_t end = c.at + c.out.size() + n;
   const std::uint64_t whole = end / kOutBuffer * kOutBuffer;
