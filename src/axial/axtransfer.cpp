@@ -267,10 +267,15 @@ int tipSoilCode(double tipX) {
 }
 
 void listSideCurves(const double* XDEP, const TzCurve* CV, int NP, double R) {
+  std::string row;  // kept from line to line
   for (int j = 1; j <= NP; ++j) {
     writeLine(IUTZQ, fX(8) + fI(j, 5) + fI(NTZPT, 11) + fE(XDEP[j], 16, 4));
-    for (int i = 1; i <= NTZPT; ++i)
-      writeLine(IUTZQ, fX(40) + fE(CV[j].t[i] * R, 17, 4) + fE(CV[j].z[i] / R, 16, 4));
+    for (int i = 1; i <= NTZPT; ++i) {
+      row.assign(40, ' ');
+      appendE(row, CV[j].t[i] * R, 17, 4);
+      appendE(row, CV[j].z[i] / R, 16, 4);
+      writeLine(IUTZQ, row);
+    }
   }
 }
 

@@ -21,6 +21,19 @@ namespace {
 
 std::string eRow(double v) { return fE(v, 15, 7); }
 
+// One line of the axial distribution, built in a string kept from line to
+// line: a pile property's listing is a thousand lines.
+void distributionLine(std::string& row, int n, double depth, double load, double movement) {
+  row.assign(3, ' ');
+  row += fI(n, 5);
+  appendF(row, depth, 10, 3);
+  row.append(2, ' ');
+  appendE(row, load, 15, 7);
+  row.append(5, ' ');
+  appendE(row, movement, 15, 7);
+  writeLine(IUTZPL, row);
+}
+
 }  // namespace
 
 void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, BranchPts& B) {
@@ -104,6 +117,7 @@ void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   double QT[NLSPTS + 1] = {};
   double Q[MXINC + 2] = {}, U[MXINC + 2] = {};
   bool unsettled = false;
+  std::string row;
   for (int k = 1; k <= NLSPTS; ++k) {
     if (!marchUp(w, p, WT[k], Q, U)) unsettled = true;
     QT[k] = Q[1];
@@ -112,8 +126,7 @@ void LSCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
     writeLine(IUTZPL, fX(5) + "  N  " + "  DEPTH " + fX(5) + "AXIAL LOAD" + fX(11) + "MOVEMENT");
     writeLine(IUTZPL, fX(13) + ulen + fX(12) + ufor + fX(16) + ulen);
     for (int n = 1; n <= ninc + 1; ++n)
-      writeLine(IUTZPL, fX(3) + fI(n, 5) + fF(pleng - (n - 1) * h, 10, 3) + fX(2) +
-                            eRow(sgn * Q[n]) + fX(5) + eRow(sgn * U[n]));
+      distributionLine(row, n, pleng - (n - 1) * h, sgn * Q[n], sgn * U[n]);
     A[k] = Q[ninc + 1];
     B[k] = U[ninc + 1];
   }
