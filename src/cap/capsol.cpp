@@ -246,19 +246,6 @@ CapMeasures measures(const Cap3D& s) {
   return m;
 }
 
-// An attempt that fails on a singular or non-finite system counts as past
-// the iteration limit.
-Attempt failAtOnce(Cap3D& s) {
-  s.steps.ITER = pastIterationLimit();
-  return Attempt::Failed;
-}
-
-Attempt nonFiniteAtOnce(Cap3D& s) {
-  nonFiniteWarning();
-  KFAIL = KF_NONFINITE;
-  return failAtOnce(s);
-}
-
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
@@ -284,7 +271,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
     // A residual that is not a number cannot be iterated on: the attempt
     // fails as it does on a singular tangent.
-    if (!allFinite(s.R.data(), 6)) return nonFiniteAtOnce(s);
+    if (!allFinite(s.R.data(), 6)) return nonFiniteAtOnce(s.steps);
 
     traceIterationHead(ITER);
     traceTangent(s.K.data(), 6, TRCW, TRCD);
@@ -293,9 +280,9 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     if (!newtonIncrement(s)) {
       singularWarning();
       KFAIL = KF_SINGULAR;
-      return failAtOnce(s);
+      return failAtOnce(s.steps);
     }
-    if (!incrementFinite(s)) return nonFiniteAtOnce(s);
+    if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
     update(s);
     traceIncrement(s);
     const CapMeasures m = measures(s);

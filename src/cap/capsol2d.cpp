@@ -226,18 +226,6 @@ CapMeasures measures(const Cap2D& s) {
   return m;
 }
 
-// An attempt that fails at once counts as past the iteration limit.
-Attempt failAtOnce(Cap2D& s) {
-  s.steps.ITER = pastIterationLimit();
-  return Attempt::Failed;
-}
-
-Attempt nonFiniteAtOnce(Cap2D& s) {
-  nonFiniteWarning();
-  KFAIL = KF_NONFINITE;
-  return failAtOnce(s);
-}
-
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
@@ -256,23 +244,23 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
 
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
-    if (KFAIL == KF_NOCLOSE) return failAtOnce(s);
+    if (KFAIL == KF_NOCLOSE) return failAtOnce(s.steps);
     Mat3 P;
     residual(s, P);
     // A residual that is not a number cannot be iterated on: the attempt
     // fails as it does on a singular tangent.
-    if (!allFinite(s.R.data(), 3)) return nonFiniteAtOnce(s);
+    if (!allFinite(s.R.data(), 3)) return nonFiniteAtOnce(s.steps);
 
     traceIterationHead(ITER);
-    if (!tangent(s, P, ISTAT)) return failAtOnce(s);
+    if (!tangent(s, P, ISTAT)) return failAtOnce(s.steps);
     traceTangent(s.K0, 3, TRCW, TRCD);
     if (ITER == 1) symmetrise(s.K);
     if (!newtonIncrement(s)) {
       singularWarning();
       KFAIL = KF_SINGULAR;
-      return failAtOnce(s);
+      return failAtOnce(s.steps);
     }
-    if (!incrementFinite(s)) return nonFiniteAtOnce(s);
+    if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
     update(s);
     traceIncrement(s);
     const CapMeasures m = measures(s);

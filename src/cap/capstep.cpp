@@ -111,4 +111,15 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
 
 bool printPassFolds() { return !(KTGT == 1 && KTGTST == TGT_FAILED); }
 
+Attempt failAtOnce(CapSteps& steps) {
+  steps.ITER = pastIterationLimit();
+  return Attempt::Failed;
+}
+
+Attempt nonFiniteAtOnce(CapSteps& steps) {
+  nonFiniteWarning();
+  KFAIL = KF_NONFINITE;
+  return failAtOnce(steps);
+}
+
 }  // namespace korva

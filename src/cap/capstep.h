@@ -26,6 +26,14 @@ struct CapSteps {
   bool failed = false;  // the stepping ended on a step that could not be halved
 };
 
+// An attempt that fails at once, on a singular system or a failed pile
+// closure, counts as past the iteration limit: Failed.
+Attempt failAtOnce(CapSteps& steps);
+
+// The same for a system or an increment that is not finite, after its
+// warning and with failure code KF_NONFINITE.
+Attempt nonFiniteAtOnce(CapSteps& steps);
+
 // What a solution does at the points where the plane and the
 // three-dimensional stepping differ. state is the solution's working values,
 // handed back to every call.
