@@ -103,6 +103,7 @@ struct Job {
   int chunk = 1;    // largest chunk handed out
   int threads = 1;  // threads of the loop
   PileBody* body = nullptr;
+  WorkBody* work = nullptr;  // a WORKLOOP: items without pile scopes
   PileMerge* merge = nullptr;
   Thrown* thrown = nullptr;
   bool asReady = false;  // MergeWhen::AsReady: merges run during the loop
@@ -187,9 +188,17 @@ bool takeChunk(Job& j, int& first, int& last) {
 // The piles of a job, handed out in chunks in pile order to whichever
 // thread asks: a pile that takes long, or a thread the machine takes away
 // for a while, holds up no fixed share of the others.
-void runShare(Job& j) {
+void runShare(Job& j, int w) {
   int first = 0, last = 0;
   while (takeChunk(j, first, last)) {
+    if (j.work != nullptr) {
+      for (int I = first; I <= last; ++I) try {
+          (*j.work)(I, w);
+        } catch (...) {
+          keepThrown(*j.thrown, I);
+        }
+      continue;
+    }
     for (int P = first; P <= last; ++P) {
       openPileScope(P);
       int st = j.entry;
@@ -237,7 +246,7 @@ struct Team {
       seen = awaitChange(start, seen);
       if (w >= static_cast<int>(seen & THRMASK)) continue;  // not in this loop
       if (!enterJob(job, seen >> THRBITS)) continue;
-      runShare(job);
+      runShare(job, w);
       job.done.fetch_add(1u, std::memory_order_release);
       job.done.notify_one();
     }
@@ -266,7 +275,7 @@ struct Team {
       start.store(serial << THRBITS | static_cast<std::uint32_t>(n), std::memory_order_release);
       start.notify_all();
     }
-    runShare(job);
+    runShare(job, 0);
     const std::uint32_t in = job.entered.fetch_or(CLOSED, std::memory_order_acq_rel) & THRMASK;
     for (std::uint32_t left = job.done.load(std::memory_order_acquire); left != in;)
       left = awaitChange(job.done, left);
@@ -313,6 +322,7 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   j.stopped = false;
   j.merged.store(0, std::memory_order_relaxed);
   j.merge = &merge;
+  j.work = nullptr;
   j.asReady = when == MergeWhen::AsReady && np > 0;
   if (j.asReady) {
     if (static_cast<int>(READY.size()) <= np) std::vector<std::atomic<int>>(np + 1).swap(READY);
@@ -345,6 +355,44 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   for (int P = merged + 1; P <= np; ++P) mergeOne(j, P);
   ISTAT = j.status;
   TCLOCK += omp_get_wtime() - t0;
+}
+
+}  // namespace korva
+
+namespace korva {
+
+int WORKTHREADS(int NWORK) { return chooseThreads(processorCount(), NTHREQ, NWORK, 0); }
+
+void WORKLOOP(int NWORK, WorkBody body) {
+#if defined(KORVA_CHECKS)
+  if (gOpen.load() > 0) {
+    std::fprintf(stderr, "korva: a work loop started inside an open pile loop\n");
+    std::abort();
+  }
+#endif
+  if (NWORK <= 0) return;
+  SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), NWORK, 0);
+  const int nthr = std::max(omp_get_max_threads(), 1);
+  Thrown thrown;
+  Team& t = team();
+  Job& j = t.job;
+  j.np = NWORK;
+  j.entry = 0;
+  j.status = 0;
+  j.stopped = false;
+  j.merged.store(0, std::memory_order_relaxed);
+  j.merge = nullptr;
+  j.asReady = false;
+  j.chunk = 1;
+  j.threads = nthr;
+  j.body = nullptr;
+  j.work = &body;
+  j.thrown = &thrown;
+  gOpen.fetch_add(1);
+  t.run(nthr);
+  gOpen.fetch_sub(1);
+  j.work = nullptr;
+  if (thrown.error) std::rethrow_exception(thrown.error);
 }
 
 }  // namespace korva

@@ -87,6 +87,21 @@ enum class MergeWhen { AfterLoop, AsReady };
 void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge,
               MergeWhen when = MergeWhen::AfterLoop);
 
+// A parallel loop over work items that are not piles (the fronts of the
+// plate's sparse factorisation), on the same team of threads: body(I, T)
+// runs once for every item I = 1..NWORK, handed out one at a time in item
+// order to whichever thread is free; T (0 .. WORKTHREADS(NWORK) - 1) is the
+// thread that runs it, 0 the calling thread, so that a body can use work
+// storage of its thread. The thread count is set as for a PILELOOP (SETNTHR
+// with NTHREQ and NWORK items, raising NTHUSE). Items have no pile scope: a
+// body writes no file and no message, only storage of its own item or of its
+// thread, and starts no loop. An exception of a body is thrown again on the
+// calling thread after the loop (the one of the first item that threw).
+using WorkBody = CallRef<void(int I, int T)>;
+void WORKLOOP(int NWORK, WorkBody body);
+// The threads a WORKLOOP over NWORK items would run on.
+int WORKTHREADS(int NWORK);
+
 // True while a PILELOOP's parallel region runs (the check of the file layer),
 // except on the thread that merges piles during the loop.
 bool pileLoopOpen();

@@ -47,11 +47,15 @@ int chooseThreads(int nproc, int nreq, int nwork, int itwo) {
   return std::max(n, 1);
 }
 
+int processorCount() {
+  if (gProcessors > 0) return gProcessors.load();
+  if (gRunProcessors == 0) gRunProcessors = std::max(omp_get_num_procs(), 1);
+  return gRunProcessors;
+}
+
 void SETNTHR(const int& NREQ, [[maybe_unused]] const int& NMAXT, int& NUSED1, int& NUSED2,
              const int& NWORK, const int& ITWO) {
-  if (gRunProcessors == 0) gRunProcessors = std::max(omp_get_num_procs(), 1);
-  const int procs = gProcessors > 0 ? gProcessors.load() : gRunProcessors;
-  const int n = chooseThreads(procs, NREQ, NWORK, ITWO);
+  const int n = chooseThreads(processorCount(), NREQ, NWORK, ITWO);
   if (n > NUSED1) NUSED1 = n;
   if (n > NUSED2) NUSED2 = n;
   omp_set_num_threads(n);

@@ -16,5 +16,8 @@ int chooseThreads(int nproc, int nreq, int nwork, int itwo);
 // lets a test check thread-count independence at more threads than the
 // machine has processors.
 void setProcessorCount(int n);
+// The processor count SETNTHR uses: the one set above, else the run time's,
+// counted once per run.
+int processorCount();
 
 }  // namespace korva

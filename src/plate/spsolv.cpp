@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "io/pileloop.h"
 #include "model/reset.h"
 #include "plate/frsolv.h"
 #include "plate/pldata.h"
@@ -20,6 +21,14 @@ namespace {
 constexpr int kLeafNodes = 16;
 // A cut leaves at least this share of the piece's nodes on either side.
 constexpr double kLeastShare = 0.25;
+// A subtree of the fronts that holds more than this share of the
+// factorisation's work is taken apart, its root factorised by all threads.
+constexpr double kTaskShare = 48.0;
+// Own columns of a top front are worked out kBlock at a time: their rows
+// within the block by one thread, the rows below shared out.
+constexpr int kBlock = 48;
+// Rows of a top front handed to a thread at a time.
+constexpr int kRowChunk = 32;
 // Element entries that couple to a prescribed variable have no place in the
 // factor.
 constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
@@ -29,6 +38,13 @@ constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
 struct Coupling {
   std::size_t src;
   int r, c;
+};
+
+// Work storage of one thread.
+struct Work {
+  std::vector<double> update, f, g;
+  std::vector<const double*> src;
+  std::vector<int> pos, rel;  // place of a column in the front, of a child's row
 };
 
 // The plan of a mesh: its order, its fronts and where every element entry
@@ -51,16 +67,29 @@ struct Plan {
   // Fronts (supernodes) in a postorder of the elimination tree: front s
   // eliminates columns first[s] .. first[s + 1] - 1; its rows are those
   // columns and then the columns its elimination updates, ascending. Its
-  // children are the nchild fronts whose updates lie on top of the stack
-  // when it is reached.
+  // children (kids[kidPtr[s]] .. kids[kidPtr[s + 1] - 1], ascending) hand
+  // it their updates, which it adds in that order.
   int nsup = 0;
   std::vector<int> first;
   std::vector<std::size_t> rowPtr;
   std::vector<int> rows;
-  std::vector<int> nchild;
+  std::vector<int> kidPtr, kids;
   std::vector<std::size_t> lOff;  // its block (rows x own columns) in the factor
-  std::size_t stackSize = 0, updateSize = 0;
-  int widest = 0;  // most columns of one front
+  int widest = 0;                 // most columns of one front
+  // The threads' share: the tree is cut into subtrees (tasks), each
+  // factorised whole by one thread, every front the same way whichever
+  // thread takes it; the fronts above them (top fronts, the few large ones)
+  // are factorised one after the other, each by all threads, its rows and
+  // columns shared out. Task t holds the fronts taskFirst[t] .. taskRoot[t]
+  // and keeps the updates of its fronts on a stack of its own, from
+  // stackAt[t]; the top fronts keep theirs on the stack from stackAt[ntask].
+  int ntask = 0;
+  std::vector<int> taskFirst, taskRoot, taskOrder;  // taskOrder: largest first
+  std::vector<int> taskOf;                          // per front: its task, -1 on top
+  std::vector<int> top;                             // the top fronts, ascending
+  std::vector<std::size_t> stackAt;
+  std::size_t taskUpdate = 0, topUpdate = 0;  // largest update of a task front, of a top front
+  int widestTop = 0;                          // most rows of a top front
   // Per upper entry of every element matrix, in the order element, column,
   // row: its place in the factor, kNoPlace when it couples to a prescribed
   // variable (those are in coupling).
@@ -68,11 +97,10 @@ struct Plan {
   std::vector<Coupling> coupling;
 
   // Storage of a solve, kept for the next one.
-  std::vector<double> L, D, update, stack, y, b, react, f, g;
-  std::vector<const double*> src;
-  std::vector<int> pos, rel;        // place of a column in the front, of a child's row
-  std::vector<int> pendSup;         // fronts whose updates wait on the stack
-  std::vector<std::size_t> pendAt;  // where each starts
+  std::vector<double> L, D, stack, y, b, react, U, F;
+  std::vector<std::size_t> updAt;  // per front: where its update waits on its stack
+  std::vector<Work> ws;            // per thread
+  std::vector<char> taskOk;        // per task: its pivots were usable
 };
 
 Plan& plan() {
@@ -390,10 +418,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
 
   p.first.resize(p.nsup + 1);
   p.rowPtr.assign(1, 0);
-  p.nchild.assign(p.nsup, 0);
   p.lOff.assign(1, 0);
-  std::vector<std::size_t> stackAt;  // update sizes of the fronts on the stack
-  std::size_t stackNow = 0;
   for (int s = 0; s < p.nsup; ++s) {
     const int n0 = supStart[s], n1 = supStart[s + 1] - 1;
     p.first[s] = nodeCol[n0];
@@ -404,33 +429,111 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
         for (int col = nodeCol[i]; col < nodeCol[i + 1]; ++col) p.rows.push_back(col);
     p.rowPtr.push_back(p.rows.size());
     const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
-    const std::size_t m = nrow - ncol;
     p.lOff.push_back(p.lOff.back() + nrow * ncol);
     p.widest = std::max(p.widest, ncol);
-    p.updateSize = std::max(p.updateSize, m * m);
-    // Children: the fronts whose last node has its parent in this front.
-    int kids = 0;
-    for (int j = n0; j <= n1; ++j)
-      for (int ch = kidHead[j]; ch >= 0; ch = kidNext[ch])
-        if (ch < n0) ++kids;
-    p.nchild[s] = kids;
-    for (int k = 0; k < kids; ++k) {
-      stackNow -= stackAt.back();
-      stackAt.pop_back();
-    }
-    if (m > 0) {
-      stackAt.push_back(m * m);
-      stackNow += m * m;
-      p.stackSize = std::max(p.stackSize, stackNow);
-    }
   }
   p.first[p.nsup] = p.ncols;
+  // The tree of the fronts: the parent of a front holds the parent of its
+  // last node.
+  std::vector<int> supParent(p.nsup, -1);
+  p.kidPtr.assign(p.nsup + 1, 0);
+  for (int s = 0; s < p.nsup; ++s) {
+    const int up = parent[supStart[s + 1] - 1];
+    if (up >= 0) {
+      supParent[s] = supOfNode[up];
+      ++p.kidPtr[supParent[s] + 1];
+    }
+  }
+  for (int s = 0; s < p.nsup; ++s) p.kidPtr[s + 1] += p.kidPtr[s];
+  p.kids.resize(p.kidPtr[p.nsup]);
+  {
+    std::vector<int> fill(p.kidPtr.begin(), p.kidPtr.end() - 1);
+    for (int s = 0; s < p.nsup; ++s)
+      if (supParent[s] >= 0) p.kids[fill[supParent[s]]++] = s;
+  }
+  std::vector<double> subWork(p.nsup, 0.0);
+  std::vector<int> subFirst(p.nsup);
   for (int s = 0; s < p.nsup; ++s) {
     // Own columns left-looking, then the update part by all of them.
     const double ncol = p.first[s + 1] - p.first[s];
     const double nrow = static_cast<double>(p.rowPtr[s + 1] - p.rowPtr[s]), m = nrow - ncol;
-    p.work += ncol * (ncol - 1.0) / 2.0 * nrow - (ncol - 1.0) * ncol * (2.0 * ncol - 1.0) / 6.0 +
-              m * (m + 1.0) / 2.0 * ncol;
+    const double w = ncol * (ncol - 1.0) / 2.0 * nrow -
+                     (ncol - 1.0) * ncol * (2.0 * ncol - 1.0) / 6.0 + m * (m + 1.0) / 2.0 * ncol;
+    p.work += w;
+    subWork[s] += w;
+    subFirst[s] = p.kidPtr[s + 1] > p.kidPtr[s] ? subFirst[p.kids[p.kidPtr[s]]] : s;
+    if (supParent[s] >= 0) subWork[supParent[s]] += subWork[s];
+  }
+  // Tasks: the largest subtree is taken apart (its root goes on top) while
+  // it holds more than a share of the work; the split depends on the mesh
+  // alone, not on the thread count.
+  {
+    std::vector<int> roots;
+    for (int s = 0; s < p.nsup; ++s)
+      if (supParent[s] < 0) roots.push_back(s);
+    std::vector<char> onTop(p.nsup, 0);
+    const double most = p.work / kTaskShare;
+    for (;;) {
+      std::size_t big = 0;
+      for (std::size_t k = 1; k < roots.size(); ++k)
+        if (subWork[roots[k]] > subWork[roots[big]]) big = k;
+      if (roots.empty() || subWork[roots[big]] <= most) break;
+      const int s = roots[big];
+      onTop[s] = 1;
+      roots.erase(roots.begin() + static_cast<std::ptrdiff_t>(big));
+      roots.insert(roots.end(), p.kids.begin() + p.kidPtr[s], p.kids.begin() + p.kidPtr[s + 1]);
+    }
+    std::sort(roots.begin(), roots.end());
+    p.ntask = static_cast<int>(roots.size());
+    p.taskOf.assign(p.nsup, -1);
+    for (int t = 0; t < p.ntask; ++t) {
+      p.taskRoot.push_back(roots[t]);
+      p.taskFirst.push_back(subFirst[roots[t]]);
+      for (int s = subFirst[roots[t]]; s <= roots[t]; ++s) p.taskOf[s] = t;
+    }
+    for (int s = 0; s < p.nsup; ++s)
+      if (onTop[s]) p.top.push_back(s);
+    p.taskOrder.resize(p.ntask);
+    for (int t = 0; t < p.ntask; ++t) p.taskOrder[t] = t;
+    std::stable_sort(p.taskOrder.begin(), p.taskOrder.end(),
+                     [&](int x, int y) { return subWork[p.taskRoot[x]] > subWork[p.taskRoot[y]]; });
+  }
+  // The stacks: every task's, then the top fronts'. A front's update goes on
+  // its stack where its first child's started (the children's are used up by
+  // then), else on top of the stack; the root of a task leaves its update at
+  // the start of the task's stack.
+  {
+    std::size_t at = 0;
+    auto simulate = [&](const std::vector<int>& fronts) {
+      std::vector<std::size_t> sizes;
+      std::size_t now = 0, peak = 0;
+      for (int s : fronts) {
+        for (int k = p.kidPtr[s]; k < p.kidPtr[s + 1]; ++k)
+          if (p.taskOf[p.kids[k]] == p.taskOf[s]) {
+            now -= sizes.back();
+            sizes.pop_back();
+          }
+        const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
+        const std::size_t m = nrow - (p.first[s + 1] - p.first[s]);
+        (p.taskOf[s] < 0 ? p.topUpdate : p.taskUpdate) =
+            std::max(p.taskOf[s] < 0 ? p.topUpdate : p.taskUpdate, m * m);
+        if (p.taskOf[s] < 0) p.widestTop = std::max(p.widestTop, static_cast<int>(nrow));
+        sizes.push_back(m * m);
+        now += m * m;
+        peak = std::max(peak, now);
+      }
+      return peak;
+    };
+    std::vector<int> fronts;
+    for (int t = 0; t < p.ntask; ++t) {
+      p.stackAt.push_back(at);
+      fronts.clear();
+      for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) fronts.push_back(s);
+      at += simulate(fronts);
+    }
+    p.stackAt.push_back(at);
+    at += simulate(p.top);
+    p.stackAt.push_back(at);
   }
   if (p.work > MAXWORK || p.lOff.back() >= kNoPlace) return;
 
@@ -483,18 +586,14 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
 
   p.L.assign(p.lOff.back(), 0.0);
   p.D.assign(p.ncols, 0.0);
-  p.update.assign(p.updateSize, 0.0);
-  p.stack.assign(p.stackSize, 0.0);
+  p.stack.assign(p.stackAt.back(), 0.0);
+  p.U.assign(p.topUpdate, 0.0);
+  p.F.assign(static_cast<std::size_t>(kBlock) * p.widest, 0.0);
+  p.updAt.assign(p.nsup, 0);
+  p.taskOk.assign(p.ntask, 0);
   p.y.assign(p.ncols, 0.0);
   p.b.assign(ntotv, 0.0);
   p.react.assign(ntotv, 0.0);
-  p.f.assign(p.widest, 0.0);
-  p.g.assign(p.widest, 0.0);
-  p.src.assign(p.widest, nullptr);
-  p.pos.assign(p.ncols, 0);
-  p.rel.assign(p.ncols, 0);
-  p.pendSup.assign(p.nsup, 0);
-  p.pendAt.assign(p.nsup, 0);
   p.usable = true;
 }
 
@@ -554,75 +653,258 @@ void updateColumnPair(double* __restrict a, double* __restrict b, int n, const d
   }
 }
 
+// The same for rows of the columns j and j + 1 of a front's block, which
+// take the columns q < j of the block at the same rows (column q at base +
+// q * ld) with the factors f[q] and g[q].
+void updateStridedPair(double* __restrict a, double* __restrict b, int n,
+                       const double* __restrict base, std::size_t ld, const double* f,
+                       const double* g, int na) {
+  int l = 0;
+  for (; l + 4 <= na; l += 4) {
+    const double* s0 = base + l * ld;
+    const double* s1 = s0 + ld;
+    const double* s2 = s1 + ld;
+    const double* s3 = s2 + ld;
+    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
+    const double g0 = g[l], g1 = g[l + 1], g2 = g[l + 2], g3 = g[l + 3];
+    for (int i = 0; i < n; ++i) {
+      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
+      b[i] = (((b[i] - s0[i] * g0) - s1[i] * g1) - s2[i] * g2) - s3[i] * g3;
+    }
+  }
+  for (; l < na; ++l) {
+    const double* s0 = base + l * ld;
+    const double f0 = f[l], g0 = g[l];
+    for (int i = 0; i < n; ++i) {
+      a[i] -= s0[i] * f0;
+      b[i] -= s0[i] * g0;
+    }
+  }
+}
+
+void updateStrided(double* __restrict a, int n, const double* __restrict base, std::size_t ld,
+                   const double* f, int na) {
+  int l = 0;
+  for (; l + 4 <= na; l += 4) {
+    const double* s0 = base + l * ld;
+    const double* s1 = s0 + ld;
+    const double* s2 = s1 + ld;
+    const double* s3 = s2 + ld;
+    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
+    for (int i = 0; i < n; ++i)
+      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
+  }
+  for (; l < na; ++l) {
+    const double* s0 = base + l * ld;
+    const double f0 = f[l];
+    for (int i = 0; i < n; ++i) a[i] -= s0[i] * f0;
+  }
+}
+
 bool usable(double v) { return std::isfinite(v); }
 
-// Factorises front s: its block of the factor holds its assembled columns,
-// the update holds its assembled update part; on return the block holds L
-// (unit diagonal not stored, D apart) and the update the Schur complement.
-bool factorFront(Plan& p, int s) {
-  const int first = p.first[s], ncol = p.first[s + 1] - first;
+// A front of the factor: its block Lb (nrow rows, ncol own columns, column
+// after column), its pivots D and its update part U (m x m, m = nrow - ncol).
+struct Front {
+  double* Lb;
+  double* D;
+  double* U;
+  int ncol, nrow, m;
+};
+
+Front frontOf(Plan& p, int s, double* U) {
+  const int ncol = p.first[s + 1] - p.first[s];
   const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
-  const int m = nrow - ncol;
-  double* Lb = p.L.data() + p.lOff[s];
-  double* D = p.D.data() + first;
-  // Own columns, left-looking: each takes the updates of the columns before
-  // it, then gives its pivot. Two at a time: the second takes the updates of
-  // the columns before the pair with the first, then the first's.
-  double* g = p.g.data();
-  for (int j = 0; j < ncol; j += 2) {
-    double* a = Lb + static_cast<std::size_t>(j) * nrow + j;
+  return {p.L.data() + p.lOff[s], p.D.data() + p.first[s], U, ncol, nrow, nrow - ncol};
+}
+
+// Own columns j0 .. j1 - 1 of a front at their rows up to rowEnd (rows from
+// the diagonal on), left-looking: each takes the updates of the columns
+// before it, then gives its pivot. Two at a time: the second takes the
+// updates of the columns before the pair with the first, then the first's.
+// Every entry takes the columns before it in their order, so the values do
+// not depend on how the columns and rows are split up.
+bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
+  const std::size_t nrow = static_cast<std::size_t>(fr.nrow);
+  double* Lb = fr.Lb;
+  double* D = fr.D;
+  double* g = w.g.data();
+  for (int j = j0; j < j1; j += 2) {
+    double* a = Lb + j * nrow + j;
     double* b = a + nrow + 1;  // column j + 1 from its diagonal on
-    const bool pair = j + 1 < ncol;
+    const bool pair = j + 1 < j1;
     for (int q = 0; q < j; ++q) {
-      const double* col = Lb + static_cast<std::size_t>(q) * nrow;
-      p.src[q] = col + j;
-      p.f[q] = D[q] * col[j];
+      const double* col = Lb + q * nrow;
+      w.src[q] = col + j;
+      w.f[q] = D[q] * col[j];
     }
     if (pair) {
-      for (int q = 0; q < j; ++q) g[q] = D[q] * p.src[q][1];
-      updateColumn(a, 1, p.src.data(), p.f.data(), j);
-      for (int q = 0; q < j; ++q) ++p.src[q];
-      updateColumnPair(a + 1, b, nrow - j - 1, p.src.data(), p.f.data(), g, j);
+      for (int q = 0; q < j; ++q) g[q] = D[q] * w.src[q][1];
+      updateColumn(a, 1, w.src.data(), w.f.data(), j);
+      for (int q = 0; q < j; ++q) ++w.src[q];
+      updateColumnPair(a + 1, b, rowEnd - j - 1, w.src.data(), w.f.data(), g, j);
     } else {
-      updateColumn(a, nrow - j, p.src.data(), p.f.data(), j);
+      updateColumn(a, rowEnd - j, w.src.data(), w.f.data(), j);
     }
     const double piv = a[0];
     if (piv == 0.0 || !usable(piv)) return false;
     D[j] = piv;
-    for (int i = 1; i < nrow - j; ++i) a[i] /= piv;
+    for (int i = 1; i < rowEnd - j; ++i) a[i] /= piv;
     if (!pair) break;
     const double* below = a + 1;  // column j under its diagonal
     const double fj = D[j] * a[1];
-    updateColumn(b, nrow - j - 1, &below, &fj, 1);
+    updateColumn(b, rowEnd - j - 1, &below, &fj, 1);
     const double piv2 = b[0];
     if (piv2 == 0.0 || !usable(piv2)) return false;
     D[j + 1] = piv2;
-    for (int i = 1; i < nrow - j - 1; ++i) b[i] /= piv2;
-  }
-  // Update part: every column of it takes the updates of all own columns,
-  // two columns at a time (the diagonal entry of the first on its own).
-  for (int c = 0; c < m; c += 2) {
-    double* a = p.update.data() + static_cast<std::size_t>(c) * m + c;
-    for (int q = 0; q < ncol; ++q) {
-      const double* col = Lb + static_cast<std::size_t>(q) * nrow + ncol;
-      p.src[q] = col + c;
-      p.f[q] = D[q] * col[c];
-    }
-    if (c + 1 == m) {
-      updateColumn(a, 1, p.src.data(), p.f.data(), ncol);
-      break;
-    }
-    for (int q = 0; q < ncol; ++q) g[q] = D[q] * p.src[q][1];
-    updateColumn(a, 1, p.src.data(), p.f.data(), ncol);
-    for (int q = 0; q < ncol; ++q) ++p.src[q];
-    updateColumnPair(a + 1, a + m + 1, m - c - 1, p.src.data(), p.f.data(), g, ncol);
+    for (int i = 1; i < rowEnd - j - 1; ++i) b[i] /= piv2;
   }
   return true;
 }
 
-// Assembles the element matrices into the fronts and factorises them, front
-// by front; false at a pivot that is zero or not finite.
+// Rows r0 .. r1 - 1 (below the block) of the own columns j0 .. j1 - 1, whose
+// pivots are known: the same operations as leftColumns does on them, with
+// the factors of column j at F + (j - j0) * ldf.
+void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1, int r0, int r1) {
+  const std::size_t nrow = static_cast<std::size_t>(fr.nrow);
+  const int n = r1 - r0;
+  const double* base = fr.Lb + r0;
+  for (int j = j0; j < j1; j += 2) {
+    double* a = fr.Lb + j * nrow + r0;
+    const double* fa = F + (j - j0) * ldf;
+    if (j + 1 < j1) {
+      double* b = a + nrow;
+      const double* fb = fa + ldf;
+      updateStridedPair(a, b, n, base, nrow, fa, fb, j);
+      const double pj = fr.D[j];
+      for (int i = 0; i < n; ++i) a[i] /= pj;
+      const double fj = fb[j];
+      for (int i = 0; i < n; ++i) b[i] -= a[i] * fj;
+      const double pj1 = fr.D[j + 1];
+      for (int i = 0; i < n; ++i) b[i] /= pj1;
+    } else {
+      updateStrided(a, n, base, nrow, fa, j);
+      const double pj = fr.D[j];
+      for (int i = 0; i < n; ++i) a[i] /= pj;
+    }
+  }
+}
+
+// Columns c and c + 1 of the update part take the updates of all own
+// columns (the diagonal entry of the first on its own).
+void updatePart(const Front& fr, int c, Work& w) {
+  const std::size_t nrow = static_cast<std::size_t>(fr.nrow), m = static_cast<std::size_t>(fr.m);
+  const int ncol = fr.ncol;
+  double* a = fr.U + c * m + c;
+  for (int q = 0; q < ncol; ++q) {
+    const double* col = fr.Lb + q * nrow + ncol;
+    w.src[q] = col + c;
+    w.f[q] = fr.D[q] * col[c];
+  }
+  if (static_cast<std::size_t>(c) + 1 == m) {
+    updateColumn(a, 1, w.src.data(), w.f.data(), ncol);
+    return;
+  }
+  for (int q = 0; q < ncol; ++q) w.g[q] = fr.D[q] * w.src[q][1];
+  updateColumn(a, 1, w.src.data(), w.f.data(), ncol);
+  for (int q = 0; q < ncol; ++q) ++w.src[q];
+  updateColumnPair(a + 1, a + m + 1, fr.m - c - 1, w.src.data(), w.f.data(), w.g.data(), ncol);
+}
+
+// Adds the children's updates into front s (its block and U), in the order
+// of the children, after zeroing U.
+void addChildren(Plan& p, int s, const Front& fr, Work& w) {
+  const int* rows = p.rows.data() + p.rowPtr[s];
+  const std::size_t m = static_cast<std::size_t>(fr.m), nrow = static_cast<std::size_t>(fr.nrow);
+  std::fill(fr.U, fr.U + m * m, 0.0);
+  for (int i = 0; i < fr.nrow; ++i) w.pos[rows[i]] = i;
+  for (int k = p.kidPtr[s]; k < p.kidPtr[s + 1]; ++k) {
+    const int ch = p.kids[k];
+    const double* Uc = p.stack.data() + p.updAt[ch];
+    const int cncol = p.first[ch + 1] - p.first[ch];
+    const int* crows = p.rows.data() + p.rowPtr[ch] + cncol;
+    const int mc = static_cast<int>(p.rowPtr[ch + 1] - p.rowPtr[ch]) - cncol;
+    for (int q = 0; q < mc; ++q) w.rel[q] = w.pos[crows[q]];
+    for (int cb = 0; cb < mc; ++cb) {
+      const int rb = w.rel[cb];
+      const double* uc = Uc + static_cast<std::size_t>(cb) * mc;
+      double* dst = rb < fr.ncol ? fr.Lb + rb * nrow : fr.U + (rb - fr.ncol) * m - fr.ncol;
+      for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca]] += uc[ca];
+    }
+  }
+}
+
+// Where front s leaves its update on its stack: where the first of its
+// children on the same stack started, else at the stack's top.
+std::size_t updatePlace(const Plan& p, int s, std::size_t top) {
+  for (int k = p.kidPtr[s]; k < p.kidPtr[s + 1]; ++k)
+    if (p.taskOf[p.kids[k]] == p.taskOf[s]) return p.updAt[p.kids[k]];
+  return top;
+}
+
+// Factorises the fronts of task t on one thread; false at a pivot that is
+// zero or not finite.
+bool factorTask(Plan& p, int t, Work& w) {
+  std::size_t top = p.stackAt[t];
+  for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) {
+    const Front fr = frontOf(p, s, w.update.data());
+    addChildren(p, s, fr, w);
+    top = updatePlace(p, s, top);
+    if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
+    for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
+    const std::size_t mm = static_cast<std::size_t>(fr.m) * fr.m;
+    std::copy(fr.U, fr.U + mm, p.stack.data() + top);
+    p.updAt[s] = top;
+    top += mm;
+  }
+  return true;
+}
+
+// Factorises a top front with all threads: the own columns a block at a
+// time (the block's own rows on this thread, the rows below shared out in
+// chunks), then the update part, two columns to a thread at a time.
+bool factorTop(Plan& p, const Front& fr) {
+  const std::size_t nrow = static_cast<std::size_t>(fr.nrow), ldf = p.widest;
+  for (int j0 = 0; j0 < fr.ncol; j0 += kBlock) {
+    const int j1 = std::min(fr.ncol, j0 + kBlock);
+    if (!leftColumns(fr, j0, j1, j1, p.ws[0])) return false;
+    for (int j = j0; j < j1; ++j) {
+      double* Fj = p.F.data() + (j - j0) * ldf;
+      for (int q = 0; q < j; ++q) Fj[q] = fr.D[q] * fr.Lb[q * nrow + j];
+    }
+    const int chunks = (fr.nrow - j1 + kRowChunk - 1) / kRowChunk;
+    WORKLOOP(chunks, [&](int I, int) {
+      const int r0 = j1 + (I - 1) * kRowChunk;
+      rowsBelow(fr, p.F.data(), ldf, j0, j1, r0, std::min(fr.nrow, r0 + kRowChunk));
+    });
+  }
+  WORKLOOP((fr.m + 1) / 2, [&](int I, int T) { updatePart(fr, 2 * (I - 1), p.ws[T]); });
+  return true;
+}
+
+// Work storage for the threads of the loops to come; taken when their
+// count grows, so that a solve allocates nothing after the first.
+void readyWork(Plan& p) {
+  const int nthr = WORKTHREADS(std::numeric_limits<int>::max());
+  if (static_cast<int>(p.ws.size()) >= nthr) return;
+  p.ws.resize(nthr);
+  for (Work& w : p.ws) {
+    if (!w.pos.empty()) continue;
+    w.update.assign(p.taskUpdate, 0.0);
+    w.f.assign(p.widest, 0.0);
+    w.g.assign(p.widest, 0.0);
+    w.src.assign(p.widest, nullptr);
+    w.pos.assign(p.ncols, 0);
+    w.rel.assign(p.ncols, 0);
+  }
+}
+
+// Assembles the element matrices into the fronts and factorises them: the
+// tasks in parallel, then the top fronts one by one; false at a pivot that
+// is zero or not finite. Every front is worked out the same way, and adds
+// its children's updates in the same order, at any thread count.
 bool factorise(Plan& p, const Tab3<double>& ESTIF) {
+  readyWork(p);
   std::fill(p.L.begin(), p.L.end(), 0.0);
   const int nevab = PLCTL.NEVAB;
   std::size_t t = 0;
@@ -634,48 +916,22 @@ bool factorise(Plan& p, const Tab3<double>& ESTIF) {
         if (p.place[t] != kNoPlace) p.L[p.place[t]] += col[l];
     }
   }
-  // Updates waiting for their parent: front and start on the stack.
-  int npend = 0;
-  std::size_t top = 0;
-  for (int s = 0; s < p.nsup; ++s) {
-    const int ncol = p.first[s + 1] - p.first[s];
-    const int* rows = p.rows.data() + p.rowPtr[s];
-    const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
-    const int m = nrow - ncol;
-    double* Lb = p.L.data() + p.lOff[s];
-    double* U = p.update.data();
-    std::fill(U, U + static_cast<std::size_t>(m) * m, 0.0);
-    for (int i = 0; i < nrow; ++i) p.pos[rows[i]] = i;
-    // The children's updates, in the order of the children.
-    const int kids = p.nchild[s];
-    for (int k = npend - kids; k < npend; ++k) {
-      const int ch = p.pendSup[k];
-      const double* Uc = p.stack.data() + p.pendAt[k];
-      const int cncol = p.first[ch + 1] - p.first[ch];
-      const int* crows = p.rows.data() + p.rowPtr[ch] + cncol;
-      const int mc = static_cast<int>(p.rowPtr[ch + 1] - p.rowPtr[ch]) - cncol;
-      for (int q = 0; q < mc; ++q) p.rel[q] = p.pos[crows[q]];
-      for (int cb = 0; cb < mc; ++cb) {
-        const int rb = p.rel[cb];
-        const double* uc = Uc + static_cast<std::size_t>(cb) * mc;
-        if (rb < ncol) {
-          double* dst = Lb + static_cast<std::size_t>(rb) * nrow;
-          for (int ca = cb; ca < mc; ++ca) dst[p.rel[ca]] += uc[ca];
-        } else {
-          double* dst = U + static_cast<std::size_t>(rb - ncol) * m - ncol;
-          for (int ca = cb; ca < mc; ++ca) dst[p.rel[ca]] += uc[ca];
-        }
-      }
-    }
-    if (kids > 0) top = p.pendAt[npend - kids];
-    npend -= kids;
-    if (!factorFront(p, s)) return false;
-    if (m > 0) {
-      std::copy(U, U + static_cast<std::size_t>(m) * m, p.stack.data() + top);
-      p.pendSup[npend] = s;
-      p.pendAt[npend++] = top;
-      top += static_cast<std::size_t>(m) * m;
-    }
+  WORKLOOP(p.ntask, [&](int I, int T) {
+    const int task = p.taskOrder[I - 1];
+    p.taskOk[task] = factorTask(p, task, p.ws[T]) ? 1 : 0;
+  });
+  for (int task = 0; task < p.ntask; ++task)
+    if (!p.taskOk[task]) return false;
+  std::size_t top = p.stackAt[p.ntask];
+  for (int s : p.top) {
+    const Front fr = frontOf(p, s, p.U.data());
+    addChildren(p, s, fr, p.ws[0]);
+    top = updatePlace(p, s, top);
+    if (!factorTop(p, fr)) return false;
+    const std::size_t mm = static_cast<std::size_t>(fr.m) * fr.m;
+    std::copy(fr.U, fr.U + mm, p.stack.data() + top);
+    p.updAt[s] = top;
+    top += mm;
   }
   return true;
 }

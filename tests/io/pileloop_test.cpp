@@ -270,6 +270,43 @@ TEST(PileLoop, LoopsInQuickSuccessionRunEveryPileOnce) {
   EXPECT_EQ(st, 0);
 }
 
+TEST(WorkLoop, RunsEveryItemOnceOnThreadsOfItsCountAndCarriesAnException) {
+  resetRunState();
+  sizePileTables(1);
+  setProcessorCount(8);
+  std::vector<std::atomic<int>> runs(201);
+  for (int threads : {1, 3, 8}) {
+    NTHREQ = threads;
+    for (int n : {1, 7, 200}) {
+      for (auto& r : runs) r = 0;
+      const int most = WORKTHREADS(n);
+      EXPECT_EQ(most, std::min(threads, n));
+      std::atomic<int> outside{0};
+      WORKLOOP(n, [&](int I, int T) {
+        ++runs[I];
+        if (T < 0 || T >= most) ++outside;
+      });
+      EXPECT_EQ(outside, 0) << threads << " threads, " << n << " items";
+      for (int I = 1; I <= n; ++I) ASSERT_EQ(runs[I], 1) << "item " << I;
+    }
+  }
+  // The first item in item order that threw reaches the caller, after every
+  // item has run.
+  NTHREQ = 4;
+  for (auto& r : runs) r = 0;
+  try {
+    WORKLOOP(50, [&](int I, int) {
+      ++runs[I];
+      if (I == 30 || I == 12) throw std::runtime_error("item " + std::to_string(I));
+    });
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "item 12");
+  }
+  for (int I = 1; I <= 50; ++I) EXPECT_EQ(runs[I], 1) << "item " << I;
+  setProcessorCount(0);
+}
+
 #if defined(KORVA_CHECKS)
 TEST(PileLoopDeathTest, DirectReportWriteInsideTheLoopIsRefused) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
