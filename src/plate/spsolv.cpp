@@ -1,10 +1,12 @@
 #include "plate/spsolv.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "io/pileloop.h"
@@ -26,18 +28,33 @@ constexpr double kLeastShare = 0.25;
 constexpr double kTaskShare = 48.0;
 // Own columns of a top front are worked out kBlock at a time: their rows
 // within the block by one thread, the rows below shared out.
-constexpr int kBlock = 48;
-// Rows of a top front handed to a thread at a time.
-constexpr int kRowChunk = 32;
-// Element entries that couple to a prescribed variable have no place in the
-// factor.
-constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
+constexpr int kBlock = 96;
+// Rows of a top front handed to a thread at a time, below a block of its
+// own columns; columns of its update part (an even number).
+constexpr int kRowChunk = 64;
+constexpr int kUpdateColumns = 8;
+// Places in the factor and in the element matrices are kept in 32 bits.
+constexpr std::size_t kMostPlaces = std::numeric_limits<std::uint32_t>::max();
 
 // An element entry that couples to a prescribed variable: its place in the
 // element matrices and its two global variables (row of the entry first).
 struct Coupling {
   std::size_t src;
   int r, c;
+};
+
+// A step of the factorisation: a whole task, or a part of a top front
+// (index k in the top fronts): its children's updates added in, a block of
+// its own columns at the block's rows, rows below that block, columns of its
+// update part, its update put on its stack. A step of a top front starts
+// once `needs` of the front's steps are done.
+enum class StepKind { Task, Children, Block, Below, Update, Store };
+struct Step {
+  StepKind kind;
+  int k;       // task, or top front
+  int a, b;    // columns a .. b - 1 (Block, Update), or of the block (Below)
+  int r0, r1;  // rows (Below)
+  int needs;
 };
 
 // Work storage of one thread.
@@ -87,21 +104,35 @@ struct Plan {
   std::vector<int> taskFirst, taskRoot, taskOrder;  // taskOrder: largest first
   std::vector<int> taskOf;                          // per front: its task, -1 on top
   std::vector<int> top;                             // the top fronts, ascending
+  std::vector<int> rowSplit;  // per front of a task: its rows within the task's columns
   std::vector<std::size_t> stackAt;
+  // The steps of a factorisation, in the order they are handed to the
+  // threads: the tasks, largest first, then the steps of every top front in
+  // turn. A step waits only for steps before it, which are running or done,
+  // so the threads never wait for one another in a circle.
+  std::vector<Step> steps;
+  std::vector<int> topSteps;                  // per top front (index in top): its steps
   std::size_t taskUpdate = 0, topUpdate = 0;  // largest update of a task front, of a top front
   int widestTop = 0;                          // most rows of a top front
-  // Per upper entry of every element matrix, in the order element, column,
-  // row: its place in the factor, kNoPlace when it couples to a prescribed
-  // variable (those are in coupling).
-  std::vector<std::uint32_t> place;
+  // The element entries that couple free variables (on and below the
+  // diagonal of the element matrices), where they are in ESTIF and where
+  // they go in the factor: those of task t at entPtr[t] .., those of top
+  // front k at entPtr[ntask + k] .., each in the order of the elements
+  // (those that couple to a prescribed variable are in coupling).
+  std::vector<std::size_t> entPtr;
+  std::vector<std::uint32_t> entSrc, entDst;
   std::vector<Coupling> coupling;
 
   // Storage of a solve, kept for the next one.
   std::vector<double> L, D, stack, y, b, react, U, F;
   std::vector<std::size_t> updAt;  // per front: where its update waits on its stack
   std::vector<Work> ws;            // per thread
-  std::vector<char> taskOk;        // per task: its pivots were usable
+  // Progress of a factorisation: per task, done; per top front, steps done.
+  std::vector<std::atomic<int>> taskDone, topDone;
 };
+
+// Whether a pivot of the factorisation under way failed.
+std::atomic<bool> gFailed{false};
 
 Plan& plan() {
   static Plan p;
@@ -493,6 +524,15 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     }
     for (int s = 0; s < p.nsup; ++s)
       if (onTop[s]) p.top.push_back(s);
+    p.rowSplit.assign(p.nsup, 0);
+    for (int t = 0; t < p.ntask; ++t) {
+      const int end = p.first[p.taskRoot[t] + 1];
+      for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) {
+        const int* r0 = p.rows.data() + p.rowPtr[s];
+        const int* r1 = p.rows.data() + p.rowPtr[s + 1];
+        p.rowSplit[s] = static_cast<int>(std::lower_bound(r0, r1, end) - r0);
+      }
+    }
     p.taskOrder.resize(p.ntask);
     for (int t = 0; t < p.ntask; ++t) p.taskOrder[t] = t;
     std::stable_sort(p.taskOrder.begin(), p.taskOrder.end(),
@@ -502,6 +542,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   // its stack where its first child's started (the children's are used up by
   // then), else on top of the stack; the root of a task leaves its update at
   // the start of the task's stack.
+  p.updAt.assign(p.nsup, 0);
   {
     std::size_t at = 0;
     auto simulate = [&](const std::vector<int>& fronts) {
@@ -513,6 +554,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
             now -= sizes.back();
             sizes.pop_back();
           }
+        p.updAt[s] = at + now;
         const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
         const std::size_t m = nrow - (p.first[s + 1] - p.first[s]);
         (p.taskOf[s] < 0 ? p.topUpdate : p.taskUpdate) =
@@ -535,53 +577,99 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     at += simulate(p.top);
     p.stackAt.push_back(at);
   }
-  if (p.work > MAXWORK || p.lOff.back() >= kNoPlace) return;
+  // The steps.
+  for (int t = 0; t < p.ntask; ++t)
+    p.steps.push_back({StepKind::Task, p.taskOrder[t], 0, 0, 0, 0, 0});
+  for (std::size_t k = 0; k < p.top.size(); ++k) {
+    const int s = p.top[k], ki = static_cast<int>(k);
+    const int ncol = p.first[s + 1] - p.first[s];
+    const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]), m = nrow - ncol;
+    int n = 0;
+    p.steps.push_back({StepKind::Children, ki, 0, 0, 0, 0, 0});
+    ++n;
+    for (int j0 = 0; j0 < ncol; j0 += kBlock) {
+      const int j1 = std::min(ncol, j0 + kBlock);
+      p.steps.push_back({StepKind::Block, ki, j0, j1, 0, 0, n});
+      const int need = ++n;
+      for (int r0 = j1; r0 < nrow; r0 += kRowChunk, ++n)
+        p.steps.push_back({StepKind::Below, ki, j0, j1, r0, std::min(nrow, r0 + kRowChunk), need});
+    }
+    const int need = n;
+    for (int c0 = 0; c0 < m; c0 += kUpdateColumns, ++n)
+      p.steps.push_back({StepKind::Update, ki, c0, std::min(m, c0 + kUpdateColumns), 0, 0, need});
+    p.steps.push_back({StepKind::Store, ki, 0, 0, 0, 0, n});
+    p.topSteps.push_back(++n);
+  }
+  if (p.work > MAXWORK || p.lOff.back() >= kMostPlaces ||
+      static_cast<std::size_t>(nelem) * nevab * nevab >= kMostPlaces)
+    return;
 
   // Place of every element entry in the factor. The entries of two nodes
   // lie in the front of the earlier one, in a block of rows that starts
   // where the later one's columns start: found once per pair of nodes.
-  const std::size_t ntri = static_cast<std::size_t>(nevab) * (nevab + 1) / 2;
-  p.place.assign(ntri * nelem, kNoPlace);
-  std::size_t t = 0;
-  int label[MXPLNN + 1];
-  std::size_t blockRow[MXPLNN + 1][MXPLNN + 1];
-  for (int e = 1; e <= nelem; ++e) {
-    for (int a = 1; a <= nnode; ++a) {
-      const int v = vertexOf[LNODS(a, e)];
-      label[a] = v < 0 ? -1 : inv[v];
-    }
-    for (int a = 1; a <= nnode; ++a)
-      for (int b = 1; b <= nnode; ++b) {
-        if (label[a] < 0 || label[b] < 0 || label[a] < label[b]) continue;
-        const int s = supOfNode[label[b]];
-        const int* r0 = p.rows.data() + p.rowPtr[s];
-        const int* r1 = p.rows.data() + p.rowPtr[s + 1];
-        blockRow[a][b] = std::lower_bound(r0, r1, nodeCol[label[a]]) - r0;
+  // visit(src, dst, s) for each entry on or below the diagonal that couples
+  // two free variables: its place in ESTIF and in the factor, in the front
+  // s; the others, in the element order, go to coupling.
+  auto forEachEntry = [&](bool couplings, auto&& visit) {
+    int label[MXPLNN + 1];
+    std::size_t blockRow[MXPLNN + 1][MXPLNN + 1];
+    for (int e = 1; e <= nelem; ++e) {
+      for (int a = 1; a <= nnode; ++a) {
+        const int v = vertexOf[LNODS(a, e)];
+        label[a] = v < 0 ? -1 : inv[v];
       }
-    for (int k = 1; k <= nevab; ++k) {
-      const int a = (k - 1) / ndofn + 1;
-      const int vk = (LNODS(a, e) - 1) * ndofn + (k - 1) % ndofn + 1;
-      for (int l = 1; l <= k; ++l, ++t) {
-        const int b = (l - 1) / ndofn + 1;
-        const int vl = (LNODS(b, e) - 1) * ndofn + (l - 1) % ndofn + 1;
-        if (held[vk - 1] || held[vl - 1]) {
+      for (int a = 1; a <= nnode; ++a)
+        for (int b = 1; b <= nnode; ++b) {
+          if (label[a] < 0 || label[b] < 0 || label[a] < label[b]) continue;
+          const int s = supOfNode[label[b]];
+          const int* r0 = p.rows.data() + p.rowPtr[s];
+          const int* r1 = p.rows.data() + p.rowPtr[s + 1];
+          blockRow[a][b] = std::lower_bound(r0, r1, nodeCol[label[a]]) - r0;
+        }
+      for (int k = 1; k <= nevab; ++k) {
+        const int a = (k - 1) / ndofn + 1;
+        const int vk = (LNODS(a, e) - 1) * ndofn + (k - 1) % ndofn + 1;
+        for (int l = 1; l <= k; ++l) {
+          const int b = (l - 1) / ndofn + 1;
+          const int vl = (LNODS(b, e) - 1) * ndofn + (l - 1) % ndofn + 1;
           const std::size_t src = static_cast<std::size_t>(e - 1) * nevab * nevab +
                                   static_cast<std::size_t>(k - 1) * nevab + (l - 1);
-          p.coupling.push_back({src, vl, vk});
-          continue;
+          if (held[vk - 1] || held[vl - 1]) {
+            if (couplings) p.coupling.push_back({src, vl, vk});
+            continue;
+          }
+          int ck = p.varCol[vk - 1], cl = p.varCol[vl - 1], na = a, nb = b;
+          if (ck < cl) {
+            std::swap(ck, cl);
+            std::swap(na, nb);
+          }
+          // Row ck, column cl, in the front of node nb.
+          const int s = supOfNode[label[nb]];
+          const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
+          const std::size_t rel = blockRow[na][nb] + (ck - nodeCol[label[na]]);
+          visit(src, p.lOff[s] + (cl - p.first[s]) * nrow + rel, s);
         }
-        int ck = p.varCol[vk - 1], cl = p.varCol[vl - 1], na = a, nb = b;
-        if (ck < cl) {
-          std::swap(ck, cl);
-          std::swap(na, nb);
-        }
-        // Row ck, column cl, in the front of node nb.
-        const int s = supOfNode[label[nb]];
-        const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
-        const std::size_t rel = blockRow[na][nb] + (ck - nodeCol[label[na]]);
-        p.place[t] = static_cast<std::uint32_t>(p.lOff[s] + (cl - p.first[s]) * nrow + rel);
       }
     }
+  };
+  // The entries are added by the step that factorises their front (a task,
+  // or a top front): listed by those, each list in the element order.
+  {
+    std::vector<int> part(p.nsup);
+    for (int s = 0; s < p.nsup; ++s) part[s] = p.taskOf[s];
+    for (std::size_t k = 0; k < p.top.size(); ++k) part[p.top[k]] = p.ntask + static_cast<int>(k);
+    const int nparts = p.ntask + static_cast<int>(p.top.size());
+    p.entPtr.assign(nparts + 1, 0);
+    forEachEntry(true, [&](std::size_t, std::size_t, int s) { ++p.entPtr[part[s] + 1]; });
+    for (int k = 0; k < nparts; ++k) p.entPtr[k + 1] += p.entPtr[k];
+    p.entSrc.resize(p.entPtr[nparts]);
+    p.entDst.resize(p.entPtr[nparts]);
+    std::vector<std::size_t> fill(p.entPtr.begin(), p.entPtr.end() - 1);
+    forEachEntry(false, [&](std::size_t src, std::size_t dst, int s) {
+      const std::size_t at = fill[part[s]]++;
+      p.entSrc[at] = static_cast<std::uint32_t>(src);
+      p.entDst[at] = static_cast<std::uint32_t>(dst);
+    });
   }
 
   p.L.assign(p.lOff.back(), 0.0);
@@ -589,8 +677,8 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   p.stack.assign(p.stackAt.back(), 0.0);
   p.U.assign(p.topUpdate, 0.0);
   p.F.assign(static_cast<std::size_t>(kBlock) * p.widest, 0.0);
-  p.updAt.assign(p.nsup, 0);
-  p.taskOk.assign(p.ntask, 0);
+  p.taskDone = std::vector<std::atomic<int>>(p.ntask);
+  p.topDone = std::vector<std::atomic<int>>(p.top.size());
   p.y.assign(p.ncols, 0.0);
   p.b.assign(ntotv, 0.0);
   p.react.assign(ntotv, 0.0);
@@ -834,52 +922,91 @@ void addChildren(Plan& p, int s, const Front& fr, Work& w) {
   }
 }
 
-// Where front s leaves its update on its stack: where the first of its
-// children on the same stack started, else at the stack's top.
-std::size_t updatePlace(const Plan& p, int s, std::size_t top) {
-  for (int k = p.kidPtr[s]; k < p.kidPtr[s + 1]; ++k)
-    if (p.taskOf[p.kids[k]] == p.taskOf[s]) return p.updAt[p.kids[k]];
-  return top;
+// Sets the factor from `from` to `to` to the element entries of list k,
+// each entry the sum of the elements' values in the order of the elements.
+void addElements(Plan& p, int k, std::size_t from, std::size_t to, const double* estif) {
+  std::fill(p.L.begin() + static_cast<std::ptrdiff_t>(from),
+            p.L.begin() + static_cast<std::ptrdiff_t>(to), 0.0);
+  double* L = p.L.data();
+  const std::uint32_t* src = p.entSrc.data();
+  const std::uint32_t* dst = p.entDst.data();
+  for (std::size_t i = p.entPtr[k]; i < p.entPtr[k + 1]; ++i) L[dst[i]] += estif[src[i]];
 }
 
 // Factorises the fronts of task t on one thread; false at a pivot that is
 // zero or not finite.
-bool factorTask(Plan& p, int t, Work& w) {
-  std::size_t top = p.stackAt[t];
+bool factorTask(Plan& p, int t, const double* estif, Work& w) {
+  addElements(p, t, p.lOff[p.taskFirst[t]], p.lOff[p.taskRoot[t] + 1], estif);
   for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) {
     const Front fr = frontOf(p, s, w.update.data());
     addChildren(p, s, fr, w);
-    top = updatePlace(p, s, top);
     if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
     for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
-    const std::size_t mm = static_cast<std::size_t>(fr.m) * fr.m;
-    std::copy(fr.U, fr.U + mm, p.stack.data() + top);
-    p.updAt[s] = top;
-    top += mm;
+    std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
   }
   return true;
 }
 
-// Factorises a top front with all threads: the own columns a block at a
-// time (the block's own rows on this thread, the rows below shared out in
-// chunks), then the update part, two columns to a thread at a time.
-bool factorTop(Plan& p, const Front& fr) {
-  const std::size_t nrow = static_cast<std::size_t>(fr.nrow), ldf = p.widest;
-  for (int j0 = 0; j0 < fr.ncol; j0 += kBlock) {
-    const int j1 = std::min(fr.ncol, j0 + kBlock);
-    if (!leftColumns(fr, j0, j1, j1, p.ws[0])) return false;
-    for (int j = j0; j < j1; ++j) {
-      double* Fj = p.F.data() + (j - j0) * ldf;
-      for (int q = 0; q < j; ++q) Fj[q] = fr.D[q] * fr.Lb[q * nrow + j];
-    }
-    const int chunks = (fr.nrow - j1 + kRowChunk - 1) / kRowChunk;
-    WORKLOOP(chunks, [&](int I, int) {
-      const int r0 = j1 + (I - 1) * kRowChunk;
-      rowsBelow(fr, p.F.data(), ldf, j0, j1, r0, std::min(fr.nrow, r0 + kRowChunk));
-    });
+// Waits until the counter reaches v; the step it waits for runs on another
+// thread, which it leaves the processor to after a short spin.
+void waitFor(const std::atomic<int>& counter, int v) {
+  for (int spin = 0; counter.load(std::memory_order_acquire) < v; ++spin)
+    if (spin >= 64) std::this_thread::yield();
+}
+
+// Runs one step of the factorisation on thread storage w. After a failed
+// pivot the later steps only count themselves done.
+void runStep(Plan& p, const Step& st, const double* estif, Work& w) {
+  if (st.kind == StepKind::Task) {
+    if (!gFailed.load(std::memory_order_relaxed) && !factorTask(p, st.k, estif, w)) gFailed = true;
+    p.taskDone[st.k].store(1, std::memory_order_release);
+    return;
   }
-  WORKLOOP((fr.m + 1) / 2, [&](int I, int T) { updatePart(fr, 2 * (I - 1), p.ws[T]); });
-  return true;
+  const int s = p.top[st.k];
+  std::atomic<int>& done = p.topDone[st.k];
+  if (st.kind == StepKind::Children) {
+    // The fronts below, and the top front before (the top fronts share the
+    // storage of a front), are done.
+    if (st.k > 0) waitFor(p.topDone[st.k - 1], p.topSteps[st.k - 1]);
+    for (int k = p.kidPtr[s]; k < p.kidPtr[s + 1]; ++k) {
+      const int ch = p.kids[k];
+      if (p.taskOf[ch] >= 0) waitFor(p.taskDone[p.taskOf[ch]], 1);
+    }
+  } else {
+    waitFor(done, st.needs);
+  }
+  if (!gFailed.load(std::memory_order_acquire)) {
+    const Front fr = frontOf(p, s, p.U.data());
+    const std::size_t nrow = static_cast<std::size_t>(fr.nrow), ldf = p.widest;
+    switch (st.kind) {
+      case StepKind::Children:
+        addElements(p, p.ntask + st.k, p.lOff[s], p.lOff[s + 1], estif);
+        addChildren(p, s, fr, w);
+        break;
+      case StepKind::Block:
+        if (!leftColumns(fr, st.a, st.b, st.b, w)) {
+          gFailed = true;
+          break;
+        }
+        for (int j = st.a; j < st.b; ++j) {
+          double* Fj = p.F.data() + (j - st.a) * ldf;
+          for (int q = 0; q < j; ++q) Fj[q] = fr.D[q] * fr.Lb[q * nrow + j];
+        }
+        break;
+      case StepKind::Below:
+        rowsBelow(fr, p.F.data(), ldf, st.a, st.b, st.r0, st.r1);
+        break;
+      case StepKind::Update:
+        for (int c = st.a; c < st.b; c += 2) updatePart(fr, c, w);
+        break;
+      case StepKind::Store:
+        std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
+        break;
+      case StepKind::Task:
+        break;
+    }
+  }
+  done.fetch_add(1, std::memory_order_acq_rel);
 }
 
 // Work storage for the threads of the loops to come; taken when their
@@ -905,64 +1032,70 @@ void readyWork(Plan& p) {
 // its children's updates in the same order, at any thread count.
 bool factorise(Plan& p, const Tab3<double>& ESTIF) {
   readyWork(p);
-  std::fill(p.L.begin(), p.L.end(), 0.0);
-  const int nevab = PLCTL.NEVAB;
-  std::size_t t = 0;
-  for (int e = 1; e <= p.nelem; ++e) {
-    const double* em = ESTIF.data() + static_cast<std::size_t>(e - 1) * nevab * nevab;
-    for (int k = 1; k <= nevab; ++k) {
-      const double* col = em + static_cast<std::size_t>(k - 1) * nevab;
-      for (int l = 0; l < k; ++l, ++t)
-        if (p.place[t] != kNoPlace) p.L[p.place[t]] += col[l];
-    }
-  }
-  WORKLOOP(p.ntask, [&](int I, int T) {
-    const int task = p.taskOrder[I - 1];
-    p.taskOk[task] = factorTask(p, task, p.ws[T]) ? 1 : 0;
-  });
-  for (int task = 0; task < p.ntask; ++task)
-    if (!p.taskOk[task]) return false;
-  std::size_t top = p.stackAt[p.ntask];
-  for (int s : p.top) {
-    const Front fr = frontOf(p, s, p.U.data());
-    addChildren(p, s, fr, p.ws[0]);
-    top = updatePlace(p, s, top);
-    if (!factorTop(p, fr)) return false;
-    const std::size_t mm = static_cast<std::size_t>(fr.m) * fr.m;
-    std::copy(fr.U, fr.U + mm, p.stack.data() + top);
-    p.updAt[s] = top;
-    top += mm;
-  }
-  return true;
+  for (std::atomic<int>& d : p.taskDone) d.store(0, std::memory_order_relaxed);
+  for (std::atomic<int>& d : p.topDone) d.store(0, std::memory_order_relaxed);
+  gFailed = false;
+  WORKLOOP(static_cast<int>(p.steps.size()),
+           [&](int I, int T) { runStep(p, p.steps[I - 1], ESTIF.data(), p.ws[T]); });
+  return !gFailed;
 }
 
-// Forward and back substitution in place on y (one value per column).
-void substitute(Plan& p) {
+// Forward substitution of front s at its rows from .. to - 1: each column,
+// in order, taken off the rows below its diagonal.
+void forwardFront(Plan& p, int s, int from, int to) {
   double* y = p.y.data();
+  const int first = p.first[s], ncol = p.first[s + 1] - first;
+  const int* rows = p.rows.data() + p.rowPtr[s];
+  const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
+  const double* Lb = p.L.data() + p.lOff[s];
+  for (int j = 0; j < ncol; ++j) {
+    const double* col = Lb + static_cast<std::size_t>(j) * nrow;
+    const double yj = y[first + j];
+    for (int i = std::max(j + 1, from); i < to; ++i) y[rows[i]] -= col[i] * yj;
+  }
+}
+
+// Back substitution of front s.
+void backFront(Plan& p, int s) {
+  double* y = p.y.data();
+  const int first = p.first[s], ncol = p.first[s + 1] - first;
+  const int* rows = p.rows.data() + p.rowPtr[s];
+  const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
+  const double* Lb = p.L.data() + p.lOff[s];
+  for (int j = ncol - 1; j >= 0; --j) {
+    const double* col = Lb + static_cast<std::size_t>(j) * nrow;
+    double v = y[first + j];
+    for (int i = j + 1; i < nrow; ++i) v -= col[i] * y[rows[i]];
+    y[first + j] = v;
+  }
+}
+
+// Forward and back substitution in place on y (one value per column), every
+// value taking the same operations in the same order as front by front on
+// one thread. Forward: the rows of a task within its own columns take only
+// its columns, so the tasks run side by side; then, in the order of the
+// fronts, the rows of the tasks' fronts outside them and the top fronts.
+// Back: the top fronts, then the tasks side by side (a column takes only
+// the columns above it in the tree).
+void substitute(Plan& p) {
+  WORKLOOP(p.ntask, [&](int I, int) {
+    const int t = p.taskOrder[I - 1];
+    for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) forwardFront(p, s, 0, p.rowSplit[s]);
+  });
   for (int s = 0; s < p.nsup; ++s) {
-    const int first = p.first[s], ncol = p.first[s + 1] - first;
-    const int* rows = p.rows.data() + p.rowPtr[s];
     const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
-    const double* Lb = p.L.data() + p.lOff[s];
-    for (int j = 0; j < ncol; ++j) {
-      const double* col = Lb + static_cast<std::size_t>(j) * nrow;
-      const double yj = y[first + j];
-      for (int i = j + 1; i < nrow; ++i) y[rows[i]] -= col[i] * yj;
-    }
+    if (p.taskOf[s] < 0)
+      forwardFront(p, s, 0, nrow);
+    else if (p.rowSplit[s] < nrow)
+      forwardFront(p, s, p.rowSplit[s], nrow);
   }
+  double* y = p.y.data();
   for (int c = 0; c < p.ncols; ++c) y[c] /= p.D[c];
-  for (int s = p.nsup - 1; s >= 0; --s) {
-    const int first = p.first[s], ncol = p.first[s + 1] - first;
-    const int* rows = p.rows.data() + p.rowPtr[s];
-    const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
-    const double* Lb = p.L.data() + p.lOff[s];
-    for (int j = ncol - 1; j >= 0; --j) {
-      const double* col = Lb + static_cast<std::size_t>(j) * nrow;
-      double v = y[first + j];
-      for (int i = j + 1; i < nrow; ++i) v -= col[i] * y[rows[i]];
-      y[first + j] = v;
-    }
-  }
+  for (auto k = p.top.rbegin(); k != p.top.rend(); ++k) backFront(p, *k);
+  WORKLOOP(p.ntask, [&](int I, int) {
+    const int t = p.taskOrder[I - 1];
+    for (int s = p.taskRoot[t]; s >= p.taskFirst[t]; --s) backFront(p, s);
+  });
 }
 
 // The solve with a plan for the mesh; false where the frontal solver is to
