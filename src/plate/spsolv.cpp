@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "io/pileloop.h"
@@ -33,6 +35,9 @@ constexpr int kBlock = 96;
 // own columns; columns of its update part (an even number).
 constexpr int kRowChunk = 64;
 constexpr int kUpdateColumns = 8;
+// Rows of a top front whose element entries and children's updates are
+// added by one step, and columns of its update put on its stack by one.
+constexpr int kGatherRows = 32;
 // Places in the factor and in the element matrices are kept in 32 bits.
 constexpr std::size_t kMostPlaces = std::numeric_limits<std::uint32_t>::max();
 
@@ -43,12 +48,31 @@ struct Coupling {
   int r, c;
 };
 
+// Storage that is not cleared when it is taken. The factor, the stacks and
+// the work storage of the threads are written before they are read, part by
+// part by the thread that works on the part: the storage of a large plate is
+// then first touched by all threads at once instead of cleared by one.
+template <class T>
+struct Store {
+  std::unique_ptr<T[]> v;
+  std::size_t n = 0;
+  void take(std::size_t size) {
+    v.reset(new T[size]);
+    n = size;
+  }
+  T* data() { return v.get(); }
+  const T* data() const { return v.get(); }
+  std::size_t size() const { return n; }
+  T& operator[](std::size_t i) { return v[i]; }
+};
+
 // A step of the factorisation: a whole task, or a part of a top front
-// (index k in the top fronts): its children's updates added in, a block of
-// its own columns at the block's rows, rows below that block, columns of its
-// update part, its update put on its stack. A step of a top front starts
-// once `needs` of the front's steps are done.
-enum class StepKind { Task, Children, Block, Below, Update, Store };
+// (index k in the top fronts): the wait for the fronts below it, the element
+// entries and the children's updates of its rows a .. b - 1, a block of its
+// own columns at the block's rows, rows below that block, columns of its
+// update part, columns of its update put on its stack. A step of a top
+// front starts once `needs` of the front's steps are done.
+enum class StepKind { Task, Children, Gather, Block, Below, Update, Store };
 struct Step {
   StepKind kind;
   int k;       // task, or top front
@@ -59,9 +83,9 @@ struct Step {
 
 // Work storage of one thread.
 struct Work {
-  std::vector<double> update, f, g;
-  std::vector<const double*> src;
-  std::vector<int> pos, rel;  // place of a column in the front, of a child's row
+  Store<double> update, f, g;
+  Store<const double*> src;
+  Store<int> pos, rel;  // place of a column in the front, of a child's row
 };
 
 // The plan of a mesh: its order, its fronts and where every element entry
@@ -124,7 +148,8 @@ struct Plan {
   std::vector<Coupling> coupling;
 
   // Storage of a solve, kept for the next one.
-  std::vector<double> L, D, stack, y, b, react, U, F;
+  Store<double> L, stack;
+  std::vector<double> D, y, b, react, U, F;
   std::vector<std::size_t> updAt;  // per front: where its update waits on its stack
   std::vector<Work> ws;            // per thread
   // Progress of a factorisation: per task, done; per top front, steps done.
@@ -587,6 +612,8 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     int n = 0;
     p.steps.push_back({StepKind::Children, ki, 0, 0, 0, 0, 0});
     ++n;
+    for (int d0 = 0; d0 < nrow; d0 += kGatherRows, ++n)
+      p.steps.push_back({StepKind::Gather, ki, d0, std::min(nrow, d0 + kGatherRows), 0, 0, 1});
     for (int j0 = 0; j0 < ncol; j0 += kBlock) {
       const int j1 = std::min(ncol, j0 + kBlock);
       p.steps.push_back({StepKind::Block, ki, j0, j1, 0, 0, n});
@@ -597,8 +624,10 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     const int need = n;
     for (int c0 = 0; c0 < m; c0 += kUpdateColumns, ++n)
       p.steps.push_back({StepKind::Update, ki, c0, std::min(m, c0 + kUpdateColumns), 0, 0, need});
-    p.steps.push_back({StepKind::Store, ki, 0, 0, 0, 0, n});
-    p.topSteps.push_back(++n);
+    const int stored = n;
+    for (int c0 = 0; c0 < m; c0 += kGatherRows, ++n)
+      p.steps.push_back({StepKind::Store, ki, c0, std::min(m, c0 + kGatherRows), 0, 0, stored});
+    p.topSteps.push_back(n);
   }
   if (p.work > MAXWORK || p.lOff.back() >= kMostPlaces ||
       static_cast<std::size_t>(nelem) * nevab * nevab >= kMostPlaces)
@@ -670,11 +699,28 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
       p.entSrc[at] = static_cast<std::uint32_t>(src);
       p.entDst[at] = static_cast<std::uint32_t>(dst);
     });
+    // A top front's entries by its columns (each column's in the order of
+    // the elements), so that a step finds those of its columns together.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byColumn;
+    for (std::size_t k = 0; k < p.top.size(); ++k) {
+      const int s = p.top[k];
+      const std::size_t from = p.entPtr[p.ntask + k], to = p.entPtr[p.ntask + k + 1];
+      const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
+      byColumn.clear();
+      for (std::size_t i = from; i < to; ++i) byColumn.push_back({p.entDst[i], p.entSrc[i]});
+      std::stable_sort(byColumn.begin(), byColumn.end(), [&](const auto& x, const auto& y) {
+        return (x.first - p.lOff[s]) / nrow < (y.first - p.lOff[s]) / nrow;
+      });
+      for (std::size_t i = from; i < to; ++i) {
+        p.entDst[i] = byColumn[i - from].first;
+        p.entSrc[i] = byColumn[i - from].second;
+      }
+    }
   }
 
-  p.L.assign(p.lOff.back(), 0.0);
+  p.L.take(p.lOff.back());
   p.D.assign(p.ncols, 0.0);
-  p.stack.assign(p.stackAt.back(), 0.0);
+  p.stack.take(p.stackAt.back());
   p.U.assign(p.topUpdate, 0.0);
   p.F.assign(static_cast<std::size_t>(kBlock) * p.widest, 0.0);
   p.taskDone = std::vector<std::atomic<int>>(p.ntask);
@@ -900,11 +946,11 @@ void updatePart(const Front& fr, int c, Work& w) {
 }
 
 // Adds the children's updates into front s (its block and U), in the order
-// of the children, after zeroing U.
-void addChildren(Plan& p, int s, const Front& fr, Work& w) {
+// of the children, where they fall in the front's rows d0 .. d1 - 1 (the
+// columns of the block and of U they name).
+void addChildren(Plan& p, int s, const Front& fr, Work& w, int d0, int d1) {
   const int* rows = p.rows.data() + p.rowPtr[s];
   const std::size_t m = static_cast<std::size_t>(fr.m), nrow = static_cast<std::size_t>(fr.nrow);
-  std::fill(fr.U, fr.U + m * m, 0.0);
   for (int i = 0; i < fr.nrow; ++i) w.pos[rows[i]] = i;
   for (int k = p.kidPtr[s]; k < p.kidPtr[s + 1]; ++k) {
     const int ch = p.kids[k];
@@ -915,6 +961,7 @@ void addChildren(Plan& p, int s, const Front& fr, Work& w) {
     for (int q = 0; q < mc; ++q) w.rel[q] = w.pos[crows[q]];
     for (int cb = 0; cb < mc; ++cb) {
       const int rb = w.rel[cb];
+      if (rb < d0 || rb >= d1) continue;
       const double* uc = Uc + static_cast<std::size_t>(cb) * mc;
       double* dst = rb < fr.ncol ? fr.Lb + rb * nrow : fr.U + (rb - fr.ncol) * m - fr.ncol;
       for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca]] += uc[ca];
@@ -925,12 +972,29 @@ void addChildren(Plan& p, int s, const Front& fr, Work& w) {
 // Sets the factor from `from` to `to` to the element entries of list k,
 // each entry the sum of the elements' values in the order of the elements.
 void addElements(Plan& p, int k, std::size_t from, std::size_t to, const double* estif) {
-  std::fill(p.L.begin() + static_cast<std::ptrdiff_t>(from),
-            p.L.begin() + static_cast<std::ptrdiff_t>(to), 0.0);
   double* L = p.L.data();
+  std::fill(L + from, L + to, 0.0);
   const std::uint32_t* src = p.entSrc.data();
   const std::uint32_t* dst = p.entDst.data();
   for (std::size_t i = p.entPtr[k]; i < p.entPtr[k + 1]; ++i) L[dst[i]] += estif[src[i]];
+}
+
+// The entries of top front k (list ntask + k) in its columns a .. b - 1.
+void addTopElements(Plan& p, int k, int a, int b, const double* estif) {
+  const int s = p.top[k];
+  const std::size_t nrow = p.rowPtr[s + 1] - p.rowPtr[s];
+  const std::size_t from = p.lOff[s] + a * nrow, to = p.lOff[s] + b * nrow;
+  double* L = p.L.data();
+  std::fill(L + from, L + to, 0.0);
+  const std::uint32_t* dst = p.entDst.data();
+  const std::uint32_t* i0 = dst + p.entPtr[p.ntask + k];
+  const std::uint32_t* i1 = dst + p.entPtr[p.ntask + k + 1];
+  const auto below = [](std::uint32_t d, std::size_t v) { return d < v; };
+  const std::uint32_t* lo = std::lower_bound(i0, i1, from, below);
+  const std::uint32_t* hi = std::lower_bound(lo, i1, to, below);
+  const std::uint32_t* src = p.entSrc.data();
+  for (std::size_t i = lo - dst; i < static_cast<std::size_t>(hi - dst); ++i)
+    L[dst[i]] += estif[src[i]];
 }
 
 // Factorises the fronts of task t on one thread; false at a pivot that is
@@ -939,7 +1003,8 @@ bool factorTask(Plan& p, int t, const double* estif, Work& w) {
   addElements(p, t, p.lOff[p.taskFirst[t]], p.lOff[p.taskRoot[t] + 1], estif);
   for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) {
     const Front fr = frontOf(p, s, w.update.data());
-    addChildren(p, s, fr, w);
+    std::fill(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, 0.0);
+    addChildren(p, s, fr, w, 0, fr.nrow);
     if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
     for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
     std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
@@ -980,9 +1045,17 @@ void runStep(Plan& p, const Step& st, const double* estif, Work& w) {
     const std::size_t nrow = static_cast<std::size_t>(fr.nrow), ldf = p.widest;
     switch (st.kind) {
       case StepKind::Children:
-        addElements(p, p.ntask + st.k, p.lOff[s], p.lOff[s + 1], estif);
-        addChildren(p, s, fr, w);
         break;
+      case StepKind::Gather: {
+        // Its columns of the block: the element entries; its columns of U
+        // cleared; then the children's updates.
+        addTopElements(p, st.k, std::min(st.a, fr.ncol), std::min(st.b, fr.ncol), estif);
+        const std::size_t m = static_cast<std::size_t>(fr.m);
+        const std::size_t c0 = std::max(st.a - fr.ncol, 0), c1 = std::max(st.b - fr.ncol, 0);
+        std::fill(fr.U + c0 * m, fr.U + c1 * m, 0.0);
+        addChildren(p, s, fr, w, st.a, st.b);
+        break;
+      }
       case StepKind::Block:
         if (!leftColumns(fr, st.a, st.b, st.b, w)) {
           gFailed = true;
@@ -999,9 +1072,11 @@ void runStep(Plan& p, const Step& st, const double* estif, Work& w) {
       case StepKind::Update:
         for (int c = st.a; c < st.b; c += 2) updatePart(fr, c, w);
         break;
-      case StepKind::Store:
-        std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
+      case StepKind::Store: {
+        const std::size_t m = static_cast<std::size_t>(fr.m);
+        std::copy(fr.U + st.a * m, fr.U + st.b * m, p.stack.data() + p.updAt[s] + st.a * m);
         break;
+      }
       case StepKind::Task:
         break;
     }
@@ -1016,13 +1091,13 @@ void readyWork(Plan& p) {
   if (static_cast<int>(p.ws.size()) >= nthr) return;
   p.ws.resize(nthr);
   for (Work& w : p.ws) {
-    if (!w.pos.empty()) continue;
-    w.update.assign(p.taskUpdate, 0.0);
-    w.f.assign(p.widest, 0.0);
-    w.g.assign(p.widest, 0.0);
-    w.src.assign(p.widest, nullptr);
-    w.pos.assign(p.ncols, 0);
-    w.rel.assign(p.ncols, 0);
+    if (w.pos.size() > 0) continue;
+    w.update.take(p.taskUpdate);
+    w.f.take(p.widest);
+    w.g.take(p.widest);
+    w.src.take(p.widest);
+    w.pos.take(p.ncols);
+    w.rel.take(p.ncols);
   }
 }
 
