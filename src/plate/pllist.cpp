@@ -1,11 +1,13 @@
 #include "plate/pllist.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/pileloop.h"
 #include "model/reset.h"
 #include "plate/pldata.h"
 
@@ -36,6 +38,13 @@ std::string e13(const double* v, int n) {
 
 std::vector<std::string> gDiagnoses;
 const ResetHook hook(&clearPlateDiagnoses);
+
+// Nodes of the debug trace formatted by one thread, and the text of each
+// block of nodes (kept from call to call).
+constexpr int kTraceBlock = 512;
+std::vector<std::string> gTraceBlocks;
+void releaseTraceBlocks() { std::vector<std::string>().swap(gTraceBlocks); }
+const ResetHook traceHook(&releaseTraceBlocks);
 
 // CHECK1's error IERR in words, with the control value it tested.
 std::string check1Words(int IERR) {
@@ -332,14 +341,26 @@ void wrTraceRecords(std::string_view TEXT) {
 
 void wrTraceNodal(const char* TITLE, const Tab1<double>& V, const Tab1<double>* W) {
   wrTraceText(TITLE);
-  for (int n = 1; n <= PLCTL.NPOIN; ++n) {
-    double row[6];
-    for (int d = 1; d <= 6; ++d) {
-      const int k = 6 * (n - 1) + d;
-      row[d - 1] = W ? V(k) + (*W)(k) : V(k);
+  // The lines of a large plate are formatted by all threads, a block of
+  // nodes each, and written in node order.
+  const int npoin = PLCTL.NPOIN;
+  const int blocks = (npoin + kTraceBlock - 1) / kTraceBlock;
+  if (static_cast<int>(gTraceBlocks.size()) < blocks) gTraceBlocks.resize(blocks);
+  WORKLOOP(blocks, [&](int I, int) {
+    std::string& t = gTraceBlocks[I - 1];
+    t.clear();
+    for (int n = (I - 1) * kTraceBlock + 1; n <= std::min(npoin, I * kTraceBlock); ++n) {
+      double row[6];
+      for (int d = 1; d <= 6; ++d) {
+        const int k = 6 * (n - 1) + d;
+        row[d - 1] = W ? V(k) + (*W)(k) : V(k);
+      }
+      t += fI(n, 5);
+      t += e13(row, 6);
+      t += '\n';
     }
-    writeLine(IUPDBG, fI(n, 5) + e13(row, 6));
-  }
+  });
+  for (int b = 0; b < blocks; ++b) wrTraceRecords(gTraceBlocks[b]);
 }
 
 }  // namespace korva
