@@ -3,16 +3,18 @@
 // the 40 x 50 plate of a 2000-pile group (a simply supported plate under a
 // uniform pressure, 2 x 2 Gauss points), beside LAPACK's banded Cholesky
 // solver dpbsv on the same assembled system (restrained variables as unit
-// rows), all timed in the same run. dpbsv runs twice: on the reference BLAS,
-// the slowest there is, and on OpenBLAS, an optimized one, set to the one
-// thread the plate solve runs on. Both libraries are loaded by their paths
+// rows), all timed in the same run. dpbsv runs on the reference BLAS, the
+// slowest there is, and on OpenBLAS, an optimized one, set to the threads
+// the plate solve runs on (1 and 8, the third argument; the plate solve
+// takes them as a run's thread count, NTHREQ). Both libraries are loaded by their paths
 // (Debian's reference LAPACK and BLAS, and OpenBLAS of libopenblas0-pthread)
 // into scopes of their own, so that neither resolves its BLAS calls to the
 // other and the system's choice of libblas.so.3 changes nothing here.
 //
-// FRSOLV reports its time per solve over the reference dpbsv's as
-// "band_ratio" and over OpenBLAS's as "opt_ratio" (goal: at most 1 on the
-// 40 x 40 mesh), its first call of the plate run, which also works out the
+// FRSOLV reports its time per solve over the reference dpbsv's (one
+// thread) as "band_ratio" and over OpenBLAS's at the same threads as
+// "opt_ratio" (goal: at most 1 on the 40 x 40 mesh), its first call of the
+// plate run, which also works out the
 // order of the sparse solve, as "first_ms", the size of its factor as
 // "factor_MB", and the largest difference of its solution from dpbsv's
 // relative to the largest displacement as "rel_diff".
@@ -24,9 +26,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "model/working.h"
 #include "plate/plate_fixture.h"
 #include "plate/spsolv.h"
 
@@ -37,15 +41,15 @@ using namespace korva::platefix;
 
 constexpr double kSide = 40.0;  // plate side along x; y in proportion
 constexpr double kPressure = 1.0;
-// Threads of the plate solve, and so of OpenBLAS for the comparison.
-constexpr int kPlateThreads = 1;
 
 using Dpbsv = void (*)(const char* uplo, const int* n, const int* kd, const int* nrhs, double* ab,
                        const int* ldab, double* b, const int* ldb, int* info);
 
-// dpbsv_ of one library, or the reason it is not there.
+// dpbsv_ of one library, its thread count setter if it has one, or the
+// reason it is not there.
 struct Lapack {
   Dpbsv dpbsv = nullptr;
+  void (*setThreads)(int) = nullptr;
   std::string error;
 };
 
@@ -66,11 +70,8 @@ Lapack load(const std::vector<const char*>& paths, const char* setThreads) {
   lib.dpbsv = reinterpret_cast<Dpbsv>(dlsym(last, "dpbsv_"));
   if (!lib.dpbsv) lib.error = "no dpbsv_ in the library";
   if (setThreads) {
-    auto set = reinterpret_cast<void (*)(int)>(dlsym(last, setThreads));
-    if (set)
-      set(kPlateThreads);
-    else
-      lib.error = std::string("no ") + setThreads + " in the library";
+    lib.setThreads = reinterpret_cast<void (*)(int)>(dlsym(last, setThreads));
+    if (!lib.setThreads) lib.error = std::string("no ") + setThreads + " in the library";
   }
   return lib;
 }
@@ -148,17 +149,26 @@ Problem& problem(int nx, int ny) {
   return pb;
 }
 
-using Key = std::pair<int, int>;
-std::map<Key, double> refSeconds, optSeconds;  // seconds per dpbsv solve by mesh
+// A mesh and a thread count.
+using Key = std::tuple<int, int, int>;
+std::map<Key, double> refSeconds, optSeconds;  // seconds per dpbsv solve
 std::map<Key, std::vector<double>> bandSolution;
 
+// The mesh and threads of a benchmark: the third argument, or one thread.
+Key keyOf(const benchmark::State& state, bool threads) {
+  return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+          threads ? static_cast<int>(state.range(2)) : 1};
+}
+
 void runDpbsv(benchmark::State& state, const Lapack& lib, std::map<Key, double>& out) {
-  const Key key{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const Key key = keyOf(state, &lib == &openblas());
+  const int threads = std::get<2>(key);
   if (!lib.dpbsv) {
     state.SkipWithError(lib.error.c_str());
     return;
   }
-  Problem& pb = problem(key.first, key.second);
+  if (lib.setThreads) lib.setThreads(threads);
+  Problem& pb = problem(std::get<0>(key), std::get<1>(key));
   const int one = 1, ld = pb.kd + 1;
   std::vector<double> ab, b;
   double seconds = 0.0;
@@ -178,15 +188,17 @@ void runDpbsv(benchmark::State& state, const Lapack& lib, std::map<Key, double>&
   bandSolution[key] = b;
   state.counters["equations"] = pb.n;
   state.counters["half_band"] = pb.kd;
-  state.counters["threads"] = &lib == &openblas() ? kPlateThreads : 1;
+  state.counters["threads"] = threads;
 }
 
 void BM_DPBSV_Reference(benchmark::State& state) { runDpbsv(state, reference(), refSeconds); }
 void BM_DPBSV_OpenBLAS(benchmark::State& state) { runDpbsv(state, openblas(), optSeconds); }
 
 void BM_FRSOLV(benchmark::State& state) {
-  const Key key{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-  Problem& pb = problem(key.first, key.second);
+  const Key key = keyOf(state, true);
+  const Key mesh{std::get<0>(key), std::get<1>(key), 1};
+  Problem& pb = problem(std::get<0>(key), std::get<1>(key));
+  NTHREQ = std::get<2>(key);
   PlateArrays& a = *pb.a;
   auto solve = [&] {
     return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD);
@@ -209,27 +221,29 @@ void BM_FRSOLV(benchmark::State& state) {
   state.counters["first_ms"] = 1.0E3 * first;
   state.counters["factor_MB"] =
       8.0E-6 * static_cast<double>(std::max(sparseFactorValues(), frontalStoreValues()));
-  if (refSeconds.count(key) && refSeconds[key] > 0.0)
-    state.counters["band_ratio"] = per / refSeconds[key];
+  state.counters["threads"] = std::get<2>(key);
+  if (refSeconds.count(mesh) && refSeconds[mesh] > 0.0)
+    state.counters["band_ratio"] = per / refSeconds[mesh];
   if (optSeconds.count(key) && optSeconds[key] > 0.0)
     state.counters["opt_ratio"] = per / optSeconds[key];
-  if (bandSolution.count(key)) {
+  if (bandSolution.count(mesh)) {
     std::vector<double> u(a.DSDIS.data(), a.DSDIS.data() + pb.n);
-    state.counters["rel_diff"] = relDiff(u, bandSolution[key]);
+    state.counters["rel_diff"] = relDiff(u, bandSolution[mesh]);
   }
   FRFREE();
+  NTHREQ = 0;
 }
 
 // Per mesh the dpbsv runs first, so that FRSOLV finds their times.
 BENCHMARK(BM_DPBSV_Reference)->Args({10, 10})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DPBSV_OpenBLAS)->Args({10, 10})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FRSOLV)->Args({10, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_OpenBLAS)->Args({10, 10, 1})->Args({10, 10, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRSOLV)->Args({10, 10, 1})->Args({10, 10, 8})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DPBSV_Reference)->Args({40, 40})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DPBSV_OpenBLAS)->Args({40, 40})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FRSOLV)->Args({40, 40})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_OpenBLAS)->Args({40, 40, 1})->Args({40, 40, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRSOLV)->Args({40, 40, 1})->Args({40, 40, 8})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DPBSV_Reference)->Args({40, 50})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DPBSV_OpenBLAS)->Args({40, 50})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FRSOLV)->Args({40, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DPBSV_OpenBLAS)->Args({40, 50, 1})->Args({40, 50, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRSOLV)->Args({40, 50, 1})->Args({40, 50, 8})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1110,6 +1110,24 @@ bool factorise(Plan& p, const Tab3<double>& ESTIF) {
   for (std::atomic<int>& d : p.taskDone) d.store(0, std::memory_order_relaxed);
   for (std::atomic<int>& d : p.topDone) d.store(0, std::memory_order_relaxed);
   gFailed = false;
+  if (WORKTHREADS(static_cast<int>(p.steps.size())) == 1) {
+    // On one thread the steps of a top front are one: its columns the way
+    // a task's fronts take theirs.
+    Work& w = p.ws[0];
+    for (int t = 0; t < p.ntask; ++t)
+      if (!factorTask(p, t, ESTIF.data(), w)) return false;
+    for (std::size_t k = 0; k < p.top.size(); ++k) {
+      const int s = p.top[k];
+      const Front fr = frontOf(p, s, p.U.data());
+      addTopElements(p, static_cast<int>(k), 0, fr.ncol, ESTIF.data());
+      std::fill(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, 0.0);
+      addChildren(p, s, fr, w, 0, fr.nrow);
+      if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
+      for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
+      std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
+    }
+    return true;
+  }
   WORKLOOP(static_cast<int>(p.steps.size()),
            [&](int I, int T) { runStep(p, p.steps[I - 1], ESTIF.data(), p.ws[T]); });
   return !gFailed;
