@@ -13,6 +13,14 @@
 // are prescribed: they are worked out at the first call for a mesh and kept
 // (the plan) until the mesh changes or sparseFree is called; every call
 // assembles and factorises afresh, as the pile springs change the tangent.
+//
+// The solve runs on the run's threads (WORKLOOP, the team of the pile
+// loops): the tree of the fronts is cut into subtrees that the threads
+// factorise side by side, and each of the few large fronts above them is
+// shared out by rows and columns; the forward and back substitution run the
+// subtrees side by side. Every value of the factor and of the solution takes
+// the same operations in the same order whichever thread computes it, so the
+// solution is bit for bit the same at any thread count.
 #pragma once
 
 #include <cstddef>
