@@ -137,12 +137,12 @@ struct Plan {
   std::vector<Step> steps;
   std::vector<int> topSteps;                  // per top front (index in top): its steps
   std::size_t taskUpdate = 0, topUpdate = 0;  // largest update of a task front, of a top front
-  int widestTop = 0;                          // most rows of a top front
   // The element entries that couple free variables (on and below the
   // diagonal of the element matrices), where they are in ESTIF and where
-  // they go in the factor: those of task t at entPtr[t] .., those of top
-  // front k at entPtr[ntask + k] .., each in the order of the elements
-  // (those that couple to a prescribed variable are in coupling).
+  // they go in the factor: those of task t at entPtr[t] .. in the order of
+  // the elements, those of top front k at entPtr[ntask + k] .. by its
+  // columns, each column's in the order of the elements (those that couple
+  // to a prescribed variable are in coupling).
   std::vector<std::size_t> entPtr;
   std::vector<std::uint32_t> entSrc, entDst;
   std::vector<Coupling> coupling;
@@ -584,7 +584,6 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
         const std::size_t m = nrow - (p.first[s + 1] - p.first[s]);
         (p.taskOf[s] < 0 ? p.topUpdate : p.taskUpdate) =
             std::max(p.taskOf[s] < 0 ? p.topUpdate : p.taskUpdate, m * m);
-        if (p.taskOf[s] < 0) p.widestTop = std::max(p.widestTop, static_cast<int>(nrow));
         sizes.push_back(m * m);
         now += m * m;
         peak = std::max(peak, now);
