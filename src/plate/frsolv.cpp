@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/reset.h"
+#include "plate/colupdate.h"
 #include "plate/pldata.h"
 #include "plate/pllist.h"
 #include "plate/spsolv.h"
@@ -88,33 +89,6 @@ struct Front {
     while (nfront > 0 && nacva[nfront] == 0) --nfront;
   }
 };
-
-// a[i] -= m[l][i] * f[l] for i = 1..n and l = 0..na-1, in the order of l: the
-// same operations, in the same order, as na rank-one updates one after the
-// other, with the column loaded and stored once per four of them.
-void updateColumn(double* __restrict a, int n, const double* const* m, const double* f, int na) {
-  int l = 0;
-  for (; l + 4 <= na; l += 4) {
-    const double* __restrict m0 = m[l];
-    const double* __restrict m1 = m[l + 1];
-    const double* __restrict m2 = m[l + 2];
-    const double* __restrict m3 = m[l + 3];
-    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
-    for (int i = 1; i <= n; ++i)
-      a[i] = (((a[i] - m0[i] * f0) - m1[i] * f1) - m2[i] * f2) - m3[i] * f3;
-  }
-  for (; l + 2 <= na; l += 2) {
-    const double* __restrict m0 = m[l];
-    const double* __restrict m1 = m[l + 1];
-    const double f0 = f[l], f1 = f[l + 1];
-    for (int i = 1; i <= n; ++i) a[i] = (a[i] - m0[i] * f0) - m1[i] * f1;
-  }
-  for (; l < na; ++l) {
-    const double* __restrict m0 = m[l];
-    const double f0 = f[l];
-    for (int i = 1; i <= n; ++i) a[i] -= m0[i] * f0;
-  }
-}
 
 // What the mesh check refuses and the solver cannot work with; empty when
 // the data are usable.
@@ -294,11 +268,11 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
         const int m = lsel[s];
         const double rc = row(m)[cc];
         if (std::fabs(rc) >= kTinyCoef) {
-          active[na] = mrow(m);
+          active[na] = mrow(m) + 1;  // rows 1..cc of the front column
           frac[na++] = rc / piv[m];
         }
       }
-      if (na > 0) updateColumn(fr.col(cc), cc, active, frac, na);
+      if (na > 0) updateColumn(fr.col(cc) + 1, cc, active, frac, na);
     }
   }
 
