@@ -86,34 +86,53 @@ struct Run {
   double ms = 0.0, peakMb = 0.0;
 };
 
-// One run in a child process: the child times the call and sends it back.
-Run runInChild(const fs::path& dir) {
+// Runs work(result) in a child process working in dir and hands back the
+// result it fills (a plain struct, sent through a pipe) with the child's
+// peak resident set in megabytes.
+template <class R, class Work>
+R inChild(const fs::path& dir, Work work, double& peakMb) {
   int fd[2];
   if (pipe(fd) != 0) throw std::runtime_error("pipe");
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     close(fd[0]);
-    Run r;
-    if (chdir(dir.c_str()) == 0) {
-      const auto t0 = std::chrono::steady_clock::now();
-      r.status = IKORVA(3);
-      r.ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    }
+    static R r;  // may be large: not on the child's stack
+    if (chdir(dir.c_str()) == 0) work(r);
     const ssize_t n = write(fd[1], &r, sizeof r);
     _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
   }
   close(fd[1]);
-  Run r;
-  const ssize_t n = read(fd[0], &r, sizeof r);
+  R r;
+  std::size_t got = 0;
+  while (got < sizeof r) {
+    const ssize_t n = read(fd[0], reinterpret_cast<char*>(&r) + got, sizeof r - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
   close(fd[0]);
   int wstatus = 0;
   struct rusage use {};
   wait4(pid, &wstatus, 0, &use);
-  if (n != static_cast<ssize_t>(sizeof r) || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
+  if (got != sizeof r || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
     throw std::runtime_error("the run's process failed");
-  r.peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // ru_maxrss in kilobytes
+  peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // ru_maxrss in kilobytes
+  return r;
+}
+
+// One run in a child process: the child times the call and sends it back.
+Run runInChild(const fs::path& dir) {
+  double peak = 0.0;
+  Run r = inChild<Run>(
+      dir,
+      [](Run& x) {
+        const auto t0 = std::chrono::steady_clock::now();
+        x.status = IKORVA(3);
+        x.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                   .count();
+      },
+      peak);
+  r.peakMb = peak;
   return r;
 }
 
@@ -184,41 +203,21 @@ struct Calls {
 // kCalls runs in a row in one child process; the child sends back each
 // run's time and share outside the pile solutions.
 Calls callsInChild(const fs::path& dir) {
-  int fd[2];
-  if (pipe(fd) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    close(fd[0]);
-    static Calls c;
-    if (chdir(dir.c_str()) == 0) {
-      c.status = 0;
-      for (int k = 0; k < kCalls && c.status == 0; ++k) {
-        const auto t0 = std::chrono::steady_clock::now();
-        c.status = IKORVA(3);
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        c.ms[k] = 1000.0 * s;
-        c.share[k] = 1.0 - parallelSeconds("plane.run") / s;
-      }
-    }
-    const ssize_t n = write(fd[1], &c, sizeof c);
-    _exit(n == static_cast<ssize_t>(sizeof c) ? 0 : 1);
-  }
-  close(fd[1]);
-  Calls c;
-  std::size_t got = 0;
-  while (got < sizeof c) {
-    const ssize_t n = read(fd[0], reinterpret_cast<char*>(&c) + got, sizeof c - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (got != sizeof c || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
-    throw std::runtime_error("the runs' process failed");
-  return c;
+  double peak = 0.0;
+  return inChild<Calls>(
+      dir,
+      [](Calls& c) {
+        c.status = 0;
+        for (int k = 0; k < kCalls && c.status == 0; ++k) {
+          const auto t0 = std::chrono::steady_clock::now();
+          c.status = IKORVA(3);
+          const double s =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+          c.ms[k] = 1000.0 * s;
+          c.share[k] = 1.0 - parallelSeconds("plane.run") / s;
+        }
+      },
+      peak);
 }
 
 double medianOf(std::vector<double> v) {
