@@ -91,20 +91,6 @@ TEST(FrontalSolver, MatchesDenseEliminationOnMeshesAndNumberings) {
   }
 }
 
-// The 3 x 2 mesh of eight-node elements: twelve nodes are active at its
-// third element (counted by hand), so its largest front is 72 variables.
-struct ThreeByTwo {
-  Mesh m = rectMesh(8, 3, 2, 6.0, 4.0);
-  std::unique_ptr<PlateArrays> pl;
-  explicit ThreeByTwo(std::vector<Fix> extra = {}) {
-    auto fixes = simpleSupport(m, 6.0, 4.0);
-    fixes.insert(fixes.end(), extra.begin(), extra.end());
-    pl = makePlate(m, 2, Material{}, fixes);
-    assemble(*pl);
-    addPressure(*pl, 1.0);
-  }
-};
-
 TEST(FrontalSolver, NeedsNoMoreFrontPositionsThanTheLargestFront) {
   ThreeByTwo t;
   PlateFiles files;

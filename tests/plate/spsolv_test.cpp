@@ -94,20 +94,6 @@ TEST(SparseSolve, MatchesDenseEliminationOnMeshesAndNumberings) {
   }
 }
 
-// The 3 x 2 mesh of eight-node elements under a pressure, simply supported,
-// with more restraints where asked.
-struct ThreeByTwo {
-  Mesh m = rectMesh(8, 3, 2, 6.0, 4.0);
-  std::unique_ptr<PlateArrays> pl;
-  explicit ThreeByTwo(std::vector<Fix> extra = {}) {
-    auto fixes = simpleSupport(m, 6.0, 4.0);
-    fixes.insert(fixes.end(), extra.begin(), extra.end());
-    pl = makePlate(m, 2, Material{}, fixes);
-    assemble(*pl);
-    addPressure(*pl, 1.0);
-  }
-};
-
 TEST(SparseSolve, RestraintCodesOfARestrainedNode) {
   // Node 14 lies at (2, 2): code 1 on UZ (value 0.003), code 2 on ROTX
   // (given 5), code 0 on ROTY (given 7), code 3 on ROTZ (given 9), as the
