@@ -141,8 +141,8 @@ void residual(Cap2D& s, Mat3& P) {
 // Jacobian P: u1 - h, u2 - h, u3 - hr, then the plus shifts, each from U
 // with the other components restored (a force sum that remembers its
 // previous call sees the same sequence every time). False, with K and K0 as
-// they were, when a pile did not close in a shifted state; the status of
-// these sums is left for the next residual to find.
+// they were, when a pile did not close in a shifted state; a fatal status of
+// these sums is in ISTAT.
 bool tangent(Cap2D& s, const Mat3& P, int& ISTAT) {
   const double step[3] = {s.h, s.h, s.hr};
   Vec3 Fm[3], Fp[3];
@@ -252,7 +252,9 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     if (!allFinite(s.R.data(), 3)) return nonFiniteAtOnce(s.steps);
 
     traceIterationHead(ITER);
-    if (!tangent(s, P, ISTAT)) return failAtOnce(s.steps);
+    const bool differenced = tangent(s, P, ISTAT);
+    if (ISTAT != 0) return Attempt::Stop;
+    if (!differenced) return failAtOnce(s.steps);
     traceTangent(s.K0, 3, TRCW, TRCD);
     if (ITER == 1) symmetrise(s.K);
     if (!newtonIncrement(s)) {
