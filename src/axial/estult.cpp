@@ -12,8 +12,9 @@ namespace korva {
 
 namespace {
 
-enum class SideRule { Cohesive, Cohesionless, Rock, Silt, None };
 enum class TipRule { Cohesive, Cohesionless, None };
+
+}  // namespace
 
 SideRule sideRule(int ISOIL) {
   // The clays of codes 1 to 3, and any code below 1.
@@ -35,6 +36,8 @@ SideRule sideRule(int ISOIL) {
       return SideRule::None;
   }
 }
+
+namespace {
 
 TipRule tipRule(int ISOIL) {
   if (ISOIL <= SOIL_STIFF_CLAY) return TipRule::Cohesive;

@@ -5,6 +5,13 @@
 
 namespace korva {
 
+// How the side friction of a soil-model code is estimated: adhesion of a
+// cohesive soil (the clays, the liquefied sand, and any code below 1),
+// cohesionless (sand), rock, silt (both forms), or not at all (user curves,
+// elastic subgrade).
+enum class SideRule { Cohesive, Cohesionless, Rock, Silt, None };
+SideRule sideRule(int ISOIL);
+
 // ISOIL soil-model code, X coordinate of the point. KFSEST = 1 when the input
 // side friction at X is zero and FSDRV (driven) and FSDRL (drilled) hold
 // estimates; KQTEST, QTDRV, QTDRL likewise for the tip resistance. A soil

@@ -150,7 +150,12 @@ void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
       if (qtip < f32(1.0E-10)) qtip = 9.0 * ctip * atip;
     }
   }
-  const bool clayTip = ktip < 4 || ktip == 5 || ktip == 6 || ktip == 10 || ktip == 13;
+  // The tip codes that take the cohesive tip of the torque-rotation curve:
+  // those of the ultimate tip estimate's cohesive tip but the weak rock and
+  // the liquefied sand.
+  const bool clayTip = ktip <= SOIL_STIFF_CLAY || ktip == SOIL_USER ||
+                       ktip == SOIL_VUGGY_LIMESTONE || ktip == SOIL_STIFF_CLAY_K ||
+                       ktip == SOIL_SOFT_CLAY_J;
   if (iptype == 1 && clayTip) {
     if (std::fabs(e50) < EPS14F) {
       ISTAT = ST_TQE50;

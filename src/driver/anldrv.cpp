@@ -429,6 +429,8 @@ bool levelPoint(Driver& d, int L, int& ISTAT) {
     else
       KTGTST = d.kstmeth == 0 ? TGT_TOTAL : TGT_SINGLE;
     if (!solve(d, 0, ISTAT)) return false;
+    // A single trial (TGT_SINGLE, the word of a taken trial) ends the search
+    // after its solution as a taken one does.
     if (KTGTST == TGT_ACCEPTED || KTGTST == TGT_FAILED || NTGTH >= MXTGTH) break;
     if (NTGTH == 0) {
       TGTV1 = SEVAL;
@@ -719,14 +721,15 @@ bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTA
   int status = ST_PLSTEP;
   if (!(tdef >= kDeckStep))
     refused = "PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
-  else if (!(tdef <= kFinalLevel))
-    refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP",
+  else if (!(tdef <= kFinalLevel)) {
+    refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP";
     status = ST_PLSTEPMAX;
-  else if (!(trot >= kDeckStep))
+  } else if (!(trot >= kDeckStep))
     refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
-  else if (!(trot < kDeckField))
-    refused = "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)",
+  else if (!(trot < kDeckField)) {
+    refused = "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)";
     status = ST_PLSTEPMAX;
+  }
   if (!refused) return true;
   ISTAT = status;
   writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);

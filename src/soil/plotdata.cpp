@@ -9,7 +9,6 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
-#include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/run.h"
@@ -184,7 +183,6 @@ void PYCURVPG(int IG, int& ISTAT) {
   PlotSpring above, below;
   above.n = below.n = n;
   KPLCUR = 0;
-  const double groundTol = f32(1.0E-6);
   for (int j = 1; j <= NPLSEG + 1; ++j) {
     KPLPRV = KPLCUR;
     KPLCUR = 0;
@@ -210,7 +208,7 @@ void PYCURVPG(int IG, int& ISTAT) {
       station = KPLPRV == 0 ? below : sumSprings(below, above);
     }
     // The tip station keeps PYLAST = its X: it is compared as it stands.
-    const int flag = PYLAST >= groundTol ? 1 : 0;
+    const int flag = PYLAST >= PYGROUNDTOL ? 1 : 0;
     plotInts({flag, flag == 1 ? 2 * n - 1 : 0, KPYTYP});
     if (flag == 1) plotOddSpring(station);
   }

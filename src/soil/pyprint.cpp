@@ -8,7 +8,6 @@
 #include "io/fmt.h"
 #include "io/status.h"
 #include "io/writers.h"
-#include "model/f32.h"
 #include "model/labels.h"
 #include "model/pystate.h"
 #include "model/run.h"
@@ -73,14 +72,13 @@ void refuse(int& ISTAT, int code, const std::string& text) {
 void classifyPrintRequests(PyRequestCodes& code) {
   code.fill(0);
   const int n = std::min(NPYPRT, MXPYPRT);
-  const double groundTol = f32(1.0E-6);
   for (int r = 1; r <= n; ++r) {
     const int pg = PRGROUP(r);
     if (pg < 1 || pg > NPILES) continue;  // refused by the input echo
     const double X = PRDEPTH(r);
     const int s = IPROP(pg);
     // Later tests replace the code of earlier ones.
-    if (X - GROUND(pg) - XHEAD(pg) <= groundTol) code[r] = 3;
+    if (X - GROUND(pg) - XHEAD(pg) <= PYGROUNDTOL) code[r] = 3;
     // The pile length is taken along X, also for a battered pile.
     if (X > XHEAD(pg) + PLENG(s)) code[r] = 4;
     if (KCAPOPT > 0) {
