@@ -1,5 +1,6 @@
 #include "control/runfiles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -64,15 +65,12 @@ bool namesDistinct(int& ISTAT) {
 
 bool readNames(int& ISTAT) {
   // "Names.dat" is only read: a missing one is reported, not created.
-  std::FILE* probe = std::fopen("Names.dat", "rb");
-  if (!probe || !openChannel(IUNAMES, "Names.dat")) {
-    if (probe) std::fclose(probe);
+  if (!openChannel(IUNAMES, "Names.dat", Replace::Never)) {
     std::error_code ec;
     gDetail = "    IN THE WORKING DIRECTORY " + std::filesystem::current_path(ec).string();
     ISTAT = ST_NONAMES;
     return false;
   }
-  std::fclose(probe);
   std::string line;
   int n = 0;
   int tooLong = 0;  // first line whose name is longer than a name is kept
@@ -106,15 +104,12 @@ bool readNames(int& ISTAT) {
 // a deck that ends before its data).
 bool openInput(int& ISTAT) {
   const RunFile& f = *runFileOfLine(NAMESFIRST);
-  const std::string name(FNINP.trimmed());
-  if (!name.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec) && !ec) return openFailed(f, ISTAT, "DOES NOT EXIST");
-    std::FILE* probe = std::fopen(name.c_str(), "rb");
-    if (!probe) return openFailed(f, ISTAT, "CANNOT BE READ");
-    std::fclose(probe);
-  }
-  return openRunFile(IUINP, FNINP, ISTAT);
+  errno = 0;
+  if (openChannel(IUINP, FNINP.view(), Replace::Never)) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return openFailed(f, ISTAT, "DOES NOT EXIST");
+  // A blank name, a directory, or a file open on another channel.
+  if (errno == 0 || errno == EISDIR) return openFailed(fileOfName(FNINP), ISTAT);
+  return openFailed(f, ISTAT, "CANNOT BE READ");
 }
 
 }  // namespace

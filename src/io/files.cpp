@@ -481,11 +481,21 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   // would open for reading on this platform and take no record (a report
   // named so lost without a word), refuses to be created.
   int probe = -1;
+  if (how == Replace::Never) {
+    probe = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0) return false;
+    struct stat st;
+    if (fstat(probe, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(probe);
+      errno = EISDIR;
+      return false;
+    }
+  }
   if (how == Replace::InPlace) {
     probe = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (probe < 0 && errno == EISDIR) return false;
   }
-  const bool writes = probe >= 0;
+  const bool writes = how == Replace::InPlace && probe >= 0;
   if (probe < 0) probe = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   if (probe < 0) {
     if (errno == EISDIR) return false;
@@ -493,9 +503,16 @@ bool openChannel(int iu, std::string_view path, Replace how) {
     if (fd < 0) return false;
     ::close(fd);
   }
+  // The name is kept before the channel holds the opening: a name that
+  // finds no storage leaves no opening behind.
+  try {
+    c->path = name;
+  } catch (...) {
+    if (probe >= 0) ::close(probe);
+    throw;
+  }
   c->probe = probe;
   c->probeWrites = writes;
-  c->path = name;
   c->refused.clear();
   c->mode = Mode::Idle;
   c->inPlace = how == Replace::InPlace;

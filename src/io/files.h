@@ -26,12 +26,16 @@ constexpr int MXCHAN = 100;  // channels 1..99
 // the file system at every close (about 1 to 3 ms each, on ext4), and where
 // a reader, whose first record is whole either way, may find the rest of an
 // older and longer message behind it only until the close.
-enum class Replace { AtFirstRecord, InPlace };
+// Never: a file the run only reads (the run-control and input data files):
+// opened only where it exists and can be read, never created.
+enum class Replace { AtFirstRecord, InPlace, Never };
 
 // Opens channel iu on path (trailing blanks removed). Returns false when the
-// file can neither be opened nor created, when the name is blank or names a
-// directory, or when the file is open on another channel; the channel then
-// stays closed, and records written to it count as lost (channelFailed).
+// file can neither be opened nor created (with Replace::Never: does not
+// exist or cannot be read, errno saying which), when the name is blank or
+// names a directory (errno EISDIR), or when the file is open on another
+// channel; the channel then stays closed, and records written to it count
+// as lost (channelFailed).
 bool openChannel(int iu, std::string_view path, Replace how = Replace::AtFirstRecord);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
