@@ -9,8 +9,8 @@
  *
  * One process runs one analysis at a time: a call while another call of the
  * process runs returns KORVA_STATUS_RUN_IN_PROGRESS at once and touches no
- * file. Each call starts from the state of a fresh process. The runtime file named on line 10 of "Names.dat" ends
- * with the message of the status.
+ * file. Each call starts from the state of a fresh process. The runtime file
+ * named on line 10 of "Names.dat" ends with the message of the status.
  *
  * Usable from C (C89 and later) and C++. */
 #ifndef KORVA_KORVA_H

@@ -102,8 +102,8 @@ constexpr int ST_STFDOF = 213;     // target search on a cap component the analy
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
 constexpr int ST_STFTARGET = 215;  // target search whose target deflection is 0 at some level
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
-// increment (TOLROT) the deck cannot carry: 0 or less in its four decimals,
-// an increment above the final level 1.0 (no step), a value beyond its field.
+// increment (TOLROT) is 0 or less in the deck's four decimals (checked with
+// the case's load factors before the first case, as 210).
 constexpr int ST_PLSTEP = 219;
 
 // Plane pile response.
@@ -117,8 +117,10 @@ constexpr int ST_PILEAREA = 223;   // zero, negative or invalid section area at 
 constexpr int ST_PLDECK = 224;  // plate input deck refused (missing records, counts, mesh, ...)
 constexpr int ST_PLFILE = 225;  // a plate file cannot be used (missing deck, a file of the run)
 constexpr int ST_PLCAP = 226;   // plate decks that cannot carry the cap's dimensions
-constexpr int ST_PLSTEPMAX =
-    227;  // plate decks whose load increment takes no step or whose smallest increment does not fit
+// Plate decks whose load increment is above the final level 1.0 (no step)
+// or whose smallest increment does not fit its field (checked with the
+// case's load factors before the first case, as 219).
+constexpr int ST_PLSTEPMAX = 227;
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors
