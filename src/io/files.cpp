@@ -796,7 +796,10 @@ bool readLine(int iu, std::string& line, std::size_t most) {
     const std::size_t avail = c->rbuf.size() - c->rpos;
     const void* nl = std::memchr(b, '\n', avail);
     const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
-    if (len > most) {
+    // A carriage return before the line end is no part of the record: a
+    // record of the longest length asked for may be followed by one, which
+    // only the next byte tells.
+    if (len > most && !(len == most + 1 && b[most] == '\r')) {
       line.assign(b, most + 1);
       c->ended = true;
       break;

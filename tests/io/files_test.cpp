@@ -165,6 +165,17 @@ TEST(Files, ReadingEndsAtARecordLongerThanAskedFor) {
   EXPECT_EQ(line, std::string(101, 'x'));
   EXPECT_FALSE(readLine(41, line, 100));
   EXPECT_EQ(linesRead(41), 2);
+  // A record of the longest length asked for, with a line end of a DOS
+  // editor, is a whole record.
+  d.write("crlf.txt", std::string(100, 'y') + "\r\nnext\r\n" + std::string(100, 'z') + "\r");
+  ASSERT_TRUE(openChannel(43, "crlf.txt"));
+  ASSERT_TRUE(readLine(43, line, 100));
+  EXPECT_EQ(line, std::string(100, 'y'));
+  ASSERT_TRUE(readLine(43, line, 100));
+  EXPECT_EQ(line, "next");
+  ASSERT_TRUE(readLine(43, line, 100));
+  EXPECT_EQ(line, std::string(100, 'z'));
+  EXPECT_FALSE(readLine(43, line, 100));
   ASSERT_TRUE(readStart(41, line, 8));
   EXPECT_EQ(line, "short\nxx");
   ASSERT_TRUE(readLine(41, line));  // from the first record again
