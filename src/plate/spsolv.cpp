@@ -100,7 +100,6 @@ struct Plan {
   // Whether the mesh can be solved so: every node with free variables lies
   // in an element, and the factorisation takes no more than it may.
   bool usable = false;
-  double work = 0.0;  // multiply-adds of the factorisation
 
   // Factor columns: the free variables in elimination order.
   int ncols = 0;
@@ -123,14 +122,13 @@ struct Plan {
   // thread takes it; the fronts above them (top fronts, the few large ones)
   // are factorised one after the other, each by all threads, its rows and
   // columns shared out. Task t holds the fronts taskFirst[t] .. taskRoot[t]
-  // and keeps the updates of its fronts on a stack of its own, from
-  // stackAt[t]; the top fronts keep theirs on the stack from stackAt[ntask].
+  // and keeps the updates of its fronts on a stack of its own; the top
+  // fronts keep theirs on a stack after the tasks'.
   int ntask = 0;
   std::vector<int> taskFirst, taskRoot, taskOrder;  // taskOrder: largest first
   std::vector<int> taskOf;                          // per front: its task, -1 on top
   std::vector<int> top;                             // the top fronts, ascending
   std::vector<int> rowSplit;  // per front of a task: its rows within the task's columns
-  std::vector<std::size_t> stackAt;
   // The steps of a factorisation, in the order they are handed to the
   // threads: the tasks, largest first, then the steps of every top front in
   // turn. A step waits only for steps before it, which are running or done,
@@ -508,6 +506,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     for (int s = 0; s < p.nsup; ++s)
       if (supParent[s] >= 0) p.kids[fill[supParent[s]]++] = s;
   }
+  double work = 0.0;  // multiply-adds of the factorisation
   std::vector<double> subWork(p.nsup, 0.0);
   std::vector<int> subFirst(p.nsup);
   for (int s = 0; s < p.nsup; ++s) {
@@ -516,7 +515,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     const double nrow = static_cast<double>(p.rowPtr[s + 1] - p.rowPtr[s]), m = nrow - ncol;
     const double w = ncol * (ncol - 1.0) / 2.0 * nrow -
                      (ncol - 1.0) * ncol * (2.0 * ncol - 1.0) / 6.0 + m * (m + 1.0) / 2.0 * ncol;
-    p.work += w;
+    work += w;
     subWork[s] += w;
     subFirst[s] = p.kidPtr[s + 1] > p.kidPtr[s] ? subFirst[p.kids[p.kidPtr[s]]] : s;
     if (supParent[s] >= 0) subWork[supParent[s]] += subWork[s];
@@ -529,7 +528,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     for (int s = 0; s < p.nsup; ++s)
       if (supParent[s] < 0) roots.push_back(s);
     std::vector<char> onTop(p.nsup, 0);
-    const double most = p.work / kTaskShare;
+    const double most = work / kTaskShare;
     for (;;) {
       std::size_t big = 0;
       for (std::size_t k = 1; k < roots.size(); ++k)
@@ -569,6 +568,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
   // then), else on top of the stack; the root of a task leaves its update at
   // the start of the task's stack.
   p.updAt.assign(p.nsup, 0);
+  std::size_t stackSize = 0;
   {
     std::size_t at = 0;
     auto simulate = [&](const std::vector<int>& fronts) {
@@ -593,14 +593,12 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
     };
     std::vector<int> fronts;
     for (int t = 0; t < p.ntask; ++t) {
-      p.stackAt.push_back(at);
       fronts.clear();
       for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) fronts.push_back(s);
       at += simulate(fronts);
     }
-    p.stackAt.push_back(at);
     at += simulate(p.top);
-    p.stackAt.push_back(at);
+    stackSize = at;
   }
   // The steps.
   for (int t = 0; t < p.ntask; ++t)
@@ -629,7 +627,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
       p.steps.push_back({StepKind::Store, ki, c0, std::min(m, c0 + kGatherRows), 0, 0, stored});
     p.topSteps.push_back(n);
   }
-  if (p.work > MAXWORK || p.lOff.back() >= kMostPlaces ||
+  if (work > MAXWORK || p.lOff.back() >= kMostPlaces ||
       static_cast<std::size_t>(nelem) * nevab * nevab >= kMostPlaces)
     return;
 
@@ -720,7 +718,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
 
   p.L.take(p.lOff.back());
   p.D.assign(p.ncols, 0.0);
-  p.stack.take(p.stackAt.back());
+  p.stack.take(stackSize);
   p.U.assign(p.topUpdate, 0.0);
   p.F.assign(static_cast<std::size_t>(kBlock) * p.widest, 0.0);
   p.taskDone = std::vector<std::atomic<int>>(p.ntask);
@@ -971,18 +969,25 @@ void addTopElements(Plan& p, int k, int a, int b, const double* estif) {
     L[dst[i]] += estif[src[i]];
 }
 
+// Factorises front s whole on one thread, its element entries added: its
+// update cleared, its children's updates added, its own columns, its
+// update, which goes on the stack. False at a pivot that is zero or not
+// finite.
+bool factorWhole(Plan& p, int s, const Front& fr, Work& w) {
+  std::fill(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, 0.0);
+  addChildren(p, s, fr, w, 0, fr.nrow);
+  if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
+  for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
+  std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
+  return true;
+}
+
 // Factorises the fronts of task t on one thread; false at a pivot that is
 // zero or not finite.
 bool factorTask(Plan& p, int t, const double* estif, Work& w) {
   addElements(p, t, p.lOff[p.taskFirst[t]], p.lOff[p.taskRoot[t] + 1], estif);
-  for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s) {
-    const Front fr = frontOf(p, s, w.update.data());
-    std::fill(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, 0.0);
-    addChildren(p, s, fr, w, 0, fr.nrow);
-    if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
-    for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
-    std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
-  }
+  for (int s = p.taskFirst[t]; s <= p.taskRoot[t]; ++s)
+    if (!factorWhole(p, s, frontOf(p, s, w.update.data()), w)) return false;
   return true;
 }
 
@@ -994,10 +999,17 @@ void waitFor(const std::atomic<int>& counter, int v) {
 }
 
 // Runs one step of the factorisation on thread storage w. After a failed
-// pivot the later steps only count themselves done.
+// pivot the later steps only count themselves done; a step that throws
+// fails the factorisation the same way, so that no later step waits for it
+// for ever.
 void runStep(Plan& p, const Step& st, const double* estif, Work& w) {
   if (st.kind == StepKind::Task) {
-    if (!gFailed.load(std::memory_order_relaxed) && !factorTask(p, st.k, estif, w)) gFailed = true;
+    try {
+      if (!gFailed.load(std::memory_order_relaxed) && !factorTask(p, st.k, estif, w))
+        gFailed = true;
+    } catch (...) {
+      gFailed = true;
+    }
     p.taskDone[st.k].store(1, std::memory_order_release);
     return;
   }
@@ -1015,51 +1027,56 @@ void runStep(Plan& p, const Step& st, const double* estif, Work& w) {
     waitFor(done, st.needs);
   }
   if (!gFailed.load(std::memory_order_acquire)) {
-    const Front fr = frontOf(p, s, p.U.data());
-    const std::size_t nrow = static_cast<std::size_t>(fr.nrow), ldf = p.widest;
-    switch (st.kind) {
-      case StepKind::Children:
-        break;
-      case StepKind::Gather: {
-        // Its columns of the block: the element entries; its columns of U
-        // cleared; then the children's updates.
-        addTopElements(p, st.k, std::min(st.a, fr.ncol), std::min(st.b, fr.ncol), estif);
-        const std::size_t m = static_cast<std::size_t>(fr.m);
-        const std::size_t c0 = std::max(st.a - fr.ncol, 0), c1 = std::max(st.b - fr.ncol, 0);
-        std::fill(fr.U + c0 * m, fr.U + c1 * m, 0.0);
-        addChildren(p, s, fr, w, st.a, st.b);
-        break;
-      }
-      case StepKind::Block:
-        if (!leftColumns(fr, st.a, st.b, st.b, w)) {
-          gFailed = true;
+    try {
+      const Front fr = frontOf(p, s, p.U.data());
+      const std::size_t nrow = static_cast<std::size_t>(fr.nrow), ldf = p.widest;
+      switch (st.kind) {
+        case StepKind::Children:
+          break;
+        case StepKind::Gather: {
+          // Its columns of the block: the element entries; its columns of U
+          // cleared; then the children's updates.
+          addTopElements(p, st.k, std::min(st.a, fr.ncol), std::min(st.b, fr.ncol), estif);
+          const std::size_t m = static_cast<std::size_t>(fr.m);
+          const std::size_t c0 = std::max(st.a - fr.ncol, 0), c1 = std::max(st.b - fr.ncol, 0);
+          std::fill(fr.U + c0 * m, fr.U + c1 * m, 0.0);
+          addChildren(p, s, fr, w, st.a, st.b);
           break;
         }
-        for (int j = st.a; j < st.b; ++j) {
-          double* Fj = p.F.data() + (j - st.a) * ldf;
-          for (int q = 0; q < j; ++q) Fj[q] = fr.D[q] * fr.Lb[q * nrow + j];
+        case StepKind::Block:
+          if (!leftColumns(fr, st.a, st.b, st.b, w)) {
+            gFailed = true;
+            break;
+          }
+          for (int j = st.a; j < st.b; ++j) {
+            double* Fj = p.F.data() + (j - st.a) * ldf;
+            for (int q = 0; q < j; ++q) Fj[q] = fr.D[q] * fr.Lb[q * nrow + j];
+          }
+          break;
+        case StepKind::Below:
+          rowsBelow(fr, p.F.data(), ldf, st.a, st.b, st.r0, st.r1);
+          break;
+        case StepKind::Update:
+          for (int c = st.a; c < st.b; c += 2) updatePart(fr, c, w);
+          break;
+        case StepKind::Store: {
+          const std::size_t m = static_cast<std::size_t>(fr.m);
+          std::copy(fr.U + st.a * m, fr.U + st.b * m, p.stack.data() + p.updAt[s] + st.a * m);
+          break;
         }
-        break;
-      case StepKind::Below:
-        rowsBelow(fr, p.F.data(), ldf, st.a, st.b, st.r0, st.r1);
-        break;
-      case StepKind::Update:
-        for (int c = st.a; c < st.b; c += 2) updatePart(fr, c, w);
-        break;
-      case StepKind::Store: {
-        const std::size_t m = static_cast<std::size_t>(fr.m);
-        std::copy(fr.U + st.a * m, fr.U + st.b * m, p.stack.data() + p.updAt[s] + st.a * m);
-        break;
+        case StepKind::Task:
+          break;
       }
-      case StepKind::Task:
-        break;
+    } catch (...) {
+      gFailed = true;
     }
   }
   done.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Work storage for the threads of the loops to come; taken when their
-// count grows, so that a solve allocates nothing after the first.
+// Work storage for the threads of the loops to come, taken once a plan and
+// again only when their count grows (the restraint tables of a call are
+// still made afresh at every solve: small beside its factorisation).
 void readyWork(Plan& p) {
   const int nthr = WORKTHREADS(std::numeric_limits<int>::max());
   if (static_cast<int>(p.ws.size()) >= nthr) return;
@@ -1094,11 +1111,7 @@ bool factorise(Plan& p, const Tab3<double>& ESTIF) {
       const int s = p.top[k];
       const Front fr = frontOf(p, s, p.U.data());
       addTopElements(p, static_cast<int>(k), 0, fr.ncol, ESTIF.data());
-      std::fill(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, 0.0);
-      addChildren(p, s, fr, w, 0, fr.nrow);
-      if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
-      for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
-      std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, p.stack.data() + p.updAt[s]);
+      if (!factorWhole(p, s, fr, w)) return false;
     }
     return true;
   }
