@@ -357,10 +357,6 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   TCLOCK += omp_get_wtime() - t0;
 }
 
-}  // namespace korva
-
-namespace korva {
-
 int WORKTHREADS(int NWORK) { return chooseThreads(processorCount(), NTHREQ, NWORK, 0); }
 
 void WORKLOOP(int NWORK, WorkBody body) {

@@ -283,6 +283,11 @@ PlateOutcome plateRun(bool solve) {
     closeFiles();
     return out;
   }
+  // The solver's storage (a large plate's factor is hundreds of megabytes)
+  // goes at the end of the run also when a failure ends it by an exception.
+  struct SolverStore {
+    ~SolverStore() { FRFREE(); }
+  } solverStore;
   std::unique_ptr<PlateArrays> A;
   {
     DeckSource in;
@@ -300,7 +305,6 @@ PlateOutcome plateRun(bool solve) {
   }
   wrStepEnd();
   flushChannel(IUPDBG);
-  FRFREE();
   A.reset();
   KFAIL = 0;
   closeFiles();

@@ -317,18 +317,15 @@ void wrTraceText(std::string_view TEXT) { writeLine(IUPDBG, ldText(TEXT)); }
 
 void wrTraceInt(int N) { writeLine(IUPDBG, ldInt(N)); }
 
-std::string traceVec(const char* TAG, const double V[6]) { return TAG + e13(V, 6); }
-
-std::string traceRow(const char* TAG, const double M[36], int I) {
-  double row[6];
-  for (int j = 1; j <= 6; ++j) row[j - 1] = M[(I - 1) + 6 * (j - 1)];
-  return TAG + fI(I, 5) + e13(row, 6);
+void appendTraceVec(std::string& OUT, const char* TAG, const double V[6]) {
+  OUT += TAG;
+  for (int k = 0; k < 6; ++k) appendE(OUT, V[k], 13, 5);
 }
 
-void wrTraceVec(const char* TAG, const double V[6]) { writeLine(IUPDBG, traceVec(TAG, V)); }
-
-void wrTraceMatrix(const char* TAG, const double M[36]) {
-  for (int i = 1; i <= 6; ++i) writeLine(IUPDBG, traceRow(TAG, M, i));
+void appendTraceRow(std::string& OUT, const char* TAG, const double M[36], int I) {
+  OUT += TAG;
+  OUT += fI(I, 5);
+  for (int j = 1; j <= 6; ++j) appendE(OUT, M[(I - 1) + 6 * (j - 1)], 13, 5);
 }
 
 void wrTraceRecords(std::string_view TEXT) {

@@ -99,15 +99,13 @@ void wrTraceIter(int ITER, int STEP);
 // Free-format record of a text or of an integer.
 void wrTraceText(std::string_view TEXT);
 void wrTraceInt(int N);
-// TAG and six values; TAG, row number and the six values of each row of a
-// 6 x 6 matrix stored by columns.
-void wrTraceVec(const char* TAG, const double V[6]);
-void wrTraceMatrix(const char* TAG, const double M[36]);
-// The record of wrTraceVec, and that of row I of wrTraceMatrix, as text:
-// for the pile loops, whose piles format their records side by side and
-// write them later in the order of the trace.
-std::string traceVec(const char* TAG, const double V[6]);
-std::string traceRow(const char* TAG, const double M[36], int I);
+// The trace record of a vector (TAG and six values) and that of row I of a
+// 6 x 6 matrix stored by columns (TAG, I and the row's six values), without
+// the line end, appended to OUT: for the pile loops, whose piles format
+// their records side by side, into text that keeps its storage from one
+// iteration to the next, and write them later in the order of the trace.
+void appendTraceVec(std::string& OUT, const char* TAG, const double V[6]);
+void appendTraceRow(std::string& OUT, const char* TAG, const double M[36], int I);
 // Records formatted earlier, each ended by a line end, in their order.
 void wrTraceRecords(std::string_view TEXT);
 // TITLE, then one row per node of V (plus W when given).

@@ -1,5 +1,7 @@
 #include "plate/plpile.h"
 
+#include <string>
+
 #include "io/channels.h"
 #include "io/fmt.h"
 #include "io/pileloop.h"
@@ -33,8 +35,12 @@ void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>&
         Vec6 U, F;
         capFromPlate(u, U.data());
         pileLine(IUPDBG, ldInt(ip));
-        pileLine(IUPDBG, traceVec("DDD  ", u));
-        pileLine(IUPDBG, traceVec("DD2  ", U.data()));
+        std::string t;
+        appendTraceVec(t, "DDD  ", u);
+        pileLine(IUPDBG, t);
+        t.clear();
+        appendTraceVec(t, "DD2  ", U.data());
+        pileLine(IUPDBG, t);
         int status = 0;
         PILERESP(ip, F, U, status);
       },

@@ -161,10 +161,18 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         plateFromCap(F.data(), A.PFPLT.at(1, P));
         std::string& t = A.PTRACE[P - 1];
         t.clear();
-        t += traceVec("DDD  ", up) + '\n';
-        t += traceVec("DD2  ", U.data()) + '\n';
-        for (int i = 1; i <= 6; ++i) t += traceRow("SS2  ", TK.data(), i) + '\n';
-        for (int i = 1; i <= 6; ++i) t += traceRow("SS   ", B.data(), i) + '\n';
+        appendTraceVec(t, "DDD  ", up);
+        t += '\n';
+        appendTraceVec(t, "DD2  ", U.data());
+        t += '\n';
+        for (int i = 1; i <= 6; ++i) {
+          appendTraceRow(t, "SS2  ", TK.data(), i);
+          t += '\n';
+        }
+        for (int i = 1; i <= 6; ++i) {
+          appendTraceRow(t, "SS   ", B.data(), i);
+          t += '\n';
+        }
       },
       [&](int P, int ST) { A.PSTAT(P) = ST; });
 }

@@ -36,8 +36,6 @@ double lagrangeD(double s, double sk) {
 
 }  // namespace
 
-void pointValues(const double* UE, double U[6]) { pointValues(SHAPE.at(1), UE, U); }
-
 void pointValues(const double* N, const double* UE, double U[6]) {
   for (int d = 0; d < 6; ++d) {
     U[d] = 0.0;

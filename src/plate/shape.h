@@ -28,9 +28,8 @@ extern Tab2<double> CARTD;  // (2, 9) dN(k)/dx, dN(k)/dy at the current integrat
 extern Tab2<double> GPCOD;  // (2, 9) x, y of integration points 1..9
 
 // The six nodal values UE (6 (a - 1) + d - 1 for node a, variable d)
-// interpolated at the point of the last SHAPEF into U.
-void pointValues(const double* UE, double U[6]);
-// The same with the shape functions N (N(k) in N[k - 1]) of shapeAt.
+// interpolated into U with the shape functions N (N(k) in N[k - 1]) of
+// shapeAt.
 void pointValues(const double* N, const double* UE, double U[6]);
 
 // Puts the x, y of the PLCTL.NNODE nodes of element IELEM into ELCOD.

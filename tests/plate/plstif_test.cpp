@@ -389,7 +389,9 @@ TEST(PlateTangent, PileRecordsOfTheTraceComeInElementOrder) {
       const int n = s.A->LNODS(a, e);
       for (int d = 1; d <= 6; ++d) up[d - 1] += SHAPE(a) * s.A->ASDIS(6 * (n - 1) + d);
     }
-    want.push_back(traceVec("DDD  ", up));
+    std::string record;
+    appendTraceVec(record, "DDD  ", up);
+    want.push_back(record);
   }
   std::vector<std::string> got;
   const std::string trace = korva::testing::RunDir::read("trace");
