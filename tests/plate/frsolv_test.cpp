@@ -15,16 +15,6 @@ namespace {
 
 using namespace platefix;
 
-// Corners of a mildly distorted grid over [0, 4 nx] x [0, 3 ny].
-CornerFn wavy(int nx, int ny) {
-  return [=](int i, int j) {
-    const bool edge = i == 0 || i == nx || j == 0 || j == ny;
-    const double dx = edge ? 0.0 : 0.3 * std::sin(1.7 * i + 2.3 * j);
-    const double dy = edge ? 0.0 : 0.25 * std::cos(0.9 * i - 1.1 * j);
-    return std::array<double, 2>{4.0 * i + dx, 3.0 * j + dy};
-  };
-}
-
 enum class Order { Natural, Reversed, Shuffled };
 
 struct SolverCase {

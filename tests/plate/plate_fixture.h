@@ -75,6 +75,16 @@ inline Mesh rectMesh(int nnode, int nx, int ny, double A, double B) {
   });
 }
 
+// Corners of a mildly distorted grid over [0, 4 nx] x [0, 3 ny].
+inline CornerFn wavy(int nx, int ny) {
+  return [=](int i, int j) {
+    const bool edge = i == 0 || i == nx || j == 0 || j == ny;
+    const double dx = edge ? 0.0 : 0.3 * std::sin(1.7 * i + 2.3 * j);
+    const double dy = edge ? 0.0 : 0.25 * std::cos(0.9 * i - 1.1 * j);
+    return std::array<double, 2>{4.0 * i + dx, 3.0 * j + dy};
+  };
+}
+
 // New number perm[n - 1] for node n.
 inline void renumber(Mesh& m, const std::vector<int>& perm) {
   std::vector<double> x(m.x.size()), y(m.y.size());
