@@ -33,8 +33,8 @@ void printHelp() {
       "DIR holds the run-control file Names.dat, 26 lines: line 1 the version text\n"
       "shown in the reports, lines 2 to 4 free, line 5 the input data file, lines 6\n"
       "to 26 the report and work files of the run (names relative to DIR, or paths).\n"
-      "The input data file is described in docs/input.md (installed under\n"
-      "share/doc/korva).\n"
+      "The input data file is described in docs/input.md, the reports in\n"
+      "docs/output.md (both installed under share/doc/korva).\n"
       "\n"
       "The reports go where Names.dat names them: input echo (line 6), results\n"
       "(line 7), summary (line 8), runtime file with the run log and the status\n"
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
       if (writtenByRun(before, fileState(rt))) {
         std::fprintf(stderr,
                      "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
-                     status, rt.c_str());
+                     status, fromCaller(dir, rt).c_str());
         for (const std::string& l : errorLines(rt)) std::fprintf(stderr, "%s\n", l.c_str());
       } else {
         std::fprintf(stderr,
