@@ -8,6 +8,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/status.h"
 #include "io/writers.h"
 #include "model/curves.h"
 #include "model/input.h"
@@ -98,11 +99,19 @@ int generateCurves(Tab1<int>& curveNo, Tab1<int>& mark, Tab1<int>& npt, Tab2<dou
       LSTIPM(p, 10) = 0.0;
     }
     if (flushRuntime) flushChannel(IURUN);
+    // A look-up below the soil profile notes its depth; the curve is built
+    // at the head of pile ig, which the end of the run names with it.
     build(p, 1, ig, ISTAT, n1, a1, b1);
-    if (ISTAT != 0) return count;
+    if (ISTAT != 0) {
+      nameStatusPile(ig);
+      return count;
+    }
     if (flushRuntime) flushChannel(IURUN);
     build(p, 2, ig, ISTAT, n2, a2, b2);
-    if (ISTAT != 0) return count;
+    if (ISTAT != 0) {
+      nameStatusPile(ig);
+      return count;
+    }
     const int n = std::min(n1, n2);
     for (int j = 1; j <= n; ++j) {
       mov(p, j) = -b1[n + 1 - j];

@@ -38,6 +38,7 @@ void copySummaryScratch() {
 std::vector<std::string> endLines(int ISTAT, const std::string& lost) {
   std::vector<std::string> v = {"    "};
   for (const std::string& s : statusLines(ISTAT)) v.push_back(s);
+  if (const std::string where = statusDetail(ISTAT); !where.empty()) v.push_back(where);
   // The engine only reads the stop-request file: a request left in it stops
   // every later run, so the file is named for the user to clear.
   if (ISTAT == ST_STOP)

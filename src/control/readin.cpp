@@ -363,6 +363,16 @@ bool readPileProperties(InputSource& in) {
     PPNINC(p) = ninc;
     if (!divisorValue(in, PPLEN(p), {"PPLEN(%d)", p}, "THE PILE LENGTH, DIVIDED INTO INCREMENTS"))
       return false;
+    // The side friction and tip resistance are estimated for a driven pile
+    // or a drilled shaft only; any other type (a decimal comma in the
+    // length reads as "480" and "0") would leave every pile without axial
+    // resistance.
+    if (PPTYPE(p) != 1 && PPTYPE(p) != 2) {
+      char t[120];
+      std::snprintf(t, sizeof t, "PPTYPE(%d) = %d, EXPECTED 1 (DRIVEN PILE) OR 2 (DRILLED SHAFT)",
+                    p, PPTYPE(p));
+      return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
+    }
     const bool used = propertyUsed(p);
     for (int s = 1; s <= nsec; ++s) {
       if (!readList(in,

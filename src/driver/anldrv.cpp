@@ -31,6 +31,7 @@
 #include "plate/pldeck.h"
 #include "results/envewr.h"
 #include "results/envewr2d.h"
+#include "results/resultset.h"
 #include "soil/pyeval.h"
 #include "soil/pysetup.h"
 #include "stiffness/captstf.h"
@@ -780,13 +781,19 @@ bool plateInputValid(int& ISTAT) {
   return refused(ST_PLDECK, "PLATE INPUT DECK \"" + o.file + "\": ", diag);
 }
 
+// The minimum and maximum envelopes of the group just analysed. When none of
+// its cases or combinations folded a solution into the stores (all skipped,
+// failed, or written as plate decks), they hold only the zeros of their
+// clearing: the envelopes then say so instead of printing them as results.
 void envelopes(const Driver& d, int kind) {
-  if (d.plane) {
-    ENVEWR2D(kind, 1);
-    ENVEWR2D(kind, 2);
-  } else {
-    ENVEWR(kind, 1);
-    ENVEWR(kind, 2);
+  const bool solved = NENVCAS > 1;
+  for (int env = 1; env <= 2; ++env) {
+    if (!solved)
+      writeUnsolvedEnvelope(kind, env);
+    else if (d.plane)
+      ENVEWR2D(kind, env);
+    else
+      ENVEWR(kind, env);
   }
 }
 

@@ -33,13 +33,17 @@ void printHelp() {
       "DIR holds the run-control file Names.dat, 26 lines: line 1 the version text\n"
       "shown in the reports, lines 2 to 4 free, line 5 the input data file, lines 6\n"
       "to 26 the report and work files of the run (names relative to DIR, or paths).\n"
-      "The input data file is described in docs/input.md (installed under\n"
-      "share/doc/korva).\n"
+      "The input data file is described in docs/input.md, the reports in\n"
+      "docs/output.md (both installed under share/doc/korva).\n"
       "\n"
       "The reports go where Names.dat names them: input echo (line 6), results\n"
       "(line 7), summary (line 8), runtime file with the run log and the status\n"
-      "message (line 10), computation status file (line 11). When the status is\n"
-      "not 0, korva prints the error lines of the runtime file on standard error.\n"
+      "message (line 10), computation status file with the outcome of each load\n"
+      "case and combination (line 11). When the status is 0, korva prints one line\n"
+      "on standard output naming the results file and the computation status\n"
+      "file; otherwise it prints the error lines of the runtime file on standard\n"
+      "error. A flexible-cap run also prints the plate's load steps and iterations\n"
+      "on standard error.\n"
       "\n"
       "Exit status:\n"
       "  0         the analysis completed\n"
@@ -58,16 +62,28 @@ int usageError(const char* what, const char* arg) {
   return KORVA_HOST_USAGE;
 }
 
-// Line 10 of "Names.dat": the runtime file, where the engine explains the status.
-std::string runtimeFileName() {
+// Line `line` of "Names.dat" without its trailing blanks and carriage
+// return: line 7 the results file, 10 the runtime file (where the engine
+// explains the status), 11 the computation status file.
+std::string namesLine(int line) {
   std::ifstream in("Names.dat");
-  std::string line;
-  for (int n = 1; n <= 10 && std::getline(in, line); ++n)
-    if (n == 10) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-      return line;
+  std::string text;
+  for (int n = 1; n <= line && std::getline(in, text); ++n)
+    if (n == line) {
+      while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+      return text;
     }
   return {};
+}
+
+// A file of the run as the user reaches it from where korva was called: its
+// name in "Names.dat" is relative to DIR unless it is a path from the root.
+std::string fromCaller(const char* dir, const std::string& name) {
+  if (!dir || name.empty() || name[0] == '/') return name;
+  std::string d = dir;
+  if (d == ".") return name;
+  if (d.back() != '/') d += '/';
+  return d + name;
 }
 
 // What identifies a file's content on disk: absent, or its inode, size and
@@ -153,12 +169,24 @@ int main(int argc, char** argv) {
   std::string rt;
   FileState before;
   try {
-    rt = runtimeFileName();
+    rt = namesLine(10);
     before = fileState(rt);
   } catch (...) {
   }
   const int status = IKORVA(KORVA_REQUEST_RUN);
-  if (status != KORVA_STATUS_OK) {
+  if (status == KORVA_STATUS_OK) {
+    // The run said nothing on success: one line names the report to open
+    // first, and the file that tells which case or combination failed (a
+    // run completes also when some of them do not converge). On standard
+    // output, which holds nothing else, so that a script may take the names
+    // from it; standard error is kept for failures and the plate's progress.
+    try {
+      std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s, each case's outcome in %s\n",
+                  fromCaller(dir, namesLine(7)).c_str(), fromCaller(dir, namesLine(11)).c_str());
+    } catch (...) {
+      std::printf("korva: status 0, ANALYSIS COMPLETED\n");
+    }
+  } else {
     try {
       // A status raised before the runtime file was open (Names.dat missing,
       // short or naming a file that cannot be opened) is explained on
@@ -167,7 +195,7 @@ int main(int argc, char** argv) {
       if (writtenByRun(before, fileState(rt))) {
         std::fprintf(stderr,
                      "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
-                     status, rt.c_str());
+                     status, fromCaller(dir, rt).c_str());
         for (const std::string& l : errorLines(rt)) std::fprintf(stderr, "%s\n", l.c_str());
       } else {
         std::fprintf(stderr,

@@ -77,6 +77,8 @@ void openPileScope(int ipile) { currentPile = (ipile >= 1 && ipile <= SCOPE.hi(1
 
 void closePileScope() { currentPile = 0; }
 
+int scopePile() { return currentPile; }
+
 void pileLine(int iu, std::string_view text) {
   if (currentPile == 0) {
     writeLine(iu, text);

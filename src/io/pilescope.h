@@ -18,6 +18,8 @@ namespace korva {
 // to their end.
 void openPileScope(int ipile);
 void closePileScope();
+// The pile whose scope is open on the calling thread, 0 when none is.
+int scopePile();
 
 // One record of channel iu (text without its line end; "" an empty record).
 void pileLine(int iu, std::string_view text);

@@ -1,7 +1,12 @@
 #include "io/status.h"
 
 #include <initializer_list>
+#include <mutex>
 #include <string>
+#include <utility>
+
+#include "model/reset.h"
+#include "model/working.h"
 
 namespace korva {
 
@@ -207,7 +212,50 @@ const StatusText kStatus[] = {
     // result tables and envelopes (230-239)
 };
 
+struct StatusNote {
+  std::mutex lock;
+  int code = 0;
+  int pile = 0;
+  std::string text;
+};
+StatusNote NOTE;
+
+void resetStatusNote() {
+  const std::lock_guard<std::mutex> g(NOTE.lock);
+  NOTE.code = 0;
+  NOTE.pile = 0;
+  NOTE.text.clear();
+}
+
+const ResetHook hook(&resetStatusNote);
+
 }  // namespace
+
+void noteStatusDetail(int code, int pile, std::string text) {
+  const std::lock_guard<std::mutex> g(NOTE.lock);
+  if (NOTE.code != 0 && pile < NOTE.pile) return;
+  NOTE.code = code;
+  NOTE.pile = pile;
+  NOTE.text = std::move(text);
+}
+
+void nameStatusPile(int pile) {
+  const std::lock_guard<std::mutex> g(NOTE.lock);
+  if (NOTE.code != 0 && NOTE.pile == 0) NOTE.pile = pile;
+}
+
+std::string statusDetail(int code) {
+  const std::lock_guard<std::mutex> g(NOTE.lock);
+  if (code == 0 || NOTE.code != code) return {};
+  std::string who;
+  if (NOTE.pile >= 1 && NOTE.pile <= NPILES) {
+    who = "PILE " + std::to_string(NOTE.pile) + " (PILE PROPERTY " +
+          std::to_string(IPROP(NOTE.pile)) + ") ";
+  } else if (NOTE.pile == NPILES + 1) {
+    who = "THE EMBEDDED CAP ";
+  }
+  return "    " + who + NOTE.text;
+}
 
 std::vector<std::string> statusLines(int code) {
   for (const StatusText& s : kStatus)

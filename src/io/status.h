@@ -149,4 +149,19 @@ constexpr int KF_NONFINITE = 5;  // pile forces or cap increment not finite (NaN
 // and a line with the code and ", UNKNOWN CODE".
 std::vector<std::string> statusLines(int code);
 
+// Where a status arose, for the line after its message at the end of the
+// run: the soil look-ups say which depth lay below the profile. The pile is
+// the one under analysis (0: none known). The parallel pile loops end on the
+// status of the last pile in pile order that set one, so of several notes
+// the one of the highest pile is kept, and of one pile the last; the notes
+// of a run start empty.
+void noteStatusDetail(int code, int pile, std::string text);
+// A note without a pile takes this one: serial work on one pile's curves
+// (the generated load-settlement and torque-rotation curves of the echo)
+// names the pile after the look-up failed.
+void nameStatusPile(int pile);
+// The line of the note of CODE ("PILE p (PILE PROPERTY q) " before its text
+// when a pile is known), "" when the run holds none for that code.
+std::string statusDetail(int code);
+
 }  // namespace korva

@@ -77,8 +77,7 @@ void returnText(int p) {
 // run's reports; freeing the buffers of 2000 piles instead would cost more
 // than the whole reset.
 void resetPileText() {
-  for (int p = 1; p <= MXPSLOT; ++p)
-    PILETEXT(p).emptyText();
+  for (int p = 1; p <= MXPSLOT; ++p) PILETEXT(p).emptyText();
 }
 
 // The buffers of the slots a run of npiles piles does not use go back.
@@ -213,7 +212,12 @@ void reportBlock(const PileHandOver& h, const ResultLayout& lay) {
 }
 
 // ---- Envelope heading and the cap rows of the results data file. ------------
-void envelopeHeading(int kind, int env) {
+std::string unsolvedText(int kind) {
+  return kind == 1 ? "NO LOAD CASE OF THE ENVELOPE WAS SOLVED"
+                   : "NO LOAD COMBINATION OF THE ENVELOPE WAS SOLVED";
+}
+
+void envelopeHeading(int kind, int env, bool solved) {
   const bool cases = kind == 1;
   const std::string num = env == 1 ? "1" : "2";
   const std::string name = env == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
@@ -226,7 +230,8 @@ void envelopeHeading(int kind, int env) {
   writeLine(IUPTAB, head);
   writeLine(IUSTAT, head);
   writeLine(IUSTAT, fX(6) + name);
-  writeLine(IUSTAT, "    1 CALCULATED AND PRINTED");
+  writeLine(IUSTAT, solved ? "    1 CALCULATED AND PRINTED"
+                           : "    9 NOT CALCULATED: " + unsolvedText(kind));
   flushChannel(IUSTAT);
 }
 
@@ -315,6 +320,16 @@ void capTableTitle(int iu) {
   writeLine(iu, fX(5) + "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
 }
 
+void writeUnsolvedEnvelope(int KIND, int ENV) {
+  envelopeHeading(KIND, ENV, false);
+  const std::string note = unsolvedText(KIND) + ": IT HOLDS NO RESULTS";
+  for (int iu : {IUOUT, IUSUM}) {
+    writeLine(iu, "");
+    writeLine(iu, fX(5) + note);
+  }
+  writeLine(IUPTAB, note);
+}
+
 void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
   const int npiles = std::clamp(NPILES, 0, MXPILE);
   // Curve sign of the extreme-value tables: -1 when some pile follows a
@@ -327,7 +342,7 @@ void writeResultSet(int KIND, int ENV, const ResultLayout& LAY) {
     }
 
   if (ENV > 0) {
-    envelopeHeading(KIND, ENV);
+    envelopeHeading(KIND, ENV, true);
     envelopeCap(ENV, LAY);
   }
   writeLine(IUPTAB, "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");

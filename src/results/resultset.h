@@ -69,6 +69,15 @@ struct ResultLayout {
 // Writes result set (KIND, ENV) of ENVEWR or ENVEWR2D in the form of LAY.
 void writeResultSet(int KIND, int ENV, const ResultLayout& LAY);
 
+// Envelope ENV (1 minimum, 2 maximum) over the load cases (KIND 1) or the
+// load combinations (KIND 2) when no solution of the group was folded into
+// the stores (every case or combination skipped, failed, or written as
+// plate decks): its headings and, in place of the tables of the cleared
+// stores' zeros, a line that says no case or combination of it was solved,
+// on the output results, summary and results data files, and the line "9
+// NOT CALCULATED" on the computation status file.
+void writeUnsolvedEnvelope(int KIND, int ENV);
+
 // The title lines of Table L on channel iu, down to the title of the cap
 // loads, the same in both analysis types.
 void capTableTitle(int iu);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "io/channels.h"
 #include "io/files.h"
@@ -10,6 +12,7 @@
 #include "io/status.h"
 #include "model/f32.h"
 #include "model/input.h"
+#include "model/labels.h"
 #include "model/pystate.h"
 #include "model/soil.h"
 #include "soil/sectprop.h"
@@ -42,6 +45,21 @@ void writeWarning(const std::string& valueLine, const std::string& lastLine, boo
       if (!lastLine.empty()) pileLine(iu, lastLine);
     }
   }
+}
+
+// The line after the status message at the end of the run: the depth and
+// the bottom of the deepest layer, which the warning block does not name
+// (the pile comes from the pile scope, or from the serial caller).
+void noteBeyondProfile(int code, double X, const Tab1<double>& DP, int N) {
+  const auto trim = [](std::string_view t) {
+    const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    return a == std::string_view::npos ? std::string() : std::string(t.substr(a, b - a + 1));
+  };
+  const std::string unit = trim(ULEN2.view());
+  const auto at = [&](double x) { return "X = " + trim(realCell(12, 5, x)) + " " + unit; };
+  std::string text = "AT " + at(X) + ": BELOW THE DEEPEST SOIL LAYER";
+  if (N >= 1) text += ", LAYER " + std::to_string(NSLAY) + ", WHICH ENDS AT " + at(DP(N));
+  noteStatusDetail(code, scopePile(), std::move(text));
 }
 
 // "THE VALUE OF X =" with X in Fw.d, then the rest of the line.
@@ -192,6 +210,7 @@ double SOILPHI(double X, int& ISTAT) {
   if (pointRule(SOILPT.SPPHI, X, Interface::Mean, v)) return v;
   writeWarning(valueLine(X, 1, " IS BEYOND THE EXTENT OF"), fX(5) + "THE INPUT PHI CURVE", true);
   ISTAT = ST_DEPPHI;
+  noteBeyondProfile(ST_DEPPHI, X, SOILPT.SPX, NSOILPT);
   return 0.0;
 }
 
@@ -201,6 +220,7 @@ double SOILC(double X, int& ISTAT) {
   writeWarning(valueLine(X, 1, " IS BEYOND THE EXTENT OF"), fX(5) + "THE INPUT STRENGTH CURVE",
                true);
   ISTAT = ST_DEPCOH;
+  noteBeyondProfile(ST_DEPCOH, X, SOILPT.SPX, NSOILPT);
   return 0.0;
 }
 
@@ -211,6 +231,7 @@ double SOILFS(double X, int& ISTAT) {
   writeWarning(valueLine(X, 2, " IS BEYOND THE EXTENT OF"), fX(5) + "THE INPUT MAX. LOAD TRANSFER",
                true, ldReal(X) + ldInt(NSOILPT) + ldReal(last));
   ISTAT = ST_DEPSIDE;
+  noteBeyondProfile(ST_DEPSIDE, X, SOILPT.SPX, NSOILPT);
   return 0.0;
 }
 
@@ -220,6 +241,7 @@ double SOILQT(double X, int& ISTAT) {
   writeWarning(valueLine(X, 2, "IS BEYOND THE EXTENT OF/") + fX(5) + "THE INPUT MAX. LOAD TRANSFER",
                "", true);
   ISTAT = ST_DEPTIP;
+  noteBeyondProfile(ST_DEPTIP, X, SOILPT.SPX, NSOILPT);
   return 0.0;
 }
 
@@ -230,6 +252,7 @@ double SOILBPHI(double X, int& ISTAT) {
       valueLine(X, 2, "IS BEYOND THE EXTENT OF/") + fX(5) + "THE INPUT STRENGTH CURVE, BPHI", "",
       true);
   ISTAT = ST_DEPBPHI;
+  noteBeyondProfile(ST_DEPBPHI, X, SOILPT.SPX, NSOILPT);
   return 0.0;
 }
 
@@ -250,6 +273,7 @@ double SOILGAVG(double X, int& ISTAT) {
       valueLine(X, 2, "IS BEYOND THE EXTENT OF/") + fX(5) + "THE INPUT CURVE FOR UNIT WEIGHT", "",
       true);
   ISTAT = ST_DEPGAMMA;
+  noteBeyondProfile(ST_DEPGAMMA, X, SOILPT.SPXG, NGAMPT);
   return 0.0;
 }
 

@@ -246,6 +246,14 @@ TEST(EchoRefuses, BadDecksEndWithTheirStatusAndMessage) {
        "PPLEN(2) = -720, EXPECTED AT LEAST 1.0E-06"},
       {"pile length below 1.0E-6", changed(plane, "40 480.0 1", "40 5.0E-7 1"), ST_INVALUE,
        "PPLEN(1) = 5E-07, EXPECTED AT LEAST 1.0E-06"},
+      // A decimal comma in the pile length leaves the pile type 0: no pile
+      // took side friction or tip resistance and every case ended singular
+      // in a run that completed.
+      {"pile type 0 after a decimal comma", changed(plane, "40 480.0 1", "40 480,0 1"), ST_INVALUE,
+       "7, PILE PROPERTIES, LINE 123: PPTYPE(1) = 0, EXPECTED 1 (DRIVEN PILE) OR 2 (DRILLED "
+       "SHAFT)"},
+      {"pile type 3", changed(plane, "48 720.0 2", "48 720.0 3"), ST_INVALUE,
+       "PPTYPE(2) = 3, EXPECTED 1 (DRIVEN PILE) OR 2"},
       {"elastic modulus zero", changed(plane, "0.0 480.0 1 29.0E6 0 0", "0.0 480.0 1 0.0 0 0"),
        ST_INVALUE,
        "7, PILE PROPERTIES, LINE 124: PPE(1, 1) = 0, EXPECTED AT LEAST 1.0E-06 (THE ELASTIC "

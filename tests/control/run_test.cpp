@@ -342,7 +342,8 @@ TEST(Host, ExitsWithTheStatusAndNamesTheRuntimeFile) {
   std::filesystem::current_path(d.dir);
   rc = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 4);
-  EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
+  // Named as reached from where korva was called.
+  EXPECT_NE(d.read("err.txt").find("see the runtime file job/job.run"), std::string::npos);
 }
 
 namespace {

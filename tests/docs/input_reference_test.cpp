@@ -100,23 +100,65 @@ TEST(InputReference, ExplainsEveryNameTheReadersMessagesUse) {
 }
 
 // The worked decks are real decks: each runs through the entry point with
-// status 0 and the analysis the reference says it is.
+// status 0 and gives what the reference says it gives. The flexible cap is
+// run twice in one directory, as the reference says: as it stands (plate
+// decks written), then with the fourth value of its control line set to 1
+// (the plate analysed from the deck of the first run).
 TEST(InputReference, WorkedDecksRunToTheEnd) {
   const std::map<std::string, std::string> decks = workedDecks();
-  ASSERT_EQ(decks.size(), 2u);
+  ASSERT_EQ(decks.size(), 5u);
+  for (const char* name : {"plane", "space", "group", "stiffness", "flexcap"})
+    ASSERT_TRUE(decks.count(name)) << name;
+  const auto completes = [](const std::string& name) {
+    EXPECT_EQ(IKORVA(3), 0) << name << "\n" << RunDir::read("job.run");
+    EXPECT_NE(RunDir::read("job.run").find("    ANALYSIS COMPLETED\n"), std::string::npos) << name;
+    EXPECT_NE(RunDir::read("job.echo")
+                  .find(name == "plane" ? "ANALYSIS TYPE = 2D" : "ANALYSIS TYPE = 3D"),
+              std::string::npos)
+        << name;
+  };
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
   for (const auto& [name, deck] : decks) {
     RunDir d("inputref_" + name);
     RunDir::write("input.dat", deck);
     d.writeNames(defaultNames());
-    EXPECT_EQ(IKORVA(3), 0) << name << "\n" << RunDir::read("job.run");
-    EXPECT_NE(RunDir::read("job.run").find("    ANALYSIS COMPLETED\n"), std::string::npos) << name;
-    const std::string echo = RunDir::read("job.echo");
-    EXPECT_NE(echo.find(name == "plane" ? "ANALYSIS TYPE = 2D" : "ANALYSIS TYPE = 3D"),
-              std::string::npos)
+    completes(name);
+    const std::string out = RunDir::read("job.out"), stat = RunDir::read("job.stat");
+    if (name == "flexcap") {
+      // First run: the decks, no analysis.
+      EXPECT_TRUE(RunDir::exists("input.dat.pdk"));
+      EXPECT_TRUE(RunDir::exists("kslab.dat"));
+      EXPECT_FALSE(RunDir::exists("job.out.pstp"));
+      std::string second = deck;
+      const std::size_t at = second.find("\n2 3 0 2 0 ");
+      ASSERT_NE(at, std::string::npos) << "the control line of the flexible cap";
+      second[at + 7] = '1';
+      RunDir::write("input.dat", second);
+      completes(name + " (second run)");
+      const std::string steps = RunDir::read("job.out.pstp");
+      EXPECT_EQ(count(steps, "\nSTEP "), 4);
+      EXPECT_GE(steps.size(), 14u);
+      EXPECT_EQ(steps.substr(steps.size() - 14), "END_STEP_DATA\n");
+      EXPECT_NE(RunDir::read("job.echo.plst").find("DISPLACEMENTS"), std::string::npos);
+      EXPECT_EQ(RunDir::read("job.out").find("TABLE L"), std::string::npos);
+      continue;
+    }
+    EXPECT_NE(out.find("DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN"), std::string::npos)
         << name;
-    EXPECT_NE(RunDir::read("job.out").find("DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN"),
-              std::string::npos)
-        << name;
+    if (name == "group") {
+      EXPECT_EQ(count(stat, "    1 ANALYSIS COMPLETED\n"), 3);
+      EXPECT_EQ(count(stat, "    1 CALCULATED AND PRINTED\n"), 2);
+    }
+    if (name == "stiffness") {
+      // Every column estimated: no component skipped, two full matrices.
+      EXPECT_EQ(count(out, "FACTOR :"), 2);
+      EXPECT_EQ(out.find("WARNING : STIFFNESS VALUES"), std::string::npos);
+      EXPECT_EQ(stat.find("SKIPPPED"), std::string::npos);
+    }
   }
-  EXPECT_TRUE(decks.count("plane") && decks.count("space"));
 }

@@ -494,37 +494,72 @@ TEST(AnalysisDriver, CycleCountOfTheStiffClaysIsFixedForEachCaseAndCombination) 
   EXPECT_EQ(korva::NCYCLE, 100.0);
 }
 
-// Every case and the combination of the space example skipped, with both
-// envelope options on: the driver's three-dimensional branch still writes
-// the two load-case envelopes and, after clearing the stores, the two
-// combination envelopes, all of zeros, with the pile tables of their print
-// levels (load-case envelopes level 1, combination envelopes level 2).
-TEST(AnalysisDriver, ThreeDimensionalEnvelopesAreWrittenAfterSkippedCasesAndCombinations) {
-  std::string in = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+// Envelopes over a group none of whose cases or combinations folded a
+// solution into the stores (every one skipped, failed, or written as plate
+// decks) printed the zeros of the cleared stores as results, with "1
+// CALCULATED AND PRINTED" on the computation status file. They now say that
+// no case or combination of them was solved, on the status, results,
+// summary and results data files, and print no table; a group with one
+// solved member still prints its envelopes.
+TEST(AnalysisDriver, EnvelopesWithoutASolvedCaseSayNoneWasSolvedAndPrintNoTables) {
   const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
-  edit(in, "* LOAD CASES\n2 0 0 0 0\n", "* LOAD CASES\n2 1 1 5 0\n" + flags);
-  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
-  edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
-  edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 2 5 0\n" + flags);
-  edit(in, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.0 0.0 0 1\n");
-  const Reports r = runInput(in, "drv_space_env");
-  EXPECT_EQ(r.status, 0) << r.run;
-  const std::string order[] = {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2", "LOAD COMB. ENV : 1",
-                               "LOAD COMB. ENV : 2"};
-  size_t at = 0;
-  for (const std::string& h : order) {
-    at = r.stat.find(h + "\n", at);
-    ASSERT_NE(at, std::string::npos) << h << "\n" << r.stat;
+  const std::string space =
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+  const std::string plane = exampleInput();
+  // Both envelope groups on, at print levels that print the pile tables.
+  const auto envelopesOn = [&](std::string in) {
+    edit(in, "* LOAD CASES\n2 0 0 0 0\n", "* LOAD CASES\n2 1 1 5 0\n" + flags);
+    edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 2 5 0\n" + flags);
+    return in;
+  };
+  std::string skipped = envelopesOn(space);
+  edit(skipped, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  edit(skipped, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+  edit(skipped, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.0 0.0 0 1\n");
+  // Plate decks: the rigid cap is not solved, the plate not analysed.
+  std::string decks = envelopesOn(space);
+  edit(decks, "2 3 0 0 0", "2 3 0 2 0");
+  edit(decks, "3.6 3.6 1.2\n", "3.6 3.6 1.2\n0.0 0.0 2 2 2.5E7 0.2\n");
+  for (int k = 0; k < 2; ++k) edit(decks, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.25 0.01 0 0\n");
+  edit(decks, "2 1 0 0.0 0.0 0 0\n", "2 1 0 0.25 0.01 0 0\n");
+  // One cap iteration: every case and the combination fail.
+  std::string failed = envelopesOn(plane);
+  for (int k = 0; k < 3; ++k) edit(failed, "0 0 0 1 100 100 100\n", "0 0 0 1 100 1 100\n");
+  // Only the first case fails: both envelopes hold the second case's results.
+  std::string mixed = envelopesOn(plane);
+  edit(mixed, "0 0 0 1 100 100 100\n", "0 0 0 1 100 1 100\n");
+
+  const struct {
+    const char* what;
+    std::string in;
+    bool casesSolved, combSolved;
+  } cases[] = {{"skipped", skipped, false, false},
+               {"plate decks", decks, false, false},
+               {"failed", failed, false, false},
+               {"one case failed", mixed, true, true}};
+  for (const auto& c : cases) {
+    const Reports r = runInput(c.in, "drv_env_unsolved");
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.run;
+    const int solved = (c.casesSolved ? 2 : 0) + (c.combSolved ? 2 : 0);
+    EXPECT_EQ(count(r.stat, "    1 CALCULATED AND PRINTED\n"), solved) << c.what;
+    for (const char* group : {"CASE", "COMBINATION"}) {
+      const bool ok = std::string(group) == "CASE" ? c.casesSolved : c.combSolved;
+      const std::string none = std::string("NO LOAD ") + group + " OF THE ENVELOPE WAS SOLVED";
+      EXPECT_EQ(count(r.stat, "    9 NOT CALCULATED: " + none + "\n"), ok ? 0 : 2) << c.what;
+      for (const std::string* f : {&r.out, &r.sum, &r.ptab})
+        EXPECT_EQ(count(*f, none + ": IT HOLDS NO RESULTS\n"), ok ? 0 : 2) << c.what;
+    }
+    // Every envelope heading is there; tables only for a solved group.
+    for (const char* h :
+         {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2", "LOAD COMB. ENV : 1", "LOAD COMB. ENV : 2"})
+      EXPECT_EQ(count(r.stat, std::string(h) + "\n"), 1) << c.what << ": " << h;
+    for (const char* env : {"1", "2"}) {
+      const std::string table = std::string(" ENV : ") + env + "\n     * TABLE L *";
+      EXPECT_EQ(count(r.ptab, "LOAD CASE" + table), c.casesSolved ? 1 : 0) << c.what;
+      EXPECT_EQ(count(r.ptab, "LOAD COMB." + table), c.combSolved ? 1 : 0) << c.what;
+    }
+    EXPECT_EQ(count(r.out, " ENVELOPE\n\n\n\n     * TABLE L *"), solved) << c.what;
   }
-  EXPECT_EQ(count(r.stat, "    1 CALCULATED AND PRINTED"), 4);
-  // Four piles in each of the four passes, on the results data file and, at
-  // these print levels, on the output results file with the tables along
-  // the piles.
-  EXPECT_EQ(count(r.ptab, "* PILE GROUP *"), 16);
-  EXPECT_EQ(count(r.out, "* PILE TOP DISPLACEMENTS AND REACTIONS *"), 16);
-  EXPECT_EQ(count(r.out, "* EFFECTS FOR LATERALLY LOADED PILE *"), 16);
-  EXPECT_EQ(count(r.sum, "* PILE TOP REACTIONS *"), 4 * 2);  // structural and pile axes
-  EXPECT_EQ(count(r.out, "COMB. NAME     : MAXIMUM ENVELOPE"), 1);
 }
 
 // Pile values fold into the envelope stores only for a group whose

@@ -49,9 +49,9 @@ TEST(Host, HelpSaysWhatDirHoldsWhereReportsGoAndTheExitCodes) {
     const Result r = host(opt);
     EXPECT_EQ(r.code, 0) << opt;
     EXPECT_EQ(r.err, "");
-    for (const char* text :
-         {"usage: korva [DIR]", "Names.dat", "input data file", "docs/input.md", "runtime file",
-          "results", "stop-request file", "  0 ", "  4 ", "1-36", "101-239", "  64 "})
+    for (const char* text : {"usage: korva [DIR]", "Names.dat", "input data file", "docs/input.md",
+                             "runtime file", "results", "standard output", "stop-request file",
+                             "  0 ", "  4 ", "1-36", "101-239", "  64 "})
       EXPECT_NE(r.out.find(text), std::string::npos) << opt << ": " << text << "\n" << r.out;
   }
   // The help runs nothing: no file appears.
@@ -64,6 +64,38 @@ TEST(Host, VersionIsTheProjectVersion) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, std::string("korva ") + KORVA_VERSION_STRING + "\n");
   EXPECT_TRUE(std::regex_match(KORVA_VERSION_STRING, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+}
+
+// A completed run used to end in silence: the host names, on one line of
+// standard output, the results file to open first and the computation
+// status file that tells each case's outcome, as the caller reaches them
+// (relative to where korva was called, a path from the root as it stands).
+TEST(Host, CompletedRunNamesTheResultsAndStatusFilesOnOneLine) {
+  RunDir d("hostok");
+  std::filesystem::create_directory("sub");
+  auto names = defaultNames();
+  names[6] = (d.dir / "sub" / "cases.stat").string();  // line 11
+  std::filesystem::current_path("sub");
+  d.writeNames(names);
+  d.write("input.dat", plane());
+  const std::string tail = ", each case's outcome in " + names[6] + "\n";
+  const struct {
+    const char* from;
+    const char* args;
+    std::string results;
+  } calls[] = {{"sub", "", "job.out"},
+               {"sub", ".", "job.out"},
+               {".", "sub", "sub/job.out"},
+               {".", "sub/", "sub/job.out"}};
+  for (const auto& c : calls) {
+    std::filesystem::current_path(d.dir / c.from);
+    const Result r = host(c.args);
+    EXPECT_EQ(r.code, 0) << c.args;
+    EXPECT_EQ(r.out, "korva: status 0, ANALYSIS COMPLETED; results in " + c.results + tail)
+        << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+  std::filesystem::current_path(d.dir);
 }
 
 // A wrong call of the host itself runs no analysis and exits with a code
@@ -95,6 +127,9 @@ TEST(Host, FailedRunPrintsTheErrorLinesOfTheRuntimeFile) {
   };
   std::string badCount = plane();
   badCount.replace(badCount.find("* PILE GROUPS"), std::string::npos, "* PILE GROUPS\n2001\n");
+  // Layers that end above the pile tips (given in feet, say).
+  std::string shallow = plane();
+  shallow.replace(shallow.find("180.0 1200.0"), 12, "180.0 500.0");
   std::string badFactor = plane();
   badFactor.replace(badFactor.find("0.0 36.0 1.0 1.0 1.0"), 20, "0.0 36.0 1.0 0.0 1.0");
   const Case cases[] = {
@@ -107,6 +142,14 @@ TEST(Host, FailedRunPrintsTheErrorLinesOfTheRuntimeFile) {
        " *** INPUT DATA ERROR: PILE GROUP 1: Y-MULTIPLIER 0.0000, EXPECTED ABOVE 0\n"
        "     * ERROR IN ANALYSIS *\n"
        "     A Y-MULTIPLIER IS NOT POSITIVE\n"},
+      // The line after the message names the pile, the depth and the
+      // deepest layer, which neither the message nor the warning did.
+      {"depth below the soil profile", shallow, 23,
+       "     * ERROR IN ANALYSIS *\n"
+       "     CURRENT DEPTH IS BEYOND THE EXTENT\n"
+       "     OF INPUT CURVE FOR COHESION\n"
+       "     PILE 1 (PILE PROPERTY 1) AT X = 600.000 IN: BELOW THE DEEPEST SOIL LAYER, LAYER 2, "
+       "WHICH ENDS AT X = 500.000 IN\n"},
   };
   for (const Case& c : cases) {
     RunDir d("hostfail");
@@ -114,6 +157,7 @@ TEST(Host, FailedRunPrintsTheErrorLinesOfTheRuntimeFile) {
     d.write("input.dat", c.deck);
     const Result r = host(".");
     EXPECT_EQ(r.code, c.status) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(r.err, "korva: analysis ended with status " + std::to_string(c.status) +
                          "; see the runtime file job.run, which says:\n" + c.lines)
         << c.what;

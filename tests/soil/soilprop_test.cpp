@@ -6,8 +6,11 @@
 
 #include "io/fmt.h"
 #include "io/pilescope.h"
+#include "io/status.h"
 #include "model/f32.h"
+#include "model/labels.h"
 #include "model/pystate.h"
+#include "model/working.h"
 #include "profile_fixture.h"
 
 namespace korva {
@@ -149,10 +152,19 @@ TEST(SoilLookup, BelowTheProfileWarnsAndSetsItsStatus) {
   };
   for (const Row& r : rows) {
     twoLayers({1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1});
+    int units = 1;
+    UNITLBL(units);
     CapturedFiles files("below");
     int st = 0;
     EXPECT_EQ(r.fn(21.0, st), 0.0);
     EXPECT_EQ(st, r.status);
+    // The end of the run names the depth and the deepest layer, which the
+    // warning does not; outside a pile no pile is named.
+    EXPECT_EQ(statusDetail(r.status),
+              "    AT X = 21.0000 IN: BELOW THE DEEPEST SOIL LAYER, LAYER 2, WHICH ENDS AT X = "
+              "20.0000 IN")
+        << r.status;
+    EXPECT_EQ(statusDetail(r.status == 22 ? 23 : 22), "");
     std::string block = "\n                             **** WARNING ****\n" +
                         std::string(r.line3) + "\n" + (r.line4 ? std::string(r.line4) + "\n" : "");
     const std::string out = files.read(16), run = files.read(10);
@@ -244,6 +256,8 @@ TEST(SoilLookup, WarningsInsidePileLoopsComeOutInPileOrder) {
   CapturedFiles files("pileorder");
   constexpr int n = 24;
   sizePileTables(n);
+  NPILES = n;
+  for (int p = 1; p <= n; ++p) IPROP(p) = 1 + p % 2;
   int failures = 0;
 #pragma omp parallel for num_threads(4) schedule(static, 1) reduction(+ : failures)
   for (int p = n; p >= 1; --p) {
@@ -261,6 +275,19 @@ TEST(SoilLookup, WarningsInsidePileLoopsComeOutInPileOrder) {
                 fF(10.0 + p, 9, 1) + " IS BEYOND THE EXTENT OF\n     THE INPUT STRENGTH CURVE\n";
   EXPECT_EQ(files.read(16), expected);
   EXPECT_EQ(files.read(10), expected);
+  // The loop ends on the status of the last pile in pile order: its depth is
+  // the one named at the end of the run, whichever thread noted last.
+  EXPECT_EQ(statusDetail(23).substr(0, 40), "    PILE 24 (PILE PROPERTY 1) AT X = 34.");
+  // A note outside any pile scope takes the pile its serial caller names.
+  freshRun();
+  addLayer(1, 0.0, 10.0, v);
+  sizePileTables(3);
+  NPILES = 3;
+  IPROP(2) = 5;
+  int st = 0;
+  SOILC(12.0, st);
+  nameStatusPile(2);
+  EXPECT_EQ(statusDetail(23).substr(0, 40), "    PILE 2 (PILE PROPERTY 5) AT X = 12.0");
 }
 
 }  // namespace
