@@ -199,7 +199,7 @@ void replaceLine(std::string& text, int n, const std::string& by) {
 // Lines of the deck of the softcap project: title 1, counts 2, stepping 3,
 // 16 elements from 4, 65 nodes from 20, material 85, nine point loads from
 // 86, four piles from 95.
-constexpr int kNode1 = 20, kLoad1 = 86;
+constexpr int kNode1 = 20, kMaterial = 85, kLoad1 = 86;
 
 TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase) {
   // Each row edits the deck a KPLATE = 2 run wrote and runs the project
@@ -241,8 +241,34 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
            "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.2500 IS ABOVE TEND = 1.0000\n"},
       {"TEND 0", [](std::string& d) { replaceLine(d, 3, " 0.25 0.0 0.0 0.01 100 1.0E-6"); },
        korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
-      {"DT 1E308", [](std::string& d) { replaceLine(d, 3, " 1E308 0.0 1.0 0.01 100 1.0E-6"); },
+      {"DT 1E20", [](std::string& d) { replaceLine(d, 3, " 1E20 0.0 1.0 0.01 100 1.0E-6"); },
        korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
+      // Values and plates the analysis cannot take: the input data file's
+      // bound on magnitudes, a plate thinner than 1.0E-3 of its size (the
+      // cap, 120 in), a node out of the cap that turns its element over.
+      {"DT 1E308", [](std::string& d) { replaceLine(d, 3, " 1E308 0.0 1.0 0.01 100 1.0E-6"); },
+       korva::ST_PLDECK,
+       deckLine + "LINE 3 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS "
+                  "VALUE 1 OF THE LOAD STEPPING RECORD, FOUND \"1E308\"\n"},
+      {"a Young modulus of 1E30",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.10000E+31  0.20000E+00  36.0");
+       },
+       korva::ST_PLDECK,
+       deckLine + "LINE 85 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS "
+                  "VALUE 2 OF THE MATERIAL ENTRY 1, FOUND \"0.10000E+31\"\n"},
+      {"a plate 1.0E-3 thick",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.36000E+07  0.20000E+00  0.001");
+       },
+       korva::ST_PLDECK,
+       deckLine + "MATERIAL ENTRY 1: THICKNESS 0.10000E-02 IS BELOW 1.0E-3 OF THE PLATE'S SIZE "
+                  "120.00: TOO THIN TO CARRY BENDING\n"},
+      {"a node out of the cap",
+       [](std::string& d) { replaceLine(d, kNode1 + 4, "       5       5  0.0  0.0  -100.0"); },
+       korva::ST_PLDECK,
+       deckLine + "MESH: ELEMENT 2 (LABEL 2) HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT 4 "
+                  "(CORNERS NOT ANTICLOCKWISE, OR A NODE OUT OF PLACE)\n"},
       {"DT 1E-6", [](std::string& d) { replaceLine(d, 3, " 1E-6 0.0 1.0 1E-7 100 1.0E-6"); },
        korva::ST_PLDECK,
        deckLine +
