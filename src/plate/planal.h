@@ -29,9 +29,13 @@ struct PlateOutcome {
 // (5); the element data go to "fort3" and the debug trace to the listing's
 // name with ".ptrc" in place of ".plst" (opened at the first plate run of a
 // run, kept open to its end). A run that cannot open its files, refuses its
-// deck, meets an element of no area, a zero pivot or a fatal pile status, or
-// stops its load steps short of TEND returns that status; so does a stop
-// request of the front end (PLST_STOP), polled at every iteration. The files
+// deck, meets an element of no area, a pivot that fails (a plate the
+// equations cannot hold) or a fatal pile status, or stops its load steps
+// short of TEND returns that status; so does a stop request of the front end
+// (PLST_STOP), polled at every iteration. An attempt whose correction is
+// not finite, or runs away (moves a node by more than the plate's size or
+// turns it by more than a radian), fails as one that does not converge and
+// halves the increment; nothing that is not finite is written. The files
 // are closed and the work arrays freed in every case.
 PlateOutcome PLANAL();
 

@@ -2,8 +2,9 @@
 // written by one run (KPLATE = 2) and analysed by the next (KPLATE = 1) at
 // every case and combination, with no file of the run replaced and the same
 // plate reports at one and eight threads; plate decks, caps and plate files
-// refused before the first case with the words on the runtime file; a stop
-// request honoured inside a long plate run.
+// refused before the first case with the words on the runtime file; plates
+// that cannot be solved warning so, with no number that is not finite on any
+// file; a stop request honoured inside a long plate run.
 #include "plate/plate_run.h"
 
 #include <gtest/gtest.h>
@@ -413,6 +414,58 @@ TEST(FlexibleCapRun, PlateFilesThatAreFilesOfTheRunAreRefusedAndNotWrittenThroug
     // The results file is the run's own: it holds the run's reports.
     if (!own && r.target != kNames[2]) {
       EXPECT_EQ(RunDir::read(r.target), before) << r.link;
+    }
+  }
+}
+
+TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinite) {
+  // A cap 0.2 in thick (1/600 of its 120 in, which the decks take) bends
+  // under its load by more than its size at the first iteration of every
+  // attempt: each attempt fails there, after its iteration lines, and the
+  // increment is halved down to the smallest, with no step (it once
+  // iterated on to NaN and Infinity). A plate whose piles are not evaluated
+  // (KCTSTI 0) has no support: its equations stop at their first solve as a
+  // singular plate. Both warn naming the case, the run goes on, and no file
+  // of the run holds a number that is not finite.
+  struct Row {
+    const char* kind;
+    std::string cap;      // cap line of the input
+    int kctsti;           // value 16 of the count record
+    std::string why;      // the warning's second line
+    const char* listing;  // on the plate listing
+    const char* log;      // on the convergence log
+  };
+  const Row rows[] = {
+      {"a cap 0.2 in thick", "120.0 120.0 0.2\n", 1,
+       "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000", "", "ITER =    1 ERR1 = 0.1000E+01 D ="},
+      {"no pile springs", "120.0 120.0 36.0\n", 0, "ZERO PIVOT IN THE PLATE EQUATIONS",
+       "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ", "STEP     1"},
+  };
+  for (const Row& r : rows) {
+    RunDir dir("plnosolve");
+    RunDir::writeNames(kNames);
+    auto input = [&](char kplate) {
+      std::string in = softcap(kplate);
+      in.replace(in.find("120.0 120.0 36.0\n"), 17, r.cap);
+      return in;
+    };
+    ASSERT_EQ(run(input('2')), 0) << r.kind;
+    std::string deck = RunDir::read(deckName());
+    setCount(deck, 16, r.kctsti);
+    RunDir::write(deckName(), deck);
+    EXPECT_EQ(run(input('1')), 0) << r.kind;
+    const std::string warning =
+        "     ** WARNING **  FLEXIBLE PILE CAP NOT SOLVED FOR LOAD CASE    1\n" +
+        std::string(20, ' ') + r.why + "\n";
+    EXPECT_NE(RunDir::read(kNames[2]).find(warning), std::string::npos) << r.kind;
+    EXPECT_NE(RunDir::read(kNames[5]).find(warning), std::string::npos) << r.kind;
+    EXPECT_NE(RunDir::read(listingName()).find(r.listing), std::string::npos) << r.kind;
+    EXPECT_EQ(RunDir::read(stepsName()), "END_STEP_DATA\n") << r.kind;
+    EXPECT_NE(RunDir::read(logName()).find(r.log), std::string::npos) << r.kind;
+    for (const std::string& f : dir.listing()) {
+      const std::string text = RunDir::read(f);
+      EXPECT_EQ(text.find("NaN"), std::string::npos) << r.kind << ": " << f;
+      EXPECT_EQ(text.find("Inf"), std::string::npos) << r.kind << ": " << f;
     }
   }
 }
