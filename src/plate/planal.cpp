@@ -103,6 +103,13 @@ bool openFiles(const RunList& rl, PlateOutcome& out) {
   return true;
 }
 
+std::string lostPlateFile() {
+  std::string path;
+  for (int iu : {IUPSC3, IUPLST, IUPSTP, IUPLOG, IUPDBG})
+    if (channelFailed(iu, path)) return path;
+  return PLSCRATCH;
+}
+
 void closeFiles() {
   for (int iu : {IUPDECK, IUPLST, IUPSTP, IUPLOG, IUPSC3}) closeChannel(iu);
 }
@@ -328,6 +335,9 @@ PlateOutcome plateRun(bool solve) {
   closeChannel(IUPDECK);
   if (out.status != 0) out.file = rl.deck;
   if (out.status == 0 && solve) out.status = stepLoop(*A);
+  // A file of the plate run that did not take its records (a full disk):
+  // the first such file, in the order of the plate channels.
+  if (out.status == PLST_FILES && out.file.empty()) out.file = lostPlateFile();
   out.level = PLRUN.TCONV;
   // A stop request ends the run at once: no final pass over the piles.
   if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE && out.status != PLST_STOP) {
@@ -341,6 +351,9 @@ PlateOutcome plateRun(bool solve) {
   KFAIL = 0;
   closeFiles();
   out.diag = plateDiagnoses();
+  // Work storage that is not available ends the run as everywhere else, for
+  // want of memory, once the plate run has closed its files.
+  if (out.status == PLST_NOMEM) throw std::bad_alloc();
   return out;
 }
 

@@ -4,10 +4,15 @@
 // plate reports at one and eight threads; plate decks, caps and plate files
 // refused before the first case with the words on the runtime file; plates
 // that cannot be solved warning so, with no number that is not finite on any
-// file; a stop request honoured inside a long plate run.
+// file; a full disk and a plate solve out of memory ending the run with their
+// statuses; a stop request honoured inside a long plate run.
 #include "plate/plate_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -468,6 +473,90 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
       EXPECT_EQ(text.find("Inf"), std::string::npos) << r.kind << ": " << f;
     }
   }
+}
+
+TEST(FlexibleCapRun, FullDiskUnderThePlateRunNamesTheFile) {
+  // The element data of the stress recovery go to "fort3", here a device
+  // that takes no record: they cannot be read back, the plate warning names
+  // the file, and the run ends with the status of a file that lost records.
+  RunDir dir("plfull");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(softcap('2')), 0);
+  std::filesystem::create_symlink("/dev/full", korva::PLSCRATCH);
+  EXPECT_EQ(run(softcap('1')), korva::ST_WRITEFAIL);
+  const std::string why = "\n                    PLATE FILE CANNOT BE USED: fort3\n";
+  EXPECT_NE(RunDir::read(kNames[2]).find(why), std::string::npos);
+  const std::string runtime = RunDir::read(kNames[5]);
+  EXPECT_NE(runtime.find(why), std::string::npos) << runtime;
+  EXPECT_NE(runtime.find("     plate model file: \"fort3\"\n"), std::string::npos) << runtime;
+}
+
+// Runs the host program on the run directory with at most MB megabytes of
+// address space, its standard error into err.txt; its wait status.
+int hostWithin(int mb) {
+  const std::string exe =
+      (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
+          .string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlim_t bytes = static_cast<rlim_t>(mb) << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    alarm(120);
+    execl(exe.c_str(), "korva", ".", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {
+  // A 20 x 20 group on a plate of 20 x 20 elements, run by the host in a
+  // process of less and less address space: wherever the memory runs out,
+  // the plate solve's storage (the sparse factor, then the frontal
+  // equations) among them, the run ends with the engine's failure status
+  // and its end-of-run lines, never with a plate warning of equations that
+  // cannot be solved and a status 0. Not under the address sanitizer, which
+  // reserves more address space than the limits.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+  RunDir dir("plmemory");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(groupInput(20, 20, 20, 20, 2, 1)), 0) << RunDir::read(kNames[5]);
+  RunDir::write(kNames[0], groupInput(20, 20, 20, 20, 1, 1));
+  const std::string failed =
+      " *** THE ENGINE COULD NOT GO ON: NOT ENOUGH MEMORY\n     \n"
+      "     * ERROR IN ANALYSIS *\n"
+      "     THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR\n"
+      "     Execution Time    :";
+  bool solveRanOut = false;
+  for (int mb = 40; mb <= 400 && !solveRanOut; mb += 10) {
+    std::filesystem::remove(kNames[5]);
+    std::filesystem::remove(listingName());
+    const int status = hostWithin(mb);
+    ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: signal " << WTERMSIG(status);
+    const std::string runtime = RunDir::read(kNames[5]);
+    EXPECT_EQ(runtime.find("CANNOT BE SOLVED"), std::string::npos) << mb << " MB";
+    EXPECT_EQ(runtime.find("WORK STORAGE"), std::string::npos) << mb << " MB";
+    // Too little for the run to open its runtime file: its lines on
+    // standard error.
+    if (runtime.empty()) continue;
+    ASSERT_EQ(WEXITSTATUS(status), korva::ST_ENGINE)
+        << mb << " MB: the plate solve never ran out of memory\n"
+        << runtime;
+    EXPECT_NE(runtime.find(failed), std::string::npos) << mb << " MB\n" << runtime;
+    solveRanOut = RunDir::read(listingName())
+                      .find(
+                          "FRONTAL SOLVER STOPPED: WORK STORAGE NOT "
+                          "AVAILABLE") != std::string::npos;
+  }
+  EXPECT_TRUE(solveRanOut);
 }
 
 TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
