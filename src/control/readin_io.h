@@ -9,11 +9,6 @@
 
 namespace korva {
 
-// Largest magnitude of a real value of the input data file: beyond any
-// physical quantity in either unit system, where products of a few values
-// would leave the range of the numbers.
-constexpr double INREALMAX = 1.0E+20;
-
 // Smallest length, thickness, diameter or modulus that the analysis divides
 // by, in the input's units.
 constexpr double INDIVMIN = 1.0E-6;

@@ -14,6 +14,11 @@
 
 namespace korva {
 
+// Largest magnitude of a real value of the input data file and of the plate
+// input deck: beyond any physical quantity in either unit system, where
+// products of a few values would leave the range of the numbers.
+constexpr double INREALMAX = 1.0E+20;
+
 // A file being read and the first failure met in it.
 struct ListSource {
   int iu = 0;           // channel of the file

@@ -27,7 +27,6 @@ std::string reason(const PlateOutcome& o) {
     case PLST_PIVOT:
       return "ZERO PIVOT IN THE PLATE EQUATIONS";
     case PLST_FRONT:
-    case PLST_NOMEM:
       return "THE PLATE EQUATIONS CANNOT BE SOLVED";
     case PLST_FILES:
       return "PLATE FILE CANNOT BE USED: " + o.file;

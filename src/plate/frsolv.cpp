@@ -111,9 +111,10 @@ const char* unusableData(const Tab1<int>& NOFIX, const Tab2<int>& LNODS, const T
 }
 
 // The solve itself; LNODS is marked on return and restored by the caller.
+// NNEG counts the negative pivots of the free variables.
 int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
                  const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-                 const Tab2<int>& IFPRE, Tab2<int>& LNODS) {
+                 const Tab2<int>& IFPRE, Tab2<int>& LNODS, int& NNEG) {
   const PlateControl& c = PLCTL;
   const int ndofn = c.NDOFN, nnode = c.NNODE, nevab = c.NEVAB, nelem = c.NELEM;
   const int ntotv = c.NPOIN * ndofn;
@@ -129,6 +130,10 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
       iffix[v] = IFPRE(d, r);
       TREAC(v) = PRESC(d, r);
     }
+
+  std::vector<double> scale;
+  pivotScales(ESTIF, LNODS, scale);
+  NNEG = 0;
 
   // Last appearance of every node: its entry in the highest element that
   // holds it, at the last position there, is made negative.
@@ -214,15 +219,18 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
       store.coef.insert(store.coef.end(), r + 1, r + nf + 1);
       store.recs.push_back({store.coef.size() - nf, nf, p, v, rhs});
 
+      // A prescribed variable's pivot is not divided by: only one of no
+      // stiffness at all stops the solve.
       const double pivot = r[p];
-      if (pivot == 0.0 || std::isnan(pivot)) {
+      presc[m] = iffix[v] == KFIXPR;
+      if (presc[m] ? pivot == 0.0 || std::isnan(pivot) : pivotFails(pivot, scale[v - 1])) {
         wrPivotFail(v, pivot);
         return PLST_PIVOT;
       }
+      if (!presc[m] && pivot < 0.0) ++NNEG;
       piv[m] = pivot;
       len[m] = nf;
       r[p] = 0.0;
-      presc[m] = iffix[v] == KFIXPR;
       if (presc[m]) {
         const double fixed = TREAC(v);
         for (int j = 1; j <= nf; ++j) fr.gload[j] -= r[j] * fixed;
@@ -331,6 +339,17 @@ double frontalWork(const Tab2<int>& LNODS) {
 
 }  // namespace
 
+void pivotScales(const Tab3<double>& ESTIF, const Tab2<int>& LNODS, std::vector<double>& S) {
+  const PlateControl& c = PLCTL;
+  S.assign(static_cast<std::size_t>(std::max(c.NPOIN, 0)) * std::max(c.NDOFN, 0), 0.0);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NEVAB; ++k) {
+      const int node = std::abs(LNODS((k - 1) / c.NDOFN + 1, e));
+      S[static_cast<std::size_t>(node - 1) * c.NDOFN + (k - 1) % c.NDOFN] +=
+          std::fabs(ESTIF(k, k, e));
+    }
+}
+
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
            const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD) {
@@ -339,18 +358,21 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
     wrSolverFault(fault);
     return PLST_FRONT;
   }
-  int status = 0;
+  int status = 0, nneg = 0;
   try {
     const double work = frontalWork(LNODS);
-    if (work < kSparseFrom ||
-        !sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
-      status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS);
+    if (work >= kSparseFrom &&
+        sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
+      nneg = sparseNegativePivots();
+    else
+      status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, nneg);
   } catch (const std::bad_alloc&) {
     wrSolverFault("WORK STORAGE NOT AVAILABLE");
     status = PLST_NOMEM;
   }
   for (int e = 1; e <= PLCTL.NELEM; ++e)
     for (int k = 1; k <= PLCTL.NNODE; ++k) LNODS(k, e) = std::abs(LNODS(k, e));
+  if (status == 0 && nneg > 0) wrNegativePivots(nneg);
   return status;
 }
 

@@ -103,11 +103,36 @@ bool openFiles(const RunList& rl, PlateOutcome& out) {
   return true;
 }
 
+std::string lostPlateFile() {
+  std::string path;
+  for (int iu : {IUPSC3, IUPLST, IUPSTP, IUPLOG, IUPDBG})
+    if (channelFailed(iu, path)) return path;
+  return PLSCRATCH;
+}
+
 void closeFiles() {
   for (int iu : {IUPDECK, IUPLST, IUPSTP, IUPLOG, IUPSC3}) closeChannel(iu);
 }
 
 // ---- Load steps. -------------------------------------------------------------
+
+// A correction of the plate that moves a node by more than the plate's size
+// or turns it by more than a radian: no step of an iteration that converges
+// on a pile cap, whose displacements are small beside its size (sound runs
+// stay below 1E-2 of both), but that of one that runs away to displacements
+// beyond the range of the numbers, each iteration some orders of magnitude
+// further (a plate left without support, or too thin to carry its load).
+constexpr double kRunawayMove = 1.0;  // times the plate's size
+constexpr double kRunawayTurn = 1.0;  // rad
+
+bool runsAway(const Tab1<double>& V, double size) {
+  for (int g = 0; g < PLCTL.NPOIN; ++g)
+    for (int k = 1; k <= 3; ++k)
+      if (std::fabs(V(6 * g + k)) > kRunawayMove * size ||
+          std::fabs(V(6 * g + 3 + k)) > kRunawayTurn)
+        return true;
+  return false;
+}
 
 enum class Attempt { Converged, Failed, Error };
 
@@ -133,13 +158,15 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     KFAIL = 0;
     status = PLSTIF(A);
     if (status != 0) return Attempt::Error;
-    // A pile whose solution failed gives no true force: the attempt fails,
-    // as an iteration of the rigid cap does.
     pilesFailed = KFAIL != 0;
     t0 = omp_get_wtime();
     wrTraceIter(s.ITER, s.ISTEP);
     const double t1 = omp_get_wtime();
     s.TTRACE += t1 - t0;
+    // A pile whose solution failed gives no true force nor tangent: the
+    // attempt fails at once, as an iteration of the rigid cap does, before
+    // equations that may leave the plate without support are solved.
+    if (pilesFailed) return Attempt::Failed;
     status = PLLOAD(A);
     if (status != 0) return Attempt::Error;
     VECSET(A.TREAC, ntotv, 0.0);
@@ -153,11 +180,14 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
         FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD);
     const double t3 = omp_get_wtime();
     s.TSOLVE += t3 - t2;
+    // Equations the plate cannot be held by: at the first iteration of an
+    // attempt they are the tangent of the last converged state, which a
+    // smaller increment does not change, and the run ends; at a later one
+    // the tangent of an iterate (piles past the end of their curves), and
+    // the attempt fails, as the rigid cap's does on a singular tangent.
+    if (status == PLST_PIVOT && s.ITER > 0) return Attempt::Failed;
     if (status != 0) return Attempt::Error;
-    wrTraceNodal("DSDIS", A.DSDIS);
     VECADD(A.TSDIS, A.DSDIS, ntotv);
-    wrTraceNodal("TSDIS", A.TSDIS);
-    wrTraceNodal("ASDIS + TSDIS", A.ASDIS, &A.TSDIS);
     double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
     TRNORM(A.DSDIS, D, R, ntotv);
     TRNORM(A.TSDIS, U, RU, ntotv);
@@ -165,9 +195,18 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     ++s.NITTOT;
     const double ERR1 = U != 0.0 ? D / U : D;
     const double ERR2 = RU != 0.0 ? R / RU : R;
+    // A correction that is not finite fails the attempt at once, as a pile
+    // solution fails at deflections that are not finite; nothing of it is
+    // written.
+    if (!std::isfinite(ERR1 + D + U + RHS + ERR2 + R + RU + RRHS)) return Attempt::Failed;
+    wrTraceNodal("DSDIS", A.DSDIS);
+    wrTraceNodal("TSDIS", A.TSDIS);
+    wrTraceNodal("ASDIS + TSDIS", A.ASDIS, &A.TSDIS);
     wrIterLines(ERR1, D, U, RHS, ERR2, R, RU, RRHS);
     s.TTRACE += omp_get_wtime() - t3;
-    if (pilesFailed) return Attempt::Failed;
+    // One that runs away fails it after its lines, before the next
+    // iteration would take it further.
+    if (runsAway(A.DSDIS, PLSIZE(A.COORD))) return Attempt::Failed;
     if (s.ITER == 1) continue;
     const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
     const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
@@ -296,6 +335,9 @@ PlateOutcome plateRun(bool solve) {
   closeChannel(IUPDECK);
   if (out.status != 0) out.file = rl.deck;
   if (out.status == 0 && solve) out.status = stepLoop(*A);
+  // A file of the plate run that did not take its records (a full disk):
+  // the first such file, in the order of the plate channels.
+  if (out.status == PLST_FILES && out.file.empty()) out.file = lostPlateFile();
   out.level = PLRUN.TCONV;
   // A stop request ends the run at once: no final pass over the piles.
   if (A && PLRUN.ISTEP > 1 && out.status != PLST_PILE && out.status != PLST_STOP) {
@@ -309,6 +351,9 @@ PlateOutcome plateRun(bool solve) {
   KFAIL = 0;
   closeFiles();
   out.diag = plateDiagnoses();
+  // Work storage that is not available ends the run as everywhere else, for
+  // want of memory, once the plate run has closed its files.
+  if (out.status == PLST_NOMEM) throw std::bad_alloc();
   return out;
 }
 

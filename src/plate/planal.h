@@ -18,8 +18,8 @@ namespace korva {
 struct PlateOutcome {
   int status = 0;      // 0, or the PLST_ code that ended the run short
   double level = 0.0;  // load level of the last converged step (TINI when none)
-  // With PLST_FILES the file that could not be used (and why); after a
-  // refused deck the deck's name.
+  // With PLST_FILES the file that could not be used; after a refused deck
+  // the deck's name.
   std::string file;
   std::vector<std::string> diag;  // a refused deck: its diagnoses in words
 };
@@ -28,11 +28,17 @@ struct PlateOutcome {
 // deck (record 2), listing (3), step-results file (4) and convergence log
 // (5); the element data go to "fort3" and the debug trace to the listing's
 // name with ".ptrc" in place of ".plst" (opened at the first plate run of a
-// run, kept open to its end). A run that cannot open its files, refuses its
-// deck, meets an element of no area, a zero pivot or a fatal pile status, or
-// stops its load steps short of TEND returns that status; so does a stop
-// request of the front end (PLST_STOP), polled at every iteration. The files
-// are closed and the work arrays freed in every case.
+// run, kept open to its end). A run that cannot open its files (or loses
+// the records of one, a full disk: the file is named), refuses its deck,
+// meets an element of no area, a pivot that fails (a plate the equations
+// cannot hold) or a fatal pile status, or stops its load steps short of
+// TEND returns that status; so does a stop request of the front end
+// (PLST_STOP), polled at every iteration. An attempt whose correction is
+// not finite, or runs away (moves a node by more than the plate's size or
+// turns it by more than a radian), fails as one that does not converge and
+// halves the increment; nothing that is not finite is written. Work storage
+// that cannot be had ends the run with std::bad_alloc, as any allocation
+// that fails. The files are closed and the work arrays freed in every case.
 PlateOutcome PLANAL();
 
 // The plate input deck read and checked as every plate run of the run will

@@ -23,6 +23,15 @@ constexpr int kMaxCount = 1000000;    // no count of a plate deck goes beyond th
 constexpr double kMaxWords = 1.25E8;  // 8-byte words of work arrays a plate run may take
 constexpr double kMaxPoisson = 0.5;   // Poisson's ratio lies in (-1, 0.5)
 constexpr double kMinPoisson = -1.0;
+// A plate carries bending only when it is not too thin for its size: its
+// bending rigidity, E t^3 / 12 (1 - nu^2), falls with the cube of the
+// thickness, its membrane and shear rigidities with the thickness, and a
+// plate thinner than this fraction of its size (the larger extent of its
+// nodes) bends more than a million times ((size / t)^2) more easily than
+// it stretches or shears: a membrane, which no pile cap is, and whose point
+// loads the linear plate takes to displacements far beyond its size. Caps
+// are a tenth to a half of their span thick, thin slabs a fiftieth.
+constexpr double kThinPlate = 1.0E-3;
 // A pile spring stands at its pile when both its plate coordinates lie within
 // this fraction of the plate's size (the largest coordinate of its nodes and
 // of the pile head) from the head's. The decks write the head in E13.5, five
@@ -184,6 +193,10 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     if (!(nu > kMinPoisson && nu < kMaxPoisson))
       return refuse(what + "POISSON'S RATIO OUTSIDE -1 TO 0.5");
     if (!(t > 0.0)) return refuse(what + "THICKNESS IS ZERO OR NEGATIVE");
+    const double size = PLSIZE(A.COORD);
+    if (t < kThinPlate * size)
+      return refuse(what + "THICKNESS " + numText(t) + " IS BELOW 1.0E-3 OF THE PLATE'S SIZE " +
+                    numText(size) + ": TOO THIN TO CARRY BENDING");
     A.PROPS(1, m) = E;
     A.PROPS(2, m) = nu;
     A.PROPS(3, m) = t;
@@ -303,6 +316,31 @@ int readEdges(DeckSource& in, const char* title, int count, Tab2<int>& esd, Tab2
   return 0;
 }
 
+// Every element maps its natural square onto the plate with a positive
+// Jacobian determinant at each integration point, where the element
+// matrices, distributed loads and springs are integrated: an element of
+// zero or negative area there (corners not anticlockwise, a node out of
+// place) would stop every plate run at its first assembly. JACOB2 writes
+// its failure record on the listing.
+int elementAreas(const PlateArrays& A) {
+  const PlateControl& c = PLCTL;
+  for (int e = 1; e <= c.NELEM; ++e) {
+    gatherElcod(A.COORD, A.LNODS, e);
+    for (int i = 1; i <= c.NGAUS; ++i)
+      for (int j = 1; j <= c.NGAUS; ++j) {
+        const int g = (i - 1) * c.NGAUS + j;
+        double detj = 0.0;
+        SHAPEF(POSGP(i), POSGP(j), c.NNODE);
+        if (!JACOB2(e, detj, g))
+          return refuse("MESH: ELEMENT " + std::to_string(e) + " (LABEL " +
+                        std::to_string(A.ELABL(e)) +
+                        ") HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT " +
+                        std::to_string(g) + " (CORNERS NOT ANTICLOCKWISE, OR A NODE OUT OF PLACE)");
+      }
+  }
+  return 0;
+}
+
 // Checks of the control values beyond CHECK1. No count of entries below 0:
 // its section would read nothing and leave its records to the next one. The
 // load stepping must move and end: DT and DTMIN above 0, at least one step
@@ -361,6 +399,7 @@ void wrControlValues() {
 DeckSource::DeckSource() {
   iu = IUPDECK;
   report = &deckReport;
+  realLimit = INREALMAX;
 }
 
 int readDeckHead(DeckSource& in) {
@@ -383,6 +422,18 @@ int readDeckHead(DeckSource& in) {
     return readFailed();
   setPlateFixed(c);
   return 0;
+}
+
+double PLSIZE(const Tab2<double>& COORD) {
+  const int n = std::min(PLCTL.NPOIN, COORD.hi(2));
+  if (n < 1) return 0.0;
+  double lo[2] = {COORD(1, 1), COORD(2, 1)}, hi[2] = {lo[0], lo[1]};
+  for (int k = 2; k <= n; ++k)
+    for (int d = 0; d < 2; ++d) {
+      lo[d] = std::min(lo[d], COORD(d + 1, k));
+      hi[d] = std::max(hi[d], COORD(d + 1, k));
+    }
+  return std::max(hi[0] - lo[0], hi[1] - lo[1]);
 }
 
 bool countsTooLarge(const PlateControl& c) {
@@ -425,7 +476,8 @@ int PLINPUT(DeckSource& in, PlateArrays& A) {
   if (st == 0) st = nothingLeftOver();
   if (st != 0) return st;
   GAUSPT();
-  return CHECK2(A.COORD, A.NOFIX, A.IFPRE, A.LNODS, A.MATNO);
+  st = CHECK2(A.COORD, A.NOFIX, A.IFPRE, A.LNODS, A.MATNO);
+  return st != 0 ? st : elementAreas(A);
 }
 
 }  // namespace korva

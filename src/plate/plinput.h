@@ -9,11 +9,14 @@
 // count of entries below 0; an entry that names an element, node, material,
 // side or degree of freedom outside its range; a material with a Young
 // modulus or thickness of 0 or less or a Poisson's ratio outside (-1, 0.5);
-// a concentrated load, spring or pile spring in no element; a pile-spring
+// a material thinner than 1.0E-3 of the plate's size (PLSIZE), too thin to
+// carry bending; an element of zero or negative area at an integration
+// point; a concentrated load, spring or pile spring in no element; a pile-spring
 // count other than the pile count, or pile spring r not at the head of pile
 // r; a record left over after the last section; a load stepping that does
 // not move (DT or DTMIN 0 or less), takes no step (TINI + DT above TEND) or
-// more than PLMAXSTEP; an unreadable value and a deck that ends too soon.
+// more than PLMAXSTEP; an unreadable value, a real value of magnitude above
+// INREALMAX (as in the input data file) and a deck that ends too soon.
 // The diagnosis goes to the convergence log, the listing and the standard
 // error stream (and to plateDiagnoses), the rest of the deck is copied to
 // the listing, and the status PLST_DECK ends the plate run.
@@ -46,10 +49,15 @@ int checkControls();
 // run may take.
 bool countsTooLarge(const PlateControl& c);
 
+// The plate's size: the larger of the extents of its nodes (COORD) along x
+// and along y.
+double PLSIZE(const Tab2<double>& COORD);
+
 // Reads the sections into A (after checkControls), locates the points of
 // the concentrated loads, springs and pile springs, checks that nothing is
-// left over, sets the Gauss rule and ends with CHECK2. Returns 0, or the
-// status of the check or of the refusal that ended it.
+// left over, sets the Gauss rule, checks the mesh (CHECK2) and then the
+// area of every element at its integration points. Returns 0, or the status
+// of the check or of the refusal that ended it.
 int PLINPUT(DeckSource& in, PlateArrays& A);
 
 }  // namespace korva

@@ -114,6 +114,11 @@ void wrPivotFail(int IVAR, double PIVOT) {
                         " OF VALUE " + fE(PIVOT, 17, 6));
 }
 
+void wrNegativePivots(int N) {
+  writeLine(IUPLST, fX(4) + "STEP" + fI(PLRUN.ISTEP, 6) + " ITERATION" + fI(PLRUN.ITER + 1, 5) +
+                        ":" + fI(N, 6) + " NEGATIVE PIVOTS IN THE PLATE EQUATIONS");
+}
+
 void wrSolverFault(std::string_view WHAT) {
   writeLine(IUPLST, fX(4) + "FRONTAL SOLVER STOPPED: " + std::string(WHAT));
 }

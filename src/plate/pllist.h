@@ -20,6 +20,9 @@ namespace korva {
 void wrJacobFail(int IELEM);
 // Zero or NaN pivot of global variable IVAR (FRSOLV), on the plate listing.
 void wrPivotFail(int IVAR, double PIVOT);
+// The plate equations of the current iteration (run state: step number and
+// the iteration under way) had N negative pivots, on the plate listing.
+void wrNegativePivots(int N);
 // The frontal solver cannot go on: its work storage is not available, or its
 // data hold what the mesh check refuses (a node number outside 1..NPOIN, a
 // front wider than MAXFRW, an element of more than nine nodes). WHAT names it.

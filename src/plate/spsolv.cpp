@@ -149,6 +149,8 @@ struct Plan {
   // Storage of a solve, kept for the next one.
   Store<double> L, stack;
   std::vector<double> D, y, b, react, U, F;
+  std::vector<double> scale;       // per column: the scale its pivot is tested against
+  std::vector<double> varScale;    // per global variable (index v - 1): its scale (pivotScales)
   std::vector<std::size_t> updAt;  // per front: where its update waits on its stack
   std::vector<Work> ws;            // per thread
   // Progress of a factorisation: per task, done; per top front, steps done.
@@ -718,6 +720,7 @@ void makePlan(Plan& p, const Tab2<int>& LNODS, const Tab2<double>& COORD,
 
   p.L.take(p.lOff.back());
   p.D.assign(p.ncols, 0.0);
+  p.scale.assign(p.ncols, 0.0);
   p.stack.take(stackSize);
   p.U.assign(p.topUpdate, 0.0);
   p.F.assign(static_cast<std::size_t>(kBlock) * p.widest, 0.0);
@@ -810,10 +813,12 @@ void updateStrided(double* __restrict a, int n, const double* __restrict base, s
 bool usable(double v) { return std::isfinite(v); }
 
 // A front of the factor: its block Lb (nrow rows, ncol own columns, column
-// after column), its pivots D and its update part U (m x m, m = nrow - ncol).
+// after column), its pivots D with the scales S they are tested against,
+// and its update part U (m x m, m = nrow - ncol).
 struct Front {
   double* Lb;
   double* D;
+  const double* S;
   double* U;
   int ncol, nrow, m;
 };
@@ -821,8 +826,18 @@ struct Front {
 Front frontOf(Plan& p, int s, double* U) {
   const int ncol = p.first[s + 1] - p.first[s];
   const int nrow = static_cast<int>(p.rowPtr[s + 1] - p.rowPtr[s]);
-  return {p.L.data() + p.lOff[s], p.D.data() + p.first[s], U, ncol, nrow, nrow - ncol};
+  return {p.L.data() + p.lOff[s],
+          p.D.data() + p.first[s],
+          p.scale.data() + p.first[s],
+          U,
+          ncol,
+          nrow,
+          nrow - ncol};
 }
+
+// A pivot the factorisation cannot take: not finite, or no larger than
+// PIVREL times its scale (frsolv.h), as the frontal solver tests it.
+bool badPivot(double piv, double scale) { return !usable(piv) || pivotFails(piv, scale); }
 
 // Own columns j0 .. j1 - 1 of a front at their rows up to rowEnd (rows from
 // the diagonal on), left-looking: each takes the updates of the columns
@@ -853,7 +868,7 @@ bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
       updateColumn(a, rowEnd - j, w.src.data(), w.f.data(), j);
     }
     const double piv = a[0];
-    if (piv == 0.0 || !usable(piv)) return false;
+    if (badPivot(piv, fr.S[j])) return false;
     D[j] = piv;
     for (int i = 1; i < rowEnd - j; ++i) a[i] /= piv;
     if (!pair) break;
@@ -861,7 +876,7 @@ bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
     const double fj = D[j] * a[1];
     updateColumn(b, rowEnd - j - 1, &below, &fj, 1);
     const double piv2 = b[0];
-    if (piv2 == 0.0 || !usable(piv2)) return false;
+    if (badPivot(piv2, fr.S[j + 1])) return false;
     D[j + 1] = piv2;
     for (int i = 1; i < rowEnd - j - 1; ++i) b[i] /= piv2;
   }
@@ -1208,6 +1223,8 @@ bool solveWith(Plan& p, Tab1<double>& DSDIS, const Tab2<double>& ELOAD, Tab1<dou
   for (int v = 0; v < ntotv; ++v)
     if (p.held[v] && (p.react[v] == 0.0 || !usable(p.react[v]))) return false;
 
+  pivotScales(ESTIF, LNODS, p.varScale);
+  for (int c = 0; c < p.ncols; ++c) p.scale[c] = p.varScale[p.colVar[c] - 1];
   if (!factorise(p, ESTIF)) return false;
   for (int c = 0; c < p.ncols; ++c) p.y[c] = p.b[p.colVar[c] - 1];
   substitute(p);
@@ -1274,6 +1291,11 @@ bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
 }
 
 std::size_t sparseFactorValues() { return plan().L.size(); }
+
+int sparseNegativePivots() {
+  const Plan& p = plan();
+  return static_cast<int>(std::count_if(p.D.begin(), p.D.end(), [](double d) { return d < 0.0; }));
+}
 
 void sparseFree() { releasePlan(); }
 

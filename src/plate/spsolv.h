@@ -35,15 +35,20 @@ namespace korva {
 // with DSDIS and TREAC as they were, when the factorisation would take more
 // than MAXWORK multiply-adds (FRSOLV passes what its own elimination takes),
 // and when it cannot stand for the frontal solver's outcome: a pivot that is
-// zero, infinite or not a number, a prescribed variable without stiffness
-// of its own, a solution or reaction that is not finite, a node with free
+// not finite or fails the frontal solver's test against its scale
+// (pivotFails, frsolv.h), a prescribed variable without stiffness of its
+// own, a solution or reaction that is not finite, a node with free
 // variables that no element holds, or work storage that is not available.
 // The frontal solver then takes the call and finds, and writes, what it
-// always has.
+// always has: on a plate that cannot be held, the pivot that fails its test
+// in the frontal order.
 bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
                  const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
                  const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD,
                  double MAXWORK);
+
+// Negative pivots of the last factorisation that sparseSolve completed.
+int sparseNegativePivots();
 
 // Size of the kept factor, in 8-byte reals (0 without a usable plan).
 std::size_t sparseFactorValues();

@@ -2,11 +2,17 @@
 // written by one run (KPLATE = 2) and analysed by the next (KPLATE = 1) at
 // every case and combination, with no file of the run replaced and the same
 // plate reports at one and eight threads; plate decks, caps and plate files
-// refused before the first case with the words on the runtime file; a stop
-// request honoured inside a long plate run.
+// refused before the first case with the words on the runtime file; plates
+// that cannot be solved warning so, with no number that is not finite on any
+// file; a full disk and a plate solve out of memory ending the run with their
+// statuses; a stop request honoured inside a long plate run.
 #include "plate/plate_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -199,7 +205,7 @@ void replaceLine(std::string& text, int n, const std::string& by) {
 // Lines of the deck of the softcap project: title 1, counts 2, stepping 3,
 // 16 elements from 4, 65 nodes from 20, material 85, nine point loads from
 // 86, four piles from 95.
-constexpr int kNode1 = 20, kLoad1 = 86;
+constexpr int kNode1 = 20, kMaterial = 85, kLoad1 = 86;
 
 TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase) {
   // Each row edits the deck a KPLATE = 2 run wrote and runs the project
@@ -241,8 +247,34 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
            "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.2500 IS ABOVE TEND = 1.0000\n"},
       {"TEND 0", [](std::string& d) { replaceLine(d, 3, " 0.25 0.0 0.0 0.01 100 1.0E-6"); },
        korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
-      {"DT 1E308", [](std::string& d) { replaceLine(d, 3, " 1E308 0.0 1.0 0.01 100 1.0E-6"); },
+      {"DT 1E20", [](std::string& d) { replaceLine(d, 3, " 1E20 0.0 1.0 0.01 100 1.0E-6"); },
        korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
+      // Values and plates the analysis cannot take: the input data file's
+      // bound on magnitudes, a plate thinner than 1.0E-3 of its size (the
+      // cap, 120 in), a node out of the cap that turns its element over.
+      {"DT 1E308", [](std::string& d) { replaceLine(d, 3, " 1E308 0.0 1.0 0.01 100 1.0E-6"); },
+       korva::ST_PLDECK,
+       deckLine + "LINE 3 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS "
+                  "VALUE 1 OF THE LOAD STEPPING RECORD, FOUND \"1E308\"\n"},
+      {"a Young modulus of 1E30",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.10000E+31  0.20000E+00  36.0");
+       },
+       korva::ST_PLDECK,
+       deckLine + "LINE 85 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS "
+                  "VALUE 2 OF THE MATERIAL ENTRY 1, FOUND \"0.10000E+31\"\n"},
+      {"a plate 1.0E-3 thick",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.36000E+07  0.20000E+00  0.001");
+       },
+       korva::ST_PLDECK,
+       deckLine + "MATERIAL ENTRY 1: THICKNESS 0.10000E-02 IS BELOW 1.0E-3 OF THE PLATE'S SIZE "
+                  "120.00: TOO THIN TO CARRY BENDING\n"},
+      {"a node out of the cap",
+       [](std::string& d) { replaceLine(d, kNode1 + 4, "       5       5  0.0  0.0  -100.0"); },
+       korva::ST_PLDECK,
+       deckLine + "MESH: ELEMENT 2 (LABEL 2) HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT 4 "
+                  "(CORNERS NOT ANTICLOCKWISE, OR A NODE OUT OF PLACE)\n"},
       {"DT 1E-6", [](std::string& d) { replaceLine(d, 3, " 1E-6 0.0 1.0 1E-7 100 1.0E-6"); },
        korva::ST_PLDECK,
        deckLine +
@@ -389,6 +421,142 @@ TEST(FlexibleCapRun, PlateFilesThatAreFilesOfTheRunAreRefusedAndNotWrittenThroug
       EXPECT_EQ(RunDir::read(r.target), before) << r.link;
     }
   }
+}
+
+TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinite) {
+  // A cap 0.2 in thick (1/600 of its 120 in, which the decks take) bends
+  // under its load by more than its size at the first iteration of every
+  // attempt: each attempt fails there, after its iteration lines, and the
+  // increment is halved down to the smallest, with no step (it once
+  // iterated on to NaN and Infinity). A plate whose piles are not evaluated
+  // (KCTSTI 0) has no support: its equations stop at their first solve as a
+  // singular plate. Both warn naming the case, the run goes on, and no file
+  // of the run holds a number that is not finite.
+  struct Row {
+    const char* kind;
+    std::string cap;      // cap line of the input
+    int kctsti;           // value 16 of the count record
+    std::string why;      // the warning's second line
+    const char* listing;  // on the plate listing
+    const char* log;      // on the convergence log
+  };
+  const Row rows[] = {
+      {"a cap 0.2 in thick", "120.0 120.0 0.2\n", 1,
+       "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000", "", "ITER =    1 ERR1 = 0.1000E+01 D ="},
+      {"no pile springs", "120.0 120.0 36.0\n", 0, "ZERO PIVOT IN THE PLATE EQUATIONS",
+       "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ", "STEP     1"},
+  };
+  for (const Row& r : rows) {
+    RunDir dir("plnosolve");
+    RunDir::writeNames(kNames);
+    auto input = [&](char kplate) {
+      std::string in = softcap(kplate);
+      in.replace(in.find("120.0 120.0 36.0\n"), 17, r.cap);
+      return in;
+    };
+    ASSERT_EQ(run(input('2')), 0) << r.kind;
+    std::string deck = RunDir::read(deckName());
+    setCount(deck, 16, r.kctsti);
+    RunDir::write(deckName(), deck);
+    EXPECT_EQ(run(input('1')), 0) << r.kind;
+    const std::string warning =
+        "     ** WARNING **  FLEXIBLE PILE CAP NOT SOLVED FOR LOAD CASE    1\n" +
+        std::string(20, ' ') + r.why + "\n";
+    EXPECT_NE(RunDir::read(kNames[2]).find(warning), std::string::npos) << r.kind;
+    EXPECT_NE(RunDir::read(kNames[5]).find(warning), std::string::npos) << r.kind;
+    EXPECT_NE(RunDir::read(listingName()).find(r.listing), std::string::npos) << r.kind;
+    EXPECT_EQ(RunDir::read(stepsName()), "END_STEP_DATA\n") << r.kind;
+    EXPECT_NE(RunDir::read(logName()).find(r.log), std::string::npos) << r.kind;
+    for (const std::string& f : dir.listing()) {
+      const std::string text = RunDir::read(f);
+      EXPECT_EQ(text.find("NaN"), std::string::npos) << r.kind << ": " << f;
+      EXPECT_EQ(text.find("Inf"), std::string::npos) << r.kind << ": " << f;
+    }
+  }
+}
+
+TEST(FlexibleCapRun, FullDiskUnderThePlateRunNamesTheFile) {
+  // The element data of the stress recovery go to "fort3", here a device
+  // that takes no record: they cannot be read back, the plate warning names
+  // the file, and the run ends with the status of a file that lost records.
+  RunDir dir("plfull");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(softcap('2')), 0);
+  std::filesystem::create_symlink("/dev/full", korva::PLSCRATCH);
+  EXPECT_EQ(run(softcap('1')), korva::ST_WRITEFAIL);
+  const std::string why = "\n                    PLATE FILE CANNOT BE USED: fort3\n";
+  EXPECT_NE(RunDir::read(kNames[2]).find(why), std::string::npos);
+  const std::string runtime = RunDir::read(kNames[5]);
+  EXPECT_NE(runtime.find(why), std::string::npos) << runtime;
+  EXPECT_NE(runtime.find("     plate model file: \"fort3\"\n"), std::string::npos) << runtime;
+}
+
+// Runs the host program on the run directory with at most MB megabytes of
+// address space, its standard error into err.txt; its wait status.
+int hostWithin(int mb) {
+  const std::string exe =
+      (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
+          .string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlim_t bytes = static_cast<rlim_t>(mb) << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    alarm(120);
+    execl(exe.c_str(), "korva", ".", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {
+  // A 20 x 20 group on a plate of 20 x 20 elements, run by the host in a
+  // process of less and less address space: wherever the memory runs out,
+  // the plate solve's storage (the sparse factor, then the frontal
+  // equations) among them, the run ends with the engine's failure status
+  // and its end-of-run lines, never with a plate warning of equations that
+  // cannot be solved and a status 0. Not under the address sanitizer, which
+  // reserves more address space than the limits.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+  RunDir dir("plmemory");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(groupInput(20, 20, 20, 20, 2, 1)), 0) << RunDir::read(kNames[5]);
+  RunDir::write(kNames[0], groupInput(20, 20, 20, 20, 1, 1));
+  const std::string failed =
+      " *** THE ENGINE COULD NOT GO ON: NOT ENOUGH MEMORY\n     \n"
+      "     * ERROR IN ANALYSIS *\n"
+      "     THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR\n"
+      "     Execution Time    :";
+  bool solveRanOut = false;
+  for (int mb = 40; mb <= 400 && !solveRanOut; mb += 10) {
+    std::filesystem::remove(kNames[5]);
+    std::filesystem::remove(listingName());
+    const int status = hostWithin(mb);
+    ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: signal " << WTERMSIG(status);
+    const std::string runtime = RunDir::read(kNames[5]);
+    EXPECT_EQ(runtime.find("CANNOT BE SOLVED"), std::string::npos) << mb << " MB";
+    EXPECT_EQ(runtime.find("WORK STORAGE"), std::string::npos) << mb << " MB";
+    // Too little for the run to open its runtime file: its lines on
+    // standard error.
+    if (runtime.empty()) continue;
+    ASSERT_EQ(WEXITSTATUS(status), korva::ST_ENGINE)
+        << mb << " MB: the plate solve never ran out of memory\n"
+        << runtime;
+    EXPECT_NE(runtime.find(failed), std::string::npos) << mb << " MB\n" << runtime;
+    solveRanOut = RunDir::read(listingName())
+                      .find(
+                          "FRONTAL SOLVER STOPPED: WORK STORAGE NOT "
+                          "AVAILABLE") != std::string::npos;
+  }
+  EXPECT_TRUE(solveRanOut);
 }
 
 TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {

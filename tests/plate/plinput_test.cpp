@@ -83,6 +83,25 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "MATERIAL ENTRY 1: THICKNESS IS ZERO OR NEGATIVE"},
       {"material number 2", [](DeckText& d) { d.mat[0] = " 2 3.0E6 0.2 10.0"; },
        "MATERIAL ENTRY 1: MATERIAL NUMBER 2 OUTSIDE 1 TO 1"},
+      // Values the input data file refuses too, and plates the analysis
+      // cannot carry: magnitudes above 1.0E+20, a plate thinner than 1.0E-3
+      // of its size (100 x 100), an element of negative area (its corners
+      // clockwise), which every assembly would stop at.
+      {"modulus 1E30", [](DeckText& d) { d.mat[0] = " 1 1E30 0.2 10.0"; },
+       "LINE 17 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS VALUE 2 OF THE "
+       "MATERIAL ENTRY 1, FOUND \"1E30\""},
+      {"a load of -1.0E21", [](DeckText& d) { d.rest[0] = " 0.0 50.0 50.0  0.0 0.0 -1.0E21"; },
+       "NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS VALUE 6 OF ENTRY 1 OF THE SECTION"},
+      {"thickness 0.099", [](DeckText& d) { d.mat[0] = " 1 3.0E6 0.2 0.099"; },
+       "MATERIAL ENTRY 1: THICKNESS 0.99000E-01 IS BELOW 1.0E-3 OF THE PLATE'S SIZE 100.00: TOO "
+       "THIN TO CARRY BENDING"},
+      {"corners clockwise",
+       [](DeckText& d) {
+         d.el[0] =
+             "       1       1       1       1       6       8       3       4       7       5"
+             "       2";
+       },
+       "MESH: ELEMENT 1 (LABEL 1) HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT 1"},
       {"nodal load on node 12",
        [](DeckText& d) {
          ++d.n[NNLOD];
@@ -154,7 +173,7 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.5000 IS ABOVE TEND = 1.0000"},
       {"TEND 0", [](DeckText& d) { d.step = stepping("0.5", "0.0", "0.0"); },
        "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 0.50000 IS ABOVE TEND = 0.0000"},
-      {"DT 1E308", [](DeckText& d) { d.step = stepping("1E308", "0.0", "1.0"); },
+      {"DT 1E20", [](DeckText& d) { d.step = stepping("1E20", "0.0", "1.0"); },
        "LOAD STEPPING RECORD TAKES NO STEP"},
       {"DT 1E-6", [](DeckText& d) { d.step = stepping("1E-6", "0.0", "1.0"); },
        "LOAD STEPPING RECORD TAKES MORE THAN 10000 STEPS: (TEND - TINI) / DT = 0.10000E+07"},

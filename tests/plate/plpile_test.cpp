@@ -261,9 +261,11 @@ TEST(PlateOnPiles, SoftAndStiffCapsOnStiffPilesConvergeAndCarryTheLoad) {
 }
 
 TEST(PlateOnPiles, PilesThatDoNotCloseFailEveryAttempt) {
-  // A pile whose lateral solution does not close gives no true force: every
-  // attempt fails at once and halves the increment until it falls below
-  // the smallest, and the run ends short of the load with no step.
+  // A pile whose lateral solution does not close gives no true force nor
+  // tangent: every attempt fails at once, before its equations are solved
+  // (the failed piles leave the plate without support, which a solve would
+  // report as a singular plate), and halves the increment until it falls
+  // below the smallest; the run ends short of the load with no step.
   PlateRunDir run("plnoclose");
   group({{-30, 0}, {30, 0}}, 120.0, 60.0, 2, 1, 3.0E6);
   MAXITLLP = 1;
@@ -279,7 +281,8 @@ TEST(PlateOnPiles, PilesThatDoNotCloseFailEveryAttempt) {
     iters += l.rfind("ITER =", 0) == 0;
   }
   EXPECT_EQ(tried, (std::vector<double>{1.0, 0.5, 0.25}));
-  EXPECT_EQ(iters, 3);
+  EXPECT_EQ(iters, 0);
+  EXPECT_EQ(PlateRunDir::read(listingName()).find("PIVOT"), std::string::npos);
   EXPECT_NE(log.find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), std::string::npos);
   EXPECT_EQ(PlateRunDir::read(stepsName()), "END_STEP_DATA\n");
 }

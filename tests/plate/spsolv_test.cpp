@@ -324,5 +324,123 @@ TEST(SparseSolve, PivotFailureOfAWideFrontIsTheFrontalSolversListing) {
   }
 }
 
+// The two plates of the solver choice, to be solved by FRSOLV: a 3 x 2
+// mesh in element order (its front is narrow: the frontal solver), and the
+// 6 x 6 mesh in a random element order (wide: the sparse solve), with the
+// restraints FIXES of each.
+struct SolverPlate {
+  const char* name;
+  Mesh m;
+  double a, b;  // the rectangle [0, a] x [0, b]
+  bool sparse;  // FRSOLV hands it to the sparse solve
+};
+std::vector<SolverPlate> solverPlates() {
+  std::vector<SolverPlate> v;
+  v.push_back({"frontal (3 x 2)", rectMesh(8, 3, 2, 6.0, 4.0), 6.0, 4.0, false});
+  Shuffled s;
+  v.push_back({"sparse (6 x 6, shuffled)", s.m, 12.0, 12.0, true});
+  return v;
+}
+
+// Adds RATIO times its magnitude to the diagonal of every element matrix:
+// springs on every variable, RATIO of the plate's own stiffness.
+void addSprings(PlateArrays& a, double ratio) {
+  for (int e = 1; e <= PLCTL.NELEM; ++e)
+    for (int k = 1; k <= PLCTL.NEVAB; ++k) a.ESTIF(k, k, e) += ratio * std::fabs(a.ESTIF(k, k, e));
+}
+
+TEST(PlateSolvers, PlateWithoutSupportIsSingularInTheFrontalAndTheSparseSolveAlike) {
+  // A plate with no restraint and springs of RATIO of its own stiffness on
+  // every variable, under a pressure. Without springs it moves as a rigid
+  // body: its pivots of those movements cancel to rounding noise, 1E-17 to
+  // 1E-15 of their scale, and both solvers stop at one of them, the frontal
+  // solver with its pivot line (the sparse solve hands the call to it).
+  // Springs of 1E-17 of the stiffness are lost in that rounding; springs of
+  // 1E-9 hold the plate (their pivots some 1E-8 of their scale).
+  struct Row {
+    double ratio;
+    bool singular;
+  };
+  const Row rows[] = {{0.0, true}, {1.0E-17, true}, {1.0E-9, false}};
+  for (const SolverPlate& sp : solverPlates())
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(sp.name) + ", springs " + std::to_string(r.ratio));
+      auto pl = makePlate(sp.m, 2, Material{}, {});
+      ASSERT_TRUE(assemble(*pl));
+      addSprings(*pl, r.ratio);
+      addPressure(*pl, 1.0);
+      PlateArrays& a = *pl;
+      if (sp.sparse) {
+        EXPECT_EQ(sparse(a), !r.singular);
+        sparseFree();
+      }
+      PlateFiles files;
+      EXPECT_EQ(solve(a), r.singular ? PLST_PIVOT : 0);
+      EXPECT_EQ(sparseFactorValues() > 0, sp.sparse);
+      const std::string text = files.listingText();
+      EXPECT_EQ(text.find("    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ") !=
+                    std::string::npos,
+                r.singular)
+          << text;
+      if (!r.singular) {
+        // The springs carry the load: the total of their forces along z is
+        // the pressure on the plate.
+        double pz = 0.0, fz = 0.0;
+        for (int e = 1; e <= PLCTL.NELEM; ++e)
+          for (int k = 1; k <= PLCTL.NNODE; ++k) {
+            const int v = 6 * (a.LNODS(k, e) - 1) + 3;
+            pz += a.ELOAD(6 * (k - 1) + 3, e);
+            fz += r.ratio * std::fabs(a.ESTIF(6 * (k - 1) + 3, 6 * (k - 1) + 3, e)) /
+                  (1.0 + r.ratio) * a.DSDIS(v);
+          }
+        EXPECT_NEAR(fz, pz, 1e-6 * pz);
+      }
+      FRFREE();
+    }
+}
+
+TEST(PlateSolvers, NegativePivotsAreCountedAlikeByTheFrontalAndTheSparseSolve) {
+  // A negative spring of ten times its stiffness on ROTZ of three nodes far
+  // apart gives the supported plate three negative eigenvalues, and so three
+  // negative pivots in any elimination order (the inertia of the matrix):
+  // both solvers solve it, as the dense elimination does, and write the
+  // count on the listing.
+  for (const SolverPlate& sp : solverPlates()) {
+    SCOPED_TRACE(sp.name);
+    auto pl = makePlate(sp.m, 2, Material{}, simpleSupport(sp.m, sp.a, sp.b));
+    ASSERT_TRUE(assemble(*pl));
+    addPressure(*pl, 1.0);
+    PlateArrays& a = *pl;
+    const int n = sp.m.npoin();
+    for (int node : {1, n / 2, n}) {
+      double diag = 0.0;
+      int first = 0, at = 0;
+      for (int e = 1; e <= PLCTL.NELEM; ++e)
+        for (int k = 1; k <= PLCTL.NNODE; ++k)
+          if (a.LNODS(k, e) == node) {
+            diag += a.ESTIF(6 * k, 6 * k, e);
+            if (first == 0) {
+              first = e;
+              at = k;
+            }
+          }
+      a.ESTIF(6 * at, 6 * at, first) -= 11.0 * diag;
+    }
+    std::vector<double> u, react;
+    ASSERT_TRUE(denseSolve(a, u, react));
+    PLRUN = PlateRunState{};
+    PlateFiles files;
+    ASSERT_EQ(solve(a), 0);
+    EXPECT_EQ(sparseFactorValues() > 0, sp.sparse);
+    EXPECT_LT(relDiff(vec(a.DSDIS), u), 1e-9);
+    const std::string text = files.listingText();
+    EXPECT_NE(text.find("    STEP     1 ITERATION    1:     3 NEGATIVE PIVOTS IN THE PLATE "
+                        "EQUATIONS\n"),
+              std::string::npos)
+        << text;
+    FRFREE();
+  }
+}
+
 }  // namespace
 }  // namespace korva
