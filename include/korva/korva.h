@@ -9,7 +9,10 @@
  *
  * One process runs one analysis at a time: a call while another call of the
  * process runs returns KORVA_STATUS_RUN_IN_PROGRESS at once and touches no
- * file. Each call starts from the state of a fresh process. The runtime file
+ * file. One working directory holds one run at a time: a call while a run
+ * of another process goes on in the same directory returns
+ * KORVA_STATUS_DIRECTORY_IN_USE at once and touches no file. Each call
+ * starts from the state of a fresh process. The runtime file
  * named on line 10 of "Names.dat" ends with the message of the status.
  *
  * Usable from C (C89 and later) and C++. */
@@ -74,7 +77,8 @@
 #define KORVA_STATUS_FILE_NOT_OPENED 103
 #define KORVA_STATUS_ENGINE_FAILURE 104 /* out of memory or an internal error */
 #define KORVA_STATUS_FILE_NOT_WRITTEN 105
-#define KORVA_STATUS_RUN_IN_PROGRESS 106 /* called while another call of the process runs */
+#define KORVA_STATUS_RUN_IN_PROGRESS 106  /* called while another call of the process runs */
+#define KORVA_STATUS_DIRECTORY_IN_USE 107 /* another process runs in the working directory */
 
 /* Input data file as read (110-149). */
 #define KORVA_STATUS_INPUT_ENDS 110  /* the file ends before its data are complete */

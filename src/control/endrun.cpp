@@ -21,7 +21,10 @@ namespace {
 constexpr int kSummaryWidth = 120;  // characters of a summary scratch line that are copied
 
 void copySummaryScratch() {
-  if (!summaryScratchOpened() || !openChannel(IUSUMS, FNSUMS.view())) return;
+  if (!summaryScratchOpened()) return;
+  // A scratch file that cannot be opened again (its folder removed while the
+  // run went on) has lost the case summary for the summary file.
+  if (!openChannel(IUSUMS, FNSUMS.view())) return recordLost(IUSUMS, FNSUMS.trimmed());
   std::string line;
   while (readLine(IUSUMS, line)) {
     line.resize(kSummaryWidth, ' ');
@@ -88,13 +91,17 @@ void ENDRUN(int& ISTAT) {
   std::vector<std::string> lines = endLines(ISTAT, lostFileText());
 
   // The status goes to the runtime file, or to standard error when the run
-  // ended before that file was open or when the file did not take it.
+  // ended before that file was open, when the file did not take it, or when
+  // no one can find it any more by its name (it or its folder was removed
+  // while the run went on).
   if (!channelOpen(IURUN)) return toStandardError(lines);
+  bool named = true;
   try {
     for (const std::string& s : lines) writeLine(IURUN, ldText(s));
     flushChannel(IURUN);
     int mode = 1;
     EXETIME(mode);
+    named = channelStillNamed(IURUN);
   } catch (...) {
     // No storage left even for these lines: they go to standard error.
     closeChannel(IURUN);
@@ -102,11 +109,17 @@ void ENDRUN(int& ISTAT) {
   }
   closeChannel(IURUN);
   std::string path;
-  if (!channelFailed(IURUN, path)) return;
-  RUNFILECHK(ISTAT);
-  lines = endLines(ISTAT, lostFileText());
-  const std::string runtime = runFileText(*runFileOfLine(NAMESRUNTIME), path);
-  if (lines.back() != runtime) lines.push_back(runtime);
+  if (channelFailed(IURUN, path)) {
+    RUNFILECHK(ISTAT);
+    lines = endLines(ISTAT, lostFileText());
+    const std::string runtime = runFileText(*runFileOfLine(NAMESRUNTIME), path);
+    if (lines.back() != runtime) lines.push_back(runtime);
+  } else if (!named) {
+    lines.push_back(runFileText(*runFileOfLine(NAMESRUNTIME), FNRUN.trimmed()) +
+                    " CAN NO LONGER BE FOUND BY ITS NAME");
+  } else {
+    return;
+  }
   toStandardError(lines);
 }
 

@@ -1,10 +1,15 @@
 // The exported entry point. On 32-bit Windows builds the front end calls it
 // with the standard calling convention; elsewhere it is a plain C function.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "control/stages.h"
 #include "io/files.h"
@@ -39,24 +44,83 @@ struct RunTaken {
   ~RunTaken() { gRunning.store(0); }
 };
 
+// The working directory of a run, locked for the whole run against runs of
+// other processes: two runs in one directory would write over each other's
+// reports (the runtime file interleaved, or one run's reports holding the
+// other's results under a status 0). The lock is the system's advisory lock
+// on the directory itself (flock on a descriptor of "."): it creates no
+// file, holds whatever the front end does to the files in it (Names.dat
+// replaced by a rename included), and goes with the process however the
+// process ends, kill -9 included, so that no stale lock is left behind.
+// Runs in different directories do not meet. A directory that cannot be
+// opened for reading, or a file system that keeps no such locks, leaves the
+// run unlocked: it goes on as it would have without the lock.
+struct DirectoryLock {
+  int fd = -1;
+  bool busy = false;  // a run of another process holds the directory
+
+  DirectoryLock() {
+    fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) return;
+    busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    fd = -1;
+  }
+  // Let go explicitly, not only by the close: a child forked while the run
+  // went on shares the descriptor, and would otherwise keep the directory
+  // locked for as long as it lives.
+  ~DirectoryLock() {
+    if (fd < 0) return;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+};
+
+// A call refused at once: its status lines (and the line after them) on
+// standard error, since no file of the run may be touched.
+int refuse(int status, const std::string& after = {}) {
+  try {
+    for (const std::string& s : korva::statusLines(status))
+      std::fprintf(stderr, "%s\n", korva::ldText(s).c_str());
+    if (!after.empty()) std::fprintf(stderr, "%s\n", korva::ldText(after).c_str());
+  } catch (...) {
+  }
+  return status;
+}
+
+std::string workingDirectoryLine() {
+  std::error_code ec;
+  return "    IN THE WORKING DIRECTORY " + std::filesystem::current_path(ec).string();
+}
+
 }  // namespace
 
 // No exception leaves the engine: the front end's process goes on whatever
 // happens in a run. RUNMAIN turns a failed stage into its status and still
 // ends the run; what fails beyond that (the end of run itself) is caught
 // here, with every file closed. A call while another call of the process
-// runs returns at once with its own status and touches no file.
+// runs, or while a run of another process goes on in the same working
+// directory, returns at once with its own status and touches no file.
 extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int code) {
   if (code != 3) return 1;
-  if (!takeRun()) {
+  if (!takeRun()) return refuse(korva::ST_BUSY);
+  const RunTaken taken;
+  // Taken before anything of the run and held to the end of ENDRUN.
+  const DirectoryLock locked;
+  if (locked.busy) {
+    std::string where;
     try {
-      for (const std::string& s : korva::statusLines(korva::ST_BUSY))
-        std::fprintf(stderr, "%s\n", korva::ldText(s).c_str());
+      where = workingDirectoryLine();
     } catch (...) {
     }
-    return korva::ST_BUSY;
+    return refuse(korva::ST_DIRBUSY, where);
   }
-  const RunTaken taken;
   int ISTAT = 0;
   try {
     korva::RUNMAIN(ISTAT);

@@ -45,16 +45,22 @@ const RunFile& fileOfName(const Text<256>& name) {
   return *runFileOfLine(NAMESFIRST);
 }
 
+// Every name of lines 5 to 26, before any file is opened: only a regular
+// file or a character device serves as a file of the run (a directory takes
+// no record, a pipe would hold the run's opening for ever and a block device
+// is a disk), and a name the file system cannot hold is said to be one.
 // One file, one role: a name that is "Names.dat" itself or the file of an
 // earlier line would have the run overwrite the file it reads or two of its
 // files each other's records. Each name's file is looked up once. Blank
 // names are left to the opening, which refuses them.
-bool namesDistinct(int& ISTAT) {
+bool namesUsable(int& ISTAT) {
   const FileIdentity names = fileIdentity("Names.dat");
   RunFileIdentities ids;
   runFileIdentities(ids);
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
+    if (const std::string fault = nameFault(f.name->trimmed()); !fault.empty())
+      return openFailed(f, ISTAT, fault);
     if (sameFile(ids.line[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
     for (int k = NAMESFIRST; k < line; ++k)
       if (sameFile(ids.line[line], ids.line[k]))
@@ -96,7 +102,7 @@ bool readNames(int& ISTAT) {
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  return namesDistinct(ISTAT);
+  return namesUsable(ISTAT);
 }
 
 // The input data file is only read: a missing or unreadable one is named as
@@ -106,16 +112,20 @@ bool openInput(int& ISTAT) {
   const RunFile& f = *runFileOfLine(NAMESFIRST);
   errno = 0;
   if (openChannel(IUINP, FNINP.view(), Replace::Never)) return true;
-  if (errno == ENOENT || errno == ENOTDIR) return openFailed(f, ISTAT, "DOES NOT EXIST");
-  // A blank name, a directory, or a file open on another channel.
-  if (errno == 0 || errno == EISDIR) return openFailed(fileOfName(FNINP), ISTAT);
+  const int err = errno;
+  if (err == ENOENT || err == ENOTDIR) return openFailed(f, ISTAT, "DOES NOT EXIST");
+  // A blank name, a file open on another channel, or a name that is no
+  // file (made one since the names were looked at).
+  if (err == 0 || err == EISDIR || err == ENXIO)
+    return openFailed(f, ISTAT, nameFault(FNINP.trimmed()));
   return openFailed(f, ISTAT, "CANNOT BE READ");
 }
 
 }  // namespace
 
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
-  return openChannel(iu, name.view()) || openFailed(fileOfName(name), ISTAT);
+  return openChannel(iu, name.view()) ||
+         openFailed(fileOfName(name), ISTAT, nameFault(name.trimmed()));
 }
 
 const std::string& runFilesDetail() { return gDetail; }

@@ -2,6 +2,7 @@
 // current directory), where "Names.dat" names the files of the run, and exits
 // with the engine's status (0 when the analysis completed). Its own usage
 // errors exit with KORVA_HOST_USAGE, a code no status of the engine takes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,14 +66,29 @@ int usageError(const char* what, const char* arg) {
 
 // Line `line` of "Names.dat" without its trailing blanks and carriage
 // return: line 7 the results file, 10 the runtime file (where the engine
-// explains the status), 11 the computation status file.
+// explains the status), 11 the computation status file. Read only when it is
+// a regular file, opened without waiting: a pipe in its place would hold the
+// host before the engine could refuse it.
 std::string namesLine(int line) {
-  std::ifstream in("Names.dat");
+  const int fd = open("Names.dat", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
   std::string text;
-  for (int n = 1; n <= line && std::getline(in, text); ++n)
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // A few lines of at most a few hundred characters each.
+    constexpr std::size_t kMost = 65536;
+    char buf[4096];
+    ssize_t k;
+    while (text.size() < kMost && (k = read(fd, buf, sizeof buf)) > 0)
+      text.append(buf, static_cast<std::size_t>(k));
+  }
+  close(fd);
+  std::istringstream in(text);
+  std::string l;
+  for (int n = 1; n <= line && std::getline(in, l); ++n)
     if (n == line) {
-      while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-      return text;
+      while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+      return l;
     }
   return {};
 }
@@ -191,8 +208,10 @@ int main(int argc, char** argv) {
       // A status raised before the runtime file was open (Names.dat missing,
       // short or naming a file that cannot be opened) is explained on
       // standard error, and the runtime file, if one exists, is an earlier
-      // run's.
-      if (writtenByRun(before, fileState(rt))) {
+      // run's. A run refused because another process runs in the directory
+      // touches no file: the runtime file that changes meanwhile is that
+      // other run's.
+      if (status != KORVA_STATUS_DIRECTORY_IN_USE && writtenByRun(before, fileState(rt))) {
         std::fprintf(stderr,
                      "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
                      status, fromCaller(dir, rt).c_str());

@@ -100,6 +100,35 @@ std::string_view trimRight(std::string_view s) {
   return s;
 }
 
+// Opens a file of a run without waiting: a pipe (FIFO) would hold a plain
+// open until a peer opens its other end, that is for ever. Only a regular
+// file or a character device serves as a file of a run; the opening of
+// anything else is let go again, errno EISDIR for a directory and ENXIO for
+// the rest (a pipe, a socket, a block device), as the opening of a pipe for
+// writing that no one reads fails. Blocking is put back once the file is
+// known (a device then waits as a file does). Never becomes the terminal of
+// the process.
+int openFile(const char* path, int flags, mode_t mode = 0666) {
+  int fd;
+  do fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool known = fstat(fd, &st) == 0;
+  if (!known || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    const int why = known && S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+// An opening refused because the name is no file (see openFile).
+bool notAFile(int err) { return err == EISDIR || err == ENXIO; }
+
 void recordFailure(Channel& c, const std::string& path) {
   c.lost = true;
   if (c.failed) return;
@@ -411,7 +440,7 @@ bool startWriting(Channel& c) {
   if (writes) {
     c.fd = probe;
   } else {
-    c.fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (c.inPlace ? 0 : O_TRUNC), 0666);
+    c.fd = openFile(c.path.c_str(), O_WRONLY | O_CREAT | (c.inPlace ? 0 : O_TRUNC));
     if (probe >= 0) ::close(probe);
   }
   c.at = 0;
@@ -479,27 +508,22 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   // Keep an existing file untouched (a read-only one serves for reading, a
   // write-only one for writing); create a missing one. A directory, which
   // would open for reading on this platform and take no record (a report
-  // named so lost without a word), refuses to be created.
+  // named so lost without a word), and a pipe, which would hold the opening
+  // for ever, are no files (openFile).
   int probe = -1;
   if (how == Replace::Never) {
-    probe = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    probe = openFile(name.c_str(), O_RDONLY);
     if (probe < 0) return false;
-    struct stat st;
-    if (fstat(probe, &st) != 0 || S_ISDIR(st.st_mode)) {
-      ::close(probe);
-      errno = EISDIR;
-      return false;
-    }
   }
   if (how == Replace::InPlace) {
-    probe = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (probe < 0 && errno == EISDIR) return false;
+    probe = openFile(name.c_str(), O_WRONLY | O_CREAT);
+    if (probe < 0 && notAFile(errno)) return false;
   }
   const bool writes = how == Replace::InPlace && probe >= 0;
-  if (probe < 0) probe = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (probe < 0) probe = openFile(name.c_str(), O_RDONLY | O_CREAT);
   if (probe < 0) {
-    if (errno == EISDIR) return false;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (notAFile(errno)) return false;
+    const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return false;
     ::close(fd);
   }
@@ -685,6 +709,22 @@ bool channelFailed(int iu, std::string& path) {
   return c->failed;
 }
 
+void recordLost(int iu, std::string_view path) {
+  Channel* c = chan(iu);
+  if (c) recordFailure(*c, std::string(path));
+}
+
+bool channelStillNamed(int iu) {
+  Channel* c = chan(iu);
+  if (!c || c->mode == Mode::Closed) return false;
+  int fd = c->fd >= 0 ? c->fd : c->probe;
+  if (fd < 0 && c->fp) fd = ::fileno(c->fp);
+  struct stat named, held;
+  if (::stat(c->path.c_str(), &named) != 0) return false;
+  if (fd < 0 || fstat(fd, &held) != 0) return true;
+  return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 void clearChannelFailures() {
   for (int iu = 1; iu < MXCHAN; ++iu) {
     Channel& c = channels()[iu];
@@ -737,10 +777,21 @@ bool startReading(Channel& c) {
     // since.
     const int probe = takeReadProbe(c);
     releaseFile(c);
-    const bool readBack = !(c.failed && c.failedPath == c.path) && !keepsNoRecords(c);
+    const bool lostHere = c.failed && c.failedPath == c.path;
+    // A file that took the run's records and keeps none (a device such as
+    // /dev/null) gives nothing of them back: its records count as lost, so
+    // that the run ends with the write failure's status instead of going on
+    // as if the file were empty.
+    const bool keepsNone = !lostHere && keepsNoRecords(c);
+    if (keepsNone) recordFailure(c, c.path);
+    const bool readBack = !lostHere && !keepsNone;
     c.fp = readBack && probe >= 0 ? ::fdopen(probe, "rb") : nullptr;
     if (!c.fp && probe >= 0) ::close(probe);
-    if (!c.fp && readBack) c.fp = std::fopen(c.path.c_str(), "rb");
+    if (!c.fp && readBack) {
+      const int fd = openFile(c.path.c_str(), O_RDONLY);
+      c.fp = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+      if (!c.fp && fd >= 0) ::close(fd);
+    }
     c.mode = Mode::Reading;
     c.rbuf.clear();
     c.rpos = 0;
@@ -836,7 +887,7 @@ bool readStart(int iu, std::string& text, std::size_t most) {
   releaseFile(*c);
   c->mode = Mode::Idle;
   c->nread = 0;
-  const int fd = probe >= 0 ? probe : ::open(c->path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = probe >= 0 ? probe : openFile(c->path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   text.resize(most);
   std::size_t got = 0;

@@ -32,10 +32,13 @@ enum class Replace { AtFirstRecord, InPlace, Never };
 
 // Opens channel iu on path (trailing blanks removed). Returns false when the
 // file can neither be opened nor created (with Replace::Never: does not
-// exist or cannot be read, errno saying which), when the name is blank or
-// names a directory (errno EISDIR), or when the file is open on another
-// channel; the channel then stays closed, and records written to it count
-// as lost (channelFailed).
+// exist or cannot be read, errno saying which), when the name is blank,
+// when it names something that is neither a regular file nor a character
+// device (errno EISDIR for a directory, ENXIO for a pipe, a socket or a
+// block device), or when the file is open on another channel; the channel
+// then stays closed, and records written to it count as lost
+// (channelFailed). No opening of the file layer waits: a pipe is refused at
+// once, not opened when a peer comes.
 bool openChannel(int iu, std::string_view path, Replace how = Replace::AtFirstRecord);
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
@@ -73,8 +76,16 @@ bool writeFailedOnce(int iu);
 // failed. path names the file. Flushes the channel first. A failure stays
 // on record when the channel is closed; a file the run never writes has none.
 bool channelFailed(int iu, std::string& path);
+// Counts the records of channel iu as lost, with path as the file: a file
+// the run wrote and must read back but cannot open again.
+void recordLost(int iu, std::string_view path);
 // Forgets every channel's failures and the files it wrote: the start of a run.
 void clearChannelFailures();
+// True when the file of open channel iu is still the file its name leads to
+// (by device and inode): false when the file or its folder was removed or
+// renamed since it was opened, so that no one finds its records by its
+// name, or when the channel is not open.
+bool channelStillNamed(int iu);
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);
@@ -83,8 +94,8 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // wrote: one with a record that did not reach it in this run (a full disk,
 // a device that refuses and gives zeros without end when read) reads as
 // empty, as does one the run wrote that keeps no records (a device, not a
-// file); the run then ends with the write failure's status, or finds no
-// records where it wrote some.
+// file), whose records then count as lost too; the run ends with the write
+// failure's status at its next check.
 
 // Unformatted input: the next record, which must hold exactly n bytes.
 // Returns false at the end of the file, on a record of another size (it is

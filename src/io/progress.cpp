@@ -7,6 +7,8 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/runnames.h"
+#include "model/reset.h"
 #include "model/run.h"
 
 namespace korva {
@@ -19,6 +21,11 @@ constexpr std::string_view kProcLabel = "     Number Processors :";
 std::string processorLine(int used) {
   return std::string(kProcLabel) + fI(used, 3) + "/" + fI(NMAXTH, 2);
 }
+
+// The run has said that its progress file does not take its messages.
+bool gProgressWarned = false;
+void resetProgress() { gProgressWarned = false; }
+const ResetHook hook(&resetProgress);
 
 }  // namespace
 
@@ -70,12 +77,21 @@ int pollStopRequest() {
 }
 
 void writeProgress(std::initializer_list<std::string_view> records) {
-  // Written also when the file cannot be opened: its records then count as
-  // lost, and the run ends with the write failure's status as for every
-  // other report.
   openChannel(IUPROG, FNPROG.view(), Replace::InPlace);
   for (std::string_view r : records) writeLine(IUPROG, r);
   closeChannel(IUPROG);
+  // A progress file that does not take the messages (a full device, a folder
+  // that is not there, a file the user may not write) costs the front end
+  // its view of the run, not a result: the run goes on, and says so once on
+  // the runtime file.
+  std::string path;
+  if (gProgressWarned || !channelFailed(IUPROG, path)) return;
+  gProgressWarned = true;
+  std::string named = runFileText(*runFileOfLine(NAMESPROGRESS), path);
+  named.erase(0, named.find_first_not_of(' '));
+  writeLine(IURUN, " **** WARNING **** " + named +
+                       " DOES NOT TAKE THE PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM");
+  flushChannel(IURUN);
 }
 
 std::string exeTimeLine(double T) {

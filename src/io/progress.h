@@ -26,8 +26,9 @@ int pollStopRequest();
 // One progress message: opens the progress channel on FNPROG, writes the
 // records given (each one whole line) over the previous message and closes
 // it (Replace::InPlace: a message at every cap iteration). A file that
-// cannot be opened or written loses the message as a report loses a record
-// (RUNFILECHK).
+// cannot be opened or written loses the message and the run goes on: the
+// first such loss of a run writes one warning line naming the file on the
+// runtime file, and none counts as a lost report record (RUNFILECHK).
 void writeProgress(std::initializer_list<std::string_view> records);
 
 // The first integer of a list-directed read of text, as the run-time library

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -139,11 +140,25 @@ std::string runFileText(const RunFile& f, std::string_view name) {
          std::string(name) + "\"";
 }
 
+std::string nameFault(std::string_view name) {
+  struct stat st;
+  if (name.empty()) return {};
+  if (::stat(std::string(name).c_str(), &st) != 0)
+    return errno == ENAMETOOLONG ? "IS LONGER THAN THE FILE SYSTEM ALLOWS" : "";
+  if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "IS A DIRECTORY";
+  if (S_ISFIFO(st.st_mode)) return "IS A PIPE";
+  if (S_ISSOCK(st.st_mode)) return "IS A SOCKET";
+  if (S_ISBLK(st.st_mode)) return "IS A BLOCK DEVICE";
+  return "IS NOT A FILE";
+}
+
 std::string lostFileText() {
   std::string path;
   for (const RunFile& f : kNames) {
-    // The files the run only reads.
-    if (f.iu == IUINP || f.iu == IUSTOP) continue;
+    // The files the run only reads, and the progress file, whose failure
+    // loses no result (io/progress.h).
+    if (f.iu == IUINP || f.iu == IUSTOP || f.iu == IUPROG) continue;
     if (channelFailed(f.iu, path)) return runFileText(f, path);
   }
   for (int iu : kPlateChannels)

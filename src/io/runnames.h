@@ -16,6 +16,7 @@ constexpr int NAMESLINES = 26;             // lines of "Names.dat"
 constexpr int NAMEWIDTH = 256;             // characters of a file name kept
 constexpr std::size_t NAMESRECORD = 4096;  // characters of a line of "Names.dat" read
 constexpr int NAMESRUNTIME = 10;           // line of the runtime file
+constexpr int NAMESPROGRESS = 13;          // line of the progress file
 constexpr int NAMESSTOP = 18;              // line of the stop-request file
 
 struct RunFile {
@@ -58,8 +59,17 @@ void runFileIdentities(RunFileIdentities& ids);
 // such line; 0 when it is no file of the run.
 int runFileLine(const FileIdentity& file, const RunFileIdentities& ids);
 
+// What keeps an existing file from serving as a file of the run, as the
+// words that follow its name in the message: only a regular file or a
+// character device serves ("IS A DIRECTORY", "IS A PIPE", "IS A SOCKET",
+// "IS A BLOCK DEVICE"), and a name the file system cannot hold ("IS LONGER
+// THAN THE FILE SYSTEM ALLOWS"). Empty when nothing does, also for a name
+// of a file not made yet. Looks at the file without opening it.
+std::string nameFault(std::string_view name);
+
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
-// stop-request file, which is only read, or a file of the plate model) whose
+// stop-request file, which is only read, and the progress file, whose
+// messages the run goes on without, or a file of the plate model) whose
 // records did not all reach it: ISTAT becomes ST_WRITEFAIL when it is 0.
 // False when every record reached its file.
 bool RUNFILECHK(int& ISTAT);

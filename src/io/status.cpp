@@ -75,6 +75,9 @@ const StatusText kStatus[] = {
     {ST_WRITEFAIL, {"    * ERROR IN ANALYSIS *", "    A REPORT OR WORK FILE CANNOT BE WRITTEN"}},
     {ST_BUSY,
      {"    * ERROR IN ANALYSIS *", "    ANOTHER RUN OF THE ENGINE GOES ON IN THIS PROCESS"}},
+    {ST_DIRBUSY,
+     {"    * ERROR IN ANALYSIS *",
+      "    ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING DIRECTORY"}},
     // input data file (110-149); the line before the status names the section,
     // the line and what was expected
     {ST_INEOF,

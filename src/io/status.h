@@ -49,6 +49,10 @@ constexpr int ST_WRITEFAIL = 105;  // records of a report or work file did not r
 // A call of the entry point while another one of the process runs: answered
 // at once (message on standard error), no file touched.
 constexpr int ST_BUSY = 106;
+// A call of the entry point while a run of another process goes on in the
+// same working directory (which that run holds locked): answered at once
+// (message on standard error), no file touched.
+constexpr int ST_DIRBUSY = 107;
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need

@@ -7,16 +7,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "io/runnames.h"
+#include "support/golden.h"
 #include "support/rundir.h"
+#include "support/space_deck.h"
 
 using korva::testing::defaultNames;
 using korva::testing::RunDir;
@@ -60,43 +66,73 @@ int runInChild(std::chrono::seconds deadline) {
 
 }  // namespace
 
+// A deck whose piles pass the end of their axial curve: the warnings of the
+// bearing failures go through the warnings scratch file to the results file.
+std::string bearingDeck() {
+  korvatest::SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 48.0);
+  deck.axial = {{-2.0, -4.0E5}, {0.0, 0.0}, {0.1, 1.0E5}, {0.5, 1.2E5}};
+  korvatest::SpaceCase c;
+  c.load[0] = 6.0E5;
+  c.facinc = 0.25;
+  c.facmin = 0.25;
+  deck.cases.push_back(c);
+  return deck.text();
+}
+
 TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
   const bool devices = std::filesystem::exists("/dev/full") && std::filesystem::exists("/dev/zero");
   if (!devices) GTEST_SKIP() << "no /dev/full or /dev/zero here";
   const std::string plane = source("examples/plane/input.dat");
   const std::string estimation = source("tests/stiffness/plane_linear/input.dat");
+  const std::string bearing = bearingDeck();
   // The header line of the control section (line 3) with 1000 more characters.
   std::string longLine = plane;
   longLine.insert(longLine.find('\n', longLine.find("* CONTROL:")), std::string(1000, '-'));
+  // One name component of 256 characters: within the width of a name, beyond
+  // what the file system allows.
+  const std::string tooLong(256, 'r');
   struct Case {
     const char* what;
     int line;  // of Names.dat, whose name is replaced; 0 none
-    const char* name;
+    std::string name;
     std::string deck;
     int status;
     const char* where;  // the file that holds the message: "job.run" or "err.txt"
     std::string message;
     void (*prepare)() = nullptr;  // what the directory holds besides the deck
   };
-  const auto progressDirectory = [] { std::filesystem::create_directory("job.prog"); };
-  // Not for root, whom no permission stops.
   const auto progressReadOnly = [] {
     RunDir::write("job.prog", "message of an earlier run\n");
     std::filesystem::permissions("job.prog", std::filesystem::perms::owner_read);
   };
-  const Case cases[] = {
+  // A progress file that does not take the messages: the run goes on, with
+  // one warning line at the head of the runtime file.
+  const auto progressWarning = [](const std::string& name) {
+    return " **** WARNING **** progress file (line 13 of Names.dat): \"" + name +
+           "\" DOES NOT TAKE THE PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM\n";
+  };
+  const std::string lost = "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n";
+  std::vector<Case> cases = {
       {"stop-request file that never ends (a device of zeros)", 18, "/dev/zero", plane, 0,
        "job.run", "     ANALYSIS COMPLETED\n"},
       {"stop-request file that refuses records and reads as zeros", 18, "/dev/full", plane, 0,
        "job.run", "     ANALYSIS COMPLETED\n"},
       {"summary scratch file on a full device, read back at the end", 26, "/dev/full", plane, 105,
-       "job.run",
-       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
-       "     summary scratch file (line 26 of Names.dat): \"/dev/full\"\n"},
+       "job.run", lost + "     summary scratch file (line 26 of Names.dat): \"/dev/full\"\n"},
       {"imposed-displacement work file on a full device, read back by the stiffness tables", 15,
        "/dev/full", estimation, 105, "job.run",
-       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
-       "     imposed-displacement work file (line 15 of Names.dat): \"/dev/full\"\n"},
+       lost + "     imposed-displacement work file (line 15 of Names.dat): \"/dev/full\"\n"},
+      // Read-back files that take every record and keep none.
+      {"summary scratch file that keeps no records", 26, "/dev/null", plane, 105, "job.run",
+       lost + "     summary scratch file (line 26 of Names.dat): \"/dev/null\"\n"},
+      {"imposed-displacement work file that keeps no records", 15, "/dev/null", estimation, 105,
+       "job.run",
+       lost + "     imposed-displacement work file (line 15 of Names.dat): \"/dev/null\"\n"},
+      {"imposed-load work file that keeps no records", 16, "/dev/null", estimation, 105, "job.run",
+       lost + "     imposed-load work file (line 16 of Names.dat): \"/dev/null\"\n"},
+      {"warnings scratch file that keeps no records", 21, "/dev/null", bearing, 105, "job.run",
+       lost + "     warnings scratch file (line 21 of Names.dat): \"/dev/null\"\n"},
       {"input data file that never ends", 5, "/dev/zero", plane, 111, "job.run",
        " *** INPUT DATA ERROR IN SECTION 0, TITLES, LINE 1: LINE LONGER THAN 1000 CHARACTERS, "
        "EXPECTED THE FIRST TITLE LINE\n"
@@ -109,19 +145,39 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
       {"input line longer than any deck needs", 0, "", longLine, 111, "job.run",
        " *** INPUT DATA ERROR IN SECTION 1, CONTROL, LINE 3: LINE LONGER THAN 1000 CHARACTERS, "
        "EXPECTED THE HEADER LINE OF THE SECTION\n"},
-      {"progress file on a full device", 13, "/dev/full", plane, 105, "job.run",
-       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
-       "     progress file (line 13 of Names.dat): \"/dev/full\"\n"},
-      {"progress file that is a directory", 0, "", plane, 105, "job.run",
-       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
-       "     progress file (line 13 of Names.dat): \"job.prog\"\n",
-       progressDirectory},
-      {"progress file that is read-only", 0, "", plane, getuid() == 0 ? 0 : 105, "job.run",
-       getuid() == 0 ? "     ANALYSIS COMPLETED\n"
-                     : "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
-                       "     progress file (line 13 of Names.dat): \"job.prog\"\n",
-       progressReadOnly},
+      {"results file whose name is longer than the file system allows", 7, tooLong, plane, 103,
+       "err.txt",
+       "     A REPORT OR WORK FILE CANNOT BE OPENED\n"
+       "     output results file (line 7 of Names.dat): \"" +
+           tooLong + "\" IS LONGER THAN THE FILE SYSTEM ALLOWS\n"},
+      {"progress file on a full device", 13, "/dev/full", plane, 0, "job.run",
+       progressWarning("/dev/full")},
+      {"progress file in a folder that is not there", 13, "nodir/job.prog", plane, 0, "job.run",
+       progressWarning("nodir/job.prog")},
+      {"progress file that is read-only", 0, "", plane, 0, "job.run",
+       getuid() == 0 ? "     ANALYSIS COMPLETED\n" : progressWarning("job.prog"), progressReadOnly},
   };
+  // Every line of Names.dat naming a directory or a pipe: refused at once,
+  // before any file is opened (a pipe would hold the opening for ever).
+  for (int line = 5; line <= 26; ++line)
+    for (const bool directory : {true, false}) {
+      const std::string name = directory ? "adir" : "afifo";
+      const std::string kind = directory ? "IS A DIRECTORY" : "IS A PIPE";
+      Case c{directory ? "directory" : "pipe",
+             line,
+             name,
+             plane,
+             103,
+             "err.txt",
+             "     A REPORT OR WORK FILE CANNOT BE OPENED\n"};
+      c.message += "     " + std::string(korva::runFileOfLine(line)->role) + " (line " +
+                   std::to_string(line) + " of Names.dat): \"" + name + "\" " + kind + "\n";
+      if (directory)
+        c.prepare = [] { std::filesystem::create_directory("adir"); };
+      else
+        c.prepare = [] { mkfifo("afifo", 0644); };
+      cases.push_back(c);
+    }
   for (const Case& c : cases) {
     RunDir d("filefaults");
     std::vector<std::string> names = defaultNames();
@@ -129,11 +185,46 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
     d.writeNames(names);
     if (c.line != 5) d.write("input.dat", c.deck);
     if (c.prepare) c.prepare();
+    const std::vector<std::string> before = d.listing();
     const int status = runInChild(std::chrono::seconds(10));
-    ASSERT_NE(status, -1) << c.what << ": the run did not end within 10 s, or ended on a signal";
-    EXPECT_EQ(status, c.status) << c.what << "\n" << d.read("job.run");
+    const std::string what = std::string(c.what) + " (line " + std::to_string(c.line) + ")";
+    ASSERT_NE(status, -1) << what << ": the run did not end within 10 s, or ended on a signal";
+    EXPECT_EQ(status, c.status) << what << "\n" << d.read("job.run") << d.read("err.txt");
     const std::string text = d.read(c.where);
-    EXPECT_NE(text.find(c.message), std::string::npos) << c.what << "\n" << text;
-    EXPECT_FALSE(d.exists("missing.dat")) << c.what << ": the input data file was created";
+    EXPECT_NE(text.find(c.message), std::string::npos) << what << "\n" << text;
+    EXPECT_FALSE(d.exists("missing.dat")) << what << ": the input data file was created";
+    // A name refused before the run opens any file: no file appears but the
+    // message's.
+    if (std::string(c.where) == "err.txt") {
+      std::vector<std::string> after = d.listing();
+      after.erase(std::find(after.begin(), after.end(), "err.txt"));
+      EXPECT_EQ(after, before) << what;
+    }
   }
+}
+
+// A progress file that does not take the messages costs the front end its
+// view of the run, not a result: every report but the runtime file's warning
+// line is that of a run whose progress file works.
+TEST(FileFaults, ProgressFileThatFailsLeavesTheResultsAsTheyAre) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::string deck = source("examples/plane/input.dat");
+  std::map<std::string, std::string> reports[2];
+  for (int k = 0; k < 2; ++k) {
+    RunDir d("progressfails");
+    std::vector<std::string> names = defaultNames();
+    if (k == 1) names[13 - 5] = "/dev/full";
+    d.writeNames(names);
+    d.write("input.dat", deck);
+    ASSERT_EQ(runInChild(std::chrono::seconds(10)), 0) << d.read("job.run");
+    for (const std::string& n : names)
+      if (n != "input.dat" && n != "job.prog" && n != "/dev/full")
+        reports[k][n] = korva::testing::maskRunStamps(d.read(n));
+  }
+  const std::string warning =
+      " **** WARNING **** progress file (line 13 of Names.dat): \"/dev/full\" DOES NOT TAKE THE "
+      "PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM\n";
+  ASSERT_EQ(reports[1]["job.run"].find(warning), 0U) << reports[1]["job.run"];
+  reports[1]["job.run"].erase(0, warning.size());
+  for (const auto& [name, text] : reports[0]) EXPECT_EQ(reports[1][name], text) << name;
 }

@@ -126,24 +126,29 @@ TEST(Entry, MissingStopFileIsCreatedEmpty) {
   EXPECT_EQ(d.read("job.stop"), "");
 }
 
-// A progress file that cannot be opened loses its messages as a report
-// loses records: named after the message of the status that ended the run
-// (here the stop request found at the start, which keeps its status).
-TEST(Entry, ProgressFileThatCannotBeOpenedIsNamedAtTheEnd) {
+// A progress file that cannot be opened (its folder is not there) costs the
+// front end its messages, not a result: one warning line names it on the
+// runtime file, and the status is the one the run ends with (here the stop
+// request found at the start), with no lost report named after it.
+TEST(Entry, ProgressFileThatCannotBeOpenedIsWarnedOnceAndTheRunGoesOn) {
   RunDir d("progress");
-  std::filesystem::create_directory("job.prog");  // a directory cannot be opened as a file
-  d.writeNames(defaultNames());
+  auto names = defaultNames();
+  names[13 - 5] = "nodir/job.prog";
+  d.writeNames(names);
   d.write("input.dat", "not read: the stop comes first\n");
   d.write("job.stop", "1\n");
   EXPECT_EQ(entry()(3), 4);
   const std::string run = d.read("job.run");
+  EXPECT_EQ(run.find(" **** WARNING **** progress file (line 13 of Names.dat): \"nodir/job.prog\" "
+                     "DOES NOT TAKE THE PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM\n"),
+            0U)
+      << run;
   EXPECT_NE(run.find("      *** ANALYSIS STOPPED BY USER ***\n"
                      "     stop-request file (line 18 of Names.dat): \"job.stop\" HOLDS 1: EVERY "
-                     "RUN STOPS UNTIL IT IS CLEARED\n"
-                     "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
-                     "     progress file (line 13 of Names.dat): \"job.prog\"\n"),
+                     "RUN STOPS UNTIL IT IS CLEARED\n     Execution Time"),
             std::string::npos)
       << run;
+  EXPECT_EQ(run.find("CANNOT BE WRITTEN"), std::string::npos) << run;
 }
 
 TEST(Entry, MissingNamesFileGivesItsStatusOnStandardError) {
@@ -324,8 +329,7 @@ TEST(Examples, LargerProjectBetweenTwoRunsLeavesTheReports) {
 // The command-line host: the status becomes the exit code, with one line
 // naming it on standard error.
 TEST(Host, ExitsWithTheStatusAndNamesTheRuntimeFile) {
-  const std::filesystem::path host =
-      std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva";
+  const std::filesystem::path host = std::filesystem::path(KORVA_HOST_PATH);
   ASSERT_TRUE(std::filesystem::exists(host)) << host;
   RunDir d("host");
   std::filesystem::create_directory("job");
@@ -352,9 +356,7 @@ std::string exampleInput() {
   return RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
 }
 
-std::filesystem::path hostPath() {
-  return std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva";
-}
+std::filesystem::path hostPath() { return std::filesystem::path(KORVA_HOST_PATH); }
 
 }  // namespace
 

@@ -26,8 +26,7 @@ struct Result {
 
 // Runs the host with the arguments in the current directory.
 Result host(const std::string& args) {
-  const std::filesystem::path exe =
-      std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva";
+  const std::filesystem::path exe = std::filesystem::path(KORVA_HOST_PATH);
   const std::string cmd = exe.string() + " " + args + " >host.out 2>host.err";
   const int rc = std::system(cmd.c_str());
   Result r;

@@ -26,10 +26,7 @@ using korva::testing::RunDir;
 
 namespace {
 
-std::string hostPath() {
-  return (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
-      .string();
-}
+std::string hostPath() { return std::string(KORVA_HOST_PATH); }
 
 // The plane example with its pile rows repeated `rows` times along Y and its
 // two load cases repeated `repeat` times, every load times `scale`, printed
@@ -169,4 +166,130 @@ TEST(HostKilled, ReportsHoldTheEarlierRunOrTheFirstRecordsOfTheKilledOne) {
   }
   // Some kills fell inside the run, not only before or after it.
   EXPECT_GT(cutShort, 0);
+}
+
+namespace {
+
+// Starts the host on directory dir, its standard error into the file err;
+// the child's process id.
+pid_t startHost(const std::string& dir, const std::string& err) {
+  const std::string exe = hostPath();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null, 1);
+    dup2(e, 2);
+    execl(exe.c_str(), "korva", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit code of the host started as pid; -1 when it ended on a signal.
+int waitHost(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool running(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// Waits until the run of pid has begun reading its input in dir (its
+// runtime file holds a READING line); false when the host ended first.
+bool begun(pid_t pid, const std::string& dir) {
+  while (RunDir::read(dir + "/job.run").find("READING") == std::string::npos)
+    if (!running(pid)) return false;
+  return true;
+}
+
+void project(const std::string& dir, const std::string& deck) {
+  std::filesystem::create_directory(dir);
+  std::string names = "7.0.1\nfront end\n\n\n";
+  for (const std::string& n : defaultNames()) names += n + "\n";
+  RunDir::write(dir + "/Names.dat", names);
+  RunDir::write(dir + "/input.dat", deck);
+}
+
+std::map<std::string, std::string> maskedReports(const std::string& dir) {
+  std::map<std::string, std::string> m;
+  for (const std::string& n : reportNames()) m[n] = maskRunStamps(RunDir::read(dir + "/" + n));
+  return m;
+}
+
+}  // namespace
+
+// One working directory holds one run at a time: a second host started in
+// it while a run goes on (after the front end put another deck in place)
+// is refused at once with its own status and touches no file, and the run
+// that goes on writes the reports it writes alone. Runs in two directories
+// go on side by side. A run killed with kill -9 leaves no lock behind.
+TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
+  RunDir d("hostshared");
+  const std::string first = manyCaseDeck("FIRST RUN", 16, 8, 1.0, 2);
+  const std::string second = manyCaseDeck("SECOND RUN", 8, 1, 0.5, 2);
+  project("one", first);
+  project("other", first);
+  const pid_t one = startHost("one", "one.err");
+  const pid_t other = startHost("other", "other.err");
+  ASSERT_TRUE(begun(one, "one")) << "the first run ended before the second was started";
+  RunDir::write("one/input.dat", second);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t refused = startHost("one", "refused.err");
+  const int refusedCode = waitHost(refused);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_TRUE(running(one)) << "the first run ended before the second was refused: a longer deck";
+  EXPECT_EQ(refusedCode, 107);
+  EXPECT_LT(seconds, 2.0) << "the second run waited for the first";
+  EXPECT_EQ(RunDir::read("refused.err"),
+            "     * ERROR IN ANALYSIS *\n"
+            "     ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING DIRECTORY\n"
+            "     IN THE WORKING DIRECTORY " +
+                std::filesystem::canonical("one").string() +
+                "\nkorva: analysis ended with status 107; see the message above on standard "
+                "error\n");
+  EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+  EXPECT_EQ(waitHost(other), 0) << RunDir::read("other.err");
+  const auto alone = maskedReports("other");
+  ASSERT_NE(alone.at("job.out").find("FIRST RUN"), std::string::npos);
+  EXPECT_EQ(maskedReports("one"), alone);
+
+  // A run killed while it holds the directory: the next run is not refused.
+  const pid_t killed = startHost("one", "killed.err");
+  ASSERT_TRUE(begun(killed, "one"));
+  kill(killed, SIGKILL);
+  EXPECT_EQ(waitHost(killed), -1);
+  EXPECT_EQ(waitHost(startHost("one", "after.err")), 0) << RunDir::read("after.err");
+  EXPECT_NE(RunDir::read("one/job.out").find("SECOND RUN"), std::string::npos);
+}
+
+// A working directory removed while the run goes on takes the runtime file
+// with it: the status and its message reach standard error, where the host
+// points.
+TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandardError) {
+  RunDir d("hostremoved");
+  project("gone", manyCaseDeck("REMOVED", 8, 6, 1.0, 2));
+  const pid_t host = startHost("gone", "gone.err");
+  ASSERT_TRUE(begun(host, "gone"));
+  ASSERT_TRUE(running(host));
+  // The run may make a file in it between the removal of its files and of
+  // the directory itself.
+  std::error_code ec;
+  while (std::filesystem::exists("gone")) std::filesystem::remove_all("gone", ec);
+  EXPECT_EQ(waitHost(host), 105);
+  const std::string err = RunDir::read("gone.err");
+  EXPECT_NE(err.find("     * ERROR IN ANALYSIS *\n"
+                     "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("     runtime file (line 10 of Names.dat): \"job.run\" CAN NO LONGER BE "
+                     "FOUND BY ITS NAME\n"
+                     "korva: analysis ended with status 105; see the message above on standard "
+                     "error\n"),
+            std::string::npos)
+      << err;
 }

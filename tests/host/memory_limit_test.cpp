@@ -25,9 +25,7 @@ namespace {
 // Runs the host in the current directory with at most `mb` megabytes of
 // address space, standard error into err.txt; its wait status.
 int hostWithin(int mb) {
-  const std::string exe =
-      (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
-          .string();
+  const std::string exe = std::string(KORVA_HOST_PATH);
   const pid_t pid = fork();
   if (pid == 0) {
     const rlim_t bytes = static_cast<rlim_t>(mb) << 20;

@@ -69,6 +69,29 @@ example
 env -u LD_LIBRARY_PATH "$prefix/bin/korva" "$work/run" || fail "the installed host did not complete the example"
 ranOk "installed host"
 
+# The host of the build tree and the installed one search no folder but the
+# one their run path names relative to them: no empty entry and no relative
+# one, which the loader takes from the current directory (a libc.so.6 in the
+# folder a user runs the host from would be loaded). Run from a folder that
+# holds such libraries, each still starts.
+mkdir "$work/trap"
+for f in libc.so.6 libkorva.so.1 libgomp.so.1 libstdc++.so.6; do echo "not a library" >"$work/trap/$f"; done
+for h in "$build/bin/korva" "$prefix/bin/korva"; do
+  rp=$(readelf -d "$h" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]$/\2/p')
+  [ -n "$rp" ] || fail "$h has no run path"
+  IFS=: read -r -a entries <<<"$rp:"
+  [ "${#entries[@]}" -gt 0 ] || fail "$h has an empty run path"
+  case ":$rp:" in *::*) fail "$h has an empty run path entry: [$rp]" ;; esac
+  for e in "${entries[@]}"; do
+    case "$e" in
+      '$ORIGIN'/*) ;;
+      *) fail "$h has a run path entry not relative to itself: '$e' in [$rp]" ;;
+    esac
+  done
+  (cd "$work/trap" && env -u LD_LIBRARY_PATH "$h" --version >/dev/null 2>&1) ||
+    fail "$h does not start in a folder holding libraries of the same names"
+done
+
 # A C client through the CMake package.
 cmake -S "$src/tests/install/client" -B "$work/cmake-client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DKORVA_EXPECTED_VERSION="$version" -DCMAKE_BUILD_TYPE=Release >"$work/client.log" 2>&1 &&

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -39,9 +41,20 @@ TEST(Files, RefusesWhatCannotBeOpened) {
   RunDir d("filesrefuse");
   EXPECT_FALSE(openChannel(41, "   "));
   EXPECT_FALSE(openChannel(41, "no/such/dir/x"));
+  // Only a regular file or a character device is a file: a directory opens
+  // for reading but takes no record, a pipe would hold the opening until a
+  // peer opens its other end. Refused at once, whatever the opening is for.
   std::filesystem::create_directory("adir");
-  EXPECT_FALSE(openChannel(41, "adir"));  // opens for reading, but takes no record
-  EXPECT_FALSE(channelOpen(41));
+  ASSERT_EQ(mkfifo("afifo", 0644), 0);
+  for (Replace how : {Replace::AtFirstRecord, Replace::InPlace, Replace::Never}) {
+    errno = 0;
+    EXPECT_FALSE(openChannel(41, "adir", how));
+    EXPECT_EQ(errno, EISDIR);
+    errno = 0;
+    EXPECT_FALSE(openChannel(41, "afifo", how));
+    EXPECT_EQ(errno, ENXIO);
+    EXPECT_FALSE(channelOpen(41));
+  }
   EXPECT_FALSE(openChannel(0, "x"));
   EXPECT_FALSE(openChannel(MXCHAN, "x"));
   ASSERT_TRUE(openChannel(41, "one.txt"));
@@ -203,10 +216,24 @@ TEST(Files, FileThatDidNotTakeItsRecordsReadsAsEmpty) {
   writeLine(41, "a record that finds no room");
   rewindChannel(41);
   EXPECT_FALSE(readLine(41, line));
-  ASSERT_TRUE(openChannel(42, "/dev/zero"));
-  writeLine(42, "a record the device takes and does not keep");
-  rewindChannel(42);
+  // A device that takes the records and keeps none: its records count as
+  // lost when the run reads it back, so that the run does not go on as if
+  // it had written nothing.
+  std::string path;
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    ASSERT_TRUE(openChannel(42, device));
+    writeLine(42, "a record the device takes and does not keep");
+    EXPECT_FALSE(channelFailed(42, path));
+    rewindChannel(42);
+    EXPECT_FALSE(readLine(42, line));
+    EXPECT_TRUE(channelFailed(42, path)) << device;
+    EXPECT_EQ(path, device);
+    clearChannelFailures();
+  }
+  // Read without having been written in the run (an input): read as it is.
+  ASSERT_TRUE(openChannel(42, "/dev/null"));
   EXPECT_FALSE(readLine(42, line));
+  EXPECT_FALSE(channelFailed(42, path));
   // A file that took its records reads them back.
   ASSERT_TRUE(openChannel(43, "kept.txt"));
   writeLine(43, "kept");
