@@ -17,6 +17,7 @@
 #include "io/pilescope.h"
 #include "io/threads.h"
 #include "model/forklocal.h"
+#include "model/reset.h"
 #include "model/run.h"
 #include "model/table.h"
 #include "model/working.h"
@@ -125,9 +126,15 @@ constexpr int FINISHED = 1;
 constexpr int THREW = 2;
 std::vector<std::atomic<int>> READY;
 
+// No more workers are started in this run: the system refused a thread, or
+// a worker could not join.
+bool gTeamFull = false;
+void reopenTeam() { gTeamFull = false; }
+const ResetHook hook(&reopenTeam);
+
 // Set on the thread that merges, while it merges: its merges write report
 // files while the loop is open.
-thread_local bool tlsMerging = false;
+PerThread<bool> mergingHere;
 
 // The merge of pile P: its kept lines and failure code, its status word, then
 // the caller's merge.
@@ -147,7 +154,7 @@ void mergeReady(Job& j) {
     const int first = j.merged.load(std::memory_order_acquire) + 1;
     if (first > j.np || READY[first].load() != FINISHED) return;
     if (j.merging.exchange(true)) return;
-    tlsMerging = true;
+    mergingHere = true;
     int P = j.merged.load(std::memory_order_relaxed) + 1;
     for (; P <= j.np && !j.stopped && READY[P].load() == FINISHED; ++P) {
       try {
@@ -159,7 +166,7 @@ void mergeReady(Job& j) {
       }
       j.merged.store(P, std::memory_order_release);
     }
-    tlsMerging = false;
+    mergingHere = false;
     const bool stopped = j.stopped;
     j.merging.store(false);
     if (stopped) return;
@@ -239,9 +246,18 @@ struct Team {
   Job job;
   int workers = 0;
   std::uint32_t serial = 0;
+  // Whether the worker being started has joined.
+  static constexpr std::uint32_t STARTING = 0, JOINED = 1, REFUSED = 2;
+  std::atomic<std::uint32_t> joining{STARTING};
 
-  // Worker w, which last saw the start word `seen`.
+  // Worker w, which last saw the start word `seen`. It first prepares
+  // itself (prepareWorker, io/threads.h) and says whether it could; one that
+  // could not ends at once and takes no part in any loop.
   void work(int w, std::uint32_t seen) {
+    const bool joined = prepareWorker();
+    joining.store(joined ? JOINED : REFUSED, std::memory_order_release);
+    joining.notify_one();
+    if (!joined) return;
     for (;;) {
       seen = awaitChange(start, seen);
       if (w >= static_cast<int>(seen & THRMASK)) continue;  // not in this loop
@@ -255,14 +271,26 @@ struct Team {
   // Runs the job on at most n threads, the caller being one of them.
   void run(int n) {
     n = std::clamp(n, 1, static_cast<int>(THRMASK));
-    // A worker created now sees the start of this loop. When the system
-    // refuses a thread, the loop runs on the threads there are.
+    // A worker created now sees the start of this loop. Each new worker is
+    // waited for until it has joined: its start takes a little storage
+    // (prepareWorker), which must not be in doubt while the other threads
+    // work. When the system refuses a thread, or a worker cannot join, the
+    // loops run on the threads there are until the next run.
     const std::uint32_t before = start.load(std::memory_order_relaxed);
-    while (workers < n - 1) {
+    while (workers < n - 1 && !gTeamFull) {
       const int w = workers + 1;
+      joining.store(STARTING, std::memory_order_relaxed);
       try {
         std::thread([this, w, before] { work(w, before); }).detach();
       } catch (const std::system_error&) {
+        gTeamFull = true;
+        break;
+      }
+      std::uint32_t j = STARTING;
+      while ((j = joining.load(std::memory_order_acquire)) == STARTING)
+        joining.wait(STARTING, std::memory_order_acquire);
+      if (j != JOINED) {
+        gTeamFull = true;
         break;
       }
       workers = w;
@@ -287,7 +315,7 @@ Team& team() { return ForkLocal<Team>::get(); }
 
 }  // namespace
 
-bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !tlsMerging; }
+bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !mergingHere; }
 
 void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge, MergeWhen when) {
 #if defined(KORVA_CHECKS)

@@ -1,9 +1,13 @@
 #include "io/threads.h"
 
 #include <omp.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
 
 #include "model/reset.h"
 
@@ -22,12 +26,69 @@ const int gInitialThreads = omp_get_max_threads();
 // several pile loops in every cap iteration. 0 until counted.
 int gRunProcessors = 0;
 
+// The C++ run time keeps the record of the exceptions in flight on a thread
+// in thread-local data of its own, which the C library gives a thread at
+// its first exception when the run time came in with the engine (a front end
+// in C that loads the engine with dlopen), and ends the process when it
+// finds no storage then. Touched at the start of a run on the calling thread
+// and when a worker starts, the record is at hand when an allocation fails.
+// (The value is stored: the call has no effect the compiler would keep.)
+// Storage a starting thread must find before it takes its record.
+constexpr std::size_t STARTROOM = std::size_t{1} << 20;
+
+std::atomic<int> gInFlight{0};
+void touchExceptionRecord() {
+  gInFlight.store(std::uncaught_exceptions(), std::memory_order_relaxed);
+}
+
 void restoreThreadCount() {
   omp_set_num_threads(gInitialThreads);
   gRunProcessors = 0;
+  touchExceptionRecord();
 }
 const ResetHook hook(&restoreThreadCount);
+
+// The key of the slot numbers; created when the library is loaded (an entry
+// of the thread library's own table, no storage taken). A thread's value
+// under it is its slot, 0 (no value) until it takes one.
+struct SlotKey {
+  pthread_key_t key{};
+  bool made = false;
+  SlotKey() { made = pthread_key_create(&key, nullptr) == 0; }
+};
+const SlotKey gSlotKey;
 }  // namespace
+
+namespace {
+// The next slot to hand out.
+std::atomic<int> gNextSlot{1};
+
+int newSlot() {
+  int s = gNextSlot.load(std::memory_order_relaxed);
+  do {
+    if (s >= MXTHRSLOT) return 0;
+  } while (!gNextSlot.compare_exchange_weak(s, s + 1, std::memory_order_relaxed));
+  if (pthread_setspecific(gSlotKey.key, reinterpret_cast<void*>(static_cast<std::intptr_t>(s))) !=
+      0)
+    return 0;
+  return s;
+}
+}  // namespace
+
+int threadSlot() {
+  if (!gSlotKey.made) return 0;
+  const auto s = reinterpret_cast<std::intptr_t>(pthread_getspecific(gSlotKey.key));
+  return s != 0 ? static_cast<int>(s) : newSlot();
+}
+
+bool prepareWorker() {
+  if (threadSlot() == 0) return false;
+  void* room = std::malloc(STARTROOM);
+  if (!room) return false;
+  std::free(room);
+  touchExceptionRecord();
+  return true;
+}
 
 void setProcessorCount(int n) { gProcessors = n > 0 ? n : 0; }
 
