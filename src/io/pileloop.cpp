@@ -67,17 +67,25 @@ inline void cpuRelax() {
 #endif
 }
 
-// Waits until `word` holds another value than `old` and returns it: a spin
-// of SPINWAIT seconds, then sleeps.
-std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration<double>(SPINWAIT);
-  for (unsigned i = 1;; ++i) {
-    const std::uint32_t v = word.load(std::memory_order_acquire);
-    if (v != old) return v;
-    cpuRelax();
-    if (i % 64 == 0 && Clock::now() >= until) break;
-  }
+using Clock = std::chrono::steady_clock;
+
+// The end of a spin of SPINWAIT seconds from now.
+Clock::time_point spinFromNow() {
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SPINWAIT));
+}
+
+// Waits until `word` holds another value than `old` and returns it: spins
+// until `until`, then sleeps.
+std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old,
+                          Clock::time_point until) {
+  if (Clock::now() < until)
+    for (unsigned i = 1;; ++i) {
+      const std::uint32_t v = word.load(std::memory_order_acquire);
+      if (v != old) return v;
+      cpuRelax();
+      if (i % 64 == 0 && Clock::now() >= until) break;
+    }
   for (;;) {
     word.wait(old, std::memory_order_acquire);
     const std::uint32_t v = word.load(std::memory_order_acquire);
@@ -258,13 +266,20 @@ struct Team {
     joining.store(joined ? JOINED : REFUSED, std::memory_order_release);
     joining.notify_one();
     if (!joined) return;
+    // A worker spins for SPINWAIT after a loop it took part in. A loop
+    // that leaves it out does not start its spin again: a worker that no
+    // loop takes (a team grown for a large group, loops of a small one)
+    // sleeps, instead of spinning at every loop start for loops it never
+    // joins.
+    Clock::time_point until = spinFromNow();
     for (;;) {
-      seen = awaitChange(start, seen);
+      seen = awaitChange(start, seen, until);
       if (w >= static_cast<int>(seen & THRMASK)) continue;  // not in this loop
       if (!enterJob(job, seen >> THRBITS)) continue;
       runShare(job, w);
       job.done.fetch_add(1u, std::memory_order_release);
       job.done.notify_one();
+      until = spinFromNow();
     }
   }
 
@@ -306,7 +321,7 @@ struct Team {
     runShare(job, 0);
     const std::uint32_t in = job.entered.fetch_or(CLOSED, std::memory_order_acq_rel) & THRMASK;
     for (std::uint32_t left = job.done.load(std::memory_order_acquire); left != in;)
-      left = awaitChange(job.done, left);
+      left = awaitChange(job.done, left, spinFromNow());
   }
 };
 
