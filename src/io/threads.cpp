@@ -4,10 +4,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 
 #include "model/reset.h"
 
@@ -48,29 +50,49 @@ void restoreThreadCount() {
 }
 const ResetHook hook(&restoreThreadCount);
 
+// The slots: handed out in turn, and given back when their thread ends (the
+// thread library calls slotFreed with the slot), to be handed out again.
+struct Slots {
+  std::mutex lock;
+  int next = 1;                        // the next slot never handed out
+  std::array<int, MXTHRSLOT> freed{};  // slots given back, freed[0 .. nfreed - 1]
+  int nfreed = 0;
+};
+Slots gSlots;
+
+void slotFreed(void* value) {
+  const auto s = static_cast<int>(reinterpret_cast<std::intptr_t>(value));
+  std::lock_guard<std::mutex> g(gSlots.lock);
+  if (s > 0 && s < MXTHRSLOT && gSlots.nfreed < MXTHRSLOT) gSlots.freed[gSlots.nfreed++] = s;
+}
+
 // The key of the slot numbers; created when the library is loaded (an entry
 // of the thread library's own table, no storage taken). A thread's value
 // under it is its slot, 0 (no value) until it takes one.
 struct SlotKey {
   pthread_key_t key{};
   bool made = false;
-  SlotKey() { made = pthread_key_create(&key, nullptr) == 0; }
+  SlotKey() { made = pthread_key_create(&key, &slotFreed) == 0; }
 };
 const SlotKey gSlotKey;
-}  // namespace
 
-namespace {
-// The next slot to hand out.
-std::atomic<int> gNextSlot{1};
-
+// A slot for the calling thread, 0 when none is left or the thread library
+// has no room for it.
 int newSlot() {
-  int s = gNextSlot.load(std::memory_order_relaxed);
-  do {
-    if (s >= MXTHRSLOT) return 0;
-  } while (!gNextSlot.compare_exchange_weak(s, s + 1, std::memory_order_relaxed));
+  int s = 0;
+  {
+    std::lock_guard<std::mutex> g(gSlots.lock);
+    if (gSlots.nfreed > 0)
+      s = gSlots.freed[--gSlots.nfreed];
+    else if (gSlots.next < MXTHRSLOT)
+      s = gSlots.next++;
+  }
+  if (s == 0) return 0;
   if (pthread_setspecific(gSlotKey.key, reinterpret_cast<void*>(static_cast<std::intptr_t>(s))) !=
-      0)
+      0) {
+    slotFreed(reinterpret_cast<void*>(static_cast<std::intptr_t>(s)));
     return 0;
+  }
   return s;
 }
 }  // namespace

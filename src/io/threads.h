@@ -30,10 +30,10 @@ int processorCount();
 // with dlopen gets its thread-local data from the C library only when a
 // thread first touches it, and a process at its memory limit is then ended
 // on the spot, with no way for the run to end with its status. Each thread
-// that asks takes a slot number 1 .. MXTHRSLOT - 1 of its own, for the life
-// of the process, kept under a key of the thread library (whose first keys
-// lie in the thread's own descriptor: no storage taken); a thread that finds
-// none left, or no room under the key, shares slot 0. One run goes on at a
+// that asks takes a slot number 1 .. MXTHRSLOT - 1 of its own until it ends,
+// kept under a key of the thread library (whose first keys lie in the
+// thread's own descriptor: no storage taken); a thread that finds none left,
+// or no room under the key, shares slot 0. One run goes on at a
 // time, and the workers of the pile loops each hold a slot of their own, so
 // that no two threads of a run share one.
 constexpr int MXTHRSLOT = 256;
