@@ -59,98 +59,20 @@
 #include <vector>
 
 #include "plate/pldata.h"
+#include "support/flexcap_deck.h"
 
 extern "C" int IKORVA(int code);
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kSpacing = 1.8;  // m, three diameters
+using korvatest::groupDeck;
 
 std::string fileText(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
-}
-
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(10);
-  s << v;
-  return s.str();
-}
-
-// The project's input data file with the plate option KPLATE.
-std::string groupDeck(int nx, int ny, int kplate, double dt, double dtmin) {
-  const int n = nx * ny;
-  const double yy = nx * kSpacing, zz = ny * kSpacing;
-  const double v = 5.0E4, half = 0.45;
-  std::ostringstream d;
-  d << "Flexible-cap benchmark: " << nx << " x " << ny
-    << " group of 610 mm pipe piles at 1.8 m under a 2.0 m cap\n"
-    << "SI units (m, kN), soft clay over sand, static loading\n"
-    << "* CONTROL\n"
-    << "2 3 0 " << kplate << " 0 0 0 0 0 0 0 0 0 0 0 0\n"
-    << "* PILE CAP: YY ZZ XX / PLXC PLYC NPLX NPLY PLE PLNU\n"
-    << num(yy) << " " << num(zz) << " 2.0\n";
-  // The plate line is read only with a plate option.
-  if (kplate > 0) d << "0.0 0.0 " << nx << " " << ny << " 3.0E7 0.2\n";
-  d << "* LOAD CASES\n"
-    << "1 0 0 0 0\n"
-    << "0 0 8 1 100 100 100\n"
-    << "1.0E-5 1.0E-6 1.0 0.1\n"
-    << "Vertical load with pushes along Y and Z and moments of an eccentric load\n"
-    << "1 0 0 0 0 0 0 0\n"
-    << "1 1 1.0 0 " << num(dt) << " " << num(dtmin) << " 0 0\n"
-    << "0\n"
-    << "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-    << "1\n"
-    << num(v) << " 3000.0 " << num(-v * half) << " 1500.0 " << num(v * half) << " 0.0 0.0 0.0 0.0\n"
-    << "0\n"
-    << "0\n"
-    << "* LOAD COMBINATIONS\n"
-    << "0 0 0 0 0\n"
-    << "* DISTRIBUTED-LOAD SETS\n"
-    << "0\n"
-    << "* PILE GROUPS\n"
-    << n << "\n";
-  for (int j = 1; j <= ny; ++j)
-    for (int i = 1; i <= nx; ++i)
-      d << "2 2 1 0 0 0 0 0\n"
-        << "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
-        << "0.0 " << num(-yy / 2.0 + (i - 0.5) * kSpacing) << " "
-        << num(-zz / 2.0 + (j - 0.5) * kSpacing) << " 0.0 90.0 0.0\n";
-  d << "* PILE PROPERTIES\n"
-    << "1\n"
-    << "1 2\n"
-    << "60 18.0 1\n"
-    << "0.0 6.0 1 2.0E8 0 0\n"
-    << "6.0 18.0 2 2.0E8 0 0\n"
-    << "* CROSS SECTIONS\n"
-    << "2\n"
-    << "1 1 1\n"
-    << "'PIPE 610 X 12.7'\n"
-    << "0.61 0.5846 0.0 0.0 0.0 0.0 0.0 0.0\n"
-    << "7.7E7 0.023831 1.0632E-3 1.0632E-3 0.0 1.6373E5 1132.9 1787.3 0.0 0\n"
-    << "2 2 1\n"
-    << "'PIPE 610 X 9.5'\n"
-    << "0.61 0.591 0.0 0.0 0.0 0.0 0.0 0.0\n"
-    << "7.7E7 0.017922 8.0813E-4 8.0813E-4 0.0 1.2445E5 856.5 1344.2 0.0 0\n"
-    << "* SOIL LAYERS\n"
-    << "2\n"
-    << "1 1\n"
-    << "0.0 5.0\n"
-    << "2 9\n"
-    << "8.0 25.0 0.0 0.0 0.0 0.020 0.0 0.0 0.0\n"
-    << "8.0 35.0 0.0 0.0 0.0 0.020 0.0 0.0 0.0\n"
-    << "2 4\n"
-    << "5.0 30.0\n"
-    << "2 9\n"
-    << "10.0 0.0 34.0 24400.0 0.0 0.0 0.0 0.0 0.0\n"
-    << "10.0 0.0 34.0 24400.0 0.0 0.0 0.0 0.0 0.0\n";
-  return d.str();
 }
 
 // Occurrences of WHAT in TEXT.

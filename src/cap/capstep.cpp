@@ -13,6 +13,24 @@
 
 namespace korva {
 
+namespace {
+
+// Whether the steps left to the full load at the present increment
+// outnumber the attempts left, by more than one step of rounding in the
+// load factor, once a step has converged. The increment never grows again,
+// so the stepping can then only end at the bound of attempts, short of the
+// full load: a runaway whose halved increment converges step after step
+// gives up at once with the steps it has, instead of running its attempts
+// out on steps of that increment (some ten thousand Newton attempts, each of
+// a force and a tangent sum over every pile, for a sliver more load).
+bool cannotReachFullLoad(const CapSteps& steps) {
+  if (!(steps.TCONV > 0.0) || !(steps.DTCUR > 0.0)) return false;
+  const double left = MXLSTEP - steps.NATT + 1;
+  return (1.0 - steps.TCONV) / steps.DTCUR > left + 1.0;
+}
+
+}  // namespace
+
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   if (!firstIncrement(steps.DTCUR, ISTAT)) return false;
   steps.TCUR = steps.DTCUR;
@@ -28,6 +46,11 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
       return true;
     }
     ++steps.ISTEP;
+    if (cannotReachFullLoad(steps)) {
+      noConvergenceWarning();
+      steps.failed = true;
+      return true;
+    }
     // The soil movement is scaled with the load of the step.
     SMFAC = steps.TCUR;
     capStepLine(steps.ISTEP, steps.TCUR, steps.DTCUR);

@@ -58,8 +58,10 @@ struct CapStepActions {
 // (failed) when the half is below FACMIN or no longer moves the factor, with
 // the non-convergence warning unless a singular or non-finite solution
 // ended it; also (failed, with the warning) when MXLSTEP attempts have not
-// reached the full load. False when the solution ends at once: an increment factor
-// refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
+// reached the full load, or, once a step has converged, as soon as the steps
+// of the increment to the full load outnumber the attempts left. False when
+// the solution ends at once: an increment factor refused (ISTAT ST_FACINC or
+// ST_FACMIN) or an attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 
 // What follows the stepping.

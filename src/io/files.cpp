@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "io/pileloop.h"
+#include "io/threads.h"
 #include "model/forklocal.h"
 #include "model/reset.h"
 
@@ -471,7 +472,7 @@ void refuseInsidePileLoop(int iu) {
 }
 
 // The capture of the calling thread, if it holds one.
-thread_local ChannelCapture* tlsCapture = nullptr;
+PerThread<ChannelCapture*> tlsCapture;
 
 std::string& capturedText(int iu) { return tlsCapture->of(iu); }
 

@@ -10,6 +10,7 @@
 
 #include "io/fmtrule.h"
 #include "io/fmtwide.h"
+#include "io/threads.h"
 
 namespace korva {
 
@@ -493,9 +494,15 @@ void appendF(std::string& out, double v, int w, int d) {
   appendJustified(out, t.data(), t.size(), w);
 }
 
+namespace {
+// Kept from one field to the next on each thread: the long report loops
+// allocate nothing.
+PerThread<std::string> gCellText, gDigits, gMantissa;
+}  // namespace
+
 void putF(char* cell, double v, int w, int d) {
   if (fixedCell(cell, v, w, d < 0 ? 0 : d)) return;
-  thread_local std::string s;
+  std::string& s = gCellText.mine();
   s.clear();
   appendF(s, v, w, d);
   std::memcpy(cell, s.data(), s.size());
@@ -525,8 +532,8 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
     return;
   }
   const int ndig = p > 0 ? d + 1 : d + p;
-  // Kept from one field to the next: the long report loops allocate nothing.
-  thread_local std::string digits, t;
+  std::string& digits = gDigits.mine();
+  std::string& t = gMantissa.mine();
   int e10 = 0;
   // The ndig digits at dig: straight from the scaled product where it serves.
   char scaled[16];
@@ -587,7 +594,7 @@ void appendE(std::string& out, double v, int w, int d, int p, int e) {
 
 void putE(char* cell, double v, int w, int d, int p, int e) {
   if (exponentCell(cell, v, w, d < 0 ? 0 : d, p, e)) return;
-  thread_local std::string s;
+  std::string& s = gCellText.mine();
   s.clear();
   appendE(s, v, w, d, p, e);
   std::memcpy(cell, s.data(), s.size());

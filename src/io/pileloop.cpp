@@ -17,6 +17,7 @@
 #include "io/pilescope.h"
 #include "io/threads.h"
 #include "model/forklocal.h"
+#include "model/reset.h"
 #include "model/run.h"
 #include "model/table.h"
 #include "model/working.h"
@@ -66,17 +67,25 @@ inline void cpuRelax() {
 #endif
 }
 
-// Waits until `word` holds another value than `old` and returns it: a spin
-// of SPINWAIT seconds, then sleeps.
-std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration<double>(SPINWAIT);
-  for (unsigned i = 1;; ++i) {
-    const std::uint32_t v = word.load(std::memory_order_acquire);
-    if (v != old) return v;
-    cpuRelax();
-    if (i % 64 == 0 && Clock::now() >= until) break;
-  }
+using Clock = std::chrono::steady_clock;
+
+// The end of a spin of SPINWAIT seconds from now.
+Clock::time_point spinFromNow() {
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SPINWAIT));
+}
+
+// Waits until `word` holds another value than `old` and returns it: spins
+// until `until`, then sleeps.
+std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old,
+                          Clock::time_point until) {
+  if (Clock::now() < until)
+    for (unsigned i = 1;; ++i) {
+      const std::uint32_t v = word.load(std::memory_order_acquire);
+      if (v != old) return v;
+      cpuRelax();
+      if (i % 64 == 0 && Clock::now() >= until) break;
+    }
   for (;;) {
     word.wait(old, std::memory_order_acquire);
     const std::uint32_t v = word.load(std::memory_order_acquire);
@@ -125,9 +134,15 @@ constexpr int FINISHED = 1;
 constexpr int THREW = 2;
 std::vector<std::atomic<int>> READY;
 
+// No more workers are started in this run: the system refused a thread, or
+// a worker could not join.
+bool gTeamFull = false;
+void reopenTeam() { gTeamFull = false; }
+const ResetHook hook(&reopenTeam);
+
 // Set on the thread that merges, while it merges: its merges write report
 // files while the loop is open.
-thread_local bool tlsMerging = false;
+PerThread<bool> mergingHere;
 
 // The merge of pile P: its kept lines and failure code, its status word, then
 // the caller's merge.
@@ -147,7 +162,7 @@ void mergeReady(Job& j) {
     const int first = j.merged.load(std::memory_order_acquire) + 1;
     if (first > j.np || READY[first].load() != FINISHED) return;
     if (j.merging.exchange(true)) return;
-    tlsMerging = true;
+    mergingHere = true;
     int P = j.merged.load(std::memory_order_relaxed) + 1;
     for (; P <= j.np && !j.stopped && READY[P].load() == FINISHED; ++P) {
       try {
@@ -159,7 +174,7 @@ void mergeReady(Job& j) {
       }
       j.merged.store(P, std::memory_order_release);
     }
-    tlsMerging = false;
+    mergingHere = false;
     const bool stopped = j.stopped;
     j.merging.store(false);
     if (stopped) return;
@@ -239,30 +254,58 @@ struct Team {
   Job job;
   int workers = 0;
   std::uint32_t serial = 0;
+  // Whether the worker being started has joined.
+  static constexpr std::uint32_t STARTING = 0, JOINED = 1, REFUSED = 2;
+  std::atomic<std::uint32_t> joining{STARTING};
 
-  // Worker w, which last saw the start word `seen`.
+  // Worker w, which last saw the start word `seen`. It first prepares
+  // itself (prepareWorker, io/threads.h) and says whether it could; one that
+  // could not ends at once and takes no part in any loop.
   void work(int w, std::uint32_t seen) {
+    const bool joined = prepareWorker();
+    joining.store(joined ? JOINED : REFUSED, std::memory_order_release);
+    joining.notify_one();
+    if (!joined) return;
+    // A worker spins for SPINWAIT after a loop it took part in. A loop
+    // that leaves it out does not start its spin again: a worker that no
+    // loop takes (a team grown for a large group, loops of a small one)
+    // sleeps, instead of spinning at every loop start for loops it never
+    // joins.
+    Clock::time_point until = spinFromNow();
     for (;;) {
-      seen = awaitChange(start, seen);
+      seen = awaitChange(start, seen, until);
       if (w >= static_cast<int>(seen & THRMASK)) continue;  // not in this loop
       if (!enterJob(job, seen >> THRBITS)) continue;
       runShare(job, w);
       job.done.fetch_add(1u, std::memory_order_release);
       job.done.notify_one();
+      until = spinFromNow();
     }
   }
 
   // Runs the job on at most n threads, the caller being one of them.
   void run(int n) {
     n = std::clamp(n, 1, static_cast<int>(THRMASK));
-    // A worker created now sees the start of this loop. When the system
-    // refuses a thread, the loop runs on the threads there are.
+    // A worker created now sees the start of this loop. Each new worker is
+    // waited for until it has joined: its start takes a little storage
+    // (prepareWorker), which must not be in doubt while the other threads
+    // work. When the system refuses a thread, or a worker cannot join, the
+    // loops run on the threads there are until the next run.
     const std::uint32_t before = start.load(std::memory_order_relaxed);
-    while (workers < n - 1) {
+    while (workers < n - 1 && !gTeamFull) {
       const int w = workers + 1;
+      joining.store(STARTING, std::memory_order_relaxed);
       try {
         std::thread([this, w, before] { work(w, before); }).detach();
       } catch (const std::system_error&) {
+        gTeamFull = true;
+        break;
+      }
+      std::uint32_t j = STARTING;
+      while ((j = joining.load(std::memory_order_acquire)) == STARTING)
+        joining.wait(STARTING, std::memory_order_acquire);
+      if (j != JOINED) {
+        gTeamFull = true;
         break;
       }
       workers = w;
@@ -278,7 +321,7 @@ struct Team {
     runShare(job, 0);
     const std::uint32_t in = job.entered.fetch_or(CLOSED, std::memory_order_acq_rel) & THRMASK;
     for (std::uint32_t left = job.done.load(std::memory_order_acquire); left != in;)
-      left = awaitChange(job.done, left);
+      left = awaitChange(job.done, left, spinFromNow());
   }
 };
 
@@ -287,7 +330,7 @@ Team& team() { return ForkLocal<Team>::get(); }
 
 }  // namespace
 
-bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !tlsMerging; }
+bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !mergingHere; }
 
 void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge, MergeWhen when) {
 #if defined(KORVA_CHECKS)

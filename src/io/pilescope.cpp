@@ -10,6 +10,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/status.h"
+#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/input.h"
 #include "model/reset.h"
@@ -36,7 +37,8 @@ Tab1<PileScope> SCOPE(PILES);
 // this is above 0.
 std::atomic<int> gKept{0};
 
-thread_local int currentPile = 0;
+// The pile whose scope is open on each thread, 0 for none.
+PerThread<int> currentPile;
 
 void emptySlot(PileScope& s) {
   s.lines.clear();

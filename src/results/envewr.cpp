@@ -7,6 +7,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/threads.h"
 #include "io/writers.h"
 #include "model/labels.h"
 #include "results/extwr.h"
@@ -42,8 +43,10 @@ struct TopLabels {
   std::string stress;
 };
 
+PerThread<TopLabels> gTopLabels;
+
 const TopLabels& topLabels() {
-  thread_local TopLabels t;
+  TopLabels& t = gTopLabels.mine();
   const std::array<std::string_view, 7> units = {ULEN2.view(), UFOR3.view(),  URAD.view(),
                                                  UDASH.view(), USLASH.view(), UPOW.view(),
                                                  UTWO.view()};

@@ -4,9 +4,9 @@
 // load in all six components, the closed forms of a symmetric group under a
 // centric load and under a pure torque, the convergence test waiting for
 // the rotations, the group reduction factors following the cap movement, the
-// load steps, a case without load, a case stopped short of the full load,
-// the values given at a point, the stop request, and the fatal status of the
-// print pass.
+// load steps, a case without load, a case stopped short of the full load, a
+// runaway of halved increments that gives up, the values given at a point,
+// the stop request, and the fatal status of the print pass.
 #include "cap/capsol.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +395,36 @@ TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
   EXPECT_NEAR(capLoad(1), 0.75 * 6.0E5, 1.0E-9);
   // 1.125E5 lbs a pile: 0.1 + 0.4 x 0.125 / 0.2 = 0.35 in.
   EXPECT_NEAR(capU(1), 0.35, 1.0E-6);
+}
+
+// A runaway: four piles under a torque of 5E8 lb-in with FACINC 1E-3, FACMIN
+// 1E-6 and MAXITF 10. The translations, at rest, settle in each attempt only
+// by the absolute limit (the cap's vertical movement sits on the kink of the
+// axial curve at zero, 2E5 and 1E6 lb/in either side, whose central
+// difference, 6E5, leaves 0.67 of the error each iteration), which a step of
+// 1E-3 does not reach within ten iterations;
+// halved down to 2E-6 the steps would converge one after another for half a
+// million steps. Once a step has converged and the increment, halved to
+// 6.25E-5, leaves 16,000 steps to the full load for fewer attempts, the
+// solution gives up, five attempts in, with the results of that step.
+TEST(SpaceCap, RunawayGivesUpWithItsConvergedStepOnceTheFullLoadIsOutOfReach) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 2, 48.0);
+  SpaceCase c;
+  c.load[3] = 5.0E8;
+  c.facinc = 1.0E-3;
+  c.facmin = 1.0E-6;
+  c.maxitf = 10;
+  c.iprint = 0;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "runaway");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(count(r.run, "     STEP "), 5) << r.run;
+  EXPECT_NE(r.out.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,   10  ITERATIONS"),
+            std::string::npos);
+  EXPECT_NE(r.stat.find("    2 SOLUTION AT     0.10 % OF THE TOTAL LOAD\n"), std::string::npos)
+      << r.stat;
+  EXPECT_NEAR(capLoad(4), 1.0E-3 * 5.0E8, 1.0E-3);
 }
 
 // Displacement along Y given at a point off the origin, loads given in the

@@ -150,8 +150,10 @@ TEST(CapSteps, HalvingEndsBelowTheMinimumIncrement) {
 }
 
 // FACMIN far below the precision of the load factor: after the step at 0.5
-// has converged, the halving of the failing next step ends when the half no
-// longer moves 0.5, never retrying the load factor already solved.
+// has converged, the halving of the failing next step ends, never retrying
+// the load factor already solved, once the steps of the half to the full
+// load outnumber the attempts left (2^14 against 9,987: fifteen attempts),
+// long before the half would no longer move 0.5 (2^-53).
 TEST(CapSteps, HalvingEndsWhenTheHalfNoLongerMovesTheLoadFactor) {
   ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
   Script s;
@@ -162,8 +164,7 @@ TEST(CapSteps, HalvingEndsWhenTheHalfNoLongerMovesTheLoadFactor) {
   EXPECT_TRUE(s.steps.failed);
   EXPECT_EQ(s.steps.TCONV, 0.5);
   EXPECT_EQ(s.steps.ISTEP, 2);
-  // Halves 0.5, 0.25, ... down to the last that still moves 0.5: 2^-53.
-  ASSERT_EQ(s.seen.size(), 54U);
+  ASSERT_EQ(s.seen.size(), 15U);
   for (std::size_t k = 1; k < s.seen.size(); ++k) EXPECT_GT(s.seen[k].TCUR, 0.5) << k;
   EXPECT_NE(out.text().find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos);
   run_.text();
@@ -191,30 +192,64 @@ TEST(CapSteps, StopAndRefusedIncrementEndTheSolutionAtOnce) {
   run_.text();
 }
 
-// A step that converges only once its increment is halved below 2E-6 goes on
-// at that size: FACINC 1E-3 with FACMIN 1E-6 would take half a million
-// steps. The attempts stop at MXLSTEP, with the no-convergence warning and
-// the results of the last converged step standing.
-TEST(CapSteps, HalvedIncrementsStopAtTheBoundOfStepAttempts) {
-  ChannelFile run_(IURUN, "run.txt");
-  Script s;
-  int ISTAT = 0;
-  FACINC = 1.0E-3;
-  FACMIN = 1.0E-6;
-  MAXITF = 10;
-  KFAIL = 0;
-  const CapStepActions act{&s, startStep,
-                           // Fails while the increment is above 2E-6, converges below it.
-                           [](void* state, int&) {
-                             Script& t = script(state);
-                             t.seen.push_back({t.steps.TCUR, t.steps.DTCUR, t.steps.ISTEP, SMFAC});
-                             return t.steps.DTCUR <= 2.0E-6 ? Attempt::Converged : Attempt::Failed;
-                           },
-                           keepStep, restoreStep};
-  EXPECT_TRUE(loadSteps(s.steps, act, ISTAT));
-  EXPECT_EQ(ISTAT, 0);
-  EXPECT_TRUE(s.steps.failed);
-  EXPECT_EQ(static_cast<int>(s.seen.size()), MXLSTEP);
-  EXPECT_LT(s.steps.TCONV, 0.03);
-  EXPECT_NE(run_.text().find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos);
+// The bound of MXLSTEP step attempts. A halved increment stays halved, so
+// once a step has converged at an increment whose steps to the full load
+// outnumber the attempts left, the stepping gives up at once with the
+// no-convergence warning and the results of that step, as the bound would
+// end it some ten thousand attempts later; while the full load can still be
+// reached, the steps go on to it.
+TEST(CapSteps, StepsThatCannotReachTheFullLoadWithinTheAttemptsGiveUpAtOnce) {
+  struct Row {
+    const char* what;
+    double facinc;
+    // Whether attempt n, at the increment dt, converges.
+    bool (*converges)(int n, double dt);
+    int attempts;  // made (give or take the step that lands on the full load)
+    double tconv;  // load factor reached
+    bool failed;
+  };
+  const Row rows[] = {
+      // FACINC 1E-3, FACMIN 1E-6: nine halvings to 1E-3 / 512, which would
+      // take half a million steps; the first step that converges is the last.
+      {"runaway", 1.0E-3, [](int, double dt) { return dt <= 2.0E-6; }, 10, 1.0E-3 / 512.0, true},
+      // Halved three times after 450 steps: 4,400 steps of 1.25E-4 are left
+      // for 9,548 attempts, and the full load is reached.
+      {"reachable", 1.0E-3, [](int n, double dt) { return n <= 450 || dt <= 1.25E-4; },
+       450 + 3 + 4400, 1.0, false},
+      // FACINC 1E-4 halved once after 9,000 steps: 2,000 steps of 5E-5 are
+      // left for 1,000 attempts, and none is made.
+      {"late halving", 1.0E-4, [](int n, double dt) { return n <= 9000 || dt <= 5.0E-5; }, 9001,
+       0.9, true},
+  };
+  for (const Row& row : rows) {
+    ChannelFile run_(IURUN, "run.txt");
+    struct Scripted {
+      CapSteps steps;
+      bool (*converges)(int, double);
+      int attempts = 0;
+    } sc{{}, row.converges};
+    int ISTAT = 0;
+    FACINC = row.facinc;
+    FACMIN = 1.0E-6;
+    MAXITF = 10;
+    KFAIL = 0;
+    const CapStepActions act{&sc, [](void*) {},
+                             [](void* state, int&) {
+                               auto& t = *static_cast<Scripted*>(state);
+                               ++t.attempts;
+                               return t.converges(t.attempts, t.steps.DTCUR) ? Attempt::Converged
+                                                                             : Attempt::Failed;
+                             },
+                             [](void*) {}, [](void*) {}};
+    EXPECT_TRUE(loadSteps(sc.steps, act, ISTAT)) << row.what;
+    EXPECT_EQ(ISTAT, 0) << row.what;
+    EXPECT_LE(sc.attempts, MXLSTEP) << row.what;
+    EXPECT_NEAR(sc.attempts, row.attempts, 1) << row.what;
+    EXPECT_NEAR(sc.steps.TCONV, row.tconv, 1.0E-9) << row.what;
+    EXPECT_EQ(sc.steps.failed, row.failed) << row.what;
+    // A step converged: the solution reports it, not a failure of the first step.
+    EXPECT_GT(sc.steps.ISTEP, 1) << row.what;
+    EXPECT_EQ(run_.text().find("PILE CAP DISPL DOES NOT CONVERGE") != std::string::npos, row.failed)
+        << row.what;
+  }
 }

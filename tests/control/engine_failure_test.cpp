@@ -3,9 +3,13 @@
 // closed and the next run in the same process writes the reports of a clean
 // run. The program's operator new fails on request: the K-th allocation of
 // the engine's serial code (the pile loop's own exception path is tested with
-// the loop).
+// the loop). A front end that loads the engine at run time and runs it in
+// too little address space gets a status back too.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 
 #include "io/files.h"
 #include "io/status.h"
+#include "support/flexcap_deck.h"
 #include "support/rundir.h"
 
 extern "C" int IKORVA(int code);
@@ -113,4 +118,64 @@ TEST(EngineFailure, AllocationFailureEndsTheRunWithItsStatusAndTheNextRunIsWhole
     ASSERT_EQ(runFailing(-1, seen), 0);
     EXPECT_EQ(reports(d), clean) << "after allocation " << k;
   }
+}
+
+namespace {
+
+// The C front end (tests/support/dlopen_front.c) run in the current
+// directory on the engine library with at most `mb` megabytes of address
+// space, standard error into err.txt; its wait status.
+int frontWithin(int mb) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(null, 1);
+    alarm(120);
+    const std::string limit = std::to_string(mb);
+    execl(KORVA_DLOPEN_FRONT, "dlopen_front", KORVA_LIB_PATH, limit.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+}  // namespace
+
+// The flexible cap of a 20 x 20 group through a front end in C that loads
+// the engine with dlopen, within 60 to 180 MB of address space: the
+// engine's worker threads start while the plate's storage fills the limit.
+// Whatever the limit, the front end's process ends with the run's status
+// (104 where the run found no storage), never on a signal or with the C
+// library's exit for thread-local data it could not allocate (127), which
+// a thread of the engine touching thread-local storage of its own, or the
+// C++ run time's record of the exceptions in flight, met at a few limits.
+TEST(EngineFailure, RunLoadedAtRunTimeEndsWithItsStatusAtAnyMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+  RunDir d("dlopen_limit");
+  std::filesystem::copy_file(
+      std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "space" / "Names.dat",
+      d.dir / "Names.dat");
+  // The plate decks first, in this process; then their analysis.
+  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 2, 0.25, 0.01));
+  ASSERT_EQ(IKORVA(3), 0);
+  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 1, 0.25, 0.01));
+  int failed = 0;
+  for (int mb = 64; mb <= 136; mb += 12) {
+    const int status = frontWithin(mb);
+    const std::string err = d.read("err.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: ended on signal " << WTERMSIG(status) << "\n"
+                                   << err;
+    const int code = WEXITSTATUS(status);
+    EXPECT_EQ(err.find("thread-local"), std::string::npos) << mb << " MB\n" << err;
+    EXPECT_TRUE(code == 0 || code == korva::ST_ENGINE) << mb << " MB: exit " << code << "\n" << err;
+    if (code == korva::ST_ENGINE) ++failed;
+  }
+  // The limits reach into the run, where its storage runs out.
+  EXPECT_GT(failed, 0);
 }
