@@ -237,6 +237,9 @@ std::atomic<bool> gBehind{false};
 // the file system takes in much less time while every processor is busy
 // formatting the later blocks.
 constexpr int kBehindBatch = 64;
+// Texts whose storage is kept for later texts: as many as the writers hand
+// back in two batches each.
+constexpr std::size_t kSpareTexts = 2 * kWriters * kBehindBatch;
 
 void writerThread() {
   Behind& b = behind();
@@ -265,13 +268,15 @@ void writerThread() {
     for (int k = 0; k < n; ++k) {
       std::string& t = batch[static_cast<std::size_t>(k)];
       t.clear();
-      // Kept for later texts where there is room to keep it; in a process at
-      // its memory limit it is let go (nothing may leave this thread).
-      try {
+      // Kept for later texts where the spare list has room, which its
+      // caller reserved: this thread takes no storage and throws nothing (a
+      // front end that loads the engine with dlopen would give it its
+      // exception record only at a first throw, and at its memory limit
+      // could not).
+      if (b.spare.size() < b.spare.capacity())
         b.spare.push_back(std::move(t));
-      } catch (const std::bad_alloc&) {
+      else
         std::string().swap(t);
-      }
     }
     if (c.pendingBehind.fetch_sub(n) == n) b.done.notify_all();
   }
@@ -290,6 +295,7 @@ void handBehind(Channel& c, std::string& text) {
   if (b.writers < kWriters &&
       b.busyChannels() + (b.writing[u] || !b.queued[u].empty() ? 0 : 1) > b.writers) {
     try {
+      b.spare.reserve(kSpareTexts);
       std::thread(writerThread).detach();
       ++b.writers;
     } catch (const std::system_error&) {
