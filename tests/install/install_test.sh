@@ -26,8 +26,8 @@ libdir=$(dirname "$(find "$prefix" -name "libkorva.so.$version" -print -quit)")
 [ -L "$libdir/libkorva.so" ] || fail "no libkorva.so link for the linker"
 readelf -d "$libdir/libkorva.so.$version" | grep -q "SONAME.*\[libkorva.so.$major\]" ||
   fail "the library's so-name is not libkorva.so.$major"
-for f in include/korva/korva.h include/korva/version.h bin/korva share/doc/korva/input.md \
-  share/doc/korva/output.md share/doc/korva/README.md; do
+for f in include/korva/korva.h include/korva/version.h bin/korva share/doc/korva/docs/input.md \
+  share/doc/korva/docs/output.md share/doc/korva/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -f "$libdir/cmake/Korva/KorvaConfig.cmake" ] || fail "no CMake package"
