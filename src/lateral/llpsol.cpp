@@ -161,7 +161,7 @@ void TQSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
 
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD) {
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE) {
   // A fatal code of this pile's earlier steps (axial force, nodes) ends the
   // call before anything is read.
   int ip = 0, n = 0;
@@ -213,6 +213,7 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     return;
   }
 
+  const bool finer = TOLFINE > 0.0 && TOLFINE < TOLPIL;
   int it = 1;
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
@@ -225,8 +226,12 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
       NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
     }
     // Closure: every node of both planes moved less than TOLPIL since the
-    // previous solve; the first solve never closes.
-    if (it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL)) break;
+    // previous solve; the first solve never closes. A finer closure goes on
+    // to TOLFINE, or up to the last solve allowed.
+    if (it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL) &&
+        (!finer || it == MAXITLLP ||
+         (llpClosed(w.ly, tip, TOLFINE) && llpClosed(w.lz, tip, TOLFINE))))
+      break;
     if (++it > MAXITLLP) {
       llpNoClosure(IPILE, MAXITLLP);
       return;

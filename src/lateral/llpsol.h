@@ -35,9 +35,15 @@ namespace korva {
 // No closure within MAXITLLP solves: the warning, KFAIL = KF_NOCLOSE (through
 // pileFail), return. KPASS = PASS_PRINT stores the pile top, the along-pile
 // values and the envelopes; PASS_STIFF the equivalent stiffnesses.
+// TOLFINE, length: 0 (or TOLPIL or more) closes the solution at TOLPIL; a
+// value below TOLPIL carries a solution that has closed at TOLPIL on until
+// no node moved by TOLFINE since the previous solve, for a caller whose own
+// iteration needs the head forces finer than TOLPIL gives them (the
+// flexible cap). Such a solution that reaches MAXITLLP solves first ends
+// there as closed when its last solve closes at TOLPIL.
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD);
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE = 0.0);
 
 // Displacement (UX, UY, UZ) of pile IPILE in pile axes (axial, y, z) turned
 // into global axes (GX vertical, GY, GZ) by the pile's angles ALPHA, BETA

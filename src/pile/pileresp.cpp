@@ -10,7 +10,7 @@
 
 namespace korva {
 
-void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
+void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE) {
   Mat6 TT, T, R, RT;
   PTRANS(IPILE, TT, T, R, RT);
   // U is read before F is cleared: a caller may hand in one array for both.
@@ -35,7 +35,8 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
   // Shears and moments stay 0 when the lateral solution does not close.
   double vy = 0.0, vz = 0.0, my = 0.0, mz = 0.0;
   if (ISTAT == 0)
-    LLPSOL(IPILE, UL[1], -UL[5], UL[2], UL[4], pax, tq, vy, vz, my, mz, ISTAT, UL, R, axl, axm);
+    LLPSOL(IPILE, UL[1], -UL[5], UL[2], UL[4], pax, tq, vy, vz, my, mz, ISTAT, UL, R, axl, axm,
+           TOLFINE);
   if (ISTAT != 0) return;
 
   // Load on the head in pile axes; the pile pushes back on the cap.
@@ -45,13 +46,33 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
   MATVEC6(F, R, f);
 }
 
+namespace {
+
+// Difference steps of the head's translations (length) and rotations.
+double translationStep() { return IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7); }
+double rotationStep() { return f32(1.0E-11); }
+
+}  // namespace
+
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT) {
-  const double h = IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7);
-  const double r = f32(1.0E-11);
   // The unperturbed evaluation first, as the pile's state of this tangent.
   Vec6 f0;
   PILERESP(IPILE, f0, U, ISTAT);
-  centralDiff6(K, U, h, r, [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
+  centralDiff6(K, U, translationStep(), rotationStep(),
+               [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
+}
+
+void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
+  Vec6 f0, f, W = U;
+  PILERESP(IPILE, f0, U, ISTAT, TOLFINE);
+  for (int j = 1; j <= 6; ++j) {
+    W[j - 1] = U[j - 1] + (j <= 3 ? translationStep() : rotationStep());
+    // The step as the sum holds it.
+    const double step = W[j - 1] - U[j - 1];
+    PILERESP(IPILE, f, W, ISTAT, TOLFINE);
+    W[j - 1] = U[j - 1];
+    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = (f[i - 1] - f0[i - 1]) / step;
+  }
 }
 
 }  // namespace korva
