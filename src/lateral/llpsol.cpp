@@ -161,7 +161,8 @@ void TQSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
 
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE) {
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE,
+            LlpMid* MID) {
   // A fatal code of this pile's earlier steps (axial force, nodes) ends the
   // call before anything is read.
   int ip = 0, n = 0;
@@ -213,8 +214,26 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     return;
   }
 
-  const bool finer = TOLFINE > 0.0 && TOLFINE < TOLPIL;
   int it = 1;
+  // Closed at TOLPIL and at tol: a tol that is no finer than TOLPIL, or the
+  // last solve allowed, asks nothing more.
+  auto closedAt = [&](double tol) {
+    return !(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP ||
+           (llpClosed(w.ly, tip, tol) && llpClosed(w.lz, tip, tol));
+  };
+  // Head forces that are not finite numbers (an infinite soil modulus) fail
+  // the solution as a closure would.
+  double vy = 0.0, vz = 0.0, my = 0.0, mz = 0.0;
+  auto response = [&]() {
+    vy = llpResponse(w.ly, w.P, w.Es, tip, h);
+    vz = llpResponse(w.lz, w.P, w.Es, tip, h);
+    my = w.ly.M[LLPHEAD];
+    mz = w.lz.M[LLPHEAD];
+    if (std::isfinite(vy + vz + my + mz)) return true;
+    llpNoClosure(IPILE, it);
+    return false;
+  };
+  bool midKept = MID == nullptr;
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -228,10 +247,16 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     // Closure: every node of both planes moved less than TOLPIL since the
     // previous solve; the first solve never closes. A finer closure goes on
     // to TOLFINE, or up to the last solve allowed.
-    if (it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL) &&
-        (!finer || it == MAXITLLP ||
-         (llpClosed(w.ly, tip, TOLFINE) && llpClosed(w.lz, tip, TOLFINE))))
-      break;
+    const bool closed = it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL);
+    if (closed && !midKept && closedAt(MID->TOL)) {
+      if (!response()) return;
+      MID->VY = vy;
+      MID->VZ = vz;
+      MID->MY = my;
+      MID->MZ = mz;
+      midKept = true;
+    }
+    if (closed && closedAt(TOLFINE)) break;
     if (++it > MAXITLLP) {
       llpNoClosure(IPILE, MAXITLLP);
       return;
@@ -248,13 +273,12 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     }
   }
 
-  // Head forces that are not finite numbers (an infinite soil modulus) fail
-  // the solution as a closure would.
-  const double vy = llpResponse(w.ly, w.P, w.Es, tip, h), vz = llpResponse(w.lz, w.P, w.Es, tip, h);
-  const double my = w.ly.M[LLPHEAD], mz = w.lz.M[LLPHEAD];
-  if (!std::isfinite(vy + vz + my + mz)) {
-    llpNoClosure(IPILE, it);
-    return;
+  if (!response()) return;
+  if (!midKept) {
+    MID->VY = vy;
+    MID->VZ = vz;
+    MID->MY = my;
+    MID->MZ = mz;
   }
   VY = vy;
   VZ = vz;

@@ -40,10 +40,19 @@ namespace korva {
 // no node moved by TOLFINE since the previous solve, for a caller whose own
 // iteration needs the head forces finer than TOLPIL gives them (the
 // flexible cap). Such a solution that reaches MAXITLLP solves first ends
-// there as closed when its last solve closes at TOLPIL.
+// there as closed when its last solve closes at TOLPIL. MID, when given,
+// keeps on the way the head actions of the solve at which the solution
+// would have ended with the closure MID->TOL (at least TOLFINE) in place of
+// TOLFINE, the same values as such a solution returns (the final ones when
+// the solution ends first).
+struct LlpMid {
+  double TOL = 0.0;                               // length
+  double VY = 0.0, VZ = 0.0, MY = 0.0, MZ = 0.0;  // out, as LLPSOL's
+};
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE = 0.0);
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE = 0.0,
+            LlpMid* MID = nullptr);
 
 // Displacement (UX, UY, UZ) of pile IPILE in pile axes (axial, y, z) turned
 // into global axes (GX vertical, GY, GZ) by the pile's angles ALPHA, BETA

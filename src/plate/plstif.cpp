@@ -154,8 +154,12 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         Vec6 U, F;
         Mat6 K, TK, B;
         capFromPlate(up, U.data());
-        PILERESP(P, F, U, ST, closure.force);
-        PILEDIFF(P, K, U, ST, closure.tangent);
+        // The force to its closure and, on the way, the force at the
+        // tangent's closure, from which the tangent's differences are taken.
+        PileMid mid;
+        mid.TOL = closure.tangent;
+        PILERESP(P, F, U, ST, closure.force, &mid);
+        PILEDIFF(P, K, U, ST, closure.tangent, &mid.F);
         MMUL6(TK.data(), tr.T.data(), K.data(), 6);
         MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
         for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];

@@ -351,10 +351,13 @@ TEST(SpacePile, FinerClosureCarriesAClosedSolutionOn) {
   // lets the deflections move, against the solution closed at 1.0E-13 in.
   // Rows: a finer closure of 0, of TOLPIL itself or above it changes
   // nothing, solve for solve; one of 1.0E-10 in goes on from the closure at
-  // TOLPIL to forces a thousand times nearer the close solution; one that
-  // cannot be met (1.0E-14 in) ends at the solve limit as closed, with no
-  // warning; and a limit below the closure at TOLPIL fails the solution as
-  // it fails without a finer closure.
+  // TOLPIL to forces a thousand times nearer the close solution, and keeps
+  // on its way the head actions of a closure between, 1.0E-7 in, bit for bit
+  // those of the solution that ends there (and for a closure at TOLPIL or
+  // coarser, those of the solution closed at TOLPIL); one that cannot be met
+  // (1.0E-14 in) ends at the solve limit as closed, with no warning; and a
+  // limit below the closure at TOLPIL fails the solution as it fails without
+  // a finer closure.
   korvatest::setUpSpacePiles(PlanePile{});
   korvatest::softClayLayer();
   SpaceCall c;
@@ -379,11 +382,25 @@ TEST(SpacePile, FinerClosureCarriesAClosedSolutionOn) {
     EXPECT_EQ(f.vy, coarse.vy) << tolfine;
     EXPECT_EQ(f.mz, coarse.mz) << tolfine;
   }
+  c.tolfine = 1.0E-7;
+  const SpaceForce between = korvatest::solveSpace(1, c);
+  const int solvesBetween = llpSolves(1);
   c.tolfine = 1.0E-10;
-  const SpaceForce fine = korvatest::solveSpace(1, c);
-  ASSERT_EQ(fine.status, 0);
-  EXPECT_GT(llpSolves(1), solves);
-  EXPECT_LT(off(fine), 1.0E-3 * off(coarse));
+  for (const double tol : {1.0E-7, 1.0E-4, 0.0}) {
+    LlpMid mid;
+    mid.TOL = tol;
+    c.mid = &mid;
+    const SpaceForce fine = korvatest::solveSpace(1, c);
+    ASSERT_EQ(fine.status, 0);
+    EXPECT_GT(llpSolves(1), solvesBetween);
+    EXPECT_LT(off(fine), 1.0E-3 * off(coarse));
+    const SpaceForce& kept = tol == 1.0E-7 ? between : coarse;
+    EXPECT_EQ(mid.VY, kept.vy) << tol;
+    EXPECT_EQ(mid.VZ, kept.vz) << tol;
+    EXPECT_EQ(mid.MY, kept.my) << tol;
+    EXPECT_EQ(mid.MZ, kept.mz) << tol;
+  }
+  c.mid = nullptr;
 
   korvatest::ChannelFile out(IUOUT, "llp_fine_out.txt");
   c.tolfine = 1.0E-14;
