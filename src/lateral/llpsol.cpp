@@ -1,5 +1,6 @@
 #include "lateral/llpsol.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/status.h"
@@ -162,7 +163,7 @@ void TQSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
             const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE,
-            LlpMid* MID) {
+            LlpMid* MID, LlpStart* START) {
   // A fatal code of this pile's earlier steps (axial force, nodes) ends the
   // call before anything is read.
   int ip = 0, n = 0;
@@ -189,11 +190,17 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     w.lz.W = w.lz.W0;
   }
   const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
+  // The caller's start, when it holds this pile's, gives the bending
+  // stiffness and the subgrade moduli as they were looked up for it.
+  const bool started = START != nullptr && START->IPILE == IPILE;
+  const auto positions = static_cast<std::size_t>(tip + NODOFF + 1);  // as llpClear
 
   // Starting moduli: the user curves at zero deflection, or the subgrade
   // modulus times the depth below the ground of every node in the soil.
   if (userCurves) {
     llpSoilModuli(IPILE, ip, true, w.res, w.py, w.Es, tip, ISTAT);
+  } else if (started) {
+    std::copy_n(START->Es.begin(), positions, w.Es.begin());
   } else {
     for (int k = 1; k <= N; ++k) {
       const double x = XNODE(IPILE, k);
@@ -202,8 +209,19 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
   }
 
   llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
-  if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
-  if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
+  if (started) {
+    std::copy_n(START->Ry.begin(), positions, w.ly.R.begin());
+    std::copy_n(START->Rz.begin(), positions, w.lz.R.begin());
+  } else {
+    if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
+    if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
+    if (START != nullptr) {
+      std::copy_n(w.ly.R.begin(), positions, START->Ry.begin());
+      std::copy_n(w.lz.R.begin(), positions, START->Rz.begin());
+      std::copy_n(w.Es.begin(), positions, START->Es.begin());
+      START->IPILE = IPILE;
+    }
+  }
   if (KPASS != PASS_ITER && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
 
   // Head rows with the elastic head stiffness; the cap imposes the slopes

@@ -45,14 +45,25 @@ namespace korva {
 // would have ended with the closure MID->TOL (at least TOLFINE) in place of
 // TOLFINE, the same values as such a solution returns (the final ones when
 // the solution ends first).
+// START, when given: what the solutions of pile IPILE start from whatever
+// the head's movement, the bending stiffness of the two planes and the
+// subgrade moduli of the nodes (with user p-y curves, the stiffness alone),
+// filled by the first call that finds it empty or holding another pile and
+// taken by the later calls for the pile, as they would look it up; for a
+// caller that solves one pile several times at one go (the flexible cap's
+// pile force and tangent).
 struct LlpMid {
   double TOL = 0.0;                               // length
   double VY = 0.0, VZ = 0.0, MY = 0.0, MZ = 0.0;  // out, as LLPSOL's
 };
+struct LlpStart {
+  int IPILE = 0;  // the pile whose start it holds, 0 none
+  NodeArray Ry, Rz, Es;
+};
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
             const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE = 0.0,
-            LlpMid* MID = nullptr);
+            LlpMid* MID = nullptr, LlpStart* START = nullptr);
 
 // Displacement (UX, UY, UZ) of pile IPILE in pile axes (axial, y, z) turned
 // into global axes (GX vertical, GY, GZ) by the pile's angles ALPHA, BETA

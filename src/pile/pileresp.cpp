@@ -10,7 +10,8 @@
 
 namespace korva {
 
-void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, PileMid* MID) {
+void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, PileMid* MID,
+              LlpStart* START) {
   Mat6 TT, T, R, RT;
   PTRANS(IPILE, TT, T, R, RT);
   // U is read before F is cleared: a caller may hand in one array for both.
@@ -39,7 +40,7 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, Pil
   if (MID) mid.TOL = MID->TOL;
   if (ISTAT == 0)
     LLPSOL(IPILE, UL[1], -UL[5], UL[2], UL[4], pax, tq, vy, vz, my, mz, ISTAT, UL, R, axl, axm,
-           TOLFINE, MID ? &mid : nullptr);
+           TOLFINE, MID ? &mid : nullptr, START);
   if (ISTAT != 0) return;
 
   // Load on the head in pile axes; the pile pushes back on the cap.
@@ -69,17 +70,18 @@ void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT) {
                [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
 }
 
-void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6* F0) {
+void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6* F0,
+              LlpStart* START) {
   Vec6 f0, f, W = U;
   if (F0)
     f0 = *F0;
   else
-    PILERESP(IPILE, f0, U, ISTAT, TOLFINE);
+    PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, START);
   for (int j = 1; j <= 6; ++j) {
     W[j - 1] = U[j - 1] + (j <= 3 ? translationStep() : rotationStep());
     // The step as the sum holds it.
     const double step = W[j - 1] - U[j - 1];
-    PILERESP(IPILE, f, W, ISTAT, TOLFINE);
+    PILERESP(IPILE, f, W, ISTAT, TOLFINE, nullptr, START);
     W[j - 1] = U[j - 1];
     for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = (f[i - 1] - f0[i - 1]) / step;
   }

@@ -155,11 +155,13 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         Mat6 K, TK, B;
         capFromPlate(up, U.data());
         // The force to its closure and, on the way, the force at the
-        // tangent's closure, from which the tangent's differences are taken.
+        // tangent's closure, from which the tangent's differences are taken;
+        // the pile's stiffness and starting moduli looked up once for all.
         PileMid mid;
         mid.TOL = closure.tangent;
-        PILERESP(P, F, U, ST, closure.force, &mid);
-        PILEDIFF(P, K, U, ST, closure.tangent, &mid.F);
+        LlpStart start;
+        PILERESP(P, F, U, ST, closure.force, &mid, &start);
+        PILEDIFF(P, K, U, ST, closure.tangent, &mid.F, &start);
         MMUL6(TK.data(), tr.T.data(), K.data(), 6);
         MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
         for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];

@@ -419,6 +419,40 @@ TEST(SpacePile, FinerClosureCarriesAClosedSolutionOn) {
   EXPECT_NE(out.text().find("NO CLOSURE OF A LLP AFTER"), std::string::npos);
 }
 
+TEST(SpacePile, SharedStartGivesTheSolutionsOfTheLookUp) {
+  // Two piles in soft clay, the ground 1 in above the first's head and 30 in
+  // above the second's (their subgrade moduli differ). A start shared by
+  // the calls is filled by the first call for a pile and taken by the next,
+  // and one holding the other pile is filled afresh: every call gives, bit for bit, the head
+  // actions and solves of the call that looks its start up.
+  PlanePile g;
+  g.npiles = 2;
+  korvatest::setUpSpacePiles(g);
+  korvatest::softClayLayer();
+  GROUND(2) = -30.0;
+  TOLPIL = 1.0E-8;
+  LlpStart start;
+  struct Row {
+    int pile;
+    double y0, z0;
+  } const rows[] = {{1, 0.05, 0.02}, {1, 0.08, -0.01}, {2, 0.05, 0.02}, {1, 0.05, 0.02}};
+  for (const Row& r : rows) {
+    SpaceCall c;
+    c.y0 = r.y0;
+    c.z0 = r.z0;
+    const SpaceForce own = korvatest::solveSpace(r.pile, c);
+    const int solves = llpSolves(r.pile);
+    c.start = &start;
+    const SpaceForce shared = korvatest::solveSpace(r.pile, c);
+    EXPECT_EQ(start.IPILE, r.pile);
+    EXPECT_EQ(llpSolves(r.pile), solves) << r.pile;
+    EXPECT_EQ(shared.vy, own.vy) << r.pile;
+    EXPECT_EQ(shared.vz, own.vz) << r.pile;
+    EXPECT_EQ(shared.my, own.my) << r.pile;
+    EXPECT_EQ(shared.mz, own.mz) << r.pile;
+  }
+}
+
 TEST(LateralPiles, HeadSpringWithoutDivisorIsANonClosure) {
   // A head spring of -2 R / h leaves the head row without divisor: the pile
   // does not close (KFAIL 1) instead of returning numbers that are not.
