@@ -20,6 +20,14 @@
 // 40 x 50 group, 1,000 MN, pushes the piles under the load past the end of
 // their axial curves at a quarter of it (72 mm against 55 mm), where they
 // carry nothing, and no cap, rigid or flexible, converges beyond.
+// BM_FLEXCAP_SPREAD loads every group with its own design load (the same
+// per pile, the eccentricity 5 % of its own half cap: 1,000 MN down on the
+// 40 x 50 group) and the plate deck with it spread over the plate: each
+// element carries a distributed load, the horizontal forces uniform and the
+// vertical pressure varying linearly over the plan so that it has the
+// moments of the load (the deck the run with KPLATE 2 wrote, its point load
+// replaced); the rigid cap takes the same load at the origin. Every pile then
+// carries about its design load, well into the nonlinear part of its curves.
 // The case: cap tolerance 1.0E-5, pile tolerance 1.0E-6 m, 100 cap and 100
 // pile iterations, the whole load at once for the rigid cap; the plate in
 // load steps of DT (0.25) down to 0.01, as the case's TOLDEF and TOLROT
@@ -41,6 +49,8 @@
 //                    log, the listing tables, stresses and step results;
 //   converged        1 when the flexible cap reached the full load (no
 //                    warning on the results file);
+//   level            load level of the plate's last converged step;
+//   rigid_converged  1 when the rigid cap converged (no warning);
 //   noclosure        "NO CLOSURE" warnings on the runtime file of the
 //                    flexible run;
 //   trace_mb         size of the plate debug trace.
@@ -54,6 +64,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +77,9 @@ extern "C" int IKORVA(int code);
 namespace {
 
 namespace fs = std::filesystem;
+
+using korvatest::CapLoad;
+using korvatest::designLoad;
 using korvatest::groupDeck;
 
 std::string fileText(const fs::path& p) {
@@ -73,6 +87,77 @@ std::string fileText(const fs::path& p) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// The plate input deck DECK, as the run with KPLATE 2 wrote it (one record a
+// line, no nodal or distributed loads or springs, the cap load as
+// concentrated loads at the origin), with its concentrated loads replaced by
+// LOAD spread over every element: a distributed load per element of the
+// horizontal forces over the plate's area and a vertical pressure that
+// varies linearly over the plan, V over the area plus a slope along x (the
+// cap's Y) and along y (Z) that gives the moments of LOAD about the centre,
+// taken element by element at the element's centroid. The moment about X of
+// LOAD must be zero.
+std::string spreadLoad(const std::string& deck, const CapLoad& load) {
+  std::vector<std::string> rec;
+  std::istringstream in(deck);
+  for (std::string l; std::getline(in, l);) rec.push_back(l);
+  int n[16] = {};
+  std::istringstream counts(rec.at(1));
+  for (int& v : n) counts >> v;
+  const int npoin = n[0], nelem = n[1], nmats = n[2], nnode = n[3], nvfix = n[5], nclod = n[10];
+  const std::size_t elem0 = 3, node0 = elem0 + nelem, load0 = node0 + npoin + nvfix + nmats;
+  std::vector<double> x(npoin + 1), y(npoin + 1);
+  for (int k = 0; k < npoin; ++k) {
+    std::istringstream r(rec.at(node0 + k));
+    int node = 0, label = 0;
+    double v = 0.0;
+    r >> node >> label >> v;
+    r >> x.at(node) >> y.at(node);
+  }
+  // Centroid and area of every element from its four corners.
+  std::vector<double> xc(nelem + 1), yc(nelem + 1), area(nelem + 1);
+  double a = 0.0, ixx = 0.0, iyy = 0.0;
+  for (int k = 0; k < nelem; ++k) {
+    std::istringstream r(rec.at(elem0 + k));
+    int e = 0, label = 0, mat = 0;
+    r >> e >> label >> mat;
+    std::vector<int> nodes(nnode);
+    for (int& v : nodes) r >> v;
+    double s = 0.0, cx = 0.0, cy = 0.0;
+    for (int c = 0; c < 4; ++c) {
+      const int p = nodes[c], q = nodes[(c + 1) % 4];
+      s += x[p] * y[q] - x[q] * y[p];
+      cx += x[p] / 4.0;
+      cy += y[p] / 4.0;
+    }
+    area.at(e) = std::fabs(s) / 2.0;
+    xc.at(e) = cx;
+    yc.at(e) = cy;
+    a += area[e];
+    ixx += area[e] * cx * cx;
+    iyy += area[e] * cy * cy;
+  }
+  // The eccentricities of the vertical load, eY = -MZ / V and eZ = MY / V,
+  // carried by the slopes of the pressure.
+  const double slopeX = -load.MZ / ixx, slopeY = load.MY / iyy;
+  std::vector<std::string> out(rec.begin(), rec.begin() + static_cast<long>(load0));
+  std::ostringstream c;
+  n[8] = nelem;  // NDLOD
+  n[10] = 0;     // NCLOD
+  for (int v : n) c << std::setw(8) << v;
+  out[1] = c.str();
+  for (int e = 1; e <= nelem; ++e) {
+    std::ostringstream r;
+    r.precision(10);
+    r << e << " " << load.HY / a << " " << load.HZ / a << " "
+      << load.V / a + slopeX * xc[e] + slopeY * yc[e] << " 0.0 0.0 0.0";
+    out.push_back(r.str());
+  }
+  out.insert(out.end(), rec.begin() + static_cast<long>(load0) + nclod, rec.end());
+  std::string text;
+  for (const std::string& l : out) text += l + "\n";
+  return text;
 }
 
 // Occurrences of WHAT in TEXT.
@@ -90,12 +175,13 @@ double timedRun(const std::string& input, int& status) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_FLEXCAP(benchmark::State& state) {
-  const int nx = static_cast<int>(state.range(0)), ny = static_cast<int>(state.range(1));
+// One benchmark iteration after another of the group NX x NY under LOAD,
+// the plate's load spread over its elements when SPREAD.
+void flexcapGroup(benchmark::State& state, int nx, int ny, const CapLoad& load, bool spread) {
   const double dt = 0.25, dtmin = 0.01;
-  const fs::path dir =
-      fs::temp_directory_path() / ("korva_flexcap_bench_" + std::to_string(nx) + "x" +
-                                   std::to_string(ny) + "_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("korva_flexcap_bench_" + std::to_string(nx) + "x" + std::to_string(ny) +
+                        (spread ? "_spread_" : "_") + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path home = fs::current_path();
   fs::copy_file(fs::path(KORVA_SOURCE_DIR) / "examples" / "space" / "Names.dat", dir / "Names.dat",
@@ -105,27 +191,33 @@ void BM_FLEXCAP(benchmark::State& state) {
   for (auto _ : state) {
     int st = 0;
     // The decks first: the later runs find the engine's tables touched.
-    timedRun(groupDeck(nx, ny, 2, dt, dtmin), st);
+    timedRun(groupDeck(nx, ny, 2, dt, dtmin, load), st);
     if (st != 0) {
       state.SkipWithError(("deck run, status " + std::to_string(st)).c_str());
       break;
     }
+    if (spread) {
+      const std::string deck = spreadLoad(fileText("input.dat.pdk"), load);
+      std::ofstream("input.dat.pdk", std::ios::binary) << deck;
+    }
     // The rigid run is short: the median of three.
     std::vector<double> rigidRuns;
     for (int k = 0; k < 3 && st == 0; ++k)
-      rigidRuns.push_back(timedRun(groupDeck(nx, ny, 0, dt, dtmin), st));
+      rigidRuns.push_back(timedRun(groupDeck(nx, ny, 0, dt, dtmin, load), st));
     if (st != 0) {
       state.SkipWithError(("rigid run, status " + std::to_string(st)).c_str());
       break;
     }
     std::sort(rigidRuns.begin(), rigidRuns.end());
     rigid = rigidRuns[1];
-    flex = timedRun(groupDeck(nx, ny, 1, dt, dtmin), st);
+    const bool rigidConverged = occurrences(fileText("space.out"), "** WARNING **") == 0;
+    flex = timedRun(groupDeck(nx, ny, 1, dt, dtmin, load), st);
     if (st != 0) {
       state.SkipWithError(("flexible run, status " + std::to_string(st)).c_str());
       break;
     }
     state.SetIterationTime(flex);
+    state.counters["rigid_converged"] = rigidConverged ? 1 : 0;
   }
   const korva::PlateRunState& r = korva::PLRUN;
   state.counters["piles"] = nx * ny;
@@ -139,6 +231,7 @@ void BM_FLEXCAP(benchmark::State& state) {
   state.counters["trace_s"] = r.TTRACE;
   state.counters["converged"] =
       occurrences(fileText("space.out"), "FLEXIBLE PILE CAP NOT SOLVED") == 0 ? 1 : 0;
+  state.counters["level"] = r.TCONV;
   state.counters["noclosure"] = occurrences(fileText("space.run"), "NO CLOSURE");
   std::error_code ec;
   const auto bytes = fs::file_size("space.echo.ptrc", ec);
@@ -146,7 +239,28 @@ void BM_FLEXCAP(benchmark::State& state) {
   fs::current_path(home);
   fs::remove_all(dir);
 }
+
+// Every group under the design load of the 10 x 10 group at the origin.
+void BM_FLEXCAP(benchmark::State& state) {
+  const int nx = static_cast<int>(state.range(0)), ny = static_cast<int>(state.range(1));
+  flexcapGroup(state, nx, ny, designLoad(10, 10), false);
+}
+
+// Every group under its own design load, spread over the plate.
+void BM_FLEXCAP_SPREAD(benchmark::State& state) {
+  const int nx = static_cast<int>(state.range(0)), ny = static_cast<int>(state.range(1));
+  flexcapGroup(state, nx, ny, designLoad(nx, ny), true);
+}
+
 BENCHMARK(BM_FLEXCAP)
+    ->ArgNames({"nx", "ny"})
+    ->Args({10, 10})
+    ->Args({20, 20})
+    ->Args({40, 50})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_FLEXCAP_SPREAD)
     ->ArgNames({"nx", "ny"})
     ->Args({10, 10})
     ->Args({20, 20})

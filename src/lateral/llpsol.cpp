@@ -1,5 +1,6 @@
 #include "lateral/llpsol.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/status.h"
@@ -161,7 +162,8 @@ void TQSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
 
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD) {
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE,
+            LlpMid* MID, LlpStart* START) {
   // A fatal code of this pile's earlier steps (axial force, nodes) ends the
   // call before anything is read.
   int ip = 0, n = 0;
@@ -188,11 +190,17 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     w.lz.W = w.lz.W0;
   }
   const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
+  // The caller's start, when it holds this pile's, gives the bending
+  // stiffness and the subgrade moduli as they were looked up for it.
+  const bool started = START != nullptr && START->IPILE == IPILE;
+  const auto positions = static_cast<std::size_t>(tip + NODOFF + 1);  // as llpClear
 
   // Starting moduli: the user curves at zero deflection, or the subgrade
   // modulus times the depth below the ground of every node in the soil.
   if (userCurves) {
     llpSoilModuli(IPILE, ip, true, w.res, w.py, w.Es, tip, ISTAT);
+  } else if (started) {
+    std::copy_n(START->Es.begin(), positions, w.Es.begin());
   } else {
     for (int k = 1; k <= N; ++k) {
       const double x = XNODE(IPILE, k);
@@ -201,8 +209,19 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
   }
 
   llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
-  if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
-  if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
+  if (started) {
+    std::copy_n(START->Ry.begin(), positions, w.ly.R.begin());
+    std::copy_n(START->Rz.begin(), positions, w.lz.R.begin());
+  } else {
+    if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
+    if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
+    if (START != nullptr) {
+      std::copy_n(w.ly.R.begin(), positions, START->Ry.begin());
+      std::copy_n(w.lz.R.begin(), positions, START->Rz.begin());
+      std::copy_n(w.Es.begin(), positions, START->Es.begin());
+      START->IPILE = IPILE;
+    }
+  }
   if (KPASS != PASS_ITER && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
 
   // Head rows with the elastic head stiffness; the cap imposes the slopes
@@ -214,6 +233,25 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
   }
 
   int it = 1;
+  // Closed at TOLPIL and at tol: a tol that is no finer than TOLPIL, or the
+  // last solve allowed, asks nothing more.
+  auto closedAt = [&](double tol) {
+    return !(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP ||
+           (llpClosed(w.ly, tip, tol) && llpClosed(w.lz, tip, tol));
+  };
+  // Head forces that are not finite numbers (an infinite soil modulus) fail
+  // the solution as a closure would.
+  double vy = 0.0, vz = 0.0, my = 0.0, mz = 0.0;
+  auto response = [&]() {
+    vy = llpResponse(w.ly, w.P, w.Es, tip, h);
+    vz = llpResponse(w.lz, w.P, w.Es, tip, h);
+    my = w.ly.M[LLPHEAD];
+    mz = w.lz.M[LLPHEAD];
+    if (std::isfinite(vy + vz + my + mz)) return true;
+    llpNoClosure(IPILE, it);
+    return false;
+  };
+  bool midKept = MID == nullptr;
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -225,8 +263,18 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
       NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
     }
     // Closure: every node of both planes moved less than TOLPIL since the
-    // previous solve; the first solve never closes.
-    if (it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL)) break;
+    // previous solve; the first solve never closes. A finer closure goes on
+    // to TOLFINE, or up to the last solve allowed.
+    const bool closed = it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL);
+    if (closed && !midKept && closedAt(MID->TOL)) {
+      if (!response()) return;
+      MID->VY = vy;
+      MID->VZ = vz;
+      MID->MY = my;
+      MID->MZ = mz;
+      midKept = true;
+    }
+    if (closed && closedAt(TOLFINE)) break;
     if (++it > MAXITLLP) {
       llpNoClosure(IPILE, MAXITLLP);
       return;
@@ -243,13 +291,12 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     }
   }
 
-  // Head forces that are not finite numbers (an infinite soil modulus) fail
-  // the solution as a closure would.
-  const double vy = llpResponse(w.ly, w.P, w.Es, tip, h), vz = llpResponse(w.lz, w.P, w.Es, tip, h);
-  const double my = w.ly.M[LLPHEAD], mz = w.lz.M[LLPHEAD];
-  if (!std::isfinite(vy + vz + my + mz)) {
-    llpNoClosure(IPILE, it);
-    return;
+  if (!response()) return;
+  if (!midKept) {
+    MID->VY = vy;
+    MID->VZ = vz;
+    MID->MY = my;
+    MID->MZ = mz;
   }
   VY = vy;
   VZ = vz;

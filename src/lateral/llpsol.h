@@ -35,9 +35,35 @@ namespace korva {
 // No closure within MAXITLLP solves: the warning, KFAIL = KF_NOCLOSE (through
 // pileFail), return. KPASS = PASS_PRINT stores the pile top, the along-pile
 // values and the envelopes; PASS_STIFF the equivalent stiffnesses.
+// TOLFINE, length: 0 (or TOLPIL or more) closes the solution at TOLPIL; a
+// value below TOLPIL carries a solution that has closed at TOLPIL on until
+// no node moved by TOLFINE since the previous solve, for a caller whose own
+// iteration needs the head forces finer than TOLPIL gives them (the
+// flexible cap). Such a solution that reaches MAXITLLP solves first ends
+// there as closed when its last solve closes at TOLPIL. MID, when given,
+// keeps on the way the head actions of the solve at which the solution
+// would have ended with the closure MID->TOL (at least TOLFINE) in place of
+// TOLFINE, the same values as such a solution returns (the final ones when
+// the solution ends first).
+// START, when given: what the solutions of pile IPILE start from whatever
+// the head's movement, the bending stiffness of the two planes and the
+// subgrade moduli of the nodes (with user p-y curves, the stiffness alone),
+// filled by the first call that finds it empty or holding another pile and
+// taken by the later calls for the pile, as they would look it up; for a
+// caller that solves one pile several times at one go (the flexible cap's
+// pile force and tangent).
+struct LlpMid {
+  double TOL = 0.0;                               // length
+  double VY = 0.0, VZ = 0.0, MY = 0.0, MZ = 0.0;  // out, as LLPSOL's
+};
+struct LlpStart {
+  int IPILE = 0;  // the pile whose start it holds, 0 none
+  NodeArray Ry, Rz, Es;
+};
 void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
             double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD);
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE = 0.0,
+            LlpMid* MID = nullptr, LlpStart* START = nullptr);
 
 // Displacement (UX, UY, UZ) of pile IPILE in pile axes (axial, y, z) turned
 // into global axes (GX vertical, GY, GZ) by the pile's angles ALPHA, BETA

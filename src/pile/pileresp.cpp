@@ -10,13 +10,15 @@
 
 namespace korva {
 
-void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
+void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, PileMid* MID,
+              LlpStart* START) {
   Mat6 TT, T, R, RT;
   PTRANS(IPILE, TT, T, R, RT);
   // U is read before F is cleared: a caller may hand in one array for both.
   Vec6 UL;
   MATVEC6(UL, RT, U);
   F.fill(0.0);
+  if (MID) MID->F.fill(0.0);
   if (ISTAT != 0) return;
 
   double pax = 0.0;
@@ -34,24 +36,55 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT) {
   if (ISTAT == 0) NODE(IPILE, ISTAT);
   // Shears and moments stay 0 when the lateral solution does not close.
   double vy = 0.0, vz = 0.0, my = 0.0, mz = 0.0;
+  LlpMid mid;
+  if (MID) mid.TOL = MID->TOL;
   if (ISTAT == 0)
-    LLPSOL(IPILE, UL[1], -UL[5], UL[2], UL[4], pax, tq, vy, vz, my, mz, ISTAT, UL, R, axl, axm);
+    LLPSOL(IPILE, UL[1], -UL[5], UL[2], UL[4], pax, tq, vy, vz, my, mz, ISTAT, UL, R, axl, axm,
+           TOLFINE, MID ? &mid : nullptr, START);
   if (ISTAT != 0) return;
 
   // Load on the head in pile axes; the pile pushes back on the cap.
-  const Vec6 h{pax, vy, vz, tq, -mz, my};
-  Vec6 f;
-  for (int k = 0; k < 6; ++k) f[k] = -NOPILE(IPILE) * h[k];
-  MATVEC6(F, R, f);
+  auto onCap = [&](Vec6& G, double VY, double VZ, double MY, double MZ) {
+    const Vec6 h{pax, VY, VZ, tq, -MZ, MY};
+    Vec6 f;
+    for (int k = 0; k < 6; ++k) f[k] = -NOPILE(IPILE) * h[k];
+    MATVEC6(G, R, f);
+  };
+  onCap(F, vy, vz, my, mz);
+  if (MID) onCap(MID->F, mid.VY, mid.VZ, mid.MY, mid.MZ);
 }
 
+namespace {
+
+// Difference steps of the head's translations (length) and rotations.
+double translationStep() { return IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7); }
+double rotationStep() { return f32(1.0E-11); }
+
+}  // namespace
+
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT) {
-  const double h = IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7);
-  const double r = f32(1.0E-11);
   // The unperturbed evaluation first, as the pile's state of this tangent.
   Vec6 f0;
   PILERESP(IPILE, f0, U, ISTAT);
-  centralDiff6(K, U, h, r, [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
+  centralDiff6(K, U, translationStep(), rotationStep(),
+               [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
+}
+
+void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6* F0,
+              LlpStart* START) {
+  Vec6 f0, f, W = U;
+  if (F0)
+    f0 = *F0;
+  else
+    PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, START);
+  for (int j = 1; j <= 6; ++j) {
+    W[j - 1] = U[j - 1] + (j <= 3 ? translationStep() : rotationStep());
+    // The step as the sum holds it.
+    const double step = W[j - 1] - U[j - 1];
+    PILERESP(IPILE, f, W, ISTAT, TOLFINE, nullptr, START);
+    W[j - 1] = U[j - 1];
+    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = (f[i - 1] - f0[i - 1]) / step;
+  }
 }
 
 }  // namespace korva

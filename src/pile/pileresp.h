@@ -32,6 +32,7 @@
 // they are kept in the pile's scope and merged into KFAIL after the loop.
 #pragma once
 
+#include "lateral/llpsol.h"
 #include "model/algebra.h"
 
 namespace korva {
@@ -46,8 +47,19 @@ namespace korva {
 // code of the pile (the node set-up's ST_NODEDEEP for a pile below the
 // deepest layer, a code of the axial solution along the pile or of a soil
 // evaluation), which must stop the analysis. A head connection code 1 in
-// either lateral plane leaves the head free to twist: no torque.
-void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT);
+// either lateral plane leaves the head free to twist: no torque. TOLFINE,
+// length: the finer closure of the lateral solution (lateral/llpsol.h), 0
+// for the case's TOLPIL alone. MID, when given: out MID->F the force as a
+// call with the closure MID->TOL (at least TOLFINE) in place of TOLFINE
+// gives it, kept on the way of the one solution; zero whenever F is.
+// START: the start of the pile's lateral solutions shared by the calls of a
+// caller that evaluates one pile several times at one go (lateral/llpsol.h).
+struct PileMid {
+  double TOL = 0.0;  // length
+  Vec6 F{};          // out
+};
+void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.0,
+              PileMid* MID = nullptr, LlpStart* START = nullptr);
 
 // IPILE pile; U head displacement, global axes. Out: K tangent stiffness of
 // the pile at its head, global axes, K(i, j) = dF(i) / dU(j) of PILERESP's F
@@ -56,5 +68,18 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT);
 // not symmetrised. Thirteen PILERESP calls, the first at U itself; all share
 // ISTAT, so a fatal code of one call leaves the later ones at F = 0.
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT);
+
+// The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)
+// of PILERESP's F with the finer closure TOLFINE, by forward differences
+// from U with the steps of PILESTIF, not symmetrised. Seven PILERESP calls,
+// the first at U itself unless the caller hands in its force F0 there with
+// the same closure (a PileMid of its own call); all share ISTAT and START.
+// Every lateral solution starts from the same soil moduli and, a step away
+// from U, closes after as many solves as the one at U, so K is the
+// derivative of the response as it is solved; the steps are so small
+// against a pile's movement that the one-sided difference is as close as
+// PILESTIF's central one, with half its pile solutions.
+void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE,
+              const Vec6* F0 = nullptr, LlpStart* START = nullptr);
 
 }  // namespace korva

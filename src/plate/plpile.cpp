@@ -10,6 +10,7 @@
 #include "model/run.h"
 #include "pile/pileresp.h"
 #include "plate/pllist.h"
+#include "plate/plstif.h"
 #include "plate/shape.h"
 
 namespace korva {
@@ -19,6 +20,8 @@ void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>&
   const PlateControl& c = PLCTL;
   if (c.KCTSTI <= 0 || c.NCTSTI <= 0) return;
   wrTraceIter(PLRUN.ITER, 0);
+  // The piles as the iterations solved them.
+  const double closure = pileClosure(ASDIS, nullptr).force;
   // The piles side by side through the one pile loop; each keeps its trace
   // records and messages in its pile scope, written in pile order after it.
   int loop = 0;
@@ -42,7 +45,7 @@ void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>&
         appendTraceVec(t, "DD2  ", U.data());
         pileLine(IUPDBG, t);
         int status = 0;
-        PILERESP(ip, F, U, status);
+        PILERESP(ip, F, U, status, closure);
       },
       [](int, int) {});
 }

@@ -8,7 +8,9 @@ namespace korva {
 
 // For every pile spring located in an element (KCTSTI > 0): the plate
 // displacement at its point, the head displacement U = T^T u of the pile
-// (both on the debug trace) and one PILERESP at U, whose force is not used.
+// (both on the debug trace) and one PILERESP at U, solved to the closure of
+// the pile forces of the plate's iterations (plstif.h), whose force is not
+// used.
 // A pile spring in no element is passed over. The piles run in parallel
 // through the one pile loop; their trace records and messages come out in
 // pile order.

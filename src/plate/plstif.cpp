@@ -137,6 +137,7 @@ void firstAssembly(PlateArrays& A) {
 // them, T K T^T and T F; and the pile's records of the debug trace.
 void pileResponses(PlateArrays& A, const Transform& tr) {
   const PlateControl& c = PLCTL;
+  const PileClosure closure = pileClosure(A.ASDIS, &A.TSDIS);
   int status = 0;
   PILELOOP(
       c.NCTSTI, status, TPAR,
@@ -153,8 +154,14 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         Vec6 U, F;
         Mat6 K, TK, B;
         capFromPlate(up, U.data());
-        PILESTIF(P, K, U, ST);
-        PILERESP(P, F, U, ST);
+        // The force to its closure and, on the way, the force at the
+        // tangent's closure, from which the tangent's differences are taken;
+        // the pile's stiffness and starting moduli looked up once for all.
+        PileMid mid;
+        mid.TOL = closure.tangent;
+        LlpStart start;
+        PILERESP(P, F, U, ST, closure.force, &mid, &start);
+        PILEDIFF(P, K, U, ST, closure.tangent, &mid.F, &start);
         MMUL6(TK.data(), tr.T.data(), K.data(), 6);
         MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
         for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];
@@ -272,6 +279,22 @@ int assemble(PlateArrays& A, bool kept) {
 }
 
 }  // namespace
+
+PileClosure pileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS) {
+  double s = 0.0;
+  for (int n = 0; n < PLCTL.NPOIN; ++n) {
+    double t = 0.0;
+    for (int d = 1; d <= 3; ++d) {
+      const double u = ASDIS(6 * n + d) + (TSDIS ? (*TSDIS)(6 * n + d) : 0.0);
+      t += u * u;
+    }
+    s = std::max(s, std::sqrt(t));
+  }
+  PileClosure c;
+  c.force = 1.0E-2 * PLRUN.TOLUSE * s;
+  c.tangent = 1.0E-1 * PLRUN.TOLUSE * s;
+  return c;
+}
 
 int PLSTIF(PlateArrays& A) {
   const double t0 = omp_get_wtime();

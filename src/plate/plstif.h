@@ -4,8 +4,9 @@
 // at the current displacement ASDIS + TSDIS.
 //
 // The pile springs are the foundation's piles: at the plate displacement u
-// of a pile's point the pile head moves by U = T^T u (pldata.h), PILESTIF
-// gives the head tangent K and PILERESP the force F of the pile on the cap
+// of a pile's point the pile head moves by U = T^T u (pldata.h), PILEDIFF
+// gives the head tangent K and PILERESP the force F of the pile on the cap,
+// both solved to the finer closures of pileClosure
 // (all piles first, in parallel through the one pile loop, before the
 // element loop takes them in element order);
 // the plate takes T F as a force at the point, spread by the shape
@@ -25,6 +26,25 @@ constexpr int NEDDBP = NSTRP * NDOFP * MXPLNN * MXPLGP;
 constexpr int NEDDBM = NSTRM * NDOFM * MXPLNN * MXPLGP;
 constexpr int NEDGPC = 2 * MXPLGP;
 constexpr int NEDWRD = NEDDBP + NEDDBM + NEDGPC;
+
+// The finer closures (lateral/llpsol.h) of the pile solutions of a plate
+// iteration at the plate displacement ASDIS (+ TSDIS when given), lengths.
+// The plate converges on the relative size of its corrections (TOLUSE of
+// the run), while a pile solution closed at the case's TOLPIL, an absolute
+// limit, leaves its head forces rough by what TOLPIL lets the deflections
+// move: where that roughness is not small against the plate's movement,
+// the plate's corrections stop falling at it. The pile forces are solved
+// until no node moves by a hundredth of TOLUSE times the plate's largest
+// translation, so that what is left unsolved moves the plate a hundred
+// times less than its test allows; the solutions behind the pile tangents
+// to a tenth of TOLUSE times it, for a tangent close enough that Newton keeps
+// its rate. With no translation yet (the first iteration of a run) or
+// TOLUSE 0 (an assembly outside a plate run), TOLPIL alone.
+struct PileClosure {
+  double force = 0.0;    // of the pile forces
+  double tangent = 0.0;  // of the solutions of their tangents
+};
+PileClosure pileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS);
 
 // Fills ESTIF (transposed: stored (p, q) is EMAT(q, p)) and adds to ELOAD
 // (the driver clears it) for every element; rewrites the element-data file

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -342,6 +343,114 @@ TEST(SpacePile, ZeroHeadMovementAndTheIterationLimit) {
   EXPECT_EQ(out.text(),
             "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
             "PILE GROUP    1\n");
+}
+
+TEST(SpacePile, FinerClosureCarriesAClosedSolutionOn) {
+  // Soft clay, a head pushed 0.05 in along y and 0.02 in along z, TOLPIL
+  // 1.0E-4 in: closed at TOLPIL the head forces are rough by what TOLPIL
+  // lets the deflections move, against the solution closed at 1.0E-13 in.
+  // Rows: a finer closure of 0, of TOLPIL itself or above it changes
+  // nothing, solve for solve; one of 1.0E-10 in goes on from the closure at
+  // TOLPIL to forces a thousand times nearer the close solution, and keeps
+  // on its way the head actions of a closure between, 1.0E-7 in, bit for bit
+  // those of the solution that ends there (and for a closure at TOLPIL or
+  // coarser, those of the solution closed at TOLPIL); one that cannot be met
+  // (1.0E-14 in) ends at the solve limit as closed, with no warning; and a
+  // limit below the closure at TOLPIL fails the solution as it fails without
+  // a finer closure.
+  korvatest::setUpSpacePiles(PlanePile{});
+  korvatest::softClayLayer();
+  SpaceCall c;
+  c.y0 = 0.05;
+  c.z0 = 0.02;
+  TOLPIL = 1.0E-13;
+  const SpaceForce close = korvatest::solveSpace(1, c);
+  ASSERT_EQ(close.status, 0);
+  TOLPIL = 1.0E-4;
+  const SpaceForce coarse = korvatest::solveSpace(1, c);
+  ASSERT_EQ(coarse.status, 0);
+  const int solves = llpSolves(1);
+  auto off = [&](const SpaceForce& f) {
+    return std::max({std::fabs(f.vy - close.vy), std::fabs(f.vz - close.vz),
+                     std::fabs(f.my - close.my) / 100.0, std::fabs(f.mz - close.mz) / 100.0});
+  };
+  EXPECT_GT(off(coarse), 1.0E-3 * std::fabs(close.vy));
+  for (const double tolfine : {0.0, 1.0E-4, 1.0}) {
+    c.tolfine = tolfine;
+    const SpaceForce f = korvatest::solveSpace(1, c);
+    EXPECT_EQ(llpSolves(1), solves) << tolfine;
+    EXPECT_EQ(f.vy, coarse.vy) << tolfine;
+    EXPECT_EQ(f.mz, coarse.mz) << tolfine;
+  }
+  c.tolfine = 1.0E-7;
+  const SpaceForce between = korvatest::solveSpace(1, c);
+  const int solvesBetween = llpSolves(1);
+  c.tolfine = 1.0E-10;
+  for (const double tol : {1.0E-7, 1.0E-4, 0.0}) {
+    LlpMid mid;
+    mid.TOL = tol;
+    c.mid = &mid;
+    const SpaceForce fine = korvatest::solveSpace(1, c);
+    ASSERT_EQ(fine.status, 0);
+    EXPECT_GT(llpSolves(1), solvesBetween);
+    EXPECT_LT(off(fine), 1.0E-3 * off(coarse));
+    const SpaceForce& kept = tol == 1.0E-7 ? between : coarse;
+    EXPECT_EQ(mid.VY, kept.vy) << tol;
+    EXPECT_EQ(mid.VZ, kept.vz) << tol;
+    EXPECT_EQ(mid.MY, kept.my) << tol;
+    EXPECT_EQ(mid.MZ, kept.mz) << tol;
+  }
+  c.mid = nullptr;
+
+  korvatest::ChannelFile out(IUOUT, "llp_fine_out.txt");
+  c.tolfine = 1.0E-14;
+  MAXITLLP = solves + 1;
+  const SpaceForce limit = korvatest::solveSpace(1, c);
+  EXPECT_EQ(limit.status, 0);
+  EXPECT_EQ(llpSolves(1), solves + 1);
+  EXPECT_EQ(KFAIL, 0);
+  EXPECT_LT(off(limit), off(coarse));
+  c.tolfine = 1.0E-10;
+  MAXITLLP = solves - 1;
+  c.before = 123.0;
+  const SpaceForce failed = korvatest::solveSpace(1, c);
+  EXPECT_EQ(KFAIL, KF_NOCLOSE);
+  EXPECT_EQ(failed.vy, 123.0);
+  EXPECT_NE(out.text().find("NO CLOSURE OF A LLP AFTER"), std::string::npos);
+}
+
+TEST(SpacePile, SharedStartGivesTheSolutionsOfTheLookUp) {
+  // Two piles in soft clay, the ground 1 in above the first's head and 30 in
+  // above the second's (their subgrade moduli differ). A start shared by
+  // the calls is filled by the first call for a pile and taken by the next,
+  // and one holding the other pile is filled afresh: every call gives, bit for bit, the head
+  // actions and solves of the call that looks its start up.
+  PlanePile g;
+  g.npiles = 2;
+  korvatest::setUpSpacePiles(g);
+  korvatest::softClayLayer();
+  GROUND(2) = -30.0;
+  TOLPIL = 1.0E-8;
+  LlpStart start;
+  struct Row {
+    int pile;
+    double y0, z0;
+  } const rows[] = {{1, 0.05, 0.02}, {1, 0.08, -0.01}, {2, 0.05, 0.02}, {1, 0.05, 0.02}};
+  for (const Row& r : rows) {
+    SpaceCall c;
+    c.y0 = r.y0;
+    c.z0 = r.z0;
+    const SpaceForce own = korvatest::solveSpace(r.pile, c);
+    const int solves = llpSolves(r.pile);
+    c.start = &start;
+    const SpaceForce shared = korvatest::solveSpace(r.pile, c);
+    EXPECT_EQ(start.IPILE, r.pile);
+    EXPECT_EQ(llpSolves(r.pile), solves) << r.pile;
+    EXPECT_EQ(shared.vy, own.vy) << r.pile;
+    EXPECT_EQ(shared.vz, own.vz) << r.pile;
+    EXPECT_EQ(shared.my, own.my) << r.pile;
+    EXPECT_EQ(shared.mz, own.mz) << r.pile;
+  }
 }
 
 TEST(LateralPiles, HeadSpringWithoutDivisorIsANonClosure) {

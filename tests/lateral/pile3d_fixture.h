@@ -35,9 +35,12 @@ inline void setUpSpacePiles(const PlanePile& g) {
 struct SpaceCall {
   double y0 = 0.0, sy = 0.0, z0 = 0.0, sz = 0.0;
   double pax = 0.0, tax = 0.0;
-  korva::Vec6 uhead{};          // head displacements in pile axes
-  korva::NodeArray ux{}, px{};  // axial movement and force along the pile
-  double before = 0.0;          // the four outputs as the caller hands them in
+  korva::Vec6 uhead{};               // head displacements in pile axes
+  korva::NodeArray ux{}, px{};       // axial movement and force along the pile
+  double before = 0.0;               // the four outputs as the caller hands them in
+  double tolfine = 0.0;              // finer closure asked of the solution
+  korva::LlpMid* mid = nullptr;      // a closure on its way, whose head actions are kept
+  korva::LlpStart* start = nullptr;  // the start shared by the calls
 };
 struct SpaceForce {
   double vy = 0.0, vz = 0.0, my = 0.0, mz = 0.0;
@@ -61,7 +64,7 @@ inline SpaceForce solveSpace(int ip, const SpaceCall& c) {
   uh[1] = c.y0;
   uh[2] = c.z0;
   LLPSOL(ip, c.y0, -c.sy, c.z0, -c.sz, c.pax, c.tax, r.vy, r.vz, r.my, r.mz, r.status, uh,
-         identity6(), c.ux, c.px);
+         identity6(), c.ux, c.px, c.tolfine, c.mid, c.start);
   return r;
 }
 inline SpaceForce solveSpace(int ip, double y0, double z0, double sy = 0.0, double sz = 0.0) {

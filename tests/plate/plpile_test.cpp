@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "cap/capnum.h"
 #include "control/stages.h"
@@ -66,12 +70,60 @@ std::map<int, Vec6> tracedHeads() {
   return heads;
 }
 
-Vec6 pileForce(int p, const Vec6& U) {
+// The force of pile p at U, its lateral solution closed at TOLPIL or, with
+// TOLFINE, finer.
+Vec6 pileForce(int p, const Vec6& U, double tolfine = 0.0) {
   Vec6 F;
   int st = 0;
-  PILERESP(p, F, U, st);
+  PILERESP(p, F, U, st, tolfine);
   EXPECT_EQ(st, 0);
   return F;
+}
+
+// The pile-head forces carried to the cap origin and summed over the piles
+// at the heads of the final pile pass, and what the heads' five significant
+// digits on the trace let that sum move: sum |K(i, j)| 5.0E-5 |U(j)| over
+// the piles, K the head stiffness with the forces carried to the origin.
+struct HeadSum {
+  Vec6 sum{}, rounding{};
+  std::size_t piles = 0;
+};
+HeadSum headSum(double tolfine = 0.0) {
+  HeadSum h;
+  const auto heads = tracedHeads();
+  h.piles = heads.size();
+  for (const auto& [p, U] : heads) {
+    Mat6 TT, T, Rm, RT, K;
+    PTRANS(p, TT, T, Rm, RT);
+    Vec6 F0;
+    MATVEC6(F0, TT, pileForce(p, U, tolfine));
+    int st = 0;
+    PILESTIF(p, K, U, st);
+    EXPECT_EQ(st, 0);
+    Mat6 KO;
+    MMUL6(KO.data(), TT.data(), K.data(), 6);
+    for (int i = 0; i < 6; ++i) {
+      h.sum[i] += F0[i];
+      for (int j = 0; j < 6; ++j)
+        h.rounding[i] += std::fabs(KO[ix6(i + 1, j + 1)]) * 5.0E-5 * std::fabs(U[j]);
+    }
+  }
+  return h;
+}
+
+// Attempts of the convergence log: the load level of each and its
+// iterations.
+struct Attempt {
+  double level = 0.0;
+  int iterations = 0;
+};
+std::vector<Attempt> attempts() {
+  std::vector<Attempt> a;
+  for (const std::string& l : lines(PlateRunDir::read(logName()))) {
+    if (l.rfind("STEP ", 0) == 0) a.push_back({std::stod(l.substr(21, 10)), 0});
+    if (l.rfind("ITER =", 0) == 0 && !a.empty()) ++a.back().iterations;
+  }
+  return a;
 }
 
 // Node coordinates from the listing, by label.
@@ -228,35 +280,89 @@ TEST(PlateOnPiles, SoftAndStiffCapsOnStiffPilesConvergeAndCarryTheLoad) {
     }
     const std::string out = RunDir::read(kNames[2]);
     EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << E << out;
-    std::vector<int> iters;
-    for (const std::string& l : lines(RunDir::read(logName()))) {
-      if (l.rfind("STEP ", 0) == 0) iters.push_back(0);
-      if (l.rfind("ITER =", 0) == 0 && !iters.empty()) ++iters.back();
-    }
-    EXPECT_EQ(iters.size(), 4u) << E;
-    for (int n : iters) EXPECT_LE(n, 4) << E;
+    const std::vector<Attempt> steps = attempts();
+    EXPECT_EQ(steps.size(), 4u) << E;
+    for (const Attempt& a : steps) EXPECT_LE(a.iterations, 4) << E;
 
-    const auto heads = tracedHeads();
-    ASSERT_EQ(heads.size(), 4u) << E;
-    Vec6 sum{}, tol{};
-    for (const auto& [p, U] : heads) {
-      Mat6 TT, T, Rm, RT, K;
-      PTRANS(p, TT, T, Rm, RT);
-      Vec6 F0;
-      MATVEC6(F0, TT, pileForce(p, U));
-      int st = 0;
-      PILESTIF(p, K, U, st);
-      ASSERT_EQ(st, 0);
-      Mat6 KO;  // head stiffness with the forces carried to the origin
-      MMUL6(KO.data(), TT.data(), K.data(), 6);
-      for (int i = 0; i < 6; ++i) {
-        sum[i] += F0[i];
-        for (int j = 0; j < 6; ++j)
-          tol[i] += std::fabs(KO[ix6(i + 1, j + 1)]) * 5.0E-5 * std::fabs(U[j]);
+    const HeadSum h = headSum();
+    ASSERT_EQ(h.piles, 4u) << E;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(h.sum[i], -F6[i], h.rounding[i] + 1.0E-4 * (i < 3 ? 4.0E5 : 1.2E6))
+          << E << " " << i + 1;
+  }
+}
+
+TEST(PlateOnPiles, GroupConvergesWhereItsPileSolutionsCloseCoarselyAgainstItsMovement) {
+  // The project of decks/sixpiles.dat: six fixed-head 24 in pipe piles, 60
+  // ft in 72 increments, 3 x 2 at 72 in under a 204 x 132 x 48 in cap of 6 x
+  // 4 plate elements, soft clay over sand, pile tolerance TOLPIL 1.0E-5 in
+  // against lateral head movements of some 4.0E-4 in at the first steps; the
+  // plate in steps of 0.1. Each row scales the case's loads (V 600 kips, HY
+  // 40 kips, HZ 20 kips, MZ 2400 kip-in); every row but the first stalled at
+  // a fixed cycle of its corrections below the level given (ERR1 some 3E-4),
+  // the pile forces of its iterations rough by what TOLPIL let the pile
+  // deflections move, until the increment fell below its smallest, the
+  // first being the case as it stands. Now each reaches the full load
+  // without a failed attempt, in at most six iterations a step (the first
+  // step from rest the slowest, its last corrections falling quadratically);
+  // and the pile-head forces at the end, solved far finer than the plate's
+  // own limit, balance the load in all six components within that limit,
+  // 1.0E-4 of the largest force or moment of the load, with the traced
+  // heads' rounding (see headSum).
+  using korva::testing::RunDir;
+  const std::string deck =
+      RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/plate/decks/sixpiles.dat");
+  const double load[4] = {6.0E5, 4.0E4, 2.0E4, 2.4E6};  // V, HY, HZ, MZ
+  struct Row {
+    double f[4];  // factors of V, HY, HZ, MZ
+    const char* stalled;
+  } const rows[] = {
+      {{1.0, 1.0, 1.0, 1.0}, "-"},      {{1.5, 1.5, 0.0, 1.5}, "0.0875"},
+      {{1.0, 0.0, 0.0, 0.5}, "0.0875"}, {{1.0, 1.0, 1.0, 0.0}, "0.2875"},
+      {{0.5, 0.5, 0.5, 1.0}, "0.3875"}, {{0.0, 1.0, 1.5, 1.0}, "0.5875"},
+  };
+  for (const Row& r : rows) {
+    const double V = r.f[0] * load[0], HY = r.f[1] * load[1], HZ = r.f[2] * load[2],
+                 MZ = r.f[3] * load[3];
+    std::ostringstream what;
+    what << "factors " << r.f[0] << " " << r.f[1] << " " << r.f[2] << " " << r.f[3];
+    RunDir dir("plsixpiles");
+    RunDir::writeNames(kNames);
+    std::string in = deck;
+    const std::string line = "600000.0 40000.0 2.4E6 20000.0 0.0 0.0";
+    std::ostringstream l;
+    l << V << " " << HY << " " << MZ << " " << HZ << " 0.0 0.0";
+    in.replace(in.find(line), line.size(), l.str());
+    for (const char kplate : {'2', '1'}) {
+      in[in.find("\n1 3 0 ") + 7] = kplate;
+      RunDir::write(kNames[0], in);
+      int status = -1;
+      korva::RUNMAIN(status);
+      ASSERT_EQ(status, 0) << what.str() << RunDir::read(kNames[5]);
+    }
+    const std::string out = RunDir::read(kNames[2]);
+    EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << what.str() << out;
+    // A failed attempt would retry at a lower level.
+    const std::vector<Attempt> steps = attempts();
+    ASSERT_FALSE(steps.empty());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      EXPECT_LE(steps[k].iterations, 6) << what.str() << " level " << steps[k].level;
+      if (k > 0) {
+        EXPECT_GE(steps[k].level, steps[k - 1].level) << what.str();
       }
     }
+    EXPECT_EQ(steps.back().level, 1.0) << what.str();
+
+    const HeadSum h = headSum(1.0E-10);
+    ASSERT_EQ(h.piles, 6u);
+    // The load in the order of the cap's components: X, Y, Z, about X, Y,
+    // Z; the moments measured against the larger of the load's moment and
+    // its largest force on the piles' spacing.
+    const double F6[6] = {V, HY, HZ, 0.0, 0.0, MZ};
+    const double fmax = std::max({V, HY, HZ}), mmax = std::max(MZ, 72.0 * fmax);
     for (int i = 0; i < 6; ++i)
-      EXPECT_NEAR(sum[i], -F6[i], tol[i] + 1.0E-4 * (i < 3 ? 4.0E5 : 1.2E6)) << E << " " << i + 1;
+      EXPECT_NEAR(h.sum[i], -F6[i], h.rounding[i] + 1.0E-4 * (i < 3 ? fmax : mmax))
+          << what.str() << " " << i + 1;
   }
 }
 

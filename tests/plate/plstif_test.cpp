@@ -261,6 +261,139 @@ TEST(PlateTangent, PileBlockIsTheDerivativeOfThePileForces) {
     }
 }
 
+// A fixed-head pile of 20 increments in soft clay at the centre of one
+// element, TOLPIL 1.0E-3 in, the plate's tolerance in use as in a plate
+// run, and the plate moved by u (the same at every node).
+void softClayPileUnder(OneSquare& sq, const double u[6]) {
+  sq.A->ICTSTI.fill(1);
+  sq.A->PCTSTI.fill(0.0);
+  for (int n = 1; n <= 8; ++n)
+    for (int d = 1; d <= 6; ++d) sq.A->ASDIS(6 * (n - 1) + d) = u[d - 1];
+}
+void softClayPile() {
+  korvatest::PlanePile g;
+  g.connect = 2;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  korvatest::softClayLayer();
+  TOLPIL = 1.0E-3;
+  PLRUN.TOLUSE = 1.0E-4;
+}
+
+// The pile's force and tangent as the assembly took them, in plate axes.
+struct PileTaken {
+  double f[6];
+  double b[36];
+};
+PileTaken taken(const OneSquare& sq) {
+  PileTaken t;
+  for (int k = 1; k <= 6; ++k) t.f[k - 1] = sq.A->PFPLT(k, 1);
+  for (int k = 1; k <= 36; ++k) t.b[k - 1] = sq.A->PBPLT(k, 1);
+  return t;
+}
+
+TEST(PlateTangent, PileResponseIsTheSameFunctionOfTheDisplacementWhateverCameBefore) {
+  // The pile force and tangent of an assembly at a displacement are those of
+  // the first assembly there, bit for bit, after assemblies at other
+  // displacements in between: a Newton iteration of the plate meets the same
+  // pile whichever iterate came before, and the element vectors and
+  // matrices are the same too.
+  softClayPile();
+  OneSquare sq(1);
+  const double u1[6] = {0.02, 0.01, 0.05, 2.0E-5, -1.0E-5, 0.0};
+  const double u2[6] = {-0.03, 0.02, 0.08, -1.0E-5, 3.0E-5, 0.0};
+  softClayPileUnder(sq, u1);
+  ASSERT_EQ(sq.assemble(), 0);
+  const PileTaken first = taken(sq);
+  const std::vector<double> eload(sq.A->ELOAD.data(), sq.A->ELOAD.data() + 48);
+  const std::vector<double> estif(sq.A->ESTIF.data(), sq.A->ESTIF.data() + 48 * 48);
+  for (const double* u : {u2, u1, u2, u2, u1}) {
+    softClayPileUnder(sq, u);
+    ASSERT_EQ(sq.assemble(), 0);
+  }
+  const PileTaken again = taken(sq);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(again.f[k], first.f[k]) << k;
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(again.b[k], first.b[k]) << k;
+  EXPECT_TRUE(std::equal(eload.begin(), eload.end(), sq.A->ELOAD.data()));
+  EXPECT_TRUE(std::equal(estif.begin(), estif.end(), sq.A->ESTIF.data()));
+}
+
+TEST(PlateTangent, PileForceAndTangentAreSolvedToThePlatesMeasure) {
+  // A plate converges on corrections below TOLUSE (1.0E-4) of its
+  // movement, but a pile solution closed at TOLPIL alone leaves its forces
+  // rough by what TOLPIL lets the deflections move, here 1.0E-3 in against
+  // a head moved some 0.05 in: its force and its tangent are off the closely
+  // solved ones (TOLPIL 1.0E-13) by some 3 %. The assembly of a plate run
+  // solves the forces to a hundredth of TOLUSE of the plate's largest
+  // translation and their tangents to a tenth: the force within 1.0E-5 of
+  // the close one (against the largest component), a tenth of what the
+  // plate's test allows, and the tangent within 0.1 % of the close
+  // solution's derivative, column by column against the column's largest
+  // entry (central differences of steps 1.0E-5 in and 1.0E-7 rad, whose own
+  // error is far below that).
+  softClayPile();
+  OneSquare sq(1);
+  const double u[6] = {0.02, 0.01, 0.05, 2.0E-5, -1.0E-5, 0.0};
+  softClayPileUnder(sq, u);
+  ASSERT_EQ(sq.assemble(), 0);
+  const PileTaken plate = taken(sq);
+  PLRUN.TOLUSE = 0.0;  // an assembly outside a plate run: TOLPIL alone
+  ASSERT_EQ(sq.assemble(), 0);
+  const PileTaken rough = taken(sq);
+
+  Vec6 U, F, W, Fp, Fm;
+  capFromPlate(u, U.data());
+  const double tolpil = TOLPIL;
+  TOLPIL = 1.0E-13;
+  int st = 0;
+  PILERESP(1, F, U, st);
+  double fc[6], bc[36];
+  plateFromCap(F.data(), fc);
+  Mat6 K;
+  for (int j = 1; j <= 6; ++j) {
+    const double h = j <= 3 ? 1.0E-5 : 1.0E-7;
+    W = U;
+    W[j - 1] += h;
+    PILERESP(1, Fp, W, st);
+    W[j - 1] = U[j - 1] - h;
+    PILERESP(1, Fm, W, st);
+    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = (Fp[i - 1] - Fm[i - 1]) / (2.0 * h);
+  }
+  ASSERT_EQ(st, 0);
+  TOLPIL = tolpil;
+  Mat6 TK, B;
+  Mat6 T{}, TT{};
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) T[ix6(i, j)] = TT[ix6(j, i)] = TPLCAP(i, j);
+  MMUL6(TK.data(), T.data(), K.data(), 6);
+  MMUL6(B.data(), TK.data(), TT.data(), 6);
+  std::copy(B.begin(), B.end(), bc);
+
+  double fmax = 0.0;
+  for (double v : fc) fmax = std::max(fmax, std::fabs(v));
+  auto forceOff = [&](const PileTaken& t) {
+    double d = 0.0;
+    for (int k = 0; k < 6; ++k) d = std::max(d, std::fabs(t.f[k] - fc[k]));
+    return d / fmax;
+  };
+  auto tangentOff = [&](const PileTaken& t) {
+    double d = 0.0;
+    for (int j = 0; j < 6; ++j) {
+      double col = 0.0, off = 0.0;
+      for (int i = 0; i < 6; ++i) {
+        col = std::max(col, std::fabs(bc[i + 6 * j]));
+        off = std::max(off, std::fabs(t.b[i + 6 * j] - bc[i + 6 * j]));
+      }
+      d = std::max(d, off / col);
+    }
+    return d;
+  };
+  EXPECT_GT(forceOff(rough), 1.0E-2);
+  EXPECT_GT(tangentOff(rough), 1.0E-2);
+  EXPECT_LT(forceOff(plate), 1.0E-5);
+  EXPECT_LT(tangentOff(plate), 1.0E-3);
+}
+
 TEST(PlateTangent, PileSpringsInNoElementOrSwitchedOffAddNothing) {
   korvatest::PlanePile g;
   g.ninc = 20;

@@ -2,8 +2,8 @@
 // rigid or flexible cap (the project of flexcap_bench, whose header tells
 // the group, the soil and the load): 610 mm pipes 18 m long in 60
 // increments at 1.8 m both ways, soft clay over sand, SI units, the plate
-// one element per pile, one load case of 50 MN down with pushes along Y and
-// Z and the moments of an eccentric load, eight threads asked for. KPLATE is
+// one element per pile, one load case (by default 50 MN down with pushes
+// along Y and Z and the moments of an eccentric load), eight threads asked for. KPLATE is
 // the plate option (0 rigid cap, 2 the plate decks written, 1 the plate
 // input deck analysed); DT and DTMIN the plate's load increment and its
 // smallest, as the case's TOLDEF and TOLROT give them to the decks.
@@ -23,11 +23,32 @@ inline std::string deckNum(double v) {
   return s.str();
 }
 
-// The project's input data file with the plate option KPLATE.
-inline std::string groupDeck(int nx, int ny, int kplate, double dt, double dtmin) {
+// A cap load at the origin: vertical force V (down), horizontal forces HY,
+// HZ, moments MY, MZ (kN, kN-m).
+struct CapLoad {
+  double V = 0.0, HY = 0.0, HZ = 0.0, MY = 0.0, MZ = 0.0;
+};
+
+// The design load of an NX x NY group: 500 kN down, 30 and 15 kN along Y and
+// Z per pile, the vertical load 5 % of the half cap off centre along +Y and
+// +Z (the moments of a load at (eY, eZ) are MY = eZ V, MZ = -eY V).
+inline CapLoad designLoad(int nx, int ny) {
+  const double n = nx * ny;
+  CapLoad l;
+  l.V = 500.0 * n;
+  l.HY = 30.0 * n;
+  l.HZ = 15.0 * n;
+  l.MY = l.V * 0.05 * ny * kGroupSpacing / 2.0;
+  l.MZ = -l.V * 0.05 * nx * kGroupSpacing / 2.0;
+  return l;
+}
+
+// The project's input data file with the plate option KPLATE under LOAD
+// (by default the design load of the 10 x 10 group, whatever the size).
+inline std::string groupDeck(int nx, int ny, int kplate, double dt, double dtmin,
+                             const CapLoad& load = designLoad(10, 10)) {
   const int n = nx * ny;
   const double yy = nx * kGroupSpacing, zz = ny * kGroupSpacing;
-  const double v = 5.0E4, half = 0.45;
   std::ostringstream d;
   d << "Flexible-cap benchmark: " << nx << " x " << ny
     << " group of 610 mm pipe piles at 1.8 m under a 2.0 m cap\n"
@@ -48,8 +69,8 @@ inline std::string groupDeck(int nx, int ny, int kplate, double dt, double dtmin
     << "0\n"
     << "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
     << "1\n"
-    << deckNum(v) << " 3000.0 " << deckNum(-v * half) << " 1500.0 " << deckNum(v * half)
-    << " 0.0 0.0 0.0 0.0\n"
+    << deckNum(load.V) << " " << deckNum(load.HY) << " " << deckNum(load.MZ) << " "
+    << deckNum(load.HZ) << " " << deckNum(load.MY) << " 0.0 0.0 0.0 0.0\n"
     << "0\n"
     << "0\n"
     << "* LOAD COMBINATIONS\n"
