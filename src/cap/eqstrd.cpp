@@ -62,7 +62,7 @@ bool readBlocks(bool plane) {
 }  // namespace
 
 void EQSTRD() {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const bool read = openChannel(IUEQST, FNEQST.view()) && readBlocks(plane);
   closeChannel(IUEQST);
   if (read) return;

@@ -28,7 +28,7 @@ void capStiffnessMatrix(const double* K, int n) {
 }
 
 void EQSTWR() {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const int np = std::clamp(NPILES, 0, pileSlots());
   for (int P = 1; P <= np; ++P) {
     writeLine(IUEQST, "* PILE GROUP *" + fI(P, 6));

@@ -305,7 +305,7 @@ void ECHOCURV(int& ISTAT) {
   }
 
   // TABLE I: torque-rotation curves, three-dimensional analysis only.
-  if (IANTYP == 3) {
+  if (!planeAnalysis()) {
     for (int i = 0; i < 3; ++i) writeLine(IUECHO, "");
     writeLine(IUECHO, fX(5) + "* TABLE I *   TORS. MOM. VS ANGLE ROT. ");
     if (KTABI == 1) {

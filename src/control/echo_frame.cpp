@@ -48,7 +48,7 @@ std::string unitSystemWord() {
 // ---- One load case -----------------------------------------------------------
 
 void concentratedLoads(int i) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const std::string force(UFOR3.view()), ft(UDEP2.view());
   echoBlank();
   echoLine("     * CONCENTRATED LOADS *");
@@ -121,7 +121,7 @@ struct DofText {
 };
 
 void specifiedValues(int i) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   static const DofText dof3d[] = {
       {1, 1, "VERT. DISP,", false, "VERT. LOAD,", false},
       {2, 2, "HOR.DISP Y,", false, "HOR.LOAD Y,", false},
@@ -173,7 +173,7 @@ void specifiedValues(int i) {
 }
 
 void distributedLoads(int i) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   echoBlank();
   echoLine("     * DISTRIBUTED LOADS *");
   echoBlank();
@@ -262,7 +262,7 @@ void foundationStiffness(int i) {
   const int dof = truncated(val(2));
   const std::string len = unitCell(ULEN2.view(), 2);
   echoBlank();
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   auto target = [&](const char* text, int k, bool withLength) {
     echoOpen(fX(5) + text);
     WRREAL(IU, 13, 5, val(k));

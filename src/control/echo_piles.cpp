@@ -183,7 +183,7 @@ void planeArrangement() {
 void ECHOPILE() {
   echoBlank(3);
   echoLine(fX(5) + "* TABLE D *   ARRANGEMENT OF PILE GROUPS");
-  if (IANTYP != 2)
+  if (!planeAnalysis())
     spaceArrangement();
   else
     planeArrangement();

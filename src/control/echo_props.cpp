@@ -71,7 +71,7 @@ void propertyRows() {
 }
 
 void sectionRows() {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const std::string ft = unitCell(UDEP2.view(), 2);
   echoBlank();
   echoLine(fX(5) + "* PILE SECTIONS *");
@@ -93,7 +93,7 @@ void sectionRows() {
       WRREAL(IU, 15, 5, PSECT.E(p, s));
       if (KMPHI == 1) {
         WRINT(IU, 12, PSECT.NLEIY(p, s));
-        if (IANTYP == 3) WRINT(IU, 12, PSECT.NLEIZ(p, s));
+        if (!planeAnalysis()) WRINT(IU, 12, PSECT.NLEIZ(p, s));
       }
       WREOL(IU);
     }
@@ -160,7 +160,7 @@ void crossSections() {
     for (int k = 0; k < ndim; ++k)
       valueLine(dims[k].label, CVMM(XSGEOT(x, dims[k].column)), CVMM(XSGEOB(x, dims[k].column)),
                 tapered, dimLabel(), 7);
-    if (IANTYP == 3 && type != 0)
+    if (!planeAnalysis() && type != 0)
       valueLine(" SHEAR MODULUS       : ", XSPROT(x, 1), XSPROB(x, 1), tapered, stressLabel(), 0);
   }
 }
@@ -199,7 +199,7 @@ void propertyRows(int x, bool plane) {
 }
 
 void propertiesTable() {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   echoBlank();
   echoLine(fX(5) + "* PILE CROSS SECTIONS PROPERTIES *");
   echoBlank();

@@ -53,7 +53,7 @@ void tableJ1() {
 }
 
 void tableJ2() {
-  const bool space = IANTYP == 3;
+  const bool space = !planeAnalysis();
   echoBlank(3);
   echoLine("     * TABLE J2 *  SOIL MOVEMENT DATA       ");
   const std::string dep = fA(UDEP2.view(), 2), len = fA(ULEN2.view(), 2);
@@ -222,7 +222,7 @@ void tableKSpace(int& ISTAT) {
 void ECHOREDF(int& ISTAT) {
   if (KJ1 == 1) tableJ1();
   if (KJ2 == 1) tableJ2();
-  if (IANTYP == 2)
+  if (planeAnalysis())
     tableKPlane(ISTAT);
   else
     tableKSpace(ISTAT);

@@ -52,7 +52,7 @@ bool curveDefined(int n, bool userTable, int nUser) {
 }
 
 void checkPileRows(int& ISTAT) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const int nrow = plane ? NPG2D : NPG;
   if (nrow > MXPILE)
     return refuse(ISTAT, ST_ECNPILE, "%d PILE GROUP ROWS, AT MOST %d", nrow, MXPILE);
@@ -153,7 +153,7 @@ void checkCombinations(int& ISTAT) {
 // load where the profiles take global axes, specified values that the reader
 // never read), so only 0 and 1 are taken.
 void checkLoadCases(int& ISTAT) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const int npiles = plane ? NPG2D : NPG;
   for (int i = 1; i <= NLCASE; ++i) {
     if (LCSPEC(i) != 0 && LCSPEC(i) != 1)
@@ -194,7 +194,7 @@ void checkCurvePoints(int& ISTAT) {
       if (AXHNPT(n) < kMin)
         return refuse(ISTAT, ST_ECCURVPTS, "TABLE H, CURVE %d: %d POINTS, AT LEAST %d", n,
                       AXHNPT(n), kMin);
-  if (KTABI == 1 && IANTYP != 2)
+  if (KTABI == 1 && !planeAnalysis())
     for (int n = 1; n <= NTQIIN; ++n)
       if (TQINPT(n) < kMin)
         return refuse(ISTAT, ST_ECCURVPTS, "TABLE I, CURVE %d: %d POINTS, AT LEAST %d", n,
@@ -214,7 +214,7 @@ void checkCurvePoints(int& ISTAT) {
 // when the cap merges the two directions (KRFMODE 2). TABLE J1's act along
 // depth on every pile of their set.
 void checkYMultipliers(int& ISTAT) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const bool given = KRFMODE != 1 && KRFMODE != 3;
   const int nrow = plane ? NPG2D : NPG;
   for (int i = 1; i <= nrow && given; ++i) {
@@ -265,7 +265,7 @@ void checkUserPyCurves(int& ISTAT) {
 // The plate of a flexible cap divides the cap length and width by its
 // element counts: a count below 1 gives no element and a division by zero.
 void checkPlateMesh(int& ISTAT) {
-  if (IANTYP == 2 || KPLATE <= 0 || (NPLX >= 1 && NPLY >= 1)) return;
+  if (planeAnalysis() || KPLATE <= 0 || (NPLX >= 1 && NPLY >= 1)) return;
   refuse(ISTAT, ST_ECPLMESH,
          "FLEXIBLE CAP: NPLX = %d, NPLY = %d PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH, "
          "EXPECTED 1 OR MORE EACH",
@@ -314,7 +314,7 @@ void ECHOIN(int& ISTAT) {
   ECHOCAP();
   // Every later reader of the cap width, the embedded-cap slot among them,
   // works with the diagonal of a three-dimensional cap.
-  if (IANTYP == 3) ZZ = std::sqrt(YY * YY + ZZ * ZZ);
+  if (!planeAnalysis()) ZZ = std::sqrt(YY * YY + ZZ * ZZ);
   ECHOLOAD();
   ECHOPILE();
   ECHOPROP();

@@ -62,7 +62,7 @@ bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) 
 
 // Pile property p is used: a pile row of the analysis refers to it.
 bool propertyUsed(int p) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const int n = plane ? NPG2D : NPG;
   for (int r = 1; r <= n; ++r)
     if ((plane ? PGINT2D(r, 3) : PGINT(r, 3)) == p) return true;
@@ -127,9 +127,9 @@ bool readCap(InputSource& in) {
   if (!readList(in, {fReal(YY), fReal(ZZ), fReal(XX)}, {"THE CAP LINE YY, ZZ, XX"})) return false;
   // The cap's own p-y curves take its width (the diagonal of a
   // three-dimensional cap) in place of a pile diameter.
-  const double width = IANTYP == 2 ? ZZ : std::sqrt(YY * YY + ZZ * ZZ);
+  const double width = planeAnalysis() ? ZZ : std::sqrt(YY * YY + ZZ * ZZ);
   if (KCAPOPT > 0 &&
-      !divisorValue(in, width, {IANTYP == 2 ? "ZZ" : "THE CAP DIAGONAL OF YY AND ZZ"},
+      !divisorValue(in, width, {planeAnalysis() ? "ZZ" : "THE CAP DIAGONAL OF YY AND ZZ"},
                     "THE CAP WIDTH, DIAMETER OF THE CAP'S P-Y CURVES"))
     return false;
   ZZINP = ZZ;
@@ -311,7 +311,7 @@ bool readLoadSets(InputSource& in) {
 bool readPileGroups(InputSource& in) {
   if (!readHeader(in, 6)) return false;
   FieldList l;
-  if (IANTYP == 2) {
+  if (planeAnalysis()) {
     if (!readCount(in, NPG2D, 0, MXPILE, {"NPG2D"})) return false;
     sizePileTables(NPG2D);
     for (int r = 1; r <= NPG2D; ++r) {

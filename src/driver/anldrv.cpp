@@ -741,12 +741,12 @@ bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTA
 // The control values of every analysed case and combination that no
 // solution could run on, refused before the first case is analysed.
 bool casesValid(int nlcase, int ncomb, int& ISTAT) {
-  const bool decks = IANTYP != 2 && KPLATE == 2;
+  const bool decks = !planeAnalysis() && KPLATE == 2;
   for (int i = 1; i <= nlcase; ++i) {
     if (LCSKIP(i) == 1) continue;
     if (!factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT)) return false;
     if (decks && !plateStepValid("LOAD CASE ", i, LCTDEF(i), LCTROT(i), ISTAT)) return false;
-    if (!estimationRecordValid(IANTYP == 2, i, ISTAT)) return false;
+    if (!estimationRecordValid(planeAnalysis(), i, ISTAT)) return false;
   }
   for (int j = 1; j <= ncomb; ++j) {
     if (CBSKIP(j) == 1) continue;
@@ -763,7 +763,7 @@ bool casesValid(int nlcase, int ncomb, int& ISTAT) {
 // reads and checks it here once, as the plate run of every case will read
 // it (the diagnosis stays on the plate listing too).
 bool plateInputValid(int& ISTAT) {
-  if (IANTYP == 2 || KPLATE <= 0) return true;
+  if (planeAnalysis() || KPLATE <= 0) return true;
   auto refused = [&](int status, const std::string& head, const std::vector<std::string>& why) {
     for (const std::string& w : why) writeLine(IURUN, " *** INPUT DATA ERROR: " + head + w);
     flushChannel(IURUN);
@@ -801,7 +801,7 @@ void envelopes(const Driver& d, int kind) {
 
 void ANLDRV(int& PYFLAG, int& ISTAT) {
   Driver d;
-  d.plane = IANTYP == 2;
+  d.plane = planeAnalysis();
   d.ndof = d.plane ? 3 : 6;
   const int nlcase = std::clamp(NLCASE, 0, MXLCASE);
   const int ncomb = std::clamp(NCOMB, 0, MXLCOMB);

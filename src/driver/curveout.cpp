@@ -36,7 +36,7 @@ void CURVEOUT(int PYFLAG, int& ISTAT) {
       GEOMPG(IG, ISTAT);
       PYCURVPG(IG, ISTAT);
       LSCURVPG(IG, ISTAT);
-      if (IANTYP == 3) TRCURVPG(IG, ISTAT);
+      if (!planeAnalysis()) TRCURVPG(IG, ISTAT);
     }
   }
   if (KPYGEN == 1) KPYGEN = 0;

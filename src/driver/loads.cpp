@@ -65,7 +65,7 @@ void clearProfiles() {
 void EQLCASE(int KCASE, double F6[6]) {
   zero(F6, 6);
   if (LCSPEC(KCASE) == 1) return;
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   for (int j = 1; j <= NCONC(KCASE); ++j) {
     const double fx = LCCONC(KCASE, j, CPX), fy = LCCONC(KCASE, j, CPY);
     const double fz = LCCONC(KCASE, j, CPZ);
@@ -99,7 +99,7 @@ void SPECDL(int KCASE, double F6[6], double FPT[6], double DPT[6], double XYZ[3]
   zero(DPT, 6);
   zero(XYZ, 3);
   if (LCSPEC(KCASE) == 0) return;
-  if (IANTYP != 2) {
+  if (!planeAnalysis()) {
     SPDL3D(KCASE, F6, FPT, DPT, XYZ, KODE);
   } else {
     double d1, p1, d2, p2, d6, p6;
@@ -181,7 +181,7 @@ void DISTCOMB(int KCOMB) {
 }
 
 void DISTADD(int KCASE, double FACT) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const bool lump = LCOPT(KCASE, 7) == 1;
   for (int r = 1; r <= NDLOAD(KCASE); ++r) {
     const bool global = LCDIST(KCASE, r, 2) != 0;
@@ -240,7 +240,7 @@ void DISTADD(int KCASE, double FACT) {
 
 void EQLDIST(double F6[6]) {
   if (KDLAX <= 0 || NPILES <= 0) return;
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   for (int ip = 1; ip <= NPILES; ++ip) {
     const double el = DLAXSUM(ip);
     const double x = CorX(ip), y = CorY(ip), z = CorZ(ip);

@@ -124,7 +124,8 @@ void discardPileScopes(int n1, int n2) {
 void pileWarning(int kind, int ipile, double disp, double limit, double force) {
   std::string_view text = "APPARENT FAILURE IN PULL OUT    ";
   if (kind == PWBEAR)
-    text = IANTYP == 2 ? "APPARENT FAILURE IN BEARING     " : "APPARENT FAILURE IN BEARING    ,";
+    text =
+        planeAnalysis() ? "APPARENT FAILURE IN BEARING     " : "APPARENT FAILURE IN BEARING    ,";
   else if (kind == PWTORS)
     text = "APPARENT FAILURE IN TORSION     ";
   const bool torsion = kind == PWTORS;

@@ -90,7 +90,7 @@ void SMSETUP(int IPILE) {
   const double al = ALPHA(IPILE), be = BETA(IPILE);
   for (int j = 1; j <= std::min(NJ2PT, MXJ2PT); ++j) {
     SMPDEP(IPILE, j) = J2DEP(j) - CorX(IPILE);
-    if (IANTYP != 2) {
+    if (!planeAnalysis()) {
       SMPY(IPILE, j) = std::sin(be) * (std::cos(al) * J2MOVY(j) + std::sin(al) * J2MOVZ(j));
       SMPZ(IPILE, j) = std::cos(al) * J2MOVZ(j) - std::sin(al) * J2MOVY(j);
     } else {
@@ -102,9 +102,9 @@ void SMSETUP(int IPILE) {
 void SMNODY(int IPILE, NodeArray& SM) {
   const double al = ALPHA(IPILE), be = BETA(IPILE);
   double factor = 1.0;
-  if (IANTYP == 3 && be > 0.0)
+  if (!planeAnalysis() && be > 0.0)
     factor = std::cos(std::fabs(std::cos(al)) * std::fabs(be - kRight));
-  else if (IANTYP == 2)
+  else if (planeAnalysis())
     factor = std::cos(al);
   soilMovement(IPILE, SMPY, factor, SM);
 }

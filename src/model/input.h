@@ -57,6 +57,11 @@ extern double RFDIRY;  // cap movement direction for KRFMODE = 3, Y component (1
 extern double RFDIRZ;  // Z component
 extern int NLSPT;      // points of the plot file's load-settlement and torque curves (19)
 
+// A plane analysis (IANTYP 2) moves the cap in three degrees of freedom and
+// bends the piles in one plane; any other analysis type is three-dimensional,
+// six cap degrees of freedom.
+inline bool planeAnalysis() { return IANTYP == 2; }
+
 // Small constants READIN sets at the start of every run.
 extern double EPS5;   // 1.0E-5
 extern double EPS6;   // 1.0E-6

@@ -125,7 +125,7 @@ void GEOMPG(int IG, [[maybe_unused]] int& ISTAT) {
   const int p = IPROP(IG);
   const double L = PLENG(p);
   const double dz = L / NPLSEG;
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   plotInts({IG, NPLSEG, 0});
   plotValues({L});
   if (plane) {
@@ -150,7 +150,7 @@ void GEOMPG(int IG, [[maybe_unused]] int& ISTAT) {
       plotValues({d, area, iz, e});
     } else {
       // Iy and GJ are looked up only for the analysis type that twists piles.
-      const bool twist = IANTYP == 3;
+      const bool twist = !planeAnalysis();
       const double iy = twist ? SECIY(IG, p, x) : 0.0;
       const double gj = twist ? SECGJ(IG, p, x) : 0.0;
       plotValues({d, area, iz, iy, e, gj});

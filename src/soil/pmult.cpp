@@ -93,7 +93,7 @@ void estimate(double SIGN, bool alongY, Tab1<double>& P, Tab1<double>& Y) {
     const int n = pilesOfRow(i);
     for (int m = 0; m < n && piles.size() < MXPILE; ++m) {
       const double y = CorY(i);
-      const double z = IANTYP == 2 ? planeOffset(m, n, SPACING(i)) : CorZ(i);
+      const double z = planeAnalysis() ? planeOffset(m, n, SPACING(i)) : CorZ(i);
       const double along = alongY ? y : z, side = alongY ? z : y;
       piles.push_back({along / D, side / D, i, 1.0});
     }

@@ -213,7 +213,7 @@ void GENPYC(int& ISTAT) {
 }
 
 void PYPRTCHK(int& ISTAT) {
-  const int ngroups = IANTYP == 2 ? NPG2D : NPG;
+  const int ngroups = planeAnalysis() ? NPG2D : NPG;
   const int n = KPYGEN == 1 ? NPYPRT : 0;
   for (int r = 1; r <= std::min(n, MXPYPRT); ++r) {
     if (PRGROUP(r) < 1 || PRGROUP(r) > ngroups)

@@ -170,7 +170,7 @@ void STFPNT(int NLEVS, int ITYPE, int NPT, double FACT, double SCOMP, double STA
 
 void CAPTSTF(int& ISTAT, int KAXIAL, int NLEV, int IPOINT, double FACTOR, const double FCAP[6],
              const double UCAP[6], double K[36]) {
-  const bool plane = IANTYP == 2;
+  const bool plane = planeAnalysis();
   const int n = plane ? 3 : 6;
   std::fill(K, K + 36, 0.0);
   writeLine(IUPDMP, fX(5) + "NPILES=" + fI(NPILES, 5));

@@ -95,6 +95,16 @@ void threeRows(double batter = 0.0) {
   }
 }
 
+// One pinned pile at the origin on the linear axial spring: it resists no
+// cap rotation, so every cap tangent is singular.
+void onePinnedPile() {
+  PlanePile g;
+  g.ninc = 40;
+  g.connect = 1;
+  korvatest::setUpPlanePiles(g);
+  korvatest::linearAxialSpring();
+}
+
 Vec3 capDisplacement() { return {ENVMAX.ENVCAPD(1), ENVMAX.ENVCAPD(2), ENVMAX.ENVCAPD(3)}; }
 
 bool has(const std::string& text, const std::string& what) {
@@ -329,16 +339,7 @@ TEST(PlaneCap, StopRequestEndsTheSolutionWithoutResults) {
 }
 
 TEST(PlaneCap, SingularTangentEveryStepGivesStatusLineSevenAndNoResults) {
-  // One pinned pile at the origin resists no cap rotation.
-  PlanePile g;
-  g.ninc = 40;
-  g.connect = 1;
-  korvatest::setUpPlanePiles(g);
-  NAXGPT(1) = 2;
-  AXGD(1, 1) = -2.0;
-  AXGD(1, 2) = 2.0;
-  AXGL(1, 1) = -2.0E6;
-  AXGL(1, 2) = 2.0E6;
+  onePinnedPile();
   CapRun r;
   EXPECT_EQ(r.solve({1.0E5, 1.0E3, 0.0}), 0);
   EXPECT_EQ(KFAIL, 2);
@@ -410,18 +411,9 @@ TEST(PlaneCap, IncrementAboveOneAppliesTheWholeLoadInOneStepWhateverFailureCodeW
 }
 
 TEST(PlaneCap, IncrementAboveOneIsHalvedLikeAnyStepWhenTheTangentIsSingular) {
-  // One pinned pile at the origin resists no cap rotation: the single step
-  // to the full load is halved below FACMIN and the solution reports the
-  // singular tangent, not a solution at 0 %.
-  PlanePile g;
-  g.ninc = 40;
-  g.connect = 1;
-  korvatest::setUpPlanePiles(g);
-  NAXGPT(1) = 2;
-  AXGD(1, 1) = -2.0;
-  AXGD(1, 2) = 2.0;
-  AXGL(1, 1) = -2.0E6;
-  AXGL(1, 2) = 2.0E6;
+  // The single step to the full load is halved below FACMIN and the
+  // solution reports the singular tangent, not a solution at 0 %.
+  onePinnedPile();
   CapRun r;
   FACINC = 2.0;
   EXPECT_EQ(r.solve({1.0E5, 1.0E3, 0.0}), 0);

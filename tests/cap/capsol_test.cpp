@@ -360,6 +360,74 @@ TEST(SpaceCap, ReductionFactorsFollowTheSenseOfTheCapMovementInEveryIteration) {
   }
 }
 
+// Group reduction factors estimated for a given direction of movement off
+// the axes (mode 3, direction (3, -4): cosines 0.6 along +Y and 0.8 along
+// -Z). Three piles of 16 in on a line rising 1 in Z for 2 in Y, at (-32,
+// -16), (0, 0) and (32, 16): neighbours sqrt(5) = 2.236 D apart, the outer
+// pair 4.472 D, every pair skewed to both axes. By hand at r = 2.236 D:
+// side 0.64 r^0.34 = 0.84140, leading 0.70 r^0.26 = 0.86291, trailing
+// 0.48 r^0.38 = 0.65170; at 4.472 D: side and leading 1, trailing 0.84808.
+// Moving along +Y the line makes tan(theta) = 1/2 with the movement
+// (sin 0.44721, cos 0.89443): a pair's factor is sqrt((sin fs)^2 + (cos
+// fi)^2), 0.85865 leading and 0.69380 trailing at 2.236 D, 1 and 0.88056 at
+// 4.472 D. Pile 3 leads both: 0.85865; pile 2 leads pile 1 and trails pile
+// 3: 0.85865 x 0.69380 = 0.59573; pile 1 trails both: 0.69380 x 0.88056 =
+// 0.61094. Moving along -Z, tan(theta) = 2 (sin 0.89443, cos 0.44721):
+// 0.84575 leading, 0.80704 trailing, 1 and 0.97152 at 4.472 D; pile 1 leads
+// both: 0.84575; pile 2: 0.84575 x 0.80704 = 0.68255; pile 3 trails both:
+// 0.80704 x 0.97152 = 0.78405. Combined: sqrt((0.6 PY)^2 + (0.8 PZ)^2) =
+// 0.76952, 0.65263 and 0.81170. The echo sets the combined factors the
+// analysis starts from; the cap solution combines them again in every
+// iteration by the same direction and prints them after Table L.
+TEST(SpaceCap, ReductionFactorsForAGivenDirectionOffTheAxes) {
+  const double py[3] = {0.610935, 0.595732, 0.858650};
+  const double pz[3] = {0.845749, 0.682552, 0.784053};
+  const double combined[3] = {0.769515, 0.652628, 0.811698};
+  SpaceDeck deck;
+  deck.heads = {{-32.0, -16.0}, {0.0, 0.0}, {32.0, 16.0}};
+  deck.krfmode = 3;
+  deck.rfdir[0] = 3.0;
+  deck.rfdir[1] = -4.0;
+  SpaceCase c;
+  c.load[0] = 3.0E5;
+  c.load[1] = 1.0E4;
+  c.load[2] = -1.0E4;
+  deck.cases.push_back(c);
+  const auto factorsAre = [&](const char* when) {
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(PFACY(i), py[i - 1], 1.0E-6) << when << ", pile " << i;
+      EXPECT_NEAR(PFACZ(i), pz[i - 1], 1.0E-6) << when << ", pile " << i;
+      EXPECT_NEAR(PFAC(i), combined[i - 1], 1.0E-6) << when << ", pile " << i;
+      EXPECT_EQ(YFAC(i), 1.0) << when << ", pile " << i;
+    }
+  };
+  {
+    RunDir d("capsol_rfdir_echo");
+    RunDir::write("input.dat", deck.text());
+    RunDir::writeNames(korva::testing::defaultNames());
+    resetRunState();
+    int st = 0;
+    RUNFILES(st);
+    READIN(st);
+    ECHOIN(st);
+    ASSERT_EQ(st, 0);
+    factorsAre("echo");
+    ENDRUN(st);
+    const std::string echo = RunDir::read("job.echo");
+    EXPECT_NE(echo.find("THE Y-DIRECTION OF (+)"), std::string::npos) << echo;
+    EXPECT_NE(echo.find("THE Z-DIRECTION OF (-)"), std::string::npos);
+  }
+  const Reports r = runDeck(deck, "rfdir");
+  ASSERT_EQ(r.status, 0) << r.run;
+  factorsAre("cap solution");
+  const size_t at = r.out.find("USING A PREDEFINED MOVEMENT");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  for (const char* row : {"\n                1           0.7695       1.0000 \n",
+                          "\n                2           0.6526       1.0000 \n",
+                          "\n                3           0.8117       1.0000 \n"})
+    EXPECT_NE(r.out.find(row, at), std::string::npos) << row << r.out.substr(at, 600);
+}
+
 // Without any load the second iteration of the step converges at rest.
 TEST(SpaceCap, NoLoadConvergesAtTheSecondIterationAtRest) {
   SpaceDeck deck;

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -400,6 +404,86 @@ TEST(AnalysisDriver, TargetSearchFindsTheFactorOfEachTargetDeflection) {
   EXPECT_LE(trials, 12);
   EXPECT_EQ(count(r.stat, "    10 ANALYSIS COMPLETED\n"), trials - 2);
   EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED\n"), 2 + 3);
+}
+
+namespace {
+
+// The trials of a target search as the runtime file lists them: the trial
+// factor and the load the trial was solved under.
+struct Trial {
+  double factor = 0.0;
+  double load[6] = {};
+};
+std::vector<Trial> searchTrials(const std::string& run) {
+  std::vector<Trial> v;
+  const std::string iter = "STIFFNESS ESTIMATION, ITER :", load = "LOAD :";
+  for (size_t at = run.find(iter); at != std::string::npos; at = run.find(iter, at + 1)) {
+    Trial t;
+    t.factor = std::stod(run.substr(run.find("FACTOR :", at) + 8, 13));
+    const size_t from = run.find(load, at) + load.size();
+    std::istringstream in(run.substr(from, run.find('\n', from) - from));
+    for (double& x : t.load) in >> x;
+    v.push_back(t);
+  }
+  return v;
+}
+
+}  // namespace
+
+// Target search with the one-component switch (the last of the twelve
+// values) on a component other than the first: every trial scales only the
+// controlled component of the case load, by the level times the trial
+// factor, and leaves the others at the case's values, not at the level's.
+// The first trial of the case runs at factor 0, the second at 1, the later
+// ones at the factors interpolated towards the target, which the last trial
+// reaches within the tolerance of 1 %. Three-dimensional: the Z displacement
+// (component 3) under a load with all six components; plane: the rotation
+// (code 6, the third component of the plane) under a push with a moment.
+TEST(AnalysisDriver, OneComponentTargetSearchScalesOnlyTheControlledComponent) {
+  struct Row {
+    const char* what;
+    std::string input;
+    int component, ndof;
+    std::array<double, 6> load;
+  };
+  const double level = 0.5;
+  korvatest::SpaceDeck space;
+  space.heads = korvatest::grid(2, 2, 48.0);
+  korvatest::SpaceCase c;
+  const std::array<double, 6> spaceLoad{3.0E5, 2.0E4, -1.5E4, 1.0E5, 2.0E5, -3.0E5};
+  std::copy(spaceLoad.begin(), spaceLoad.end(), c.load);
+  c.kfstif = 12;
+  c.stf = {level, 1, 3, 0, 0, -0.01, 0, 0, 0, 1.0, 8, 0, 1};
+  space.cases.push_back(c);
+  std::string plane = exampleInput();
+  edit(plane, "Dead and live load, horizontal push\n1 0 0 0 0 0 0 0\n",
+       "Dead and live load, horizontal push\n1 12 0 0 0 0 0 0\n");
+  edit(plane, kCase1Tail,
+       "200000.0 20000.0 300000.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n13\n0.5\n1\n6\n0.0\n0.0\n0.0\n"
+       "0.0\n0.0\n-0.0003\n1.0\n8\n0\n1\n");
+  const Row rows[] = {{"space, Z displacement", space.text(), 3, 6, spaceLoad},
+                      {"plane, rotation", plane, 3, 3, {2.0E5, 2.0E4, 3.0E5, 0.0, 0.0, 0.0}}};
+  for (const Row& row : rows) {
+    const Reports r = runInput(row.input, "drv_one_component");
+    ASSERT_EQ(r.status, 0) << row.what << "\n" << r.run;
+    const std::vector<Trial> trials = searchTrials(r.run);
+    ASSERT_GE(trials.size(), 3u) << row.what << "\n" << r.run;
+    EXPECT_EQ(trials[0].factor, 0.0) << row.what;
+    EXPECT_EQ(trials[1].factor, 1.0) << row.what;
+    for (const Trial& t : trials) {
+      for (int k = 1; k <= row.ndof; ++k) {
+        const double given = row.load[k - 1];
+        if (k == row.component)
+          EXPECT_NEAR(t.load[k - 1], t.factor * level * given, 1.0E-4 * std::fabs(given))
+              << row.what << ", factor " << t.factor;
+        else
+          EXPECT_EQ(t.load[k - 1], given) << row.what << ", component " << k;
+      }
+    }
+    const size_t last = r.run.rfind("ERROR(%):");
+    ASSERT_NE(last, std::string::npos) << row.what;
+    EXPECT_LE(std::stod(r.run.substr(last + 9, 12)), 1.0) << row.what << "\n" << r.run;
+  }
 }
 
 TEST(AnalysisDriver, PrescribedPointValuesReachThePlaneSolutionPacked) {

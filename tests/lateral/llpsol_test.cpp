@@ -10,6 +10,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -65,6 +66,88 @@ TEST(SpacePile, LoadBetweenThePlanesIsTwoPlaneSolutions) {
   EXPECT_NEAR(std::hypot(r.vy, r.vz), whole.v, 1.0E-5 * whole.v);
   EXPECT_NEAR(std::hypot(r.my, r.mz), whole.m, 1.0E-5 * whole.m);
   EXPECT_NEAR(r.vy, r.vz, 1.0E-9 * r.vy);
+}
+
+// Along-pile values of pile 1 in quantity column q, head to tip.
+std::vector<double> column(int q, int ninc) {
+  std::vector<double> v;
+  for (int p = 4; p <= ninc + 4; ++p) v.push_back(PNVAL(1, p, q));
+  return v;
+}
+
+TEST(SpacePile, EachPlaneBendsWithItsOwnStiffness) {
+  // A section four times stiffer about y than about z (E Iz 1.0E10, E Iy
+  // 4.0E10 lb-in^2) moved at the head in both planes, in elastic subgrade:
+  // the planes decouple, so the y plane is the plane pile of E Iz under the
+  // y movement and the z plane the plane pile of E Iy under the z movement,
+  // node by node in deflection, moment, shear and soil reaction, and in the
+  // head forces. Fixed heads take the cap's slopes; pinned heads find their
+  // own rotation. A second solution of the pile from the start the first
+  // one kept (the flexible cap's pile force and tangent) is the same.
+  using Columns = std::array<int, 5>;  // deflection, moment, shear, reaction, E I
+  const Columns planeColumns{PNDY, PNMZ, PNVY, PNPY, PNEIZ};
+  for (int connect : {2, 1}) {
+    PlanePile g;
+    g.connect = connect;
+    g.ninc = 60;
+    const double eiz = g.ei, eiy = 4.0 * g.ei;
+    korvatest::setUpSpacePiles(g);
+    PSECT.IYT(1, 1) = PSECT.IYB(1, 1) = eiy / g.e;
+    PSECT.EIYT(1, 1) = PSECT.EIYB(1, 1) = eiy;
+    KPASS = 1;
+    NENVCAS = 1;
+    const double y0 = 0.4, sy = 0.002, z0 = -0.3, sz = 0.001;
+    LlpStart start;
+    SpaceCall call;
+    call.y0 = y0;
+    call.sy = sy;
+    call.z0 = z0;
+    call.sz = sz;
+    call.start = &start;
+    const SpaceForce r = korvatest::solveSpace(1, call);
+    ASSERT_EQ(r.status, 0) << connect;
+    ASSERT_EQ(start.IPILE, 1);
+    struct Row {
+      const char* plane;
+      double ei, d0, s0, v, m;
+      Columns columns;
+      std::vector<std::vector<double>> space;
+    };
+    Row rows[] = {{"y plane, E Iz", eiz, y0, sy, r.vy, r.my, {PNDY, PNMZ, PNVY, PNPY, PNEIZ}, {}},
+                  {"z plane, E Iy", eiy, z0, sz, r.vz, r.mz, {PNDZ, PNMY, PNVZ, PNPZ, PNEIY}, {}}};
+    for (Row& row : rows)
+      for (int q : row.columns) row.space.push_back(column(q, g.ninc));
+    const SpaceForce kept = korvatest::solveSpace(1, call);
+    EXPECT_EQ(kept.vy, r.vy);
+    EXPECT_EQ(kept.vz, r.vz);
+    EXPECT_EQ(kept.my, r.my);
+    EXPECT_EQ(kept.mz, r.mz);
+    for (const Row& row : rows)
+      for (std::size_t k = 0; k < row.columns.size(); ++k)
+        EXPECT_EQ(column(row.columns[k], g.ninc), row.space[k]) << row.plane << ", kept start";
+    for (const Row& row : rows) {
+      PlanePile p = g;
+      p.ei = row.ei;
+      korvatest::setUpPlanePiles(p);
+      KPASS = 1;
+      NENVCAS = 1;
+      const HeadForce h = korvatest::solveLateral(1, row.d0, row.s0);
+      ASSERT_EQ(h.status, 0) << row.plane;
+      EXPECT_NEAR(row.v, h.v, 1.0E-10 * std::fabs(h.v)) << row.plane << ", connection " << connect;
+      EXPECT_NEAR(row.m, h.m, 1.0E-10 * (std::fabs(h.m) + std::fabs(h.v) * g.length))
+          << row.plane << ", connection " << connect;
+      for (std::size_t k = 0; k < planeColumns.size(); ++k) {
+        const std::vector<double> want = column(planeColumns[k], g.ninc);
+        double scale = 0.0;
+        for (double w : want) scale = std::max(scale, std::fabs(w));
+        for (std::size_t i = 0; i < want.size(); ++i)
+          ASSERT_NEAR(row.space[k][i], want[i], 1.0E-10 * scale)
+              << row.plane << ", connection " << connect << ", quantity " << row.columns[k]
+              << ", node " << i;
+      }
+      EXPECT_EQ(row.space[4][0], row.ei) << row.plane;
+    }
+  }
 }
 
 TEST(SpacePile, HeadConditionsOfEachPlaneMatchTheDenseScheme) {
