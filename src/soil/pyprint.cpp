@@ -15,6 +15,7 @@
 #include "model/working.h"
 #include "soil/plotdata.h"
 #include "soil/pyeval.h"
+#include "soil/pynode.h"
 #include "soil/pysetup.h"
 #include "soil/soilmodels.h"
 
