@@ -16,7 +16,6 @@
 #include "model/working.h"
 #include "soil/pyeval.h"
 #include "soil/pynode.h"
-#include "soil/pyprint.h"
 #include "soil/sectprop.h"
 
 namespace korva {

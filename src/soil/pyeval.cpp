@@ -1,6 +1,8 @@
 #include "soil/pyeval.h"
 
 #include "model/input.h"
+#include "model/pystate.h"
+#include "model/sizes.h"
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pysetup.h"
@@ -32,6 +34,23 @@ void PYNCYCLE() {
         break;
     }
   }
+}
+
+int pyNodeLayer(double X) {
+  for (int L = 1; L <= NSLAY; ++L)
+    if (X < XLBOT(L)) return L;
+  return 0;
+}
+
+int pyOneNode(int IPILE, double X) {
+  pyDropSetUp(IPILE);
+  const double spacing = XNODE(IPILE, 2) - XNODE(IPILE, 1);
+  XNODE(IPILE, 1) = X;
+  XNODE(IPILE, 2) = X + spacing;
+  for (int L = 1; L <= MXSLAY; ++L) LAYNOD1(IPILE, L) = LAYNOD2(IPILE, L) = 0;
+  const int L = pyNodeLayer(X);
+  if (L > 0) LAYNOD1(IPILE, L) = LAYNOD2(IPILE, L) = 1;
+  return L;
 }
 
 }  // namespace korva

@@ -41,4 +41,14 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
 // the loops.
 void PYNCYCLE();
 
+// Soil layer that holds a node at X: the first layer from the top whose
+// bottom lies below X; 0 when X lies at or below the bottom of every layer.
+int pyNodeLayer(double X);
+
+// One-node configuration of pile slot IPILE at X for the p-y dispatcher,
+// as the curve printers (soil/pyprint.h, soil/plotdata.h) evaluate a curve:
+// node 1 at X, node 2 at the spacing the node set-up left, the node in the
+// layer pyNodeLayer(X) alone (in none below the profile). Returns that layer.
+int pyOneNode(int IPILE, double X);
+
 }  // namespace korva
