@@ -15,7 +15,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
-#include "soil/pyprint.h"
+#include "soil/pynode.h"
 #include "soil/sectprop.h"
 
 namespace korva {

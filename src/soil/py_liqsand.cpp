@@ -16,8 +16,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/eqdepth.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -151,7 +150,7 @@ void PYLIQSND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     if (nd.k == ly.last) ly.acc = ly.acc + (XLBOT(L) - x) * cv.pu;
     ULTACC(L, IPILE) = ly.acc;
     puprev = cv.pu;
-    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<liqSandNode>(ly, nd, cv, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     if (KPLPAS != PLPAS_PLOT) writeLiqSandHeading(z, d, gamma, cv.pu, m);
     pySoilMovement(nd, SMY, SMZ);

@@ -34,7 +34,8 @@ double liqSandLadder(int iunits, int i);
 
 }  // namespace korva
 
-#include "soil/pyeval.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
 

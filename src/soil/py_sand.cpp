@@ -16,24 +16,13 @@
 #include "model/working.h"
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/soilprop.h"
+#include "soil/wedge.h"
 
 namespace korva {
 
-const double SAND_ZD[10] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
-const double SAND_AS[10] = {f32(2.83), f32(2.48), f32(2.11), f32(1.76), f32(1.48),
-                            f32(1.23), f32(1.06), f32(0.90), f32(0.88), f32(0.88)};
-const double SAND_BS[10] = {f32(2.14), f32(1.83), f32(1.54), f32(1.27), f32(1.05),
-                            f32(0.86), f32(0.71), f32(0.53), f32(0.50), f32(0.50)};
-const double SAND_AC[10] = {f32(0.75), f32(0.93), f32(1.07), f32(1.11), f32(1.03),
-                            f32(0.98), f32(0.94), f32(0.90), f32(0.88), f32(0.88)};
-const double SAND_BC[10] = {f32(0.53), f32(0.72), f32(0.83), f32(0.86), f32(0.82),
-                            f32(0.77), f32(0.70), f32(0.55), f32(0.55), f32(0.55)};
-
 namespace {
-
-const double kK0 = f32(0.4);
 
 std::string s(std::string_view v) { return std::string(v); }
 
@@ -76,29 +65,6 @@ void apiSandHeading(double Z, double D, double phi, double gamma, double a, doub
 
 }  // namespace
 
-Wedge wedge(double phi, double pi) {
-  Wedge w;
-  w.alpha = phi / 2.0;
-  w.beta = pi / 4.0 + phi / 2.0;
-  const double ta = std::tan(pi / 4.0 - phi / 2.0);
-  w.ka = ta * ta;
-  const double tb = std::tan(w.beta);
-  w.t = tb * tb;
-  return w;
-}
-
-double wedgeZeq(const PyLayer& ly, const PyNode& nd, double d, double c, double gamma, double phi,
-                const Wedge& w) {
-  if (pyNeedEqDepth(ly, nd)) {
-    const double zn = nd.Z < 1.0E-7 ? nd.X - XLTOP(1) : nd.Z;
-    EQDEPTH(ly.IPILE, ly.L, ly.KPROP, d, c, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, zn,
-            0.0, SAND_ZD);
-  }
-  double zeq = pyZeq(ly, nd, false);
-  if (ly.L > 1 && (XLBOT(1) < -1.0E-8 || XLBOT(2) < -1.0E-8)) zeq = nd.X - XLTOP(1);
-  return zeq;
-}
-
 void sandResistance(double d, double gamma, double phi, double z, double zeq, double& pst,
                     double& psd) {
   const Wedge w = wedge(phi, PI);
@@ -106,10 +72,10 @@ void sandResistance(double d, double gamma, double phi, double z, double zeq, do
   const double ta = std::tan(w.alpha), ca = std::cos(w.alpha);
   const double tbp = std::tan(w.beta - phi);
   pst = gamma * zeq *
-        (kK0 * zeq * tphi * sb / (tbp * ca) + tb / tbp * (d + zeq * tb * ta) +
-         kK0 * zeq * tb * (tphi * sb - ta) - w.ka * d);
+        (SAND_K0 * zeq * tphi * sb / (tbp * ca) + tb / tbp * (d + zeq * tb * ta) +
+         SAND_K0 * zeq * tb * (tphi * sb - ta) - w.ka * d);
   const double tb2 = tb * tb, tb4 = tb2 * tb2, tb8 = tb4 * tb4;
-  psd = w.ka * d * gamma * z * (tb8 - 1.0) + kK0 * d * gamma * z * tphi * tb4;
+  psd = w.ka * d * gamma * z * (tb8 - 1.0) + SAND_K0 * d * gamma * z * tphi * tb4;
 }
 
 SandCurve sandCurve(double d, double pst, double psd, double a, double b, double k, double zeq) {
@@ -147,7 +113,7 @@ ApiSandCurve apiSandCurve(double d, double gamma, double phi, double k, double z
   ApiSandCurve cv;
   const Wedge w = wedge(phi, PI);
   const double tb = std::tan(w.beta), ta = std::tan(w.alpha), tphi = std::tan(phi);
-  const double k0 = kK0;
+  const double k0 = SAND_K0;
   const double c1 =
       tb * (k0 * (std::sin(w.beta) * (1.0 / std::cos(w.alpha) + 1.0) * tphi - ta) + ta * w.t);
   const double c2 = w.t - w.ka;
@@ -189,8 +155,8 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
     if (!pyBelowGround(ly, walk, nd, ES)) continue;
 
     if (pyNeedEqDepth(ly, nd))
-      EQDEPTH(IPILE, L, KPROP, nd.D, 0.0, 0.0, gamma, phi, w.alpha, w.beta, kK0, w.ka, w.t, nd.Z,
-              0.0, SAND_ZD);
+      EQDEPTH(eqDepthSand, IPILE, L, KPROP, nd.D, 0.0, 0.0, gamma, phi, w.alpha, w.beta, SAND_K0,
+              w.ka, w.t, nd.Z, 0.0, SAND_ZD);
     const double zeq = pyZeq(ly, nd, false);
     double ksub = SOILK(nd.X);
     if (ksub <= 0.0) ksub = sandSubgradeModulus(phi, gamma, IUNITS);
@@ -207,7 +173,7 @@ void PYSAND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       sandHeading(nd.Z, nd.D, phi, gamma, a, b, pst, psd);
       pyPlotDepth(nd.Z);
     }
-    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<sandNode>(ly, nd, cv, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     pySoilMovement(nd, SMY, SMZ);
     const int npt = pyPointCount(17);
@@ -244,7 +210,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     const Wedge w = wedge(phi, PI);
     if (!pyBelowGround(ly, walk, nd, ES)) continue;
 
-    const double zeq = wedgeZeq(ly, nd, nd.D, c, gamma, phi, w);
+    const double zeq = wedgeZeq(ly, nd, nd.D, c, gamma, phi, w, eqDepthApiSand);
     const ApiSandCurve cv = apiSandCurve(nd.D, gamma, phi, ksub, nd.Z, zeq, KSTATIC);
 
     // Integral of A pu over the layer, carried to the layer bottom.
@@ -257,7 +223,7 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     }
     ULTACC(L, IPILE) = ly.acc;
 
-    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<apiSandNode>(ly, nd, cv, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     if (KPLPAS == PLPAS_OFF) {
       apiSandHeading(nd.Z, nd.D, phi, gamma, cv.a, cv.pus, cv.pud);

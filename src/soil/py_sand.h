@@ -9,17 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "soil/pyeval.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
-
-// z/D abscissae of the A- and B-factor tables of sand and silt.
-extern const double SAND_ZD[10];
-// Factor tables by z/D (single precision values): A and B, static and cyclic.
-extern const double SAND_AS[10];
-extern const double SAND_BS[10];
-extern const double SAND_AC[10];
-extern const double SAND_BC[10];
 
 struct SandCurve {
   double pst = 0.0, psd = 0.0;       // wedge and flow-around resistances, force/length
@@ -31,22 +24,6 @@ struct SandCurve {
   double yk = 0.0;                   // deflection where the parabola meets the initial line
   bool none = true;                  // no resistance at any deflection
 };
-
-// Wedge coefficients of a cohesionless wedge with friction angle phi (rad),
-// shared with the equivalent depth: alpha, beta, Ka, T = tan^2(beta). pi
-// differs by model: the sand models take the program-wide PI (single
-// precision as read until TABLE D), the silt model the exact value.
-struct Wedge {
-  double alpha, beta, ka, t;
-};
-Wedge wedge(double phi, double pi);
-// Equivalent depth of a node of the API sand and silt models (diameter d,
-// cohesion c, unit weight gamma, friction angle phi, wedge w): EQDEPTH at the
-// layer's first node where still due, then a layer below a first layer or
-// second layer that ends above the ground takes the depth from the top of
-// layer 1.
-double wedgeZeq(const PyLayer& ly, const PyNode& nd, double d, double c, double gamma, double phi,
-                const Wedge& w);
 
 // Wedge and flow-around resistances of sand at depth zeq (wedge) and z
 // (flow-around) for diameter d, unit weight gamma and friction angle phi.

@@ -17,11 +17,10 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/defaults.h"
-#include "soil/eqdepth.h"
-#include "soil/py_sand.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
+#include "soil/wedge.h"
 
 namespace korva {
 
@@ -173,7 +172,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       return;
     }
 
-    const double zeq = wedgeZeq(ly, nd, d, c, gamma, phi, wedge(phi, PI_D));
+    const double zeq = wedgeZeq(ly, nd, d, c, gamma, phi, wedge(phi, PI_D), eqDepthSilt);
 
     double ksub = SOILK(x);
     if (ksub <= 0.0) SILTK(gamma, c, phi, ksub, IUNITS, KSTATIC);
@@ -198,7 +197,7 @@ void PYSILT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
       ly.acc = 0.5 * (3.0 * c * d + sc.pu) * (XLBOT(1) - XLTOP(1));
     ULTACC(L, IPILE) = ly.acc;
     puprev = sc.pu;
-    if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<siltNode>(ly, nd, sc, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     if (KPLPAS == PLPAS_OFF) {
       writeSiltHeading(nd.Z, d, phi, gamma, a, b, sc.pc, sc.pphi);

@@ -41,7 +41,8 @@ void siltLadder(double d, double (&y)[17]);
 
 }  // namespace korva
 
-#include "soil/pyeval.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
 

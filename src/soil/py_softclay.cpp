@@ -16,8 +16,7 @@
 #include "model/working.h"
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
-#include "soil/py_sand.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/soilprop.h"
 
 namespace korva {
@@ -60,7 +59,8 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
     if (e50 <= 0.0) SILTE50(c, e50, IUNITS);
     const double j = userJ ? SOILRQDJ(nd.X) : 0.5;
     if (pyNeedEqDepth(ly, nd))
-      EQDEPTH(IPILE, L, KPROP, nd.D, c, 0.0, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, j, SAND_ZD);
+      EQDEPTH(userJ ? eqDepthSoftClayJ : eqDepthSoftClay, IPILE, L, KPROP, nd.D, c, 0.0, gamma, 0.0,
+              0.0, 0.0, 0.0, 0.0, 0.0, 0.0, j, nullptr);
     const double zeq = pyZeq(ly, nd, true);
     if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT) {
       softClayHeading(userJ, nd.Z, nd.D, c, gamma, e50, j);
@@ -72,7 +72,7 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
                         : KSTATIC == 0 ? ly.hstep * SOFT_CYCLIC * cv.pu
                                        : 0.0;
     pyUltAcc(ly, nd, cv.pu, term);
-    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<softClayNode>(ly, nd, cv, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     pySoilMovement(nd, SMY, SMZ);
     const double es0 = cv.es0;
@@ -86,6 +86,19 @@ void softClay(bool userJ, int KPROP, int L, int& ISTAT, int IPILE, int IPF, cons
       if (KPLPAS == PLPAS_OFF && ye < EPS14 && i >= 2) pyTinyWarning(es0);
     }
   }
+}
+
+// Soft clay with the empirical J: the user's (code 13) or 0.5. The
+// integral to the transition depth takes J D GAMMA where the quadratic
+// takes 0.5 GAMMA D; the two agree for J = 0.5.
+bool softClayForm(const EqDepthSoil& s, double S, double J, double& zeq) {
+  const double D = s.D, C = s.C, GAMMA = s.GAMMA;
+  const double den = J * C + GAMMA * D;
+  if (!eqDepthUsable(den)) return false;
+  const double zr = 6.0 * C * D / den;
+  const double a = 0.25 * C + 0.5 * GAMMA * D, b = 3.0 * C * D;
+  const double fzr = (J * D * GAMMA + 0.25 * C) * zr * zr + b * zr;
+  return eqDepthClosedForm(S, a, b, zr, fzr, 9.0 * C * D, KSTATIC == 1 ? 1.0 : SOFT_CYCLIC, zeq);
 }
 
 }  // namespace
@@ -139,6 +152,14 @@ void PYSOFT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
 void PYSOFTJ(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   softClay(true, KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+}
+
+bool eqDepthSoftClay(const EqDepthSoil& s, double S, double& zeq) {
+  return softClayForm(s, S, 0.5, zeq);
+}
+
+bool eqDepthSoftClayJ(const EqDepthSoil& s, double S, double& zeq) {
+  return softClayForm(s, S, s.J, zeq);
 }
 
 }  // namespace korva

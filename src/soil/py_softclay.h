@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "model/f32.h"
-#include "soil/pyeval.h"
+#include "soil/eqdepth.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
 
@@ -55,6 +57,13 @@ inline void softClayNode(const PyLayer& ly, const PyNode& nd, const SoftClayCurv
 // Default ladder point i (1..17) of a generated curve; ye the previous point's
 // emitted deflection.
 double softClayLadder(int i, double ye, double y50);
+
+// Equivalent depth of a soft-clay layer (EQDEPTH): the closed form of the
+// shallow resistance to the transition depth, the deep 9 c D below it, both
+// times 0.72 under cyclic loading. Soft clay takes J = 0.5 whatever J holds,
+// the soft clay with the user's J (code 13) takes J.
+bool eqDepthSoftClay(const EqDepthSoil& s, double S, double& zeq);
+bool eqDepthSoftClayJ(const EqDepthSoil& s, double S, double& zeq);
 
 void PYSOFT(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);

@@ -17,8 +17,7 @@
 #include "model/working.h"
 #include "soil/defaults.h"
 #include "soil/eqdepth.h"
-#include "soil/py_sand.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/soilprop.h"
 
 namespace korva {
@@ -116,7 +115,8 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
     const double ca = L == 1 ? cavg : cl;
 
     if (pyNeedEqDepth(ly, nd))
-      EQDEPTH(IPILE, L, KPROP, nd.D, c, cl, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, SAND_ZD);
+      EQDEPTH(eqDepthStiffClay, IPILE, L, KPROP, nd.D, c, cl, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+              0.0, 0.0, nullptr);
     const double zeq = pyZeq(ly, nd, true);
     if (KPYMODE != PYMODE_ANALYSIS && KPLPAS != PLPAS_PLOT)
       stiffClayHeading(nd.Z, nd.D, c, ca, gamma, e50);
@@ -129,7 +129,7 @@ void stiffClay(bool initialK, int KPROP, int L, int& ISTAT, int IPILE, int IPF, 
     const StiffClayCurve cv =
         stiffClayCurve(c, ca, gamma, e50, nd.D, zeq, stiffClayCycles(), KSTATIC, initialK, ksub);
     pyUltAcc(ly, nd, cv.pu, ly.hstep * cv.pu);
-    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<stiffClayNode>(ly, nd, cv, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     pySoilMovement(nd, SMY, SMZ);
     const int npt = pyPointCount(17);
@@ -281,8 +281,8 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
     if (refuseZeroStrain(e50, ISTAT)) return;
 
     if (pyNeedEqDepth(ly, nd))
-      EQDEPTH(IPILE, L, KPROP, nd.D, c, cavg, gamma, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-              SAND_ZD);
+      EQDEPTH(eqDepthStiffWater, IPILE, L, KPROP, nd.D, c, cavg, gamma, 0.0, 0.0, 0.0, 0.0, 0.0,
+              0.0, 0.0, 0.0, nullptr);
     const double zeq = pyZeq(ly, nd, true);
     const double xf = zeq + REFGROUND(IPILE);
     const double as = ASZD(IPILE, KPROP, xf);
@@ -305,7 +305,7 @@ void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y
     if (c > 0.0) pus = std::min(3.0 + gamma * nd.Z / c + 0.5 * nd.Z / nd.D, 9.0) * c * nd.D;
     pyUltAcc(ly, nd, pus, ((pcprev + cv.pc) / 2.0 + cv.pc) * f * ly.hstep);
     pcprev = cv.pc;
-    if (pyAnalysisNode(ly, PyEntry(nd, cv), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<stiffWaterNode>(ly, nd, cv, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     pySoilMovement(nd, SMY, SMZ);
     const int npt = pyPointCount(17);
@@ -327,6 +327,41 @@ void PYSTF(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y,
 void PYSTFK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   stiffClay(true, KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
+}
+
+double stiffClayCycles() {
+  if (KSTATIC == 1) return 1.0;
+  return NCYCLE >= 1.0 ? NCYCLE : 1.0;
+}
+
+bool eqDepthStiffWater(const EqDepthSoil& s, double S, double& zeq) {
+  // The A factors vary with z/D, so the integral is stepped.
+  const double D = s.D, C = s.C, CAVG = s.CAVG;
+  const double den = s.GAMMA * D + f32(2.83) * CAVG;
+  if (!eqDepthUsable(den)) return false;
+  const double zr = (11.0 * C - 2.0 * CAVG) * D / den;
+  double F = 0.0;
+  auto resistance = [&](double z) {
+    const double X = REFGROUND(s.IPILE) + z;
+    const double AS = ASZD(s.IPILE, s.KPROP, X);
+    const double AC = ACZD(s.IPILE, s.KPROP, X);
+    if (KSTATIC == 1)
+      F = f32(1.225) * std::sqrt(AS) - f32(0.411) - f32(0.75) * AS;
+    else if (KSTATIC == 0)
+      F = f32(0.936) * AC - f32(0.418) * AS;
+    return F * (den * z + 2.0 * CAVG * D);
+  };
+  return eqDepthSteppedForm(
+      S, zr, 40, resistance, [&] { return 11.0 * C * F * D; }, zeq);
+}
+
+bool eqDepthStiffClay(const EqDepthSoil& s, double S, double& zeq) {
+  const double D = s.D, C = s.C;
+  const double den = 0.5 * C + s.GAMMA * D;
+  if (!eqDepthUsable(den)) return false;
+  const double zr = (9.0 * C - 3.0 * s.CAVG) * D / den;
+  const double a = 0.25 * C + 0.5 * s.GAMMA * D, b = 3.0 * C * D;
+  return eqDepthClosedForm(S, a, b, zr, a * zr * zr + b * zr, 9.0 * C * D, 1.0, zeq);
 }
 
 }  // namespace korva

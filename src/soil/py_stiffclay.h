@@ -4,7 +4,9 @@
 // weights and subgrade moduli in pci or kN/m^3.
 #pragma once
 
-#include "soil/pyeval.h"
+#include "soil/eqdepth.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
 
@@ -61,6 +63,20 @@ inline void stiffClayNode(const PyLayer& ly, const PyNode& nd, const StiffClayCu
   pyStore(ly, nd, y, stiffClayP(cv, y), cv.es0, Y, ES, FSM, P);
 }
 double stiffClayLadder(int i, double ye, const StiffClayCurve& cv);
+
+// Number of cycles of the stiff clays without free water: 1 under static
+// loading, else NCYCLE, never below 1. The shared NCYCLE is only read here:
+// PYNCYCLE (soil/pyeval.h) sets it before the parallel pile loops.
+double stiffClayCycles();
+
+// Equivalent depth of a layer of stiff clay with free water (EQDEPTH): the A
+// factors vary with z/D, so the integral is stepped (40 steps) down to the
+// transition depth, the deep 11 c F D below it.
+bool eqDepthStiffWater(const EqDepthSoil& s, double S, double& zeq);
+// Equivalent depth of a layer of stiff clay without free water, with and
+// without the initial modulus: the closed form of the shallow resistance
+// to the transition depth, the deep 9 c D below it.
+bool eqDepthStiffClay(const EqDepthSoil& s, double S, double& zeq);
 
 void PYSTFW(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
             const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);

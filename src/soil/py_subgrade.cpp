@@ -15,8 +15,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/eqdepth.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -139,7 +138,7 @@ void subgradeLayer(bool vuggy, int KPROP, int L, int& ISTAT, int IPILE, int IPF,
     sc.vc = vuggyCurve(c, d);
     sc.k = ksub;
     sc.c = c;
-    if (pyAnalysisNode(ly, PyEntry(nd, sc), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<subgradeNode>(ly, nd, sc, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     if (KPLPAS != PLPAS_PLOT) writeSubgradeHeading(z, d, vuggy ? sc.vc.su : c);
     const double step = vuggy ? sc.vc.yb / 15.0 : elasticSubgradeStep(ksub, d, c);

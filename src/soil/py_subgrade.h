@@ -42,7 +42,8 @@ double subgradePoint(const SubgradeCurve& sc, double y);
 
 }  // namespace korva
 
-#include "soil/pyeval.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
 

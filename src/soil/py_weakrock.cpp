@@ -16,8 +16,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/eqdepth.h"
-#include "soil/pysetup.h"
+#include "soil/pyframe.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"
 
@@ -162,7 +161,7 @@ void PYWROCK(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray& 
     if (k == last) acc = acc + (XLBOT(L) - x) * w.pur;
     ULTACC(L, IPILE) = acc;
 
-    if (pyAnalysisNode(ly, PyEntry(nd, w), Y, ES, SMY, SMZ, FSM, P)) continue;
+    if (pyAnalysisNode<weakRockNode>(ly, nd, w, Y, ES, SMY, SMZ, FSM, P)) continue;
 
     if (KPLPAS == PLPAS_OFF) {
       writeLine(IUPLOT, ldReal(z));

@@ -27,7 +27,8 @@ double weakRockLadder(int i);
 
 }  // namespace korva
 
-#include "soil/pyeval.h"
+#include "soil/pyframe.h"
+#include "soil/pynode.h"
 
 namespace korva {
 

@@ -1,24 +1,11 @@
 #include "soil/pyeval.h"
 
-#include <cmath>
-#include <string>
-
-#include "io/channels.h"
-#include "io/files.h"
-#include "io/fmt.h"
-#include "io/pilescope.h"
-#include "io/status.h"
-#include "io/writers.h"
-#include "model/analysis.h"
-#include "model/f32.h"
 #include "model/input.h"
-#include "model/labels.h"
 #include "model/pystate.h"
+#include "model/sizes.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/eqdepth.h"
 #include "soil/pysetup.h"
-#include "soil/sectprop.h"
 #include "soil/soilmodels.h"
 
 namespace korva {
@@ -29,54 +16,6 @@ void PYEVAL(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeA
     pyReplay(IPILE, Y, ES, SMY, SMZ, FSM, P);
   else
     pyEvalLayers(KPROP, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-}
-
-void pyEvalLayers(int KPROP, int& ISTAT, int IPILE, int IPF, const NodeArray& Y, NodeArray& ES,
-                  const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  const int n = pyPropIncrements(IPROP(IPILE));
-  const bool refresh = KPYGEN == 0 || KPYGEN == 1;
-  if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
-
-  // A failing model leaves ISTAT set; every remaining layer is still called
-  // and returns at its first status test.
-  for (int L = 1; L <= NSLAY; ++L) {
-    const int l1 = LAYNOD1(IPILE, L);
-    if (l1 == 0) continue;
-    // The node set-up leaves the tip marker in the first layer below the pile.
-    if (KPYGEN == 0 && l1 == n + 1 && LAYNOD2(IPILE, L) == n + 1) continue;
-    soilModel(KSOIL(L)).py(KPROP, L, ISTAT, IPILE, IPF, Y, ES, SMY, SMZ, FSM, P);
-  }
-  if (ISTAT != 0) return;
-
-  // Every node at or above the ground surface has no soil spring, including
-  // nodes that no layer reaches; P is the caller's there.
-  if (refresh) REFGROUND(IPILE) = GROUND(IPILE);
-  const double ref = REFGROUND(IPILE);
-  const int kmax = std::min(n + 1, MXNODE - NODOFF);
-  for (int k = 1; k <= kmax; ++k)
-    if (XNODE(IPILE, k) - XHEAD(IPILE) <= ref) {
-      ES[k + NODOFF] = 0.0;
-      pyGroundNode(IPILE, k);
-    }
-}
-
-namespace {
-
-bool capProperty(int KPROP) { return KPROP < 1 || KPROP > MXPPROP; }
-
-}  // namespace
-
-double pyPropLength(int KPROP) { return capProperty(KPROP) ? CAPTHK : PLENG(KPROP); }
-
-int pyPropIncrements(int KPROP) { return capProperty(KPROP) ? NCAPINC : NINC(KPROP); }
-
-double pyPropStep(int KPROP) {
-  return capProperty(KPROP) ? CAPTHK / static_cast<double>(NCAPINC) : HINC(KPROP);
-}
-
-double stiffClayCycles() {
-  if (KSTATIC == 1) return 1.0;
-  return NCYCLE >= 1.0 ? NCYCLE : 1.0;
 }
 
 void PYNCYCLE() {
@@ -97,178 +36,21 @@ void PYNCYCLE() {
   }
 }
 
-// ---- Frame -----------------------------------------------------------------
-
-PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF) {
-  PyLayer ly;
-  ly.KPROP = KPROP;
-  ly.L = L;
-  ly.IPILE = IPILE;
-  ly.IPF = IPF;
-  ly.first = LAYNOD1(IPILE, L);
-  ly.last = LAYNOD2(IPILE, L);
-  ly.hstep = XNODE(IPILE, ly.first + 1) - XNODE(IPILE, ly.first);
-  ly.m = KPYGEN == 0 ? IPILE : IPF;
-  ly.pfac = PFAC(ly.m);
-  ly.yfac = YFAC(ly.m);
-  ly.unit = ly.pfac == 1.0 && ly.yfac == 1.0;
-  return ly;
+int pyNodeLayer(double X) {
+  for (int L = 1; L <= NSLAY; ++L)
+    if (X < XLBOT(L)) return L;
+  return 0;
 }
 
-bool pyNextPass(const PyLayer& ly, PyWalk& w) {
-  while (w.pass < 2) {
-    // The cap pass holds node 1 alone, when it lies in the layer.
-    if (w.pass == 0 && w.frame.capPass && KCAPOPT > 0 && ly.first == 1) {
-      w.pass = 1;
-      w.k = 0;
-      w.kend = 1;
-      return true;
-    }
-    w.pass = 2;
-    w.k = ly.first - 1;
-    w.kend = ly.last;
-    if (ly.first <= ly.last) return true;
-  }
-  return false;
-}
-
-void pyDepthFactors(const PyLayer& ly, PyNode& nd) {
-  int iset = 0;
-  J1MULT(ly.IPILE, iset, nd.X, nd.pj1, nd.yj1);
-  nd.j1 = iset > 0;
-  if (!nd.j1) nd.pj1 = nd.yj1 = 1.0;
-}
-
-void pyPlotMarks(const PyFrame& f, const PyNode& nd) {
-  KPYTYP = f.plotType;
-  KPLCUR = nd.Z >= PYGROUNDTOL ? 1 : 0;
-  PYLAST = nd.Z;
-}
-
-void pyGroundEntry(const PyLayer& ly, const PyNode& nd) { pyGroundNode(ly.IPILE, nd.k); }
-
-bool pyCapRules(const PyLayer& ly, const PyNode& nd) {
-  const double xh = XHEAD(ly.IPILE);
-  const bool inCap = xh - XX <= nd.X && nd.X <= xh;
-  // The cap pass (the head node alone) serves a head within the cap's
-  // thickness; the pile pass then skips the nodes it served with the cap
-  // width.
-  if (nd.cap) return inCap;
-  return !(KCAPOPT == 1 && inCap);
-}
-
-double pyFrameDiameter(const PyLayer& ly, const PyFrame& f, const PyNode& nd) {
-  if (f.capPass && (KCAPPY == 1 || (nd.cap && KCAPOPT == 1))) return ZZ;
-  return SECDIA(ly.IPILE, ly.KPROP, nd.X);
-}
-
-bool pyNeedEqDepth(const PyLayer& ly, const PyNode& nd) {
-  return ly.L >= 2 && nd.k == ly.first && KPYGEN == 0 && ZEQ0(ly.L, ly.IPILE) < PYGROUNDTOL;
-}
-
-double pyZeq(const PyLayer& ly, const PyNode& nd, bool groundShift) {
-  if (ly.L == 1) return nd.Z;
-  double zeq = nd.Z >= PYGROUNDTOL ? nd.X - XLTOP(ly.L) + ZEQ0(ly.L, ly.IPILE) : 0.0;
-  if (groundShift && XLBOT(1) < 1.0E-10) zeq -= REFGROUND(ly.IPILE);
-  return zeq;
-}
-
-void pyUltAcc(PyLayer& ly, const PyNode& nd, double pu0, double term, double extra) {
-  if (ly.L >= 2 && nd.k == ly.first) return;
-  if (ly.L == 1 && REFGROUND(ly.IPILE) <= 0.0 && ly.acc <= 0.0)
-    ly.acc = 0.5 * pu0 * (-REFGROUND(ly.IPILE));
-  ly.acc += term;
-  ly.acc += extra;
-  ULTACC(ly.L, ly.IPILE) = ly.acc;
-}
-
-int pyPointCount(int ndefault) {
-  if (KPYMODE == PYMODE_ANALYSIS) return 1;
-  const int n = KPYOUT == 0 ? ndefault : KPYOUT;
-  return std::min(n, MXPYPTS);
-}
-
-double pyDeflection(const PyNode& nd, int i, const NodeArray& Y, double ladder) {
-  if (KPYMODE == PYMODE_ANALYSIS) return pyNodeDeflection(nd, Y);
-  if (KPYOUT < 1) return ladder;
-  return KPLPAS == PLPAS_OFF ? PRDEFL(IPYPRT, i) : PLTDEFL(i);
-}
-
-void pyMultiplied(const PyLayer& ly, const PyNode& nd, double y, double p, double& ye, double& pe) {
-  if (nd.cap && KCAPOPT == 1) {
-    ye = y;
-    pe = p;
-    return;
-  }
-  ye = y * YFAC(ly.m);
-  pe = p * PFAC(ly.m);
-  if (nd.j1) {
-    ye *= nd.yj1;
-    pe *= nd.pj1;
-  }
-}
-
-double pyEmit(const PyLayer& ly, const PyNode& nd, int i, double y, double p, bool rawPlot) {
-  double ye, pe;
-  pyMultiplied(ly, nd, y, p, ye, pe);
-  if (KPLPAS != PLPAS_OFF) {
-    PLOTY(i) = rawPlot ? y : ye;
-    PLOTP(i) = rawPlot ? p : pe;
-  } else {
-    pyPrintPoint(ye, pe, rawPlot);
-  }
-  return ye;
-}
-
-void pyPrintPoint(double ye, double pe, bool wide17) {
-  WRBLNK(IUECHO, 21);
-  WRREAL(IUECHO, 20, 5, ye);
-  WRREAL(IUECHO, 20, 5, pe);
-  WREOL(IUECHO);
-  const std::string sep = wide17 ? "  " : " ";
-  writeLine(IUPLOT, sep + fG(ye, 15, 8, 1) + sep + fG(pe, 15, 8, 1));
-}
-
-void pyColumnRow() {
-  writeLine(IUECHO, "");
-  writeLine(IUECHO, fX(37) + "Y," + std::string(ULEN2.view()) + fX(13) + "P," +
-                        std::string(UFOR3.view()) + std::string(USLASH.view()) +
-                        std::string(ULEN2.view()));
-}
-
-void pyPlotDepth(double Z) { writeLine(IUPLOT, ldReal(Z)); }
-
-void pyTinyWarning(double es0) {
-  writeLine(IUECHO, "");
-  writeLine(IUECHO, fX(29) + "**** WARNING ****");
-  writeLine(IUECHO, fX(5) + "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM");
-  writeLine(IUECHO, fX(5) + "USED A SOIL MODULUS OF " + fF(es0, 12, 4));
-}
-
-// Inside the parallel pile loops the lines are kept with the pile and
-// written after the loop in pile order; without a pile scope the block is
-// written at once, whole.
-void pyMessage(int iu, std::string_view text) {
-#pragma omp critical(korva_report_files)
-  {
-    std::size_t b = 0;
-    while (true) {
-      const std::size_t e = text.find('\n', b);
-      pileLine(iu, text.substr(b, e == std::string_view::npos ? text.npos : e - b));
-      if (e == std::string_view::npos) break;
-      b = e + 1;
-    }
-  }
-}
-
-void pyNoFrictionAngle(int& ISTAT) {
-  const char* text =
-      "\n       --------------------WARNING----------------------\n"
-      "       THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT\n"
-      "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.";
-  pyMessage(10, text);
-  pyMessage(32, text);
-  ISTAT = ST_SANDPHI;
+int pyOneNode(int IPILE, double X) {
+  pyDropSetUp(IPILE);
+  const double spacing = XNODE(IPILE, 2) - XNODE(IPILE, 1);
+  XNODE(IPILE, 1) = X;
+  XNODE(IPILE, 2) = X + spacing;
+  for (int L = 1; L <= MXSLAY; ++L) LAYNOD1(IPILE, L) = LAYNOD2(IPILE, L) = 0;
+  const int L = pyNodeLayer(X);
+  if (L > 0) LAYNOD1(IPILE, L) = LAYNOD2(IPILE, L) = 1;
+  return L;
 }
 
 }  // namespace korva

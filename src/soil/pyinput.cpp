@@ -14,7 +14,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "soil/eqdepth.h"
-#include "soil/pyeval.h"
+#include "soil/pyframe.h"
 
 namespace korva {
 

@@ -6,15 +6,9 @@
 // around the node's X.
 #pragma once
 
-#include <array>
-
-#include "model/sizes.h"
+#include "soil/pynode.h"
 
 namespace korva {
-
-// A node array of a lateral pile solution, one-based: element p is position
-// p, element 0 is unused.
-using NodeArray = std::array<double, MXNODE + 1>;
 
 // Soil response of every node of pile IPILE from its user curve set
 // IPYSET(IPILE). Position layout of the lateral solvers: node k (1 = head,

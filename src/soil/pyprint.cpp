@@ -15,7 +15,7 @@
 #include "model/working.h"
 #include "soil/plotdata.h"
 #include "soil/pyeval.h"
-#include "soil/pysetup.h"
+#include "soil/pynode.h"
 #include "soil/soilmodels.h"
 
 namespace korva {
@@ -99,23 +99,6 @@ void classifyPrintRequests(PyRequestCodes& code) {
       taken = true;
     }
   }
-}
-
-int pyNodeLayer(double X) {
-  for (int L = 1; L <= NSLAY; ++L)
-    if (X < XLBOT(L)) return L;
-  return 0;
-}
-
-int pyOneNode(int IPILE, double X) {
-  pyDropSetUp(IPILE);
-  const double spacing = XNODE(IPILE, 2) - XNODE(IPILE, 1);
-  XNODE(IPILE, 1) = X;
-  XNODE(IPILE, 2) = X + spacing;
-  for (int L = 1; L <= MXSLAY; ++L) LAYNOD1(IPILE, L) = LAYNOD2(IPILE, L) = 0;
-  const int L = pyNodeLayer(X);
-  if (L > 0) LAYNOD1(IPILE, L) = LAYNOD2(IPILE, L) = 1;
-  return L;
 }
 
 void GENPYC(int& ISTAT) {

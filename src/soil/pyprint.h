@@ -20,15 +20,6 @@ namespace korva {
 using PyRequestCodes = std::array<int, MXPYPRT + 1>;
 void classifyPrintRequests(PyRequestCodes& code);
 
-// Soil layer that holds a node at X: the first layer from the top whose
-// bottom lies below X; 0 when X lies at or below the bottom of every layer.
-int pyNodeLayer(double X);
-
-// One-node configuration of pile slot IPILE at X for the p-y dispatcher:
-// node 1 at X, node 2 at the spacing the node set-up left, the node in the
-// layer pyNodeLayer(X) alone (in none below the profile). Returns that layer.
-int pyOneNode(int IPILE, double X);
-
 // Serves every print request in input order: its heading or the reason it is
 // refused on channel 32, its request line on channel 17, and the curve of the
 // layer's model. ISTAT is handed to the dispatcher and neither cleared nor

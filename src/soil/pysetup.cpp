@@ -9,6 +9,7 @@
 #include "model/soil.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "soil/pyentry.h"
 #include "soil/soilmodels.h"
 
 namespace korva {
@@ -19,8 +20,7 @@ namespace {
 struct PileSetUp {
   std::vector<PyEntry> entries;
   int kprop = 0;
-  int scope = -1;          // case scope of the set-up, -1 when there is none
-  bool recording = false;  // the set-up pass is running
+  int scope = -1;  // case scope of the set-up, -1 when there is none
 };
 
 // Sized for the run's piles, and so empty at the start of every run.
@@ -48,77 +48,6 @@ bool userCurves(int IPILE) {
   return false;
 }
 
-// The nodes of a run of n entries, each with its soil movement (the entries
-// keep none: without TABLE J2 an entry's node serves as it stands), handed to
-// point(nd, entry).
-template <class Point>
-void eachNode(const PyEntry* en, int n, const NodeArray& SMY, const NodeArray& SMZ, Point point) {
-  if (NJ2PT <= 0) {
-    for (int i = 0; i < n; ++i) point(en[i].nd, en[i]);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    PyNode nd = en[i].nd;
-    pySoilMovement(nd, SMY, SMZ);
-    point(nd, en[i]);
-  }
-}
-
-// The analysis points of a run of n entries of one kind, in their order.
-void evaluate(const PyLayer& ly, const PyEntry* en, int n, const NodeArray& Y, NodeArray& ES,
-              const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  switch (en->kind) {
-    case PyKind::Ground:
-      for (int i = 0; i < n; ++i) ES[en[i].nd.k + NODOFF] = 0.0;
-      break;
-    case PyKind::SoftClay:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        softClayNode(ly, nd, e.cv.soft, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::StiffWater:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        stiffWaterNode(ly, nd, e.cv.water, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::StiffClay:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        stiffClayNode(ly, nd, e.cv.stiff, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::Sand:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        sandNode(ly, nd, e.cv.sand, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::ApiSand:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        apiSandNode(ly, nd, e.cv.api, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::Silt:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        siltNode(ly, nd, e.cv.silt, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::Subgrade:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        subgradeNode(ly, nd, e.cv.sub, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::WeakRock:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        weakRockNode(ly, nd, e.cv.rock, Y, ES, FSM, P);
-      });
-      break;
-    case PyKind::LiqSand:
-      eachNode(en, n, SMY, SMZ, [&](const PyNode& nd, const PyEntry& e) {
-        liqSandNode(ly, nd, e.cv.liq, Y, ES, FSM, P);
-      });
-      break;
-  }
-}
-
 }  // namespace
 
 void PYSETUP(int IPILE, int& ISTAT) {
@@ -132,10 +61,10 @@ void PYSETUP(int IPILE, int& ISTAT) {
 
   // The models write their scratch results here; only the entries are kept.
   NodeArray Y{}, ES{}, SMY{}, SMZ{}, FSM{}, P{};
-  s.recording = true;
+  pyKeepInto(IPILE, &s.entries);
   int status = 0;
   pyEvalLayers(ip, status, IPILE, IPILE, Y, ES, SMY, SMZ, FSM, P);
-  s.recording = false;
+  pyKeepInto(IPILE, nullptr);
   if (status != 0) {
     s.entries.clear();
     ISTAT = status;
@@ -160,7 +89,7 @@ void pyDropSetUp(int IPILE) {
 bool pySetUpServes(int IPILE, int KPROP) {
   if (!validSlot(IPILE)) return false;
   const PileSetUp& s = SETUP(IPILE);
-  return s.scope == caseScope && !s.recording && s.kprop == KPROP && analysisModes();
+  return s.scope == caseScope && !pyKeeping(IPILE) && s.kprop == KPROP && analysisModes();
 }
 
 void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
@@ -171,33 +100,16 @@ void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY
   ly.pfac = PFAC(IPILE);
   ly.yfac = YFAC(IPILE);
   ly.unit = ly.pfac == 1.0 && ly.yfac == 1.0;
-  // Runs of one kind (a layer's nodes) are evaluated in one loop each.
+  // Runs of one model's curves (a layer's nodes) are evaluated in one loop
+  // each.
   const std::vector<PyEntry>& v = SETUP(IPILE).entries;
   const int n = static_cast<int>(v.size());
   for (int i = 0; i < n;) {
     int j = i + 1;
-    while (j < n && v[j].kind == v[i].kind) ++j;
-    evaluate(ly, &v[i], j - i, Y, ES, SMY, SMZ, FSM, P);
+    while (j < n && v[j].run == v[i].run) ++j;
+    v[i].run(ly, &v[i], j - i, Y, ES, SMY, SMZ, FSM, P);
     i = j;
   }
-}
-
-bool pyAnalysisNode(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, NodeArray& ES,
-                    const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
-  if (KPYMODE != PYMODE_ANALYSIS) return false;
-  if (validSlot(ly.IPILE) && SETUP(ly.IPILE).recording)
-    SETUP(ly.IPILE).entries.push_back(en);
-  else
-    evaluate(ly, &en, 1, Y, ES, SMY, SMZ, FSM, P);
-  return true;
-}
-
-void pyGroundNode(int IPILE, int k) {
-  if (!validSlot(IPILE) || !SETUP(IPILE).recording) return;
-  PyEntry en;
-  en.nd.k = k;
-  en.kind = PyKind::Ground;
-  SETUP(IPILE).entries.push_back(en);
 }
 
 }  // namespace korva

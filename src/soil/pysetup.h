@@ -28,7 +28,10 @@
 // - It holds, per pile slot: the property it was made for and, for every node
 //   evaluation in the models' order (cap pass, layers, nodes, then the nodes
 //   at or above the ground surface), the node, its pass, its TABLE J1 factors
-//   and the model's curve constants. It holds no deflection, no soil movement
+//   and the model's curve constants (an entry of soil/pyentry.h, which
+//   carries the model's routine that reads it: the set-up reaches the models
+//   only through the table's full evaluation and these entries, and names
+//   none of them). It holds no deflection, no soil movement
 //   and no group multiplier: PFAC and YFAC of the pile are read at each
 //   evaluation, so one set-up serves whichever multipliers the solver applies
 //   and both planes of a three-dimensional pile evaluated at the resultant
@@ -44,14 +47,7 @@
 //   benchmarks) a set-up serves until the pile's next PYSETUP.
 #pragma once
 
-#include "soil/py_liqsand.h"
-#include "soil/py_sand.h"
-#include "soil/py_silt.h"
-#include "soil/py_softclay.h"
-#include "soil/py_stiffclay.h"
-#include "soil/py_subgrade.h"
-#include "soil/py_weakrock.h"
-#include "soil/pyeval.h"
+#include "soil/pynode.h"
 
 namespace korva {
 
@@ -68,65 +64,5 @@ bool pySetUpServes(int IPILE, int KPROP);
 // The replay: every entry of the set-up evaluated at the deflections Y.
 void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
               const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
-
-// ---- Entries: what the models hand to the set-up ----------------------------
-
-// The curve of a node evaluation; Ground marks a node at or above the ground
-// surface, which only has ES set to 0.
-enum class PyKind : unsigned char {
-  Ground,
-  SoftClay,
-  StiffWater,
-  StiffClay,
-  Sand,
-  ApiSand,
-  Silt,
-  Subgrade,
-  WeakRock,
-  LiqSand
-};
-
-union PyCurve {
-  SoftClayCurve soft;
-  StiffWaterCurve water;
-  StiffClayCurve stiff;
-  SandCurve sand;
-  ApiSandCurve api;
-  SiltCurve silt;
-  SubgradeCurve sub;
-  WeakRockCurve rock;
-  LiqSandCurve liq;
-  PyCurve() : soft() {}
-};
-
-struct PyEntry {
-  PyNode nd;  // node, pass and TABLE J1 factors; the soil movement is set at each evaluation
-  PyKind kind = PyKind::Ground;
-  PyCurve cv;
-
-  PyEntry() = default;
-  PyEntry(const PyNode& n, const SoftClayCurve& c) : nd(n), kind(PyKind::SoftClay) { cv.soft = c; }
-  PyEntry(const PyNode& n, const StiffWaterCurve& c) : nd(n), kind(PyKind::StiffWater) {
-    cv.water = c;
-  }
-  PyEntry(const PyNode& n, const StiffClayCurve& c) : nd(n), kind(PyKind::StiffClay) {
-    cv.stiff = c;
-  }
-  PyEntry(const PyNode& n, const SandCurve& c) : nd(n), kind(PyKind::Sand) { cv.sand = c; }
-  PyEntry(const PyNode& n, const ApiSandCurve& c) : nd(n), kind(PyKind::ApiSand) { cv.api = c; }
-  PyEntry(const PyNode& n, const SiltCurve& c) : nd(n), kind(PyKind::Silt) { cv.silt = c; }
-  PyEntry(const PyNode& n, const SubgradeCurve& c) : nd(n), kind(PyKind::Subgrade) { cv.sub = c; }
-  PyEntry(const PyNode& n, const WeakRockCurve& c) : nd(n), kind(PyKind::WeakRock) { cv.rock = c; }
-  PyEntry(const PyNode& n, const LiqSandCurve& c) : nd(n), kind(PyKind::LiqSand) { cv.liq = c; }
-};
-
-// The analysis step of a model at a node (KPYMODE PYMODE_ANALYSIS): in the
-// set-up pass the entry is kept, otherwise it is evaluated at once. False in
-// the curve printers' modes, where the model runs its own point ladder.
-bool pyAnalysisNode(const PyLayer& ly, const PyEntry& en, const NodeArray& Y, NodeArray& ES,
-                    const NodeArray& SMY, const NodeArray& SMZ, NodeArray& FSM, NodeArray& P);
-// Node k of pile IPILE at or above the ground surface: kept as a Ground
-// entry in the set-up pass (the model has set its ES to 0).
-void pyGroundNode(int IPILE, int k);
 
 }  // namespace korva

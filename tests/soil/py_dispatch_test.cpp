@@ -20,6 +20,7 @@
 #include "soil/py_weakrock.h"
 #include "soil/pyfixture.h"
 #include "soil/soilmodels.h"
+#include "soil/wedge.h"
 
 namespace korva {
 namespace {
@@ -53,34 +54,31 @@ TEST(PyDispatch, CodesOutsideOneToThirteenAreSoftClay) {
 }
 
 TEST(SoilModels, EachCodeTakesTheModelItsNameSays) {
-  // The soil codes and their models, equivalent depths and cycle rules as the
-  // method lists them; the user curves (code 5) go to PYUSER, which takes no
-  // status word, through a row of their own.
+  // The soil codes and their models and cycle rules as the method lists them; the user curves (code
+  // 5) go to PYUSER, which takes no status word, through a row of their own.
   struct Row {
     int code;
     PyModel py;
-    EqDepthForm eqDepth;
     CycleRule cycles;
   } rows[] = {
-      {SOIL_SOFT_CLAY, PYSOFT, eqDepthSoftClay, CycleRule::Given},
-      {SOIL_STIFF_CLAY_WATER, PYSTFW, eqDepthStiffWater, CycleRule::Given},
-      {SOIL_STIFF_CLAY, PYSTF, eqDepthStiffClay, CycleRule::StaticIsOne},
-      {SOIL_SAND, PYSAND, eqDepthSand, CycleRule::Given},
-      {SOIL_USER, nullptr, nullptr, CycleRule::Given},
-      {SOIL_VUGGY_LIMESTONE, PYVUGGY, nullptr, CycleRule::Given},
-      {SOIL_SILT, PYSILT, eqDepthSilt, CycleRule::Given},
-      {SOIL_API_SAND, PYAPISND, eqDepthApiSand, CycleRule::Given},
-      {SOIL_WEAK_ROCK, PYWROCK, nullptr, CycleRule::ZeroIsOne},
-      {SOIL_STIFF_CLAY_K, PYSTFK, eqDepthStiffClay, CycleRule::StaticIsOne},
-      {SOIL_LIQUEFIED_SAND, PYLIQSND, nullptr, CycleRule::NonPositiveIsOne},
-      {SOIL_ELASTIC_SUBGRADE, PYELAST, nullptr, CycleRule::Given},
-      {SOIL_SOFT_CLAY_J, PYSOFTJ, eqDepthSoftClayJ, CycleRule::Given},
+      {SOIL_SOFT_CLAY, PYSOFT, CycleRule::Given},
+      {SOIL_STIFF_CLAY_WATER, PYSTFW, CycleRule::Given},
+      {SOIL_STIFF_CLAY, PYSTF, CycleRule::StaticIsOne},
+      {SOIL_SAND, PYSAND, CycleRule::Given},
+      {SOIL_USER, nullptr, CycleRule::Given},
+      {SOIL_VUGGY_LIMESTONE, PYVUGGY, CycleRule::Given},
+      {SOIL_SILT, PYSILT, CycleRule::Given},
+      {SOIL_API_SAND, PYAPISND, CycleRule::Given},
+      {SOIL_WEAK_ROCK, PYWROCK, CycleRule::ZeroIsOne},
+      {SOIL_STIFF_CLAY_K, PYSTFK, CycleRule::StaticIsOne},
+      {SOIL_LIQUEFIED_SAND, PYLIQSND, CycleRule::NonPositiveIsOne},
+      {SOIL_ELASTIC_SUBGRADE, PYELAST, CycleRule::Given},
+      {SOIL_SOFT_CLAY_J, PYSOFTJ, CycleRule::Given},
   };
   ASSERT_EQ(std::size(rows), static_cast<std::size_t>(NSOILCODE));
   for (const Row& r : rows) {
     const SoilModel& m = soilModel(r.code);
     EXPECT_EQ(m.code, r.code);
-    EXPECT_EQ(m.eqDepth, r.eqDepth) << r.code;
     EXPECT_EQ(m.cycles, r.cycles) << r.code;
     EXPECT_EQ(m.userCurves, r.code == SOIL_USER) << r.code;
     if (r.code != SOIL_USER) {
@@ -91,6 +89,62 @@ TEST(SoilModels, EachCodeTakesTheModelItsNameSays) {
     }
   }
   for (int code : {0, -1, 14, 99}) EXPECT_EQ(&soilModel(code), &soilModel(SOIL_SOFT_CLAY)) << code;
+}
+
+TEST(SoilModels, EachModelHandsTheEquivalentDepthTheFormOfItsSoil) {
+  // Two layers of one soil: the second layer's first node (X = 120, 120
+  // below the ground, D = 24) finds its equivalent depth by the form of its
+  // soil. The same EQDEPTH call with the form named here, on what the first
+  // layer offered, gives the same depth: a model that handed another form
+  // gives another (the clay is weak enough, 0.5 psi, for its transition depth
+  // to lie above the layer top, where the user's J of 0.25 and soft clay's
+  // 0.5 part; the stiff clays differ from each other, the wedges by their A
+  // factor and the silt's cohesion).
+  const double deg = 3.141592653589793 / 180.0;
+  const Side clay{.gam = 0.04, .c = 0.5, .e50 = 0.01, .rqd = 0.25};
+  const Side stiff{.gam = 0.04, .c = 15.0, .k = 500.0, .e50 = 0.005};
+  const Side sand{.gam = 0.035, .c = 1.0, .phi = 34.0 * deg, .k = 90.0};
+  const struct {
+    int code;
+    Side side;
+    EqDepthForm form;
+    bool wedge;
+  } rows[] = {
+      {SOIL_SOFT_CLAY, clay, eqDepthSoftClay, false},
+      {99, clay, eqDepthSoftClay, false},
+      {SOIL_SOFT_CLAY_J, clay, eqDepthSoftClayJ, false},
+      {SOIL_STIFF_CLAY_WATER, stiff, eqDepthStiffWater, false},
+      {SOIL_STIFF_CLAY, stiff, eqDepthStiffClay, false},
+      {SOIL_STIFF_CLAY_K, stiff, eqDepthStiffClay, false},
+      {SOIL_SAND, sand, eqDepthSand, true},
+      {SOIL_API_SAND, sand, eqDepthApiSand, true},
+      {SOIL_SILT, sand, eqDepthSilt, true},
+  };
+  for (int kstatic : {1, 0})
+    for (const auto& r : rows) {
+      pyfix::setUp(
+          1, 0.0, 0.0, 24.0, 480.0, 20,
+          {pyfix::layer(r.code, 0.0, 120.0, r.side), pyfix::layer(r.code, 120.0, 600.0, r.side)});
+      KSTATIC = kstatic;
+      NCYCLE = 10.0;
+      Nodes n;
+      n.deflect(0.1);
+      ASSERT_EQ(n.eval(), 0) << r.code;
+      const double found = ZEQ0(2, 1);
+      ASSERT_GT(found, 0.0) << r.code;
+      ZEQ0(2, 1) = 0.0;
+      const Side& s = r.side;
+      if (r.wedge) {
+        // The sand passes no cohesion; the API sand and the silt pass theirs.
+        const Wedge w = wedge(s.phi, PI);
+        const double c = r.code == SOIL_SAND ? 0.0 : s.c;
+        EQDEPTH(r.form, 1, 2, 1, 24.0, c, 0.0, s.gam, s.phi, w.alpha, w.beta, SAND_K0, w.ka, w.t,
+                120.0, 0.0, SAND_ZD);
+      } else {
+        EQDEPTH(r.form, 1, 2, 1, 24.0, s.c, s.c, s.gam, 0, 0, 0, 0, 0, 0, 0, s.rqd, nullptr);
+      }
+      EXPECT_EQ(ZEQ0(2, 1), found) << r.code << (kstatic == 1 ? " static" : " cyclic");
+    }
 }
 
 TEST(PyDispatch, NodesAtOrAboveGroundHaveNoSpringAndKeepTheirReaction) {

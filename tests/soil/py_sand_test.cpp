@@ -13,6 +13,7 @@
 #include "soil/defaults.h"
 #include "soil/pyfixture.h"
 #include "soil/soilprop.h"
+#include "soil/wedge.h"
 
 namespace korva {
 namespace {

@@ -20,6 +20,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
+#include "soil/soilmodels.h"
 #include "support/scratch.h"
 
 namespace korva::pyfix {
