@@ -339,17 +339,6 @@ double frontalWork(const Tab2<int>& LNODS) {
 
 }  // namespace
 
-void pivotScales(const Tab3<double>& ESTIF, const Tab2<int>& LNODS, std::vector<double>& S) {
-  const PlateControl& c = PLCTL;
-  S.assign(static_cast<std::size_t>(std::max(c.NPOIN, 0)) * std::max(c.NDOFN, 0), 0.0);
-  for (int e = 1; e <= c.NELEM; ++e)
-    for (int k = 1; k <= c.NEVAB; ++k) {
-      const int node = std::abs(LNODS((k - 1) / c.NDOFN + 1, e));
-      S[static_cast<std::size_t>(node - 1) * c.NDOFN + (k - 1) % c.NDOFN] +=
-          std::fabs(ESTIF(k, k, e));
-    }
-}
-
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
            const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD) {
