@@ -242,6 +242,13 @@ TEST(SparseOrder, EliminationOrderIsAPostorderOfItsTree) {
   for (int j = 0; j < n; ++j)
     if (o.parent[j] >= 0) size[o.parent[j]] += size[j];
   for (int j = 0; j < n; ++j) EXPECT_EQ(size[j], j - firstDesc[j] + 1) << j;
+  // Four nodes (one piece, kept in their order) joined 0 - 2, 1 - 3, 2 - 3:
+  // the tree of that order, 3 <- {1, 2}, 2 <- 0, is not in postorder; the
+  // postorder 1, 0, 2, 3 and its tree by hand.
+  const EliminationOrder small = eliminationOrder(graphOf(4, {{0, 2}, {1, 3}, {2, 3}}));
+  EXPECT_EQ(small.perm, (std::vector<int>{1, 0, 2, 3}));
+  EXPECT_EQ(small.inv, (std::vector<int>{1, 0, 2, 3}));
+  EXPECT_EQ(small.parent, (std::vector<int>{3, 2, 3, -1}));
 }
 
 TEST(SparsePlan, FrontsOfATwoByTwoMesh) {
