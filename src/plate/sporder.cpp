@@ -41,7 +41,8 @@ void sortAlong(std::vector<int>& piece, const std::vector<double>& c) {
 
 // A cut of a piece: along x (axis 0) or y (1) at the coordinate of the
 // node at position `at` of the piece sorted along it, taking `sep` nodes
-// into its line, `off` nodes away from halving the piece; axis -1: none.
+// into its line, off = |2 at - n| from halving the piece of n; axis -1:
+// none.
 struct Cut {
   int axis, at, sep, off;
 };
@@ -112,11 +113,15 @@ struct Dissection {
     return best;
   }
 
+  // A piece that is not cut goes into the order as its vertices are
+  // numbered.
   void appendSorted(std::vector<int>& piece) {
     std::sort(piece.begin(), piece.end());
     order.insert(order.end(), piece.begin(), piece.end());
   }
 
+  // Orders a piece: the side below its best cut, then the side above, then
+  // the line of the cut.
   void cut(std::vector<int> piece) {
     if (static_cast<int>(piece.size()) <= kLeafNodes) {
       appendSorted(piece);
