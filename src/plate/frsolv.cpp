@@ -110,84 +110,82 @@ const char* unusableData(const Tab1<int>& NOFIX, const Tab2<int>& LNODS, const T
   return "";
 }
 
-// The solve itself; LNODS is marked on return and restored by the caller.
-// NNEG counts the negative pivots of the free variables.
-int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
-                 const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-                 const Tab2<int>& IFPRE, Tab2<int>& LNODS, int& NNEG) {
+// Marks the last appearance of every node: its entry in the highest element
+// that holds it, at the last position there, is made negative.
+void markLastAppearances(Tab2<int>& LNODS) {
   const PlateControl& c = PLCTL;
-  const int ndofn = c.NDOFN, nnode = c.NNODE, nevab = c.NEVAB, nelem = c.NELEM;
-  const int ntotv = c.NPOIN * ndofn;
-  const int F = MAXFRW;
-
-  // Set-up: the front, the restraint code and fixed value of every variable.
-  Front fr(F);
-  std::vector<int> iffix(ntotv + 1, 0), posOf(ntotv + 1, 0);
-  for (int v = 1; v <= ntotv; ++v) TREAC(v) = 0.0;
-  for (int r = 1; r <= c.NVFIX; ++r)
-    for (int d = 1; d <= ndofn; ++d) {
-      const int v = (NOFIX(r) - 1) * ndofn + d;
-      iffix[v] = IFPRE(d, r);
-      TREAC(v) = PRESC(d, r);
-    }
-
-  std::vector<double> scale;
-  pivotScales(ESTIF, LNODS, scale);
-  NNEG = 0;
-
-  // Last appearance of every node: its entry in the highest element that
-  // holds it, at the last position there, is made negative.
-  {
-    std::vector<char> seen(c.NPOIN + 1, 0);
-    for (int e = nelem; e >= 1; --e)
-      for (int k = nnode; k >= 1; --k) {
-        const int n = LNODS(k, e);
-        if (!seen[n]) {
-          seen[n] = 1;
-          LNODS(k, e) = -n;
-        }
+  std::vector<char> seen(c.NPOIN + 1, 0);
+  for (int e = c.NELEM; e >= 1; --e)
+    for (int k = c.NNODE; k >= 1; --k) {
+      const int n = LNODS(k, e);
+      if (!seen[n]) {
+        seen[n] = 1;
+        LNODS(k, e) = -n;
       }
-  }
+    }
+}
 
-  EqStore& store = eqStore();
-  store.coef.clear();
-  store.recs.clear();
-
-  // Per element: destinations, the eliminated variables of the element, and
-  // for each its row at elimination, its pivot and whether it is prescribed.
+// The frontal elimination under way: the front, the restraint code and
+// front position of every global variable (1..), the pivot scales, and the
+// work arrays of the element whose variables leave the front.
+struct Elimination {
+  Front fr;
+  EqStore& store;
+  std::vector<int> iffix, posOf;
+  std::vector<double> scale;  // per global variable (index v - 1): its pivot's scale
+  int nneg = 0;               // negative pivots of free variables
+  // The element under way: the front position of each element variable
+  // (dest), the element variables that leave the front after it (elim, 1
+  // .. K), and for each of these its row at elimination (row(m)), that row
+  // with the block's positions cleared (mrow(m)), its pivot, the length of
+  // its row and whether it is prescribed; blockRank: the rank in the block
+  // of a front position of the block, 0 elsewhere.
+  int K = 0;
   int dest[MXEVAB + 1], elim[MXEVAB + 1];
-  std::vector<int> blockRank(F + 1, 0);
-  std::vector<double> rows(static_cast<std::size_t>(MXEVAB) * (F + 1), 0.0);
-  std::vector<double> masked(static_cast<std::size_t>(MXEVAB) * (F + 1), 0.0);
-  auto row = [&](int m) { return rows.data() + static_cast<std::size_t>(m - 1) * (F + 1); };
-  auto mrow = [&](int m) { return masked.data() + static_cast<std::size_t>(m - 1) * (F + 1); };
-  double piv[MXEVAB + 1], frac[MXEVAB];
+  std::vector<int> blockRank;
+  std::vector<double> rows, masked;
+  double piv[MXEVAB + 1];
   int len[MXEVAB + 1];
   bool presc[MXEVAB + 1];
-  const double* active[MXEVAB];
 
-  for (int e = 1; e <= nelem; ++e) {
-    // Destinations: the position that holds the variable, or the lowest free.
-    int K = 0;
-    for (int i = 1; i <= nnode; ++i) {
+  Elimination(int F, int ntotv)
+      : fr(F),
+        store(eqStore()),
+        iffix(ntotv + 1, 0),
+        posOf(ntotv + 1, 0),
+        blockRank(F + 1, 0),
+        rows(static_cast<std::size_t>(MXEVAB) * (F + 1), 0.0),
+        masked(static_cast<std::size_t>(MXEVAB) * (F + 1), 0.0) {}
+
+  double* row(int m) { return rows.data() + static_cast<std::size_t>(m - 1) * (fr.maxfrw + 1); }
+  double* mrow(int m) { return masked.data() + static_cast<std::size_t>(m - 1) * (fr.maxfrw + 1); }
+
+  // Front positions of the variables of element e: the position that holds
+  // the variable, or the lowest free; the element's last appearances listed
+  // in elim. False when no position is left.
+  bool place(int e, const Tab2<int>& LNODS) {
+    const int ndofn = PLCTL.NDOFN;
+    K = 0;
+    for (int i = 1; i <= PLCTL.NNODE; ++i) {
       const int m = LNODS(i, e), node = std::abs(m);
       for (int d = 1; d <= ndofn; ++d) {
         const int k = (i - 1) * ndofn + d, v = (node - 1) * ndofn + d;
         int p = posOf[v];
         if (p == 0) {
           p = fr.take(v);
-          if (p == 0) {
-            wrSolverFault("FRONT WIDER THAN ITS POSITIONS");
-            return PLST_FRONT;
-          }
+          if (p == 0) return false;
           posOf[v] = p;
         }
         dest[k] = p;
         if (m < 0) elim[++K] = k;
       }
     }
+    return true;
+  }
 
-    // Assembly of the upper triangle of the element matrix.
+  // Adds the upper triangle of the matrix of element e and its vector.
+  void assemble(int e, const Tab3<double>& ESTIF, const Tab2<double>& ELOAD) {
+    const int nevab = PLCTL.NEVAB;
     const double* em = ESTIF.data() + static_cast<std::size_t>(e - 1) * nevab * nevab;
     const double* ev = ELOAD.data() + static_cast<std::size_t>(e - 1) * nevab;
     for (int k = 1; k <= nevab; ++k) {
@@ -199,63 +197,72 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
         fr.at(std::min(dk, dl), std::max(dk, dl)) += ck[l - 1];
       }
     }
-    if (K == 0) continue;
+  }
 
-    // Elimination of the element's last appearances, in order. Each one's
-    // row is taken from the front as the ones before it left it; their
-    // updates reach the rows still to be eliminated here at once, and the
-    // rest of the front after the last of them.
-    for (int m = 1; m <= K; ++m) blockRank[dest[elim[m]]] = m;
-    for (int m = 1; m <= K; ++m) {
-      const int p = dest[elim[m]], v = fr.nacva[p], nf = fr.nfront;
-      double* r = row(m);
+  // The rows of the block still to be eliminated after m take the update
+  // of row r (pivot PIVOT) at once.
+  void updateBlock(int m, const double* r, double pivot) {
+    const int nf = len[m];
+    for (int m2 = m + 1; m2 <= K; ++m2) {
+      const int p2 = dest[elim[m2]];
       for (int j = 1; j <= nf; ++j) {
-        double& a = fr.at(p, j);
-        r[j] = a;
-        a = 0.0;
+        // Entries of positions eliminated before are zero; those shared
+        // with a row of this block handled before are done.
+        const int rank = blockRank[j];
+        if (rank != 0 && rank < m2) continue;
+        const int i = std::min(p2, j), cc = std::max(p2, j);
+        if (std::fabs(r[cc]) >= kTinyCoef) fr.col(cc)[i] -= r[i] * (r[cc] / pivot);
       }
-      const double rhs = fr.gload[p];
-      fr.gload[p] = 0.0;
-      store.coef.insert(store.coef.end(), r + 1, r + nf + 1);
-      store.recs.push_back({store.coef.size() - nf, nf, p, v, rhs});
-
-      // A prescribed variable's pivot is not divided by: only one of no
-      // stiffness at all stops the solve.
-      const double pivot = r[p];
-      presc[m] = iffix[v] == KFIXPR;
-      if (presc[m] ? pivot == 0.0 || std::isnan(pivot) : pivotFails(pivot, scale[v - 1])) {
-        wrPivotFail(v, pivot);
-        return PLST_PIVOT;
-      }
-      if (!presc[m] && pivot < 0.0) ++NNEG;
-      piv[m] = pivot;
-      len[m] = nf;
-      r[p] = 0.0;
-      if (presc[m]) {
-        const double fixed = TREAC(v);
-        for (int j = 1; j <= nf; ++j) fr.gload[j] -= r[j] * fixed;
-      } else {
-        for (int j = 1; j <= nf; ++j) fr.gload[j] -= (rhs * r[j]) / pivot;
-        for (int m2 = m + 1; m2 <= K; ++m2) {
-          const int p2 = dest[elim[m2]];
-          for (int j = 1; j <= nf; ++j) {
-            // Entries of positions eliminated before are zero; those shared
-            // with a row of this block handled before are done.
-            const int rank = blockRank[j];
-            if (rank != 0 && rank < m2) continue;
-            const int i = std::min(p2, j), cc = std::max(p2, j);
-            if (std::fabs(r[cc]) >= kTinyCoef) fr.col(cc)[i] -= r[i] * (r[cc] / pivot);
-          }
-        }
-      }
-      posOf[v] = 0;
-      fr.release(p);
     }
+  }
 
-    // The rest of the front: the rows of this block's positions are zero now
-    // and stay so.
+  // Eliminates the element's m-th last appearance: its row is taken from
+  // the front as the ones before it left it and kept in the equation store.
+  // False after the pivot line at a pivot that fails.
+  bool eliminate(int m, const Tab1<double>& TREAC) {
+    const int p = dest[elim[m]], v = fr.nacva[p], nf = fr.nfront;
+    double* r = row(m);
+    for (int j = 1; j <= nf; ++j) {
+      double& a = fr.at(p, j);
+      r[j] = a;
+      a = 0.0;
+    }
+    const double rhs = fr.gload[p];
+    fr.gload[p] = 0.0;
+    store.coef.insert(store.coef.end(), r + 1, r + nf + 1);
+    store.recs.push_back({store.coef.size() - nf, nf, p, v, rhs});
+    // A prescribed variable's pivot is not divided by: only one of no
+    // stiffness at all stops the solve.
+    const double pivot = r[p];
+    presc[m] = iffix[v] == KFIXPR;
+    if (presc[m] ? pivot == 0.0 || std::isnan(pivot) : pivotFails(pivot, scale[v - 1])) {
+      wrPivotFail(v, pivot);
+      return false;
+    }
+    if (!presc[m] && pivot < 0.0) ++nneg;
+    piv[m] = pivot;
+    len[m] = nf;
+    r[p] = 0.0;
+    if (presc[m]) {
+      const double fixed = TREAC(v);
+      for (int j = 1; j <= nf; ++j) fr.gload[j] -= r[j] * fixed;
+    } else {
+      for (int j = 1; j <= nf; ++j) fr.gload[j] -= (rhs * r[j]) / pivot;
+      updateBlock(m, r, pivot);
+    }
+    posOf[v] = 0;
+    fr.release(p);
+    return true;
+  }
+
+  // The rest of the front takes the updates of the block's free rows after
+  // the last of them, column by column; the rows of the block's positions
+  // are zero now and stay so.
+  void updateFront() {
     int nl = 0;
     int lsel[MXEVAB];
+    double frac[MXEVAB];
+    const double* active[MXEVAB];
     for (int m = 1; m <= K; ++m) {
       if (presc[m]) continue;
       double* mr = mrow(m);
@@ -283,8 +290,13 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
       if (na > 0) updateColumn(fr.col(cc) + 1, cc, active, frac, na);
     }
   }
+};
 
-  // Back-substitution, from the last equation to the first.
+// Back-substitution, from the last equation of the store to the first: the
+// solution into DSDIS, and into TREAC the reactions of the prescribed
+// variables and, for code KFIXSC, the given value times the solution.
+void backSubstitute(const EqStore& store, const std::vector<int>& iffix, int F, Tab1<double>& DSDIS,
+                    Tab1<double>& TREAC) {
   std::vector<double> vecrv(F + 1, 0.0);
   for (std::size_t q = store.recs.size(); q-- > 0;) {
     const EqRecord& rec = store.recs[q];
@@ -306,6 +318,46 @@ int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
       if (iffix[v] == KFIXSC) TREAC(v) *= sol;
     }
   }
+}
+
+// The solve itself; LNODS is marked on return and restored by the caller.
+// NNEG counts the negative pivots of the free variables.
+int frontalSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+                 const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+                 const Tab2<int>& IFPRE, Tab2<int>& LNODS, int& NNEG) {
+  const PlateControl& c = PLCTL;
+  const int ndofn = c.NDOFN, ntotv = c.NPOIN * ndofn;
+  // The restraint code and fixed value of every variable.
+  Elimination el(MAXFRW, ntotv);
+  for (int v = 1; v <= ntotv; ++v) TREAC(v) = 0.0;
+  for (int r = 1; r <= c.NVFIX; ++r)
+    for (int d = 1; d <= ndofn; ++d) {
+      const int v = (NOFIX(r) - 1) * ndofn + d;
+      el.iffix[v] = IFPRE(d, r);
+      TREAC(v) = PRESC(d, r);
+    }
+  pivotScales(ESTIF, LNODS, el.scale);
+  NNEG = 0;
+  markLastAppearances(LNODS);
+  el.store.coef.clear();
+  el.store.recs.clear();
+  for (int e = 1; e <= c.NELEM; ++e) {
+    if (!el.place(e, LNODS)) {
+      wrSolverFault("FRONT WIDER THAN ITS POSITIONS");
+      return PLST_FRONT;
+    }
+    el.assemble(e, ESTIF, ELOAD);
+    if (el.K == 0) continue;
+    for (int m = 1; m <= el.K; ++m) el.blockRank[el.dest[el.elim[m]]] = m;
+    for (int m = 1; m <= el.K; ++m)
+      if (!el.eliminate(m, TREAC)) {
+        NNEG = el.nneg;
+        return PLST_PIVOT;
+      }
+    el.updateFront();
+  }
+  NNEG = el.nneg;
+  backSubstitute(el.store, el.iffix, MAXFRW, DSDIS, TREAC);
   return 0;
 }
 
@@ -338,17 +390,6 @@ double frontalWork(const Tab2<int>& LNODS) {
 }
 
 }  // namespace
-
-void pivotScales(const Tab3<double>& ESTIF, const Tab2<int>& LNODS, std::vector<double>& S) {
-  const PlateControl& c = PLCTL;
-  S.assign(static_cast<std::size_t>(std::max(c.NPOIN, 0)) * std::max(c.NDOFN, 0), 0.0);
-  for (int e = 1; e <= c.NELEM; ++e)
-    for (int k = 1; k <= c.NEVAB; ++k) {
-      const int node = std::abs(LNODS((k - 1) / c.NDOFN + 1, e));
-      S[static_cast<std::size_t>(node - 1) * c.NDOFN + (k - 1) % c.NDOFN] +=
-          std::fabs(ESTIF(k, k, e));
-    }
-}
 
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,

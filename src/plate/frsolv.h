@@ -8,57 +8,23 @@
 // A plate whose frontal elimination would be long (the front of a plate
 // grows with its width) is solved instead by the sparse solve of spsolv.h,
 // which gives the same solution to rounding; where that solve meets what it
-// cannot stand for (a pivot that fails the test below, a result that is not
-// finite), the frontal solver takes the call as before and decides.
+// cannot stand for (a pivot that fails the test of plsolv.h, a result that
+// is not finite), the frontal solver takes the call as before and decides.
 //
-// Pivots. The pivot of a free variable is tested against the scale of its
-// variable, the sum over the elements that hold it of the magnitude of its
-// diagonal entry there (pivotScales): a pivot no larger than PIVREL times
-// that scale is taken as zero, so that a plate the equations cannot hold (no
-// support against a rigid-body movement: a pivot that cancels to rounding
-// noise, some 1E-17 to 1E-15 of its scale) stops the solve as a zero pivot
-// does, in the frontal and the sparse solve alike. The pivot of a prescribed
-// variable is not divided by; it stops the solve only when it is exactly
-// zero or not a number. Negative pivots are accepted (an indefinite tangent
-// of the pile springs); their count, the same in any elimination order, is
-// written on the plate listing.
+// Pivots are tested as plsolv.h describes, in the frontal and the sparse
+// solve alike; negative pivots are accepted and their count written on the
+// plate listing.
 //
 // Global variable of degree of freedom d (1..6) of node n: 6 (n - 1) + d.
 // Element variable k = 6 (i - 1) + d of the element's i-th node.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "model/table.h"
+#include "plate/plsolv.h"
 
 namespace korva {
-
-// Restraint codes of a restrained node's degree of freedom.
-constexpr int KFIXPR = 1;  // prescribed: the value is imposed and its reaction computed
-constexpr int KFIXSC = 2;  // free; on return its given value is multiplied by its solution
-// Any other code leaves the degree of freedom free.
-
-// A pivot is worked out with a rounding error of some 1E-16 of its scale
-// (eight-byte reals); one of PIVREL of its scale is then known to no more
-// than about four digits, short of the five significant digits that the
-// reports print, and is taken as zero. The pivots of a plate that nothing
-// holds against a rigid-body movement come out at 1E-17 to 1E-15 of their
-// scale (rounding noise); the smallest of a sound plate lies far above
-// (5E-9 of its scale on a plate a hundred thousand times stiffer than
-// concrete, on piles).
-constexpr double PIVREL = 1.0E-12;
-
-// The scale of the pivot of every global variable v, in S[v - 1]: the sum,
-// over the elements that hold it, of the magnitude of its diagonal entry in
-// the element matrix (ESTIF, element connectivity LNODS, read as its
-// magnitude).
-void pivotScales(const Tab3<double>& ESTIF, const Tab2<int>& LNODS, std::vector<double>& S);
-
-// A pivot PIV of a free variable of scale SCALE that the solve cannot take:
-// no larger in magnitude than PIVREL SCALE, or not a number.
-inline bool pivotFails(double PIV, double SCALE) { return !(std::fabs(PIV) > PIVREL * SCALE); }
 
 // Solves the plate equations for the correction DSDIS (one value per global
 // variable). Sizes from PLCTL (NPOIN, NELEM, NNODE, NDOFN, NEVAB, NVFIX) and

@@ -21,6 +21,12 @@
 // subtrees side by side. Every value of the factor and of the solution takes
 // the same operations in the same order whichever thread computes it, so the
 // solution is bit for bit the same at any thread count.
+//
+// The order and the structure of the factor are worked out node by node in
+// sporder.h, the rest of the plan (fronts, tasks, stacks, steps, the places
+// of the element entries) in spplan.h, and the factorisation and the
+// substitution in spfactor.h; this file assembles the right-hand side and
+// the reactions around them.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +42,7 @@ namespace korva {
 // than MAXWORK multiply-adds (FRSOLV passes what its own elimination takes),
 // and when it cannot stand for the frontal solver's outcome: a pivot that is
 // not finite or fails the frontal solver's test against its scale
-// (pivotFails, frsolv.h), a prescribed variable without stiffness of its
+// (pivotFails, plsolv.h), a prescribed variable without stiffness of its
 // own, a solution or reaction that is not finite, a node with free
 // variables that no element holds, or work storage that is not available.
 // The frontal solver then takes the call and finds, and writes, what it

@@ -1,7 +1,10 @@
-// The sparse solve of the plate equations against a plain dense elimination
-// of the same system and against the frontal solver: meshes of four-, eight-
-// and nine-node elements in any numbering, restraint codes, negative
-// pivots, and the calls it leaves to the frontal solver.
+// The sparse solve of the plate equations beside the frontal solver: its
+// kept plan, the calls it leaves to the frontal solver and those it takes,
+// its bits at one and at eight threads, and the singular plates and
+// negative pivots both solvers must agree on. Its solutions against a dense
+// elimination are in the harness of both plate solvers
+// (plate_solver_harness_test.cpp); the phases of its plan in
+// spplan_test.cpp.
 #include "plate/spsolv.h"
 
 #include <gtest/gtest.h>
@@ -61,68 +64,6 @@ std::vector<double> vec(const Tab1<double>& t) {
   return std::vector<double>(t.data(), t.data() + 6 * PLCTL.NPOIN);
 }
 
-TEST(SparseSolve, MatchesDenseEliminationOnMeshesAndNumberings) {
-  const SparseCase cases[] = {
-      {"4-node", 4, 5, 4, false, false},
-      {"4-node, shuffled", 4, 6, 3, true, true},
-      {"8-node", 8, 4, 4, false, false},
-      {"8-node, shuffled nodes", 8, 5, 3, true, false},
-      {"8-node, shuffled elements", 8, 3, 6, false, true},
-      {"9-node, shuffled", 9, 4, 3, true, true},
-      {"8-node strip", 8, 12, 1, false, false},
-  };
-  for (const SparseCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Mesh m;
-    auto pl = caseSystem(c, m);
-    std::vector<double> u, react;
-    ASSERT_TRUE(denseSolve(*pl, u, react));
-    ASSERT_TRUE(sparse(*pl));
-    EXPECT_LT(relDiff(vec(pl->DSDIS), u), 1e-10);
-    EXPECT_LT(relDiff(vec(pl->TREAC), react), 1e-10);
-    sparseFree();
-  }
-}
-
-TEST(SparseSolve, RestraintCodesOfARestrainedNode) {
-  // Node 14 lies at (2, 2): code 1 on UZ (value 0.003), code 2 on ROTX
-  // (given 5), code 0 on ROTY (given 7), code 3 on ROTZ (given 9), as the
-  // frontal solver treats them.
-  ThreeByTwo t({Fix{14, {0, 0, 1, 2, 0, 3}, {0.0, 0.0, 0.003, 5.0, 7.0, 9.0}}});
-  std::vector<double> u, react;
-  ASSERT_TRUE(denseSolve(*t.pl, u, react));
-  const PlateArrays& a = *t.pl;
-  ASSERT_TRUE(sparse(*t.pl));
-  const int v = 6 * 13;
-  EXPECT_EQ(a.DSDIS(v + 3), 0.003);
-  EXPECT_NEAR(a.TREAC(v + 3), react[v + 2], 1e-10 * std::fabs(react[v + 2]));
-  EXPECT_NEAR(a.DSDIS(v + 4), u[v + 3], 1e-10 * std::fabs(u[v + 3]));
-  EXPECT_NEAR(a.TREAC(v + 4), 5.0 * u[v + 3], 1e-10 * std::fabs(u[v + 3]));
-  EXPECT_EQ(a.TREAC(v + 5), 7.0);
-  EXPECT_EQ(a.TREAC(v + 6), 9.0);
-  EXPECT_EQ(a.TREAC(v + 1), 0.0);
-  EXPECT_EQ(a.TREAC(6 * 14 + 3), 0.0);
-  EXPECT_LT(relDiff(vec(a.DSDIS), u), 1e-10);
-  sparseFree();
-}
-
-TEST(SparseSolve, NegativePivotsPass) {
-  // The negated system: every pivot negative, the same solution, the
-  // reactions negated.
-  ThreeByTwo t;
-  std::vector<double> u, react;
-  ASSERT_TRUE(denseSolve(*t.pl, u, react));
-  PlateArrays& a = *t.pl;
-  for (std::size_t i = 0; i < a.ESTIF.size(); ++i) a.ESTIF.data()[i] = -a.ESTIF.data()[i];
-  for (std::size_t i = 0; i < a.ELOAD.size(); ++i) a.ELOAD.data()[i] = -a.ELOAD.data()[i];
-  ASSERT_TRUE(sparse(a));
-  std::vector<double> gotReact = vec(a.TREAC);
-  for (double& r : gotReact) r = -r;
-  EXPECT_LT(relDiff(vec(a.DSDIS), u), 1e-10);
-  EXPECT_LT(relDiff(gotReact, react), 1e-10);
-  sparseFree();
-}
-
 TEST(SparseSolve, KeepsItsPlanWhileTheMeshStays) {
   Mesh m;
   auto pl = caseSystem({"8-node", 8, 4, 3, false, false}, m);
@@ -142,6 +83,15 @@ TEST(SparseSolve, KeepsItsPlanWhileTheMeshStays) {
   for (double& x : half) x *= 0.5;
   EXPECT_LT(relDiff(vec(a.DSDIS), half), 1e-10);
   EXPECT_EQ(sparseFactorValues(), kept);
+  // A variable more prescribed (ROTZ of the first restrained node, its value
+  // 0.002) leaves one column fewer: another plan.
+  ASSERT_EQ(a.IFPRE(6, 1), 0);
+  a.IFPRE(6, 1) = KFIXPR;
+  a.PRESC(6, 1) = 0.002;
+  ASSERT_TRUE(denseSolve(a, u, react));
+  ASSERT_TRUE(sparse(a));
+  EXPECT_LT(relDiff(vec(a.DSDIS), u), 1e-10);
+  EXPECT_LT(relDiff(vec(a.TREAC), react), 1e-10);
   // Another element order of the same mesh is another mesh to the plan.
   std::reverse(m.el.begin(), m.el.end());
   auto rev = makePlate(m, 2, Material{2.0E4, 0.25, 0.3}, simpleSupport(m, 16.0, 9.0));

@@ -1,0 +1,74 @@
+// The numeric phase of the sparse solve of the plate equations (spsolv.h):
+// the L D L^T factorisation of the equations of the free variables, front by
+// front over the tree of a plan (spplan.h), on the run's threads (WORKLOOP),
+// and the forward and back substitution. Every value of the factor and of
+// the solution takes the same operations in the same order whichever thread
+// computes it, so both are bit for bit the same at any thread count.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "model/table.h"
+#include "plate/spplan.h"
+
+namespace korva::sparse {
+
+// Storage that is not cleared when it is taken. The factor, the stacks and
+// the work storage of the threads are written before they are read, part by
+// part by the thread that works on the part: the storage of a large plate is
+// then first touched by all threads at once instead of cleared by one.
+template <class T>
+struct Store {
+  std::unique_ptr<T[]> v;
+  std::size_t n = 0;
+  void take(std::size_t size) {
+    v.reset(new T[size]);
+    n = size;
+  }
+  T* data() { return v.get(); }
+  const T* data() const { return v.get(); }
+  std::size_t size() const { return n; }
+  T& operator[](std::size_t i) { return v[i]; }
+};
+
+// Work storage of one thread.
+struct Work {
+  Store<double> update, f, g;
+  Store<const double*> src;
+  Store<int> pos, rel;  // place of a column in the front, of a child's row
+};
+
+// The factor of a plan and the storage of its factorisation, kept for the
+// next one.
+struct Factor {
+  Store<double> L;        // the fronts' blocks (FrontTable::lOff)
+  Store<double> stack;    // the updates waiting for their fronts (StackLayout)
+  std::vector<double> D;  // per column: its pivot
+  std::vector<double>
+      scale;              // per column: the scale its pivot is tested against (set by the caller)
+  std::vector<double> U;  // the update of the top front under way
+  std::vector<double> F;  // D times the entries of a block's columns, kBlock columns
+  std::vector<double> y;  // per column: the right-hand side, then the solution
+  std::vector<Work> ws;   // per thread
+  // Progress of a factorisation: per task, done; per top front, steps done.
+  std::vector<std::atomic<int>> taskDone, topDone;
+};
+
+// Takes the storage of the factorisation of plan P (a usable plan).
+void takeFactor(const Plan& p, Factor& fa);
+
+// Assembles the element matrices ESTIF into the fronts and factorises them:
+// the tasks in parallel, then the top fronts one by one, each shared out;
+// false at a pivot that is not finite or fails its test against its scale
+// (pivotFails, plsolv.h). Every front is worked out the same way, and adds
+// its children's updates in the same order, at any thread count.
+bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF);
+
+// Forward and back substitution in place on fa.y (one value per column)
+// with the factor of the last factorise.
+void substitute(const Plan& p, Factor& fa);
+
+}  // namespace korva::sparse
