@@ -78,14 +78,23 @@ void releaseLoop(PageReleaser* r) {
 }
 
 // Hands the pages to the releasing thread; false when no thread can take
-// them (the caller then gives them back itself).
+// them, the caller then giving them back itself. Nothing may leave here, a
+// table's destructor: the releaser, its thread or the thread's start may find
+// no storage (a process at its memory limit, also while its tables go at the
+// exit).
 bool releaseLater(void* p, std::size_t bytes) {
-  PageReleaser& r = releaser();
+  PageReleaser* rp = nullptr;
+  try {
+    rp = &releaser();
+  } catch (...) {
+    return false;
+  }
+  PageReleaser& r = *rp;
   std::lock_guard<std::mutex> g(r.lock);
   if (!r.started) {
     try {
       std::thread(releaseLoop, &r).detach();
-    } catch (const std::system_error&) {
+    } catch (...) {
       return false;
     }
     r.started = true;
