@@ -40,15 +40,18 @@ struct GaussRule {
 // points beyond its rule) stays as it was.
 struct ElementWork {
   // Geometry and shape functions (shape.h).
-  Tab2<double> ELCOD{{2, MXPLNN}};  // x, y of the element's nodes, local order (set by the caller)
+  Tab2<double> ELCOD{{2, MXPLNN}};  // x, y (length) of the element's nodes, local order
   Tab1<double> SHAPE{{MXPLNN}};     // N(k) at the current point
   Tab2<double> DERIV{{2, MXPLNN}};  // dN(k)/dxi, dN(k)/deta at the current point
   Tab2<double> CARTD{{2, MXPLNN}};  // dN(k)/dx, dN(k)/dy at the current integration point
-  Tab2<double> GPCOD{{2, MXPLGP}};  // x, y of integration points 1..9
+  Tab2<double> GPCOD{{2, MXPLGP}};  // x, y (length) of integration points 1..9
   // Element matrices (elmat.h).
-  Tab2<double> DMATM{
-      {NSTRM, NSTRM}};  // membrane rigidity E / (1 - nu^2) [1 nu 0; nu 1 0; 0 0 (1-nu)/2]
-  Tab2<double> DMATP{{NSTRP, NSTRP}};  // bending rigidity Db (rows 1-3), shear rigidity Ds (4, 5)
+  // Membrane rigidity E / (1 - nu^2) [1 nu 0; nu 1 0; 0 0 (1-nu)/2],
+  // force/length^2 (no thickness).
+  Tab2<double> DMATM{{NSTRM, NSTRM}};
+  // Bending rigidity Db (rows 1-3, force x length) and shear rigidity Ds
+  // (4, 5, force/length).
+  Tab2<double> DMATP{{NSTRP, NSTRP}};
   Tab2<double> BMATM{{NSTRM, NDOFM* MXPLNN}};           // membrane strain-displacement matrix
   Tab2<double> BMATP{{NSTRP, NDOFP* MXPLNN}};           // plate strain-displacement matrix
   Tab2<double> DBMATM{{NSTRM, NDOFM* MXPLNN}};          // DMATM BMATM
