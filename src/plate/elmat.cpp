@@ -7,18 +7,6 @@
 
 namespace korva {
 
-Tab2<double> DMATM({NSTRM, NSTRM});
-Tab2<double> DMATP({NSTRP, NSTRP});
-Tab2<double> BMATM({NSTRM, NDOFM* MXPLNN});
-Tab2<double> BMATP({NSTRP, NDOFP* MXPLNN});
-Tab2<double> DBMATM({NSTRM, NDOFM* MXPLNN});
-Tab2<double> DBMATP({NSTRP, NDOFP* MXPLNN});
-Tab2<double> KMATM({NDOFM * MXPLNN, NDOFM* MXPLNN});
-Tab2<double> KMATP({NDOFP * MXPLNN, NDOFP* MXPLNN});
-Tab2<double> EMAT({MXEVAB, MXEVAB});
-Tab3<double> DBPGP({NSTRP, NDOFP* MXPLNN, MXPLGP});
-Tab3<double> DBMGP({NSTRM, NDOFM* MXPLNN, MXPLGP});
-
 namespace {
 
 // Shear modulus of an isotropic material.
@@ -62,93 +50,96 @@ void symmetrise(Tab2<double>& K, int nvar) {
 
 }  // namespace
 
-void DMEMB(int IMAT, const Tab2<double>& MATP) {
-  DMATM.fill(0.0);
+void DMEMB(int IMAT, const Tab2<double>& MATP, ElementWork& W) {
+  W.DMATM.fill(0.0);
   const double E = MATP(1, IMAT), nu = MATP(2, IMAT);
-  planeStress(DMATM, E / (1.0 - nu * nu), nu);
+  planeStress(W.DMATM, E / (1.0 - nu * nu), nu);
 }
 
-void DPLATE(int IMAT, const Tab2<double>& MATP) {
-  DMATP.fill(0.0);
+void DPLATE(int IMAT, const Tab2<double>& MATP, ElementWork& W) {
+  Tab2<double>& D = W.DMATP;
+  D.fill(0.0);
   const double E = MATP(1, IMAT), nu = MATP(2, IMAT), t = MATP(3, IMAT);
-  planeStress(DMATP, E * (t * t * t) / (12.0 * (1.0 - nu * nu)), nu);
+  planeStress(D, E * (t * t * t) / (12.0 * (1.0 - nu * nu)), nu);
   const double Ds = E * t / (2.4 * (1.0 + nu));
-  DMATP(4, 4) = Ds;
-  DMATP(5, 5) = Ds;
+  D(4, 4) = Ds;
+  D(5, 5) = Ds;
 }
 
-void BMEMB() {
-  BMATM.fill(0.0);
+void BMEMB(ElementWork& W) {
+  Tab2<double>& B = W.BMATM;
+  B.fill(0.0);
   for (int k = 1; k <= PLCTL.NNODE; ++k) {
     const int u = NDOFM * (k - 1) + 1, v = u + 1;
-    BMATM(1, u) = CARTD(1, k);
-    BMATM(2, v) = CARTD(2, k);
-    BMATM(3, u) = CARTD(2, k);
-    BMATM(3, v) = CARTD(1, k);
+    B(1, u) = W.CARTD(1, k);
+    B(2, v) = W.CARTD(2, k);
+    B(3, u) = W.CARTD(2, k);
+    B(3, v) = W.CARTD(1, k);
   }
 }
 
-void BPLATE() {
-  BMATP.fill(0.0);
+void BPLATE(ElementWork& W) {
+  Tab2<double>& B = W.BMATP;
+  B.fill(0.0);
   for (int k = 1; k <= PLCTL.NNODE; ++k) {
     const int w = NDOFP * (k - 1) + 1, tx = w + 1, ty = w + 2;
-    BMATP(1, tx) = -CARTD(1, k);
-    BMATP(2, ty) = -CARTD(2, k);
-    BMATP(3, tx) = -CARTD(2, k);
-    BMATP(3, ty) = -CARTD(1, k);
-    BMATP(4, w) = CARTD(1, k);
-    BMATP(4, tx) = -SHAPE(k);
-    BMATP(5, w) = CARTD(2, k);
-    BMATP(5, ty) = -SHAPE(k);
+    B(1, tx) = -W.CARTD(1, k);
+    B(2, ty) = -W.CARTD(2, k);
+    B(3, tx) = -W.CARTD(2, k);
+    B(3, ty) = -W.CARTD(1, k);
+    B(4, w) = W.CARTD(1, k);
+    B(4, tx) = -W.SHAPE(k);
+    B(5, w) = W.CARTD(2, k);
+    B(5, ty) = -W.SHAPE(k);
   }
 }
 
-void DBMEMB() { product(DBMATM, DMATM, BMATM, NSTRM, NDOFM * PLCTL.NNODE); }
+void DBMEMB(ElementWork& W) { product(W.DBMATM, W.DMATM, W.BMATM, NSTRM, NDOFM * PLCTL.NNODE); }
 
-void DBPLAT() { product(DBMATP, DMATP, BMATP, NSTRP, NDOFP * PLCTL.NNODE); }
+void DBPLAT(ElementWork& W) { product(W.DBMATP, W.DMATP, W.BMATP, NSTRP, NDOFP * PLCTL.NNODE); }
 
-bool ELSTIF(int IELEM, int IMAT, const Tab2<double>& PROPS) {
-  const int nn = PLCTL.NNODE, ng = PLCTL.NGAUS;
+bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork& W) {
+  const int nn = PLCTL.NNODE, ng = G.NGAUS;
   const int nvm = NDOFM * nn, nvp = NDOFP * nn;
 
-  SHAPEF(0.0, 0.0, nn);
+  SHAPEF(0.0, 0.0, nn, W);
   double xc = 0.0, yc = 0.0;
   for (int k = 1; k <= nn; ++k) {
-    xc += SHAPE(k) * ELCOD(1, k);
-    yc += SHAPE(k) * ELCOD(2, k);
+    xc += W.SHAPE(k) * W.ELCOD(1, k);
+    yc += W.SHAPE(k) * W.ELCOD(2, k);
   }
 
-  EMAT.fill(0.0);
-  KMATM.fill(0.0);
-  KMATP.fill(0.0);
+  W.EMAT.fill(0.0);
+  W.KMATM.fill(0.0);
+  W.KMATP.fill(0.0);
   const double t = PROPS(3, IMAT);
-  DPLATE(IMAT, PROPS);
-  DMEMB(IMAT, PROPS);
+  DPLATE(IMAT, PROPS, W);
+  DMEMB(IMAT, PROPS, W);
 
   double A = 0.0;  // second moment of the integration weights about the centre
   for (int i = 1; i <= ng; ++i)
     for (int j = 1; j <= ng; ++j) {
       const int g = (i - 1) * ng + j;
-      SHAPEF(POSGP(i), POSGP(j), nn);
+      SHAPEF(G.POSGP(i), G.POSGP(j), nn, W);
       double detj = 0.0;
-      if (!JACOB2(IELEM, detj, g)) return false;
-      const double dV = detj * WEIGP(i) * WEIGP(j);
+      if (!JACOB2(detj, g, W)) return false;
+      const double dV = detj * G.WEIGP(i) * G.WEIGP(j);
 
-      BPLATE();
-      DBPLAT();
-      accumulate(KMATP, BMATP, DBMATP, dV, NSTRP, nvp);
+      BPLATE(W);
+      DBPLAT(W);
+      accumulate(W.KMATP, W.BMATP, W.DBMATP, dV, NSTRP, nvp);
       for (int c = 1; c <= nvp; ++c)
-        for (int r = 1; r <= NSTRP; ++r) DBPGP(r, c, g) = DBMATP(r, c);
+        for (int r = 1; r <= NSTRP; ++r) W.DBPGP(r, c, g) = W.DBMATP(r, c);
 
       // A membrane of no thickness is taken as one of unit thickness.
       const double dVm = t == 0.0 ? dV : t * dV;
-      BMEMB();
-      DBMEMB();
-      accumulate(KMATM, BMATM, DBMATM, dVm, NSTRM, nvm);
+      BMEMB(W);
+      DBMEMB(W);
+      accumulate(W.KMATM, W.BMATM, W.DBMATM, dVm, NSTRM, nvm);
       for (int c = 1; c <= nvm; ++c)
-        for (int r = 1; r <= NSTRM; ++r) DBMGP(r, c, g) = DBMATM(r, c);
+        for (int r = 1; r <= NSTRM; ++r) W.DBMGP(r, c, g) = W.DBMATM(r, c);
 
-      const double dx = GPCOD(1, g) - xc, dy = GPCOD(2, g) - yc;
+      const double dx = W.GPCOD(1, g) - xc, dy = W.GPCOD(2, g) - yc;
       A += dV * (dx * dx + dy * dy);
     }
 
@@ -156,24 +147,25 @@ bool ELSTIF(int IELEM, int IMAT, const Tab2<double>& PROPS) {
   const double tdrill = t == 0.0 ? 1.0 : t;
   const double C = A * shearModulus(PROPS(1, IMAT), PROPS(2, IMAT)) / tdrill;
 
-  symmetrise(KMATM, nvm);
-  symmetrise(KMATP, nvp);
+  symmetrise(W.KMATM, nvm);
+  symmetrise(W.KMATP, nvp);
 
+  Tab2<double>& E = W.EMAT;
   const int nd = PLCTL.NDOFN;
   for (int a = 1; a <= nn; ++a)
     for (int b = 1; b <= nn; ++b) {
       const int ra = nd * (a - 1), cb = nd * (b - 1);
       for (int r = 1; r <= NDOFM; ++r)
         for (int c = 1; c <= NDOFM; ++c)
-          EMAT(ra + r, cb + c) = KMATM(NDOFM * (a - 1) + r, NDOFM * (b - 1) + c);
+          E(ra + r, cb + c) = W.KMATM(NDOFM * (a - 1) + r, NDOFM * (b - 1) + c);
       for (int r = 1; r <= NDOFP; ++r)
         for (int c = 1; c <= NDOFP; ++c)
-          EMAT(ra + NDOFM + r, cb + NDOFM + c) = KMATP(NDOFP * (a - 1) + r, NDOFP * (b - 1) + c);
+          E(ra + NDOFM + r, cb + NDOFM + c) = W.KMATP(NDOFP * (a - 1) + r, NDOFP * (b - 1) + c);
     }
   // The fictitious in-plane rotation stiffness ties each ROTZ to the ground
   // only; the shape function at the last integration point is negative at
   // some corners, and a negative spring would make the plate unstable.
-  for (int a = 1; a <= nn; ++a) EMAT(nd * a, nd * a) = std::fabs(C * SHAPE(a));
+  for (int a = 1; a <= nn; ++a) E(nd * a, nd * a) = std::fabs(C * W.SHAPE(a));
   return true;
 }
 

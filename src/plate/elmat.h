@@ -17,47 +17,38 @@
 #pragma once
 
 #include "model/table.h"
+#include "plate/elwork.h"
 
 namespace korva {
 
-// Shared work areas of one element (room for nine nodes).
-extern Tab2<double>
-    DMATM;  // (3, 3) membrane rigidity E / (1 - nu^2) [1 nu 0; nu 1 0; 0 0 (1-nu)/2]
-extern Tab2<double> DMATP;   // (5, 5) bending rigidity Db (rows 1-3), shear rigidity Ds (4, 5)
-extern Tab2<double> BMATM;   // (3, 18) membrane strain-displacement matrix
-extern Tab2<double> BMATP;   // (5, 27) plate strain-displacement matrix
-extern Tab2<double> DBMATM;  // (3, 18) DMATM BMATM
-extern Tab2<double> DBMATP;  // (5, 27) DMATP BMATP
-extern Tab2<double> KMATM;   // (18, 18) membrane matrix
-extern Tab2<double> KMATP;   // (27, 27) plate matrix
-extern Tab2<double> EMAT;    // (54, 54) element matrix, variable 6(k - 1) + r of node k
-// Element data kept for the stress recovery: slot g holds integration point
-// g; columns beyond 3 NNODE (plate), 2 NNODE (membrane) and slots beyond
-// NGAUS^2 keep what they held. The x, y of the points are GPCOD (shape.h).
-extern Tab3<double> DBPGP;  // (5, 27, 9) DBMATP of every integration point
-extern Tab3<double> DBMGP;  // (3, 18, 9) DBMATM of every integration point
+// The routines below fill and read the work arrays of the element work W
+// (elwork.h): DMATM, DMATP, BMATM, BMATP, DBMATM, DBMATP, KMATM, KMATP,
+// EMAT, and the element data DBPGP, DBMGP (slot g holds integration point g;
+// columns beyond 3 NNODE (plate), 2 NNODE (membrane) and slots beyond
+// NGAUS^2 keep what they held), with the x, y of the points in GPCOD.
 
-// Fill DMATM and DMATP from material IMAT of MATP (Young modulus, Poisson
+// Fill W.DMATM and W.DMATP from material IMAT of MATP (Young modulus, Poisson
 // ratio, thickness per column): Db = E t^3 / (12 (1 - nu^2)),
 // Ds = E t / (2.4 (1 + nu)), that is 5/6 G t.
-void DMEMB(int IMAT, const Tab2<double>& MATP);
-void DPLATE(int IMAT, const Tab2<double>& MATP);
-// Fill BMATM and BMATP from the shape functions and Cartesian derivatives of
-// the current integration point (JACOB2).
-void BMEMB();
-void BPLATE();
+void DMEMB(int IMAT, const Tab2<double>& MATP, ElementWork& W);
+void DPLATE(int IMAT, const Tab2<double>& MATP, ElementWork& W);
+// Fill W.BMATM and W.BMATP from the shape functions W.SHAPE and Cartesian
+// derivatives W.CARTD of the current integration point (JACOB2).
+void BMEMB(ElementWork& W);
+void BPLATE(ElementWork& W);
 // DBMATM = DMATM BMATM and DBMATP = DMATP BMATP over the element's columns.
-void DBMEMB();
-void DBPLAT();
+void DBMEMB(ElementWork& W);
+void DBPLAT(ElementWork& W);
 
-// Element matrix EMAT of element IELEM of material IMAT, whose node
-// coordinates the caller has put in ELCOD, with its element data DBPGP,
-// DBMGP and GPCOD. A thickness of exactly 0 gives no bending or shear
-// stiffness and a membrane (and drilling constant) of unit thickness. The
-// drilling stiffness of node a is |C N(a)|, C = A G / t, A the second moment
-// of the integration weights about the element centre and N(a) taken at the
-// last integration point. Returns false when an integration point has a zero
-// or negative Jacobian determinant (the failure record is on the listing).
-bool ELSTIF(int IELEM, int IMAT, const Tab2<double>& PROPS);
+// Element matrix W.EMAT of material IMAT, whose node coordinates the caller
+// has put in W.ELCOD, integrated with the rule G, with its element data
+// W.DBPGP, W.DBMGP and W.GPCOD. A thickness of exactly 0 gives no bending or
+// shear stiffness and a membrane (and drilling constant) of unit thickness.
+// The drilling stiffness of node a is |C N(a)|, C = A G / t, A the second
+// moment of the integration weights about the element centre and N(a) taken
+// at the last integration point. Returns false when an integration point has
+// a zero or negative Jacobian determinant: the caller writes the failure
+// record of its element (JACOB2).
+bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork& W);
 
 }  // namespace korva

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/table.h"
+#include "plate/elwork.h"
 
 namespace korva {
 
@@ -17,7 +18,8 @@ constexpr int LOCMAXIT = 50;        // Newton steps per point and element
 // number and POS(., p) the point's xi, eta there. A point in no element keeps
 // IEL(p) = 0 and its x, y (LOCRPT names it on the listing). An element that
 // names a node outside 1..NPOIN is passed over (the mesh check refuses it).
+// The elements are taken into the element work W.
 void LOCPNT(int N, Tab2<double>& POS, Tab1<int>& IEL, const Tab2<int>& LNODS,
-            const Tab2<double>& COORD);
+            const Tab2<double>& COORD, ElementWork& W);
 
 }  // namespace korva

@@ -87,7 +87,13 @@ PlateArrays::PlateArrays(const PlateControl& c)
       PSTAT({count(c.NCTSTI)}),
       PTRACE(count(c.NCTSTI)),
       PELFST({count(c.NELEM) + 1}),
-      PELLST({count(c.NCTSTI)}) {}
+      PELLST({count(c.NCTSTI)}),
+      NSPFST({count(c.NELEM) + 1}),
+      NSPLST({2, count(c.NNSTI)}),
+      ESTAT({count(c.NELEM)}),
+      EDREC(static_cast<std::size_t>(NEDWRD) * std::min(count(c.NELEM), PLEBLK)) {
+  EWORK.push_back(std::make_unique<ElementWork>());
+}
 
 double TPLCAP(int i, int j) {
   for (const TEntry& e : kT)

@@ -14,29 +14,28 @@
 // and springs of the plate deck are given in these components, forces
 // along x, y, z and the moments that do work on ROTX, ROTY, ROTZ.
 //
-// The plate run is single-threaded: everything here is read and written by
-// the thread of the three-dimensional cap solution that started it.
+// The control values and the run state are read and written by the thread
+// of the three-dimensional cap solution that started the plate run; its
+// parallel loops (the pile responses, the element loop of the tangent
+// assembly, the sparse solve) write only their own slots of the work arrays.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "io/channels.h"
 #include "model/table.h"
+#include "plate/elwork.h"
 
 namespace korva {
 
-// ---- Fixed room of the element routines. ----------------------------------
-constexpr int MXPLNN = 9;    // nodes of one element
-constexpr int MXPLGS = 3;    // Gauss points per direction
-constexpr int MXPLGP = 9;    // integration points of one element
-constexpr int MXEVAB = 54;   // element variables: nine nodes of six
-constexpr int NDOFM = 2;     // membrane variables per node (UX, UY)
-constexpr int NDOFP = 3;     // plate variables per node (UZ, ROTX, ROTY)
-constexpr int NSTRM = 3;     // membrane stresses (sigma x, sigma y, tau xy)
-constexpr int NSTRP = 5;     // plate resultants (Mx, My, Mxy, Qxz, Qyz)
+// ---- Sizes of the deck checks and the frontal solver. ----------------------
 constexpr int NPLDIAG = 24;  // diagnosis counters of the two deck checks
 constexpr int MINFRW = 60;   // fewest front positions the frontal solver gets
+// Elements formed side by side before their element data are written, at
+// an assembly that writes them (3.5 MB of records).
+constexpr int PLEBLK = 256;
 
 // ---- Status of the plate routines (0: go on). No caller outside the plate
 // run looks at these; they end the plate run, not the main run. -------------
@@ -188,6 +187,23 @@ struct PlateArrays {
   // every assembly then forms them afresh.
   std::vector<double> EKEEP;
   int NASSEM = 0;  // assemblies of the run completed so far
+  // The nodal springs of element e in the order they act, each record once
+  // per assembly, in the first element (in element order) that holds its
+  // node: record NSPLST(1, k) at local node NSPLST(2, k), for k from
+  // NSPFST(e) to NSPFST(e + 1) - 1 (set at the first assembly of the run).
+  Tab1<int> NSPFST;  // (NELEM + 1)
+  Tab2<int> NSPLST;  // (2, NNSTI)
+  // The element loop of the tangent assembly runs on the pile loops' team.
+  // EWORK: the element work of each of its threads, made as a thread first
+  // needs it, at most once per run; EWORK[0], made with the arrays, also
+  // serves the routines that take one element at a time (the deck reader,
+  // the load vector). ESTAT: how the forming of each element ended (0, or
+  // the step that met an element of zero or negative area). EDREC: the
+  // element-data records (NEDWRD values each) of the elements of one block
+  // of PLEBLK, written in element order once the block is formed.
+  std::vector<std::unique_ptr<ElementWork>> EWORK;
+  Tab1<int> ESTAT;            // (NELEM)
+  std::vector<double> EDREC;  // (NEDWRD, min(NELEM, PLEBLK))
 };
 
 // ---- The plate in the cap's axes: the one place that fixes how plate

@@ -270,7 +270,7 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
     const int st = springsAtPiles(count, asRead, A.COORD);
     if (st != 0) return st;
   }
-  LOCPNT(count, pos, iel, A.LNODS, A.COORD);
+  LOCPNT(count, pos, iel, A.LNODS, A.COORD, *A.EWORK[0]);
   LOCRPT(kind, count, asRead, iel);
   for (int r = 1; r <= count; ++r)
     if (iel(r) == 0) return refuse(entry(title, r) + ": THE POINT LIES IN NO ELEMENT OF THE PLATE");
@@ -320,22 +320,26 @@ int readEdges(DeckSource& in, const char* title, int count, Tab2<int>& esd, Tab2
 // Jacobian determinant at each integration point, where the element
 // matrices, distributed loads and springs are integrated: an element of
 // zero or negative area there (corners not anticlockwise, a node out of
-// place) would stop every plate run at its first assembly. JACOB2 writes
-// its failure record on the listing.
+// place) would stop every plate run at its first assembly. Its failure
+// record (JACOB2's) comes first on the listing.
 int elementAreas(const PlateArrays& A) {
   const PlateControl& c = PLCTL;
+  const GaussRule& G = GAUSPT(c.NGAUS);
+  ElementWork& W = *A.EWORK[0];
   for (int e = 1; e <= c.NELEM; ++e) {
-    gatherElcod(A.COORD, A.LNODS, e);
-    for (int i = 1; i <= c.NGAUS; ++i)
-      for (int j = 1; j <= c.NGAUS; ++j) {
-        const int g = (i - 1) * c.NGAUS + j;
+    gatherElcod(A.COORD, A.LNODS, e, W);
+    for (int i = 1; i <= G.NGAUS; ++i)
+      for (int j = 1; j <= G.NGAUS; ++j) {
+        const int g = (i - 1) * G.NGAUS + j;
         double detj = 0.0;
-        SHAPEF(POSGP(i), POSGP(j), c.NNODE);
-        if (!JACOB2(e, detj, g))
+        SHAPEF(G.POSGP(i), G.POSGP(j), c.NNODE, W);
+        if (!JACOB2(detj, g, W)) {
+          wrJacobFail(e);
           return refuse("MESH: ELEMENT " + std::to_string(e) + " (LABEL " +
                         std::to_string(A.ELABL(e)) +
                         ") HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT " +
                         std::to_string(g) + " (CORNERS NOT ANTICLOCKWISE, OR A NODE OUT OF PLACE)");
+        }
       }
   }
   return 0;
@@ -475,7 +479,6 @@ int PLINPUT(DeckSource& in, PlateArrays& A) {
                     nullptr, A.ICTSTI, A);
   if (st == 0) st = nothingLeftOver();
   if (st != 0) return st;
-  GAUSPT();
   st = CHECK2(A.COORD, A.NOFIX, A.IFPRE, A.LNODS, A.MATNO);
   return st != 0 ? st : elementAreas(A);
 }

@@ -320,8 +320,6 @@ void wrTraceIter(int ITER, int STEP) {
 
 void wrTraceText(std::string_view TEXT) { writeLine(IUPDBG, ldText(TEXT)); }
 
-void wrTraceInt(int N) { writeLine(IUPDBG, ldInt(N)); }
-
 void appendTraceVec(std::string& OUT, const char* TAG, const double V[6]) {
   OUT += TAG;
   for (int k = 0; k < 6; ++k) appendE(OUT, V[k], 13, 5);

@@ -99,9 +99,8 @@ void wrTooManySteps(int LIMIT);
 // ---- Debug trace -------------------------------------------------------------
 // Free-format record "ITER = " ITER (and the step number when STEP > 0).
 void wrTraceIter(int ITER, int STEP);
-// Free-format record of a text or of an integer.
+// Free-format record of a text.
 void wrTraceText(std::string_view TEXT);
-void wrTraceInt(int N);
 // The trace record of a vector (TAG and six values) and that of row I of a
 // 6 x 6 matrix stored by columns (TAG, I and the row's six values), without
 // the line end, appended to OUT: for the pile loops, whose piles format

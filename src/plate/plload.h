@@ -11,7 +11,8 @@ namespace korva {
 // Nodal, distributed and concentrated load components enter as f v (nothing
 // when |f v| < 1.0E-30); edge loads enter at their full value in every
 // iteration. Returns 0, or PLST_AREA after the failure record of an element
-// of zero or negative area under a distributed load.
+// of zero or negative area under a distributed load. The elements are
+// taken one at a time with the first element work of the run (A.EWORK[0]).
 int PLLOAD(PlateArrays& A);
 
 }  // namespace korva

@@ -19,14 +19,6 @@
 
 namespace korva {
 
-// Element-data record of one element, written for the stress recovery on
-// channel IUPSC3: DBPGP (5, 27, 9), DBMGP (3, 18, 9) and GPCOD (2, 9), 8-byte
-// reals in this order (13,752 bytes).
-constexpr int NEDDBP = NSTRP * NDOFP * MXPLNN * MXPLGP;
-constexpr int NEDDBM = NSTRM * NDOFM * MXPLNN * MXPLGP;
-constexpr int NEDGPC = 2 * MXPLGP;
-constexpr int NEDWRD = NEDDBP + NEDDBM + NEDGPC;
-
 // The finer closures (lateral/llpsol.h) of the pile solutions of a plate
 // iteration at the plate displacement ASDIS (+ TSDIS when given), lengths.
 // The plate converges on the relative size of its corrections (TOLUSE of
@@ -52,7 +44,17 @@ PileClosure pileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS);
 // takes the soft failure of a pile solution (io/status.h). Returns 0;
 // PLST_AREA after the failure record of an element of zero or negative area;
 // PLST_PILE after a line naming the pile whose response ended with a fatal
-// status. The arrays past the failing element are then incomplete.
+// status; PLST_NOMEM when the element work of a thread cannot be had. The
+// arrays are then incomplete.
+//
+// The elements are formed side by side on the pile loops' team (WORKLOOP),
+// each into its own slots (ESTIF, ELOAD, the kept matrix, its status and
+// element-data record) with the element work of its thread; then, in
+// element order, its element-data record, its piles' records of the debug
+// trace and its failure are written, so that the files are those of one
+// element after another at any thread count: the first failing element in
+// element order ends the assembly, and nothing is written of the elements
+// after it.
 int PLSTIF(PlateArrays& A);
 
 }  // namespace korva

@@ -1,8 +1,10 @@
 #include "plate/plstrs.h"
 
+#include <vector>
+
 #include "io/files.h"
+#include "plate/elwork.h"
 #include "plate/pllist.h"
-#include "plate/plstif.h"
 
 namespace korva {
 
@@ -10,7 +12,7 @@ namespace {
 
 // The record of one element, laid out as the assembly wrote it.
 struct ElementData {
-  double w[NEDWRD];
+  std::vector<double> w = std::vector<double>(NEDWRD);
   // Plate D B (r, c, g), membrane D B (r, c, g), point x, y (k, g).
   double P(int r, int c, int g) const {
     return w[(r - 1) + NSTRP * ((c - 1) + NDOFP * MXPLNN * (g - 1))];
@@ -43,14 +45,14 @@ int PLSTRS(const Tab2<double>& COORD, const Tab1<double>& ASDIS, const Tab2<int>
            Tab1<double>& WGTSN) {
   const PlateControl& c = PLCTL;
   const int nn = c.NNODE, ng = c.NGAUS, nd = c.NDOFN;
-  static ElementData rec;  // one record at a time, read whole before use
+  ElementData rec;  // one record at a time, read whole before use
   StressExtremes ext{};
   wrStressHeading();
   STRSN.fill(0.0);
   WGTSN.fill(0.0);
   rewindChannel(IUPSC3);
   for (int e = 1; e <= c.NELEM; ++e) {
-    if (!readRecord(IUPSC3, rec.w, sizeof rec.w)) {
+    if (!readRecord(IUPSC3, rec.w.data(), NEDWRD * sizeof(double))) {
       wrListing(" *** ELEMENT DATA OF ELEMENT " + std::to_string(e) + " CANNOT BE READ BACK");
       return PLST_FILES;
     }

@@ -3,19 +3,20 @@
 #include <cmath>
 
 #include "plate/pldata.h"
-#include "plate/pllist.h"
 
 namespace korva {
 
-Tab1<double> POSGP({MXPLGS});
-Tab1<double> WEIGP({MXPLGS});
-Tab2<double> ELCOD({2, MXPLNN});
-Tab1<double> SHAPE({MXPLNN});
-Tab2<double> DERIV({2, MXPLNN});
-Tab2<double> CARTD({2, MXPLNN});
-Tab2<double> GPCOD({2, MXPLGP});
-
 namespace {
+
+// The Gauss-Legendre rules by their order; the rule of order 0 has no
+// points. The abscissae of the upper half are the negatives of those of the
+// lower half, bit for bit.
+const GaussRule kGaussRules[MXPLGS + 1] = {
+    {0, {}, {}},
+    {1, {0.0}, {2.0}},
+    {2, {-1.0 / std::sqrt(3.0), 1.0 / std::sqrt(3.0)}, {1.0, 1.0}},
+    {3, {-std::sqrt(0.6), 0.0, std::sqrt(0.6)}, {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0}},
+};
 
 // Natural coordinates of the local nodes.
 constexpr double kXi[MXPLNN] = {-1.0, 1.0, 1.0, -1.0, 0.0, 1.0, 0.0, -1.0, 0.0};
@@ -43,31 +44,15 @@ void pointValues(const double* N, const double* UE, double U[6]) {
   }
 }
 
-void gatherElcod(const Tab2<double>& COORD, const Tab2<int>& LNODS, int IELEM) {
+void gatherElcod(const Tab2<double>& COORD, const Tab2<int>& LNODS, int IELEM, ElementWork& W) {
   for (int k = 1; k <= PLCTL.NNODE; ++k) {
-    ELCOD(1, k) = COORD(1, LNODS(k, IELEM));
-    ELCOD(2, k) = COORD(2, LNODS(k, IELEM));
+    W.ELCOD(1, k) = COORD(1, LNODS(k, IELEM));
+    W.ELCOD(2, k) = COORD(2, LNODS(k, IELEM));
   }
 }
 
-void GAUSPT() {
-  const int n = PLCTL.NGAUS;
-  if (n == 1) {
-    POSGP(1) = 0.0;
-    WEIGP(1) = 2.0;
-  } else if (n == 2) {
-    POSGP(1) = -1.0 / std::sqrt(3.0);
-    POSGP(2) = -POSGP(1);
-    WEIGP(1) = 1.0;
-    WEIGP(2) = 1.0;
-  } else if (n == 3) {
-    POSGP(1) = -std::sqrt(0.6);
-    POSGP(2) = 0.0;
-    POSGP(3) = -POSGP(1);
-    WEIGP(1) = 5.0 / 9.0;
-    WEIGP(2) = 8.0 / 9.0;
-    WEIGP(3) = WEIGP(1);
-  }
+const GaussRule& GAUSPT(int NGAUS) {
+  return kGaussRules[NGAUS >= 1 && NGAUS <= MXPLGS ? NGAUS : 0];
 }
 
 void shapeAt(double S, double T, int NN, double* N, double* D) {
@@ -110,54 +95,55 @@ void shapeAt(double S, double T, int NN, double* N, double* D) {
   }
 }
 
-void SHAPEF(double S, double T, int NN) { shapeAt(S, T, NN, SHAPE.at(1), DERIV.at(1, 1)); }
+void SHAPEF(double S, double T, int NN, ElementWork& W) {
+  shapeAt(S, T, NN, W.SHAPE.at(1), W.DERIV.at(1, 1));
+}
 
-bool JACOB2(int IELEM, double& DETJ, int G) {
+bool JACOB2(double& DETJ, int G, ElementWork& W) {
   const int nn = PLCTL.NNODE;
+  const Tab2<double>& X = W.ELCOD;
   double x = 0.0, y = 0.0;
   for (int k = 1; k <= nn; ++k) {
-    x += SHAPE(k) * ELCOD(1, k);
-    y += SHAPE(k) * ELCOD(2, k);
+    x += W.SHAPE(k) * X(1, k);
+    y += W.SHAPE(k) * X(2, k);
   }
-  GPCOD(1, G) = x;
-  GPCOD(2, G) = y;
+  W.GPCOD(1, G) = x;
+  W.GPCOD(2, G) = y;
   double j11 = 0.0, j12 = 0.0, j21 = 0.0, j22 = 0.0;
   for (int k = 1; k <= nn; ++k) {
-    j11 += DERIV(1, k) * ELCOD(1, k);
-    j12 += DERIV(1, k) * ELCOD(2, k);
-    j21 += DERIV(2, k) * ELCOD(1, k);
-    j22 += DERIV(2, k) * ELCOD(2, k);
+    j11 += W.DERIV(1, k) * X(1, k);
+    j12 += W.DERIV(1, k) * X(2, k);
+    j21 += W.DERIV(2, k) * X(1, k);
+    j22 += W.DERIV(2, k) * X(2, k);
   }
   DETJ = j11 * j22 - j12 * j21;
   // A NaN determinant (a node without usable coordinates) is no area either.
-  if (!(DETJ > 0.0)) {
-    wrJacobFail(IELEM);
-    return false;
-  }
+  if (!(DETJ > 0.0)) return false;
   for (int k = 1; k <= nn; ++k) {
-    CARTD(1, k) = (j22 * DERIV(1, k) - j12 * DERIV(2, k)) / DETJ;
-    CARTD(2, k) = (-j21 * DERIV(1, k) + j11 * DERIV(2, k)) / DETJ;
+    W.CARTD(1, k) = (j22 * W.DERIV(1, k) - j12 * W.DERIV(2, k)) / DETJ;
+    W.CARTD(2, k) = (-j21 * W.DERIV(1, k) + j11 * W.DERIV(2, k)) / DETJ;
   }
   return true;
 }
 
-int edgePoint(int S, int I, const double Q[3], int NODE[3], double W[3]) {
+int edgePoint(int S, int I, const double Q[3], int NODE[3], double W[3], const GaussRule& G,
+              ElementWork& WK) {
   const bool quadratic = PLCTL.NNODE > 4;
   // On eta = -1 the functions of nodes 1, 2 and 5 are those of any side.
-  SHAPEF(POSGP(I), -1.0, quadratic ? 8 : 4);
+  SHAPEF(G.POSGP(I), -1.0, quadratic ? 8 : 4, WK);
   const int n = quadratic ? 3 : 2;
   NODE[0] = S;
   NODE[1] = S % 4 + 1;
   NODE[2] = S + 4;
-  const double N[3] = {SHAPE(1), SHAPE(2), quadratic ? SHAPE(5) : 0.0};
-  const double dN[3] = {DERIV(1, 1), DERIV(1, 2), quadratic ? DERIV(1, 5) : 0.0};
+  const double N[3] = {WK.SHAPE(1), WK.SHAPE(2), quadratic ? WK.SHAPE(5) : 0.0};
+  const double dN[3] = {WK.DERIV(1, 1), WK.DERIV(1, 2), quadratic ? WK.DERIV(1, 5) : 0.0};
   double q = 0.0, dx = 0.0, dy = 0.0;
   for (int k = 0; k < n; ++k) {
     q += Q[k] * N[k];
-    dx += dN[k] * ELCOD(1, NODE[k]);
-    dy += dN[k] * ELCOD(2, NODE[k]);
+    dx += dN[k] * WK.ELCOD(1, NODE[k]);
+    dy += dN[k] * WK.ELCOD(2, NODE[k]);
   }
-  const double c = q * WEIGP(I) * std::sqrt(dx * dx + dy * dy);
+  const double c = q * G.WEIGP(I) * std::sqrt(dx * dx + dy * dy);
   for (int k = 0; k < n; ++k) W[k] = N[k] * c;
   return n;
 }

@@ -15,50 +15,56 @@ namespace {
 constexpr double kXi[9] = {-1, 1, 1, -1, 0, 1, 0, -1, 0};
 constexpr double kEta[9] = {-1, -1, 1, 1, -1, 0, 1, 0, 0};
 
+// One element of NN nodes and material 1 of PROPS, with its element work
+// and Gauss rule.
 struct OneElement {
   Tab2<double> props{{3, 1}};
-  OneElement(int nn, int ngaus, double E, double nu, double t) {
+  ElementWork w;
+  const GaussRule& g;
+  OneElement(int nn, int ngaus, double E, double nu, double t) : g(GAUSPT(ngaus)) {
     PLCTL = PlateControl{};
     PLCTL.NNODE = nn;
     PLCTL.NGAUS = ngaus;
     setPlateFixed(PLCTL);
-    GAUSPT();
     props(1, 1) = E;
     props(2, 1) = nu;
     props(3, 1) = t;
   }
+  bool form() { return ELSTIF(1, props, g, w); }
 };
 
 // The square [-1, 1]^2 of NN nodes.
-void unitSquare(int nn) {
+void unitSquare(int nn, ElementWork& w) {
   for (int k = 1; k <= nn; ++k) {
-    ELCOD(1, k) = kXi[k - 1];
-    ELCOD(2, k) = kEta[k - 1];
+    w.ELCOD(1, k) = kXi[k - 1];
+    w.ELCOD(2, k) = kEta[k - 1];
   }
 }
 
 // A distorted eight-node element: a general quadrilateral with one curved
 // side (midside node 6 off the chord).
-void distorted() {
+void distorted(ElementWork& w) {
+  Tab2<double>& X = w.ELCOD;
   const double c[4][2] = {{0.0, 0.0}, {3.0, 0.4}, {2.6, 2.5}, {-0.3, 1.9}};
   for (int k = 1; k <= 4; ++k) {
-    ELCOD(1, k) = c[k - 1][0];
-    ELCOD(2, k) = c[k - 1][1];
+    X(1, k) = c[k - 1][0];
+    X(2, k) = c[k - 1][1];
   }
   for (int s = 1; s <= 4; ++s) {
     const int a = s, b = s % 4 + 1;
-    ELCOD(1, s + 4) = (ELCOD(1, a) + ELCOD(1, b)) / 2.0;
-    ELCOD(2, s + 4) = (ELCOD(2, a) + ELCOD(2, b)) / 2.0;
+    X(1, s + 4) = (X(1, a) + X(1, b)) / 2.0;
+    X(2, s + 4) = (X(2, a) + X(2, b)) / 2.0;
   }
-  ELCOD(1, 6) += 0.2;
+  X(1, 6) += 0.2;
 }
 
 TEST(PlateElement, RigiditiesOfTheMaterial) {
   // Source: nu = 0.2, t = 0.5 gives Db = E / (12 x 0.96) x 0.125, Ds = E x 0.5 / 2.88.
   const double E = 3.0E6;
   OneElement el(8, 2, E, 0.2, 0.5);
-  DPLATE(1, el.props);
-  DMEMB(1, el.props);
+  DPLATE(1, el.props, el.w);
+  DMEMB(1, el.props, el.w);
+  const Tab2<double>&DMATP = el.w.DMATP, &DMATM = el.w.DMATM;
   EXPECT_NEAR(DMATP(1, 1), E / (12.0 * 0.96) * 0.125, 1e-9 * E);
   EXPECT_NEAR(DMATP(1, 2), 0.2 * E / (12.0 * 0.96) * 0.125, 1e-9 * E);
   EXPECT_NEAR(DMATP(3, 3), 0.4 * E / (12.0 * 0.96) * 0.125, 1e-9 * E);
@@ -77,8 +83,9 @@ TEST(PlateElement, DrillingDiagonalIsPositiveEverywhere) {
   // and 8 and 0.5258 C at 6 and 7. The stiffness taken is its magnitude.
   const double E = 1000.0, nu = 0.25, t = 0.2;
   OneElement el(8, 2, E, nu, t);
-  unitSquare(8);
-  ASSERT_TRUE(ELSTIF(1, 1, el.props));
+  unitSquare(8, el.w);
+  ASSERT_TRUE(el.form());
+  const Tab2<double>& EMAT = el.w.EMAT;
   const double C = (8.0 / 3.0) * (E / (2.0 * (1.0 + nu))) / t;
   const double r3 = 1.0 / std::sqrt(3.0);
   const double corner1 = (1 - r3) * (1 - r3) * (-2 * r3 - 1) / 4;
@@ -94,13 +101,14 @@ TEST(PlateElement, SymmetricWithUncoupledBlocks) {
   for (int nn : {4, 8, 9}) {
     SCOPED_TRACE(nn);
     OneElement el(nn, 2, 2.0E5, 0.3, 0.4);
-    distorted();
-    if (nn == 4) ELCOD(1, 6) -= 0.2;
+    distorted(el.w);
+    if (nn == 4) el.w.ELCOD(1, 6) -= 0.2;
     if (nn == 9) {
-      ELCOD(1, 9) = 1.3;
-      ELCOD(2, 9) = 1.2;
+      el.w.ELCOD(1, 9) = 1.3;
+      el.w.ELCOD(2, 9) = 1.2;
     }
-    ASSERT_TRUE(ELSTIF(1, 1, el.props));
+    ASSERT_TRUE(el.form());
+    const Tab2<double>& EMAT = el.w.EMAT;
     const int nv = 6 * nn;
     // Variable kinds: 0 membrane (UX, UY), 1 plate (UZ, ROTX, ROTY), 2 ROTZ.
     auto kind = [](int v) {
@@ -124,8 +132,9 @@ TEST(PlateElement, RigidBodyMotionsGiveNoForces) {
   // meets the drilling springs, which tie ROTZ to the ground: its force at
   // node a is the drilling diagonal times the rotation.
   OneElement el(8, 2, 2.0E5, 0.3, 0.4);
-  distorted();
-  ASSERT_TRUE(ELSTIF(1, 1, el.props));
+  distorted(el.w);
+  ASSERT_TRUE(el.form());
+  const Tab2<double>&EMAT = el.w.EMAT, &ELCOD = el.w.ELCOD;
   const double th = 0.01;
   for (int motion = 1; motion <= 6; ++motion) {
     SCOPED_TRACE(motion);
@@ -171,15 +180,15 @@ TEST(PlateElement, RigidBodyMotionsGiveNoForces) {
 TEST(PlateElement, ZeroThicknessLeavesAUnitMembrane) {
   // Source: t = 0 gives Dp = 0 and a membrane of unit thickness.
   OneElement thin(8, 2, 1000.0, 0.3, 0.0);
-  distorted();
-  ASSERT_TRUE(ELSTIF(1, 1, thin.props));
-  Tab2<double> zero({54, 54});
-  for (int p = 1; p <= 48; ++p)
-    for (int q = 1; q <= 48; ++q) zero(p, q) = EMAT(p, q);
+  distorted(thin.w);
+  ASSERT_TRUE(thin.form());
+  const Tab2<double>& zero = thin.w.EMAT;
   for (int i = 1; i <= 5; ++i)
-    for (int j = 1; j <= 5; ++j) EXPECT_EQ(DMATP(i, j), 0.0);
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(thin.w.DMATP(i, j), 0.0);
   OneElement unit(8, 2, 1000.0, 0.3, 1.0);
-  ASSERT_TRUE(ELSTIF(1, 1, unit.props));
+  distorted(unit.w);
+  ASSERT_TRUE(unit.form());
+  const Tab2<double>& EMAT = unit.w.EMAT;
   for (int p = 1; p <= 48; ++p)
     for (int q = 1; q <= 48; ++q) {
       const int rp = (p - 1) % 6 + 1, rq = (q - 1) % 6 + 1;

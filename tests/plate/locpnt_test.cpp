@@ -16,12 +16,13 @@ using namespace platefix;
 
 // x, y of the point (S, T) of element e of the plate.
 std::array<double, 2> mapPoint(const PlateArrays& a, int e, double S, double T) {
-  loadElement(a, e);
-  SHAPEF(S, T, PLCTL.NNODE);
+  ElementWork w;
+  loadElement(a, e, w);
+  SHAPEF(S, T, PLCTL.NNODE, w);
   double x = 0.0, y = 0.0;
   for (int k = 1; k <= PLCTL.NNODE; ++k) {
-    x += SHAPE(k) * ELCOD(1, k);
-    y += SHAPE(k) * ELCOD(2, k);
+    x += w.SHAPE(k) * w.ELCOD(1, k);
+    y += w.SHAPE(k) * w.ELCOD(2, k);
   }
   return {x, y};
 }
@@ -56,7 +57,7 @@ TEST(PointLocation, CornersEdgesCentreLinesAndOutside) {
     pos(1, p) = cases[p - 1].x;
     pos(2, p) = cases[p - 1].y;
   }
-  LOCPNT(n, pos, iel, pl->LNODS, pl->COORD);
+  LOCPNT(n, pos, iel, pl->LNODS, pl->COORD, *pl->EWORK[0]);
   for (int p = 1; p <= n; ++p) {
     SCOPED_TRACE(cases[p - 1].name);
     EXPECT_EQ(iel(p), cases[p - 1].elem);
@@ -92,7 +93,7 @@ TEST(PointLocation, DistortedElementsGiveBackTheirNaturalCoordinates) {
     pos(1, p) = xy[0];
     pos(2, p) = xy[1];
   }
-  LOCPNT(n, pos, iel, pl->LNODS, pl->COORD);
+  LOCPNT(n, pos, iel, pl->LNODS, pl->COORD, *pl->EWORK[0]);
   for (int p = 1; p <= n; ++p) {
     SCOPED_TRACE(p);
     EXPECT_EQ(iel(p), static_cast<int>(natural[p - 1][0]));
@@ -117,7 +118,7 @@ TEST(PointLocation, PointBeyondTheBoxOfTheNodesOnACurvedSide) {
   Tab1<int> iel({1});
   pos(1, 1) = xy[0];
   pos(2, 1) = xy[1];
-  LOCPNT(1, pos, iel, pl->LNODS, pl->COORD);
+  LOCPNT(1, pos, iel, pl->LNODS, pl->COORD, *pl->EWORK[0]);
   EXPECT_EQ(iel(1), 1);
   EXPECT_NEAR(pos(1, 1), 0.25, 1e-10);
   EXPECT_NEAR(pos(2, 1), 0.999, 1e-10);
@@ -131,10 +132,10 @@ TEST(PointLocation, PassesOverElementsWithNodesOutsideTheMesh) {
   Tab1<int> iel({1});
   pos(1, 1) = 2.0;  // on the side the two elements share
   pos(2, 1) = 1.0;
-  LOCPNT(1, pos, iel, pl->LNODS, pl->COORD);
+  LOCPNT(1, pos, iel, pl->LNODS, pl->COORD, *pl->EWORK[0]);
   EXPECT_EQ(iel(1), 2);
   EXPECT_NEAR(pos(1, 1), -1.0, 1e-12);
-  LOCPNT(0, pos, iel, pl->LNODS, pl->COORD);  // no points: nothing happens
+  LOCPNT(0, pos, iel, pl->LNODS, pl->COORD, *pl->EWORK[0]);  // no points: nothing happens
   EXPECT_EQ(iel(1), 2);
 }
 

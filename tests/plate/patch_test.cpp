@@ -66,15 +66,16 @@ void expectField(const Mesh& m, const PlateArrays& a, const Field& f, double sca
 }
 
 // The eight resultants at integration point g of element e from the element
-// data of its last ELSTIF and the solved displacements.
-std::array<double, 8> resultants(const PlateArrays& a, int e, int g) {
+// data of its last ELSTIF in w and the solved displacements.
+std::array<double, 8> resultants(const PlateArrays& a, const ElementWork& w, int e, int g) {
   std::array<double, 8> R{};
   for (int k = 1; k <= PLCTL.NNODE; ++k) {
     const int base = 6 * (a.LNODS(k, e) - 1);
     for (int r = 1; r <= 3; ++r)
-      for (int c = 1; c <= 2; ++c) R[r - 1] += DBMGP(r, 2 * (k - 1) + c, g) * a.DSDIS(base + c);
+      for (int c = 1; c <= 2; ++c) R[r - 1] += w.DBMGP(r, 2 * (k - 1) + c, g) * a.DSDIS(base + c);
     for (int r = 1; r <= 5; ++r)
-      for (int c = 1; c <= 3; ++c) R[r + 2] += DBPGP(r, 3 * (k - 1) + c, g) * a.DSDIS(base + 2 + c);
+      for (int c = 1; c <= 3; ++c)
+        R[r + 2] += w.DBPGP(r, 3 * (k - 1) + c, g) * a.DSDIS(base + 2 + c);
   }
   return R;
 }
@@ -82,11 +83,12 @@ std::array<double, 8> resultants(const PlateArrays& a, int e, int g) {
 // Every integration point of every element holds the resultants R within
 // tol (the element data come from ELSTIF of the element again).
 void expectResultants(const PlateArrays& a, const std::array<double, 8>& R, double tol) {
+  ElementWork w;
   for (int e = 1; e <= PLCTL.NELEM; ++e) {
-    loadElement(a, e);
-    ASSERT_TRUE(ELSTIF(e, a.MATNO(e), a.PROPS));
+    loadElement(a, e, w);
+    ASSERT_TRUE(ELSTIF(a.MATNO(e), a.PROPS, GAUSPT(PLCTL.NGAUS), w));
     for (int g = 1; g <= PLCTL.NGAUS * PLCTL.NGAUS; ++g) {
-      const auto got = resultants(a, e, g);
+      const auto got = resultants(a, w, e, g);
       for (int r = 0; r < 8; ++r)
         EXPECT_NEAR(got[r], R[r], tol) << "element " << e << " point " << g;
     }

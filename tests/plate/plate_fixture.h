@@ -109,7 +109,7 @@ struct Material {
   double E = 1.0E4, nu = 0.3, t = 0.1;
 };
 
-// Sets PLCTL and the Gauss rule for the mesh and returns its work arrays with
+// Sets PLCTL for the mesh and returns its work arrays with
 // coordinates, connectivity, one material and the restraints filled in.
 inline std::unique_ptr<PlateArrays> makePlate(const Mesh& m, int ngaus, const Material& mat,
                                               const std::vector<Fix>& fixes) {
@@ -121,7 +121,6 @@ inline std::unique_ptr<PlateArrays> makePlate(const Mesh& m, int ngaus, const Ma
   PLCTL.NMATS = 1;
   PLCTL.NVFIX = static_cast<int>(fixes.size());
   setPlateFixed(PLCTL);
-  GAUSPT();
   auto a = std::make_unique<PlateArrays>(PLCTL);
   for (int n = 1; n <= m.npoin(); ++n) {
     a->COORD(1, n) = m.x[n - 1];
@@ -144,11 +143,11 @@ inline std::unique_ptr<PlateArrays> makePlate(const Mesh& m, int ngaus, const Ma
   return a;
 }
 
-// The element's node coordinates into the work area.
-inline void loadElement(const PlateArrays& a, int e) {
+// The element's node coordinates into the element work W.
+inline void loadElement(const PlateArrays& a, int e, ElementWork& w) {
   for (int k = 1; k <= PLCTL.NNODE; ++k) {
-    ELCOD(1, k) = a.COORD(1, a.LNODS(k, e));
-    ELCOD(2, k) = a.COORD(2, a.LNODS(k, e));
+    w.ELCOD(1, k) = a.COORD(1, a.LNODS(k, e));
+    w.ELCOD(2, k) = a.COORD(2, a.LNODS(k, e));
   }
 }
 
@@ -157,11 +156,12 @@ inline void loadElement(const PlateArrays& a, int e) {
 inline bool assemble(PlateArrays& a) {
   a.ELOAD.fill(0.0);
   const int nv = PLCTL.NEVAB;
+  ElementWork& w = *a.EWORK[0];
   for (int e = 1; e <= PLCTL.NELEM; ++e) {
-    loadElement(a, e);
-    if (!ELSTIF(e, a.MATNO(e), a.PROPS)) return false;
+    loadElement(a, e, w);
+    if (!ELSTIF(a.MATNO(e), a.PROPS, GAUSPT(PLCTL.NGAUS), w)) return false;
     for (int q = 1; q <= nv; ++q)
-      for (int p = 1; p <= nv; ++p) a.ESTIF(p, q, e) = EMAT(q, p);
+      for (int p = 1; p <= nv; ++p) a.ESTIF(p, q, e) = w.EMAT(q, p);
   }
   return true;
 }
@@ -169,16 +169,18 @@ inline bool assemble(PlateArrays& a) {
 // A uniform pressure q along +z: the consistent nodal forces of every
 // element, integrated with the Gauss rule of the run.
 inline void addPressure(PlateArrays& a, double q) {
-  const int ng = PLCTL.NGAUS;
+  const GaussRule& g = GAUSPT(PLCTL.NGAUS);
+  const int ng = g.NGAUS;
+  ElementWork& w = *a.EWORK[0];
   for (int e = 1; e <= PLCTL.NELEM; ++e) {
-    loadElement(a, e);
+    loadElement(a, e, w);
     for (int i = 1; i <= ng; ++i)
       for (int j = 1; j <= ng; ++j) {
-        SHAPEF(POSGP(i), POSGP(j), PLCTL.NNODE);
+        SHAPEF(g.POSGP(i), g.POSGP(j), PLCTL.NNODE, w);
         double detj = 0.0;
-        JACOB2(e, detj, (i - 1) * ng + j);
+        JACOB2(detj, (i - 1) * ng + j, w);
         for (int k = 1; k <= PLCTL.NNODE; ++k)
-          a.ELOAD(6 * (k - 1) + 3, e) += q * SHAPE(k) * detj * WEIGP(i) * WEIGP(j);
+          a.ELOAD(6 * (k - 1) + 3, e) += q * w.SHAPE(k) * detj * g.WEIGP(i) * g.WEIGP(j);
       }
   }
 }

@@ -68,7 +68,8 @@ TEST(PlateAxes, TiltOfTheElementSlopesStrainsNoElement) {
   PLCTL.NNODE = 8;
   PLCTL.NGAUS = 2;
   setPlateFixed(PLCTL);
-  GAUSPT();
+  ElementWork w;
+  Tab2<double>&ELCOD = w.ELCOD, &EMAT = w.EMAT;
   Tab2<double> props({3, 1});
   props(1, 1) = 3.0E6;
   props(2, 1) = 0.2;
@@ -80,7 +81,7 @@ TEST(PlateAxes, TiltOfTheElementSlopesStrainsNoElement) {
     ELCOD(1, k + 4) = (corner[k - 1][0] + corner[k % 4][0]) / 2.0;
     ELCOD(2, k + 4) = (corner[k - 1][1] + corner[k % 4][1]) / 2.0;
   }
-  ASSERT_TRUE(ELSTIF(1, 1, props));
+  ASSERT_TRUE(ELSTIF(1, props, GAUSPT(2), w));
   const RigidPlate tilt{0.0, 0.0, 0.01, 2.0E-4, -3.0E-4, 0.0};
   double ue[48];
   for (int k = 1; k <= 8; ++k) tilt.at(ELCOD(1, k), ELCOD(2, k), ue + 6 * (k - 1));

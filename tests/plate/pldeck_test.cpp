@@ -158,13 +158,15 @@ TEST(PlateDeck, EveryGeneratedMeshIsReadBackWithPositiveJacobians) {
       for (int p = 1; p <= NPILES; ++p) EXPECT_GT(A->ICTSTI(p), 0);
       const double nodeXi[8][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1},
                                    {0, -1},  {1, 0},  {0, 1}, {-1, 0}};
+      ElementWork& w = *A->EWORK[0];
       for (int e = 1; e <= PLCTL.NELEM; ++e) {
-        gatherElcod(A->COORD, A->LNODS, e);
-        EXPECT_TRUE(ELSTIF(e, 1, A->PROPS)) << nx << " x " << ny << " element " << e;
+        gatherElcod(A->COORD, A->LNODS, e, w);
+        EXPECT_TRUE(ELSTIF(1, A->PROPS, GAUSPT(PLCTL.NGAUS), w))
+            << nx << " x " << ny << " element " << e;
         for (const auto& s : nodeXi) {
-          SHAPEF(s[0], s[1], 8);
+          SHAPEF(s[0], s[1], 8, w);
           double detj = 0.0;
-          EXPECT_TRUE(JACOB2(e, detj, 1));
+          EXPECT_TRUE(JACOB2(detj, 1, w));
         }
       }
     }

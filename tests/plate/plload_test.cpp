@@ -31,7 +31,6 @@ struct Rect {
     PLCTL.TINI = 0.0;
     PLCTL.TEND = 1.0;
     setPlateFixed(PLCTL);
-    GAUSPT();
     A = std::make_unique<PlateArrays>(PLCTL);
     const double xy[8][2] = {{0, 0},  {40, 0},  {40, 30}, {0, 30},
                              {20, 0}, {40, 15}, {20, 30}, {0, 15}};

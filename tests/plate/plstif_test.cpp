@@ -16,7 +16,9 @@
 
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/threads.h"
 #include "model/analysis.h"
+#include "model/working.h"
 #include "pile/pileresp.h"
 #include "plate/elmat.h"
 #include "plate/plate_fixture.h"
@@ -60,20 +62,20 @@ struct OneSquare {
   // The assembly with this plate's control values, from cleared vectors.
   int assemble() {
     PLCTL = c;
-    GAUSPT();
     A->ELOAD.fill(0.0);
     return PLSTIF(*A);
   }
 };
 
-// Two 100 x 100 eight-node elements side by side along x, E 3.0E6, nu 0.2,
-// t 10, NGAUS 2, with one pile spring, and the plate's assembled (global)
-// values of the assembly.
+// NX x NY 100 x 100 eight-node elements (two side by side along x unless
+// given), E 3.0E6, nu 0.2, t 10, NGAUS 2, with NPILE pile springs and NNSTI
+// nodal springs, and the plate's assembled (global) values of the assembly.
 struct Strip {
   std::unique_ptr<PlateArrays> A;
   PlateControl c;
-  platefix::Mesh m = platefix::rectMesh(8, 2, 1, 200.0, 100.0);
-  explicit Strip(int npile) {
+  platefix::Mesh m;
+  explicit Strip(int npile, int nnsti = 0, int nx = 2, int ny = 1)
+      : m(platefix::rectMesh(8, nx, ny, 100.0 * nx, 100.0 * ny)) {
     c.NPOIN = m.npoin();
     c.NELEM = m.nelem();
     c.NMATS = 1;
@@ -81,6 +83,7 @@ struct Strip {
     c.NGAUS = 2;
     c.NCTSTI = npile;
     c.KCTSTI = npile > 0 ? 1 : 0;
+    c.NNSTI = nnsti;
     setPlateFixed(c);
     A = std::make_unique<PlateArrays>(c);
     for (int n = 1; n <= c.NPOIN; ++n) {
@@ -100,7 +103,6 @@ struct Strip {
   // plate into f.
   void assemble(std::vector<double>& f) {
     PLCTL = c;
-    GAUSPT();
     A->ELOAD.fill(0.0);
     ASSERT_EQ(PLSTIF(*A), 0);
     f.assign(ntotv(), 0.0);
@@ -221,10 +223,11 @@ TEST(PlateTangent, PileBlockIsTheDerivativeOfThePileForces) {
   Mat6 K;
   Vec6 U;
   double up[6] = {};
-  SHAPEF(0.3, -0.4, 8);
+  ElementWork w;
+  SHAPEF(0.3, -0.4, 8, w);
   for (int a = 1; a <= 8; ++a) {
     const int n = with.A->LNODS(a, 2);
-    for (int d = 1; d <= 6; ++d) up[d - 1] += SHAPE(a) * with.A->ASDIS(6 * (n - 1) + d);
+    for (int d = 1; d <= 6; ++d) up[d - 1] += w.SHAPE(a) * with.A->ASDIS(6 * (n - 1) + d);
   }
   capFromPlate(up, U.data());
   int st = 0;
@@ -486,13 +489,14 @@ TEST(PlateTangent, KeptElementMatricesAreThoseFormedAfresh) {
   }
   const int nevab = run.c.NEVAB;
   ASSERT_EQ(run.A->EKEEP.size(), static_cast<std::size_t>(nevab * nevab * run.c.NELEM));
+  ElementWork w;
   for (int e = 1; e <= run.c.NELEM; ++e) {
-    gatherElcod(run.A->COORD, run.A->LNODS, e);
-    ASSERT_TRUE(ELSTIF(e, 1, run.A->PROPS));
+    gatherElcod(run.A->COORD, run.A->LNODS, e, w);
+    ASSERT_TRUE(ELSTIF(1, run.A->PROPS, GAUSPT(2), w));
     for (int q = 1; q <= nevab; ++q)
       for (int p = 1; p <= nevab; ++p)
         ASSERT_EQ(run.A->EKEEP[static_cast<std::size_t>(nevab) * (nevab * (e - 1) + q - 1) + p - 1],
-                  EMAT(p, q))
+                  w.EMAT(p, q))
             << e << " " << p << " " << q;
   }
 }
@@ -514,13 +518,14 @@ TEST(PlateTangent, PileRecordsOfTheTraceComeInElementOrder) {
   s.assemble(f);
   closeChannel(IUPDBG);
   std::vector<std::string> want;
+  ElementWork w;
   for (int p : {2, 3, 1}) {
     double up[6] = {};
     const int e = s.A->ICTSTI(p);
-    SHAPEF(s.A->PCTSTI(1, p), s.A->PCTSTI(2, p), 8);
+    SHAPEF(s.A->PCTSTI(1, p), s.A->PCTSTI(2, p), 8, w);
     for (int a = 1; a <= 8; ++a) {
       const int n = s.A->LNODS(a, e);
-      for (int d = 1; d <= 6; ++d) up[d - 1] += SHAPE(a) * s.A->ASDIS(6 * (n - 1) + d);
+      for (int d = 1; d <= 6; ++d) up[d - 1] += w.SHAPE(a) * s.A->ASDIS(6 * (n - 1) + d);
     }
     std::string record;
     appendTraceVec(record, "DDD  ", up);
@@ -533,6 +538,153 @@ TEST(PlateTangent, PileRecordsOfTheTraceComeInElementOrder) {
     got.push_back(trace.substr(at, trace.find('\n', at) - at));
   EXPECT_EQ(got, want);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3 * 14);
+}
+
+// Restores the automatic thread count at the end of a test.
+struct ThreadCounts {
+  ThreadCounts() { setProcessorCount(8); }
+  ~ThreadCounts() {
+    NTHREQ = 0;
+    setProcessorCount(0);
+  }
+};
+
+TEST(PlateTangent, NodalSpringsActOnceInTheFirstElementThatHoldsTheirNode) {
+  // Records 1 and 3 name a node of the side the two elements share, record
+  // 2 a node of the second element only. The shared node's springs act in
+  // the first element (record 1, then record 3), the other in the second,
+  // each once, at one thread and at eight alike.
+  korvatest::PlanePile g;
+  korvatest::setUpGroup3D(g);
+  ThreadCounts counts;
+  std::vector<double> estif[2], eload[2];
+  for (int t = 0; t < 2; ++t) {
+    NTHREQ = t == 0 ? 1 : 8;
+    Strip s(0, 3), ref(0);
+    int shared = 0, a1 = 0, a2 = 0, only = 0, b2 = 0;
+    for (int a = 1; a <= 8; ++a)
+      for (int b = 1; b <= 8; ++b)
+        if (s.A->LNODS(a, 1) == s.A->LNODS(b, 2)) {
+          shared = s.A->LNODS(a, 1);
+          a1 = a;
+          a2 = b;
+        }
+    for (int b = 1; b <= 8 && only == 0; ++b) {
+      const int n = s.A->LNODS(b, 2);
+      bool inFirst = false;
+      for (int a = 1; a <= 8; ++a) inFirst = inFirst || s.A->LNODS(a, 1) == n;
+      if (!inFirst) {
+        only = n;
+        b2 = b;
+      }
+    }
+    ASSERT_GT(shared, 0);
+    ASSERT_GT(only, 0);
+    const int node[3] = {shared, only, shared};
+    for (int r = 1; r <= 3; ++r) {
+      s.A->INSTI(r) = node[r - 1];
+      for (int d = 1; d <= 6; ++d) s.A->VNSTI(d, r) = 100.0 * r + d;
+    }
+    std::vector<double> f;
+    s.assemble(f);
+    ref.assemble(f);
+    for (int d = 1; d <= 6; ++d) {
+      auto gain = [&](int a, int e) {
+        const int p = 6 * (a - 1) + d;
+        return s.A->ESTIF(p, p, e) - ref.A->ESTIF(p, p, e);
+      };
+      EXPECT_NEAR(gain(a1, 1), 100.0 + d + 300.0 + d, 1.0E-6) << d;
+      EXPECT_EQ(gain(a2, 2), 0.0) << d;
+      EXPECT_NEAR(gain(b2, 2), 200.0 + d, 1.0E-6) << d;
+    }
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(s.A->INSTI(r), node[r - 1]);
+    estif[t].assign(s.A->ESTIF.data(), s.A->ESTIF.data() + s.A->ESTIF.size());
+    eload[t].assign(s.A->ELOAD.data(), s.A->ELOAD.data() + s.A->ELOAD.size());
+  }
+  EXPECT_TRUE(estif[0] == estif[1]);
+  EXPECT_TRUE(eload[0] == eload[1]);
+}
+
+TEST(PlateTangent, ElementsFormedSideBySideWriteAsIfOneAfterAnother) {
+  // 20 x 15 elements, so that the element data of an assembly go out in two
+  // blocks (of 256 and 44 elements); piles 1, 2 and 3 in elements 265, 10
+  // and 285. At one thread and at eight the element-data file, the pile
+  // records of the trace, the listing and the stored matrices are the same,
+  // those of the elements taken one after another: every element's with no
+  // element of zero area; with two elements turned clockwise, the failure
+  // record of the first of them in element order and nothing of it or of
+  // any element after it (its own piles' records included).
+  korvatest::PlanePile g;
+  g.npiles = 3;
+  g.ninc = 20;
+  korvatest::setUpGroup3D(g);
+  ThreadCounts counts;
+  struct Case {
+    int bad1, bad2;   // elements turned clockwise (0: none)
+    int status;       // of the assembly
+    int records;      // element-data records written
+    int pileRecords;  // piles whose records reach the trace
+  };
+  const Case cases[] = {
+      {0, 0, 0, 300, 3},              // every element
+      {40, 290, PLST_AREA, 39, 1},    // first block: pile 2 (element 10) only
+      {280, 270, PLST_AREA, 269, 2},  // second block: piles 2 and 1
+      {265, 0, PLST_AREA, 264, 1},    // the failing element's own pile is not traced
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bad1);
+    korva::testing::RunDir dir("plorder");
+    std::string files[2];
+    std::vector<double> estif[2];
+    for (int t = 0; t < 2; ++t) {
+      NTHREQ = t == 0 ? 1 : 8;
+      const std::string tag = std::to_string(t);
+      ASSERT_TRUE(openChannel(IUPLST, "listing" + tag));
+      ASSERT_TRUE(openChannel(IUPDBG, "trace" + tag));
+      ASSERT_TRUE(openChannel(IUPSC3, "elements" + tag));
+      Strip s(3, 0, 20, 15);
+      const int el[3] = {265, 10, 285};
+      for (int p = 1; p <= 3; ++p) {
+        s.A->ICTSTI(p) = el[p - 1];
+        s.A->PCTSTI(1, p) = 0.1 * p;
+        s.A->PCTSTI(2, p) = -0.2;
+      }
+      for (int n = 1; n <= s.c.NPOIN; ++n) s.A->ASDIS(6 * (n - 1) + 3) = 1.0E-3;
+      // Clockwise: corners 1 4 3 2, midsides 8 7 6 5.
+      for (int e : {k.bad1, k.bad2}) {
+        if (e == 0) continue;
+        int n[8];
+        for (int a = 1; a <= 8; ++a) n[a - 1] = s.A->LNODS(a, e);
+        const int order[8] = {1, 4, 3, 2, 8, 7, 6, 5};
+        for (int a = 1; a <= 8; ++a) s.A->LNODS(a, e) = n[order[a - 1] - 1];
+      }
+      PLCTL = s.c;
+      s.A->ELOAD.fill(0.0);
+      EXPECT_EQ(PLSTIF(*s.A), k.status);
+      for (int iu : {IUPLST, IUPDBG, IUPSC3}) closeChannel(iu);
+      const std::string listing = korva::testing::RunDir::read("listing" + tag);
+      const std::string trace = korva::testing::RunDir::read("trace" + tag);
+      const std::string elements = korva::testing::RunDir::read("elements" + tag);
+      // Each record between its two 4-byte length markers.
+      EXPECT_EQ(elements.size(),
+                static_cast<std::size_t>(k.records) * (NEDWRD * sizeof(double) + 8));
+      EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 14 * k.pileRecords);
+      if (k.status == 0) {
+        EXPECT_EQ(listing, "");
+      } else {
+        const std::string e = std::to_string(std::min(k.bad1, k.bad2 == 0 ? k.bad1 : k.bad2));
+        EXPECT_EQ(listing,
+                  "\n\n PROGRAM HALTED IN SUBROUTINE JACOB2\n"
+                  "            ZERO OR NEGATIVE AREA\n"
+                  "           ELEMENT NUMBER " +
+                      std::string(5 - e.size(), ' ') + e + "\n");
+      }
+      files[t] = listing + trace + elements;
+      if (k.status == 0) estif[t].assign(s.A->ESTIF.data(), s.A->ESTIF.data() + s.A->ESTIF.size());
+    }
+    EXPECT_TRUE(files[0] == files[1]) << "files differ between one and eight threads";
+    EXPECT_TRUE(estif[0] == estif[1]) << "stored matrices differ between one and eight threads";
+  }
 }
 
 }  // namespace
