@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+#include "io/status.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "soil/pyfixture.h"
+
 namespace korva {
 namespace {
 
@@ -69,12 +75,6 @@ TEST(LiquefiedSand, LadderRunsLogarithmicallyFrom1_3428To150mm) {
 }  // namespace korva
 
 // ---- The model on a pile ----------------------------------------------------
-
-#include "io/status.h"
-#include "model/input.h"
-#include "model/pystate.h"
-#include "model/working.h"
-#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {

@@ -6,6 +6,11 @@
 #include <cmath>
 
 #include "model/f32.h"
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "soil/py_sand.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
@@ -97,12 +102,6 @@ TEST(Silt, DefaultLadder) {
 }  // namespace korva
 
 // ---- The model on a pile ----------------------------------------------------
-
-#include "model/input.h"
-#include "model/pystate.h"
-#include "model/working.h"
-#include "soil/py_sand.h"
-#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {

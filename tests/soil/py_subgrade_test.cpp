@@ -5,6 +5,14 @@
 
 #include <cmath>
 
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "soil/py_liqsand.h"
+#include "soil/py_silt.h"
+#include "soil/py_weakrock.h"
+#include "soil/pyfixture.h"
+
 namespace korva {
 namespace {
 
@@ -66,12 +74,6 @@ TEST(VuggyLimestone, ZeroStrengthGivesNoResistanceAndAFiniteLadder) {
 }  // namespace korva
 
 // ---- The models on a pile ---------------------------------------------------
-
-#include "model/input.h"
-#include "model/pystate.h"
-#include "model/working.h"
-#include "soil/py_subgrade.h"
-#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
@@ -301,10 +303,6 @@ TEST(VuggyLimestone, DefaultLadderEndsOneStepBeyondYb) {
 }  // namespace korva
 
 // ---- Through the dispatcher ------------------------------------------------
-
-#include "soil/py_liqsand.h"
-#include "soil/py_silt.h"
-#include "soil/py_weakrock.h"
 
 namespace korva {
 namespace {

@@ -2,8 +2,16 @@
 #include "soil/py_weakrock.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
+#include <vector>
+
+#include "model/input.h"
+#include "model/pystate.h"
+#include "model/working.h"
+#include "soil/pyeval.h"
+#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
@@ -66,11 +74,6 @@ TEST(WeakRock, DefaultLadderEndsAtTwelveYrm) {
 }  // namespace korva
 
 // ---- The model on a pile ----------------------------------------------------
-
-#include "model/input.h"
-#include "model/pystate.h"
-#include "model/working.h"
-#include "soil/pyfixture.h"
 
 namespace korva {
 namespace {
@@ -178,12 +181,6 @@ TEST(WeakRock, PrintedDefaultCurve) {
 }  // namespace korva
 
 // ---- Many piles at once -------------------------------------------------------
-
-#include <omp.h>
-
-#include <vector>
-
-#include "soil/pyeval.h"
 
 namespace korva {
 namespace {
