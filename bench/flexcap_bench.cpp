@@ -252,22 +252,19 @@ void BM_FLEXCAP_SPREAD(benchmark::State& state) {
   flexcapGroup(state, nx, ny, designLoad(nx, ny), true);
 }
 
-BENCHMARK(BM_FLEXCAP)
-    ->ArgNames({"nx", "ny"})
-    ->Args({10, 10})
-    ->Args({20, 20})
-    ->Args({40, 50})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK(BM_FLEXCAP_SPREAD)
-    ->ArgNames({"nx", "ny"})
-    ->Args({10, 10})
-    ->Args({20, 20})
-    ->Args({40, 50})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+// The three groups, each run once on the wall clock of its plate solution.
+void groupSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"nx", "ny"})
+      ->Args({10, 10})
+      ->Args({20, 20})
+      ->Args({40, 50})
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(BM_FLEXCAP)->Apply(groupSizes);
+BENCHMARK(BM_FLEXCAP_SPREAD)->Apply(groupSizes);
 
 }  // namespace
 

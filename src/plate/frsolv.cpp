@@ -287,7 +287,7 @@ struct Elimination {
           frac[na++] = rc / piv[m];
         }
       }
-      if (na > 0) updateColumn(fr.col(cc) + 1, cc, active, frac, na);
+      if (na > 0) updateColumn(fr.col(cc) + 1, cc, ColumnPointers{active}, frac, na);
     }
   }
 };

@@ -17,82 +17,6 @@ namespace {
 // Whether a pivot of the factorisation under way failed.
 std::atomic<bool> gFailed{false};
 
-// As updateColumn (plate/colupdate.h), for two columns a and b that take the
-// same rows of the sources with their own factors f and g: each source value
-// is loaded once for both.
-void updateColumnPair(double* __restrict a, double* __restrict b, int n, const double* const* s,
-                      const double* f, const double* g, int na) {
-  int l = 0;
-  for (; l + 4 <= na; l += 4) {
-    const double* __restrict s0 = s[l];
-    const double* __restrict s1 = s[l + 1];
-    const double* __restrict s2 = s[l + 2];
-    const double* __restrict s3 = s[l + 3];
-    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
-    const double g0 = g[l], g1 = g[l + 1], g2 = g[l + 2], g3 = g[l + 3];
-    for (int i = 0; i < n; ++i) {
-      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
-      b[i] = (((b[i] - s0[i] * g0) - s1[i] * g1) - s2[i] * g2) - s3[i] * g3;
-    }
-  }
-  for (; l < na; ++l) {
-    const double* __restrict s0 = s[l];
-    const double f0 = f[l], g0 = g[l];
-    for (int i = 0; i < n; ++i) {
-      a[i] -= s0[i] * f0;
-      b[i] -= s0[i] * g0;
-    }
-  }
-}
-
-// The same for rows of the columns j and j + 1 of a front's block, which
-// take the columns q < j of the block at the same rows (column q at base +
-// q * ld) with the factors f[q] and g[q].
-void updateStridedPair(double* __restrict a, double* __restrict b, int n,
-                       const double* __restrict base, std::size_t ld, const double* f,
-                       const double* g, int na) {
-  int l = 0;
-  for (; l + 4 <= na; l += 4) {
-    const double* s0 = base + l * ld;
-    const double* s1 = s0 + ld;
-    const double* s2 = s1 + ld;
-    const double* s3 = s2 + ld;
-    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
-    const double g0 = g[l], g1 = g[l + 1], g2 = g[l + 2], g3 = g[l + 3];
-    for (int i = 0; i < n; ++i) {
-      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
-      b[i] = (((b[i] - s0[i] * g0) - s1[i] * g1) - s2[i] * g2) - s3[i] * g3;
-    }
-  }
-  for (; l < na; ++l) {
-    const double* s0 = base + l * ld;
-    const double f0 = f[l], g0 = g[l];
-    for (int i = 0; i < n; ++i) {
-      a[i] -= s0[i] * f0;
-      b[i] -= s0[i] * g0;
-    }
-  }
-}
-
-void updateStrided(double* __restrict a, int n, const double* __restrict base, std::size_t ld,
-                   const double* f, int na) {
-  int l = 0;
-  for (; l + 4 <= na; l += 4) {
-    const double* s0 = base + l * ld;
-    const double* s1 = s0 + ld;
-    const double* s2 = s1 + ld;
-    const double* s3 = s2 + ld;
-    const double f0 = f[l], f1 = f[l + 1], f2 = f[l + 2], f3 = f[l + 3];
-    for (int i = 0; i < n; ++i)
-      a[i] = (((a[i] - s0[i] * f0) - s1[i] * f1) - s2[i] * f2) - s3[i] * f3;
-  }
-  for (; l < na; ++l) {
-    const double* s0 = base + l * ld;
-    const double f0 = f[l];
-    for (int i = 0; i < n; ++i) a[i] -= s0[i] * f0;
-  }
-}
-
 // A front of the factor: its block Lb (nrow rows, ncol own columns, column
 // after column), its pivots D with the scales S they are tested against,
 // and its update part U (m x m, m = nrow - ncol).
@@ -143,11 +67,11 @@ bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
     }
     if (pair) {
       for (int q = 0; q < j; ++q) g[q] = D[q] * w.src[q][1];
-      updateColumn(a, 1, w.src.data(), w.f.data(), j);
+      updateColumn(a, 1, ColumnPointers{w.src.data()}, w.f.data(), j);
       for (int q = 0; q < j; ++q) ++w.src[q];
-      updateColumnPair(a + 1, b, rowEnd - j - 1, w.src.data(), w.f.data(), g, j);
+      updateColumnPair(a + 1, b, rowEnd - j - 1, ColumnPointers{w.src.data()}, w.f.data(), g, j);
     } else {
-      updateColumn(a, rowEnd - j, w.src.data(), w.f.data(), j);
+      updateColumn(a, rowEnd - j, ColumnPointers{w.src.data()}, w.f.data(), j);
     }
     const double piv = a[0];
     if (badPivot(piv, fr.S[j])) return false;
@@ -156,7 +80,7 @@ bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
     if (!pair) break;
     const double* below = a + 1;  // column j under its diagonal
     const double fj = D[j] * a[1];
-    updateColumn(b, rowEnd - j - 1, &below, &fj, 1);
+    updateColumn(b, rowEnd - j - 1, ColumnPointers{&below}, &fj, 1);
     const double piv2 = b[0];
     if (badPivot(piv2, fr.S[j + 1])) return false;
     D[j + 1] = piv2;
@@ -178,7 +102,7 @@ void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1
     if (j + 1 < j1) {
       double* b = a + nrow;
       const double* fb = fa + ldf;
-      updateStridedPair(a, b, n, base, nrow, fa, fb, j);
+      updateColumnPair(a, b, n, StridedColumns{base, nrow}, fa, fb, j);
       const double pj = fr.D[j];
       for (int i = 0; i < n; ++i) a[i] /= pj;
       const double fj = fb[j];
@@ -186,7 +110,7 @@ void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1
       const double pj1 = fr.D[j + 1];
       for (int i = 0; i < n; ++i) b[i] /= pj1;
     } else {
-      updateStrided(a, n, base, nrow, fa, j);
+      updateColumn(a, n, StridedColumns{base, nrow}, fa, j);
       const double pj = fr.D[j];
       for (int i = 0; i < n; ++i) a[i] /= pj;
     }
@@ -205,13 +129,14 @@ void updatePart(const Front& fr, int c, Work& w) {
     w.f[q] = fr.D[q] * col[c];
   }
   if (static_cast<std::size_t>(c) + 1 == m) {
-    updateColumn(a, 1, w.src.data(), w.f.data(), ncol);
+    updateColumn(a, 1, ColumnPointers{w.src.data()}, w.f.data(), ncol);
     return;
   }
   for (int q = 0; q < ncol; ++q) w.g[q] = fr.D[q] * w.src[q][1];
-  updateColumn(a, 1, w.src.data(), w.f.data(), ncol);
+  updateColumn(a, 1, ColumnPointers{w.src.data()}, w.f.data(), ncol);
   for (int q = 0; q < ncol; ++q) ++w.src[q];
-  updateColumnPair(a + 1, a + m + 1, fr.m - c - 1, w.src.data(), w.f.data(), w.g.data(), ncol);
+  updateColumnPair(a + 1, a + m + 1, fr.m - c - 1, ColumnPointers{w.src.data()}, w.f.data(),
+                   w.g.data(), ncol);
 }
 
 // Adds the children's updates into front s (its block and U), in the order
@@ -410,35 +335,44 @@ void readyWork(const Plan& p, Factor& fa) {
   }
 }
 
+// Front s as the substitutions see it: its own columns first .. first +
+// ncol - 1, its nrow rows (global row numbers) and its block of the factor.
+struct FrontColumns {
+  int first, ncol, nrow;
+  const int* rows;
+  const double* Lb;
+  // Column j of the block, from its first row.
+  const double* col(int j) const { return Lb + static_cast<std::size_t>(j) * nrow; }
+};
+
+FrontColumns columnsOf(const Plan& p, const Factor& fa, int s) {
+  const FrontTable& f = p.fronts;
+  const int first = f.first[s];
+  return {first, f.first[s + 1] - first, static_cast<int>(f.rowPtr[s + 1] - f.rowPtr[s]),
+          f.rows.data() + f.rowPtr[s], fa.L.data() + f.lOff[s]};
+}
+
 // Forward substitution of front s at its rows from .. to - 1: each column,
 // in order, taken off the rows below its diagonal.
 void forwardFront(const Plan& p, Factor& fa, int s, int from, int to) {
-  const FrontTable& f = p.fronts;
   double* y = fa.y.data();
-  const int first = f.first[s], ncol = f.first[s + 1] - first;
-  const int* rows = f.rows.data() + f.rowPtr[s];
-  const int nrow = static_cast<int>(f.rowPtr[s + 1] - f.rowPtr[s]);
-  const double* Lb = fa.L.data() + f.lOff[s];
-  for (int j = 0; j < ncol; ++j) {
-    const double* col = Lb + static_cast<std::size_t>(j) * nrow;
-    const double yj = y[first + j];
-    for (int i = std::max(j + 1, from); i < to; ++i) y[rows[i]] -= col[i] * yj;
+  const FrontColumns fc = columnsOf(p, fa, s);
+  for (int j = 0; j < fc.ncol; ++j) {
+    const double* col = fc.col(j);
+    const double yj = y[fc.first + j];
+    for (int i = std::max(j + 1, from); i < to; ++i) y[fc.rows[i]] -= col[i] * yj;
   }
 }
 
 // Back substitution of front s.
 void backFront(const Plan& p, Factor& fa, int s) {
-  const FrontTable& f = p.fronts;
   double* y = fa.y.data();
-  const int first = f.first[s], ncol = f.first[s + 1] - first;
-  const int* rows = f.rows.data() + f.rowPtr[s];
-  const int nrow = static_cast<int>(f.rowPtr[s + 1] - f.rowPtr[s]);
-  const double* Lb = fa.L.data() + f.lOff[s];
-  for (int j = ncol - 1; j >= 0; --j) {
-    const double* col = Lb + static_cast<std::size_t>(j) * nrow;
-    double v = y[first + j];
-    for (int i = j + 1; i < nrow; ++i) v -= col[i] * y[rows[i]];
-    y[first + j] = v;
+  const FrontColumns fc = columnsOf(p, fa, s);
+  for (int j = fc.ncol - 1; j >= 0; --j) {
+    const double* col = fc.col(j);
+    double v = y[fc.first + j];
+    for (int i = j + 1; i < fc.nrow; ++i) v -= col[i] * y[fc.rows[i]];
+    y[fc.first + j] = v;
   }
 }
 

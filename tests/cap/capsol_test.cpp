@@ -55,6 +55,20 @@ using korvatest::count;
 using korvatest::originForce;
 using korvatest::runDeck;
 
+// Writes the deck and the run-control file into the current run directory
+// and takes a fresh run through opening its files, reading and echoing the
+// deck, as the driver does before its first case; the status.
+static int readAndEcho(const SpaceDeck& deck) {
+  RunDir::write("input.dat", deck.text());
+  RunDir::writeNames(korva::testing::defaultNames());
+  resetRunState();
+  int st = 0;
+  RUNFILES(st);
+  READIN(st);
+  ECHOIN(st);
+  return st;
+}
+
 // Nine piles on a 3 x 3 grid under a vertical load at the origin: no lateral
 // movement or rotation, nine equal axial forces summing to the load, and the
 // settlement at which the pile's axial curve carries a ninth of the load
@@ -233,13 +247,7 @@ TEST(SpaceCap, NonNumericLoadFailsTheCaseWithItsOwnStatusLine) {
   c.maxitf = 2147483647;
   deck.cases.push_back(c);
   RunDir d("capsol_nan");
-  RunDir::write("input.dat", deck.text());
-  RunDir::writeNames(korva::testing::defaultNames());
-  resetRunState();
-  int st = 0;
-  RUNFILES(st);
-  READIN(st);
-  ECHOIN(st);
+  int st = readAndEcho(deck);
   ASSERT_EQ(st, 0);
   // The case's control values as the driver sets them.
   ICASE = 1;
@@ -403,13 +411,7 @@ TEST(SpaceCap, ReductionFactorsForAGivenDirectionOffTheAxes) {
   };
   {
     RunDir d("capsol_rfdir_echo");
-    RunDir::write("input.dat", deck.text());
-    RunDir::writeNames(korva::testing::defaultNames());
-    resetRunState();
-    int st = 0;
-    RUNFILES(st);
-    READIN(st);
-    ECHOIN(st);
+    int st = readAndEcho(deck);
     ASSERT_EQ(st, 0);
     factorsAre("echo");
     ENDRUN(st);
@@ -541,13 +543,7 @@ TEST(SpaceCap, StopRequestEndsTheSolutionWithStatusFourAndTheFilesIntact) {
   c.load[0] = 4.0E5;
   deck.cases.push_back(c);
   RunDir d("capsol_stop");
-  RunDir::write("input.dat", deck.text());
-  RunDir::writeNames(korva::testing::defaultNames());
-  resetRunState();
-  int st = 0;
-  RUNFILES(st);
-  READIN(st);
-  ECHOIN(st);
+  int st = readAndEcho(deck);
   ASSERT_EQ(st, 0);
   RunDir::write("job.stop", "1\n");
   ICASE = 1;

@@ -16,35 +16,11 @@
 #include <string>
 
 #include "korva/korva.h"
+#include "support/hostrun.h"
 #include "support/rundir.h"
 
+using korva::testing::hostWithin;
 using korva::testing::RunDir;
-
-namespace {
-
-// Runs the host in the current directory with at most `mb` megabytes of
-// address space, standard error into err.txt; its wait status.
-int hostWithin(int mb) {
-  const std::string exe = std::string(KORVA_HOST_PATH);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const rlim_t bytes = static_cast<rlim_t>(mb) << 20;
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(err, 2);
-    dup2(null, 1);
-    alarm(60);
-    execl(exe.c_str(), "korva", ".", static_cast<char*>(nullptr));
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-}  // namespace
 
 TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -59,7 +35,7 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
   int completed = 0, refused = 0;
   for (int mb = 8; mb <= 48; mb += 4) {
     std::filesystem::remove("plane.run");
-    const int status = hostWithin(mb);
+    const int status = hostWithin(mb, 60);
     const std::string err = d.read("err.txt");
     ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: ended on signal " << WTERMSIG(status) << "\n"
                                    << err;

@@ -24,8 +24,10 @@
 #include "control/stages.h"
 #include "io/status.h"
 #include "plate/pldata.h"
+#include "support/hostrun.h"
 #include "support/rundir.h"
 
+using korva::testing::hostWithin;
 using korva::testing::RunDir;
 using namespace korva::platefix;
 
@@ -491,30 +493,6 @@ TEST(FlexibleCapRun, FullDiskUnderThePlateRunNamesTheFile) {
   EXPECT_NE(runtime.find("     plate model file: \"fort3\"\n"), std::string::npos) << runtime;
 }
 
-// Runs the host program on the run directory with at most MB megabytes of
-// address space, its standard error into err.txt; its wait status.
-int hostWithin(int mb) {
-  const std::string exe =
-      (std::filesystem::path(KORVA_LIB_PATH).parent_path().parent_path() / "bin" / "korva")
-          .string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const rlim_t bytes = static_cast<rlim_t>(mb) << 20;
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(err, 2);
-    dup2(null, 1);
-    alarm(120);
-    execl(exe.c_str(), "korva", ".", static_cast<char*>(nullptr));
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {
   // A 20 x 20 group on a plate of 20 x 20 elements, run by the host in a
   // process of less and less address space: wherever the memory runs out,
@@ -539,7 +517,7 @@ TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {
   for (int mb = 40; mb <= 400 && !solveRanOut; mb += 10) {
     std::filesystem::remove(kNames[5]);
     std::filesystem::remove(listingName());
-    const int status = hostWithin(mb);
+    const int status = hostWithin(mb, 120);
     ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: signal " << WTERMSIG(status);
     const std::string runtime = RunDir::read(kNames[5]);
     EXPECT_EQ(runtime.find("CANNOT BE SOLVED"), std::string::npos) << mb << " MB";
