@@ -48,7 +48,10 @@ const RunFile& fileOfName(const Text<256>& name) {
 // Every name of lines 5 to 26, before any file is opened: only a regular
 // file or a character device serves as a file of the run (a directory takes
 // no record, a pipe would hold the run's opening for ever and a block device
-// is a disk), and a name the file system cannot hold is said to be one.
+// is a disk), and a name the file system cannot hold is said to be one. A
+// progress file that is a directory is the one kind let through: like any
+// progress file that takes no message, it costs the front end its view of
+// the run and no result, and the run goes on (io/progress.h).
 // One file, one role: a name that is "Names.dat" itself or the file of an
 // earlier line would have the run overwrite the file it reads or two of its
 // files each other's records. Each name's file is looked up once. Blank
@@ -59,7 +62,8 @@ bool namesUsable(int& ISTAT) {
   runFileIdentities(ids);
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
-    if (const std::string fault = nameFault(f.name->trimmed()); !fault.empty())
+    if (const std::string fault = nameFault(f.name->trimmed());
+        !fault.empty() && !(line == NAMESPROGRESS && fault == kIsDirectory))
       return openFailed(f, ISTAT, fault);
     if (sameFile(ids.line[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
     for (int k = NAMESFIRST; k < line; ++k)

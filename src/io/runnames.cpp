@@ -146,7 +146,7 @@ std::string nameFault(std::string_view name) {
   if (::stat(std::string(name).c_str(), &st) != 0)
     return errno == ENAMETOOLONG ? "IS LONGER THAN THE FILE SYSTEM ALLOWS" : "";
   if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return {};
-  if (S_ISDIR(st.st_mode)) return "IS A DIRECTORY";
+  if (S_ISDIR(st.st_mode)) return kIsDirectory;
   if (S_ISFIFO(st.st_mode)) return "IS A PIPE";
   if (S_ISSOCK(st.st_mode)) return "IS A SOCKET";
   if (S_ISBLK(st.st_mode)) return "IS A BLOCK DEVICE";

@@ -158,7 +158,8 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
        getuid() == 0 ? "     ANALYSIS COMPLETED\n" : progressWarning("job.prog"), progressReadOnly},
   };
   // Every line of Names.dat naming a directory or a pipe: refused at once,
-  // before any file is opened (a pipe would hold the opening for ever).
+  // before any file is opened (a pipe would hold the opening for ever); a
+  // progress file that is a directory takes no message, and the run goes on.
   for (int line = 5; line <= 26; ++line)
     for (const bool directory : {true, false}) {
       const std::string name = directory ? "adir" : "afifo";
@@ -172,6 +173,11 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
              "     A REPORT OR WORK FILE CANNOT BE OPENED\n"};
       c.message += "     " + std::string(korva::runFileOfLine(line)->role) + " (line " +
                    std::to_string(line) + " of Names.dat): \"" + name + "\" " + kind + "\n";
+      if (directory && line == 13) {
+        c.status = 0;
+        c.where = "job.run";
+        c.message = progressWarning(name);
+      }
       if (directory)
         c.prepare = [] { std::filesystem::create_directory("adir"); };
       else
