@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "korva/korva.h"
@@ -64,14 +65,15 @@ int usageError(const char* what, const char* arg) {
   return KORVA_HOST_USAGE;
 }
 
-// Line `line` of "Names.dat" without its trailing blanks and carriage
-// return: line 7 the results file, 10 the runtime file (where the engine
+// The lines of "Names.dat" without their trailing blanks and carriage
+// returns: line 7 the results file, 10 the runtime file (where the engine
 // explains the status), 11 the computation status file. Read only when it is
 // a regular file, opened without waiting: a pipe in its place would hold the
 // host before the engine could refuse it.
-std::string namesLine(int line) {
+std::vector<std::string> namesLines() {
+  std::vector<std::string> lines;
   const int fd = open("Names.dat", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {};
+  if (fd < 0) return lines;
   std::string text;
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -84,13 +86,16 @@ std::string namesLine(int line) {
   }
   close(fd);
   std::istringstream in(text);
-  std::string l;
-  for (int n = 1; n <= line && std::getline(in, l); ++n)
-    if (n == line) {
-      while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
-      return l;
-    }
-  return {};
+  for (std::string l; std::getline(in, l);) {
+    while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+// Line n (from 1) of those lines, "" where there is none.
+std::string lineOf(const std::vector<std::string>& lines, std::size_t n) {
+  return n >= 1 && n <= lines.size() ? lines[n - 1] : std::string();
 }
 
 // A file of the run as the user reaches it from where korva was called: its
@@ -183,10 +188,12 @@ int main(int argc, char** argv) {
   }
   // The host itself may meet the memory limit that ended the run (or finds
   // none left before it): it then names the status alone, never aborts.
+  std::vector<std::string> names;
   std::string rt;
   FileState before;
   try {
-    rt = namesLine(10);
+    names = namesLines();
+    rt = lineOf(names, 10);
     before = fileState(rt);
   } catch (...) {
   }
@@ -199,7 +206,8 @@ int main(int argc, char** argv) {
     // from it; standard error is kept for failures and the plate's progress.
     try {
       std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s, each case's outcome in %s\n",
-                  fromCaller(dir, namesLine(7)).c_str(), fromCaller(dir, namesLine(11)).c_str());
+                  fromCaller(dir, lineOf(names, 7)).c_str(),
+                  fromCaller(dir, lineOf(names, 11)).c_str());
     } catch (...) {
       std::printf("korva: status 0, ANALYSIS COMPLETED\n");
     }
