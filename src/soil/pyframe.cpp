@@ -43,7 +43,6 @@ PyLayer pyLayer(int KPROP, int L, int IPILE, int IPF) {
   ly.KPROP = KPROP;
   ly.L = L;
   ly.IPILE = IPILE;
-  ly.IPF = IPF;
   ly.first = LAYNOD1(IPILE, L);
   ly.last = LAYNOD2(IPILE, L);
   ly.hstep = XNODE(IPILE, ly.first + 1) - XNODE(IPILE, ly.first);
@@ -83,8 +82,6 @@ void pyPlotMarks(const PyFrame& f, const PyNode& nd) {
   KPLCUR = nd.Z >= PYGROUNDTOL ? 1 : 0;
   PYLAST = nd.Z;
 }
-
-void pyGroundEntry(const PyLayer& ly, const PyNode& nd) { pyKeepGround(ly.IPILE, nd.k); }
 
 bool pyCapRules(const PyLayer& ly, const PyNode& nd) {
   const double xh = XHEAD(ly.IPILE);

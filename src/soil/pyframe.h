@@ -90,13 +90,11 @@ inline bool pyNextNode(PyLayer& ly, PyWalk& w, PyNode& nd);
 inline bool pyBelowGround(PyLayer& ly, const PyWalk& w, PyNode& nd, NodeArray& ES);
 // The walk's steps off its common path: the next non-empty pass (false when
 // none is left); the TABLE J1 factors (KJ1 = 1); the plot-file marks
-// (KPLPAS = PLPAS_PLOT); the set-up's entry of a node at or above the ground;
-// the cap rules of the curve printers (false: skip the node); the diameter
-// with the cap-width rules.
+// (KPLPAS = PLPAS_PLOT); the cap rules of the curve printers (false: skip
+// the node); the diameter with the cap-width rules.
 bool pyNextPass(const PyLayer& ly, PyWalk& w);
 void pyDepthFactors(const PyLayer& ly, PyNode& nd);
 void pyPlotMarks(const PyFrame& f, const PyNode& nd);
-void pyGroundEntry(const PyLayer& ly, const PyNode& nd);
 bool pyCapRules(const PyLayer& ly, const PyNode& nd);
 double pyFrameDiameter(const PyLayer& ly, const PyFrame& f, const PyNode& nd);
 
@@ -195,7 +193,7 @@ inline bool pyBelowGround(PyLayer& ly, const PyWalk& w, PyNode& nd, NodeArray& E
   nd.Z = nd.X - GROUND(ip) - XHEAD(ip);
   if (KPLPAS == PLPAS_PLOT) pyPlotMarks(w.frame, nd);
   if (!(nd.Z >= PYGROUNDTOL)) {
-    if (writes) pyGroundEntry(ly, nd);
+    if (writes) pyKeepGround(ip, nd.k);
     return false;
   }
   if (w.frame.capPass && KPYMODE != PYMODE_ANALYSIS && !pyCapRules(ly, nd)) return false;

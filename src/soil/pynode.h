@@ -21,7 +21,7 @@ constexpr double PYGROUNDTOL = f32(1.0E-6);
 
 // One model call: the layer, the pile and the running values of the layer.
 struct PyLayer {
-  int KPROP = 0, L = 0, IPILE = 0, IPF = 0;
+  int KPROP = 0, L = 0, IPILE = 0;
   int first = 0, last = 0;  // first and last node of the pile in the layer
   double hstep = 0.0;       // node spacing, from the layer's first two nodes
   int m = 0;                // pile whose PFAC/YFAC apply

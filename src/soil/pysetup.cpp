@@ -95,7 +95,7 @@ bool pySetUpServes(int IPILE, int KPROP) {
 void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
               const NodeArray& SMZ, NodeArray& FSM, NodeArray& P) {
   PyLayer ly;
-  ly.IPILE = ly.IPF = ly.m = IPILE;
+  ly.IPILE = ly.m = IPILE;
   ly.KPROP = SETUP(IPILE).kprop;
   ly.pfac = PFAC(IPILE);
   ly.yfac = YFAC(IPILE);
