@@ -70,20 +70,16 @@ void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT) {
                [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
 }
 
-void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6* F0,
+void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6& F0,
               LlpStart* START) {
-  Vec6 f0, f, W = U;
-  if (F0)
-    f0 = *F0;
-  else
-    PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, START);
+  Vec6 f, W = U;
   for (int j = 1; j <= 6; ++j) {
     W[j - 1] = U[j - 1] + (j <= 3 ? translationStep() : rotationStep());
     // The step as the sum holds it.
     const double step = W[j - 1] - U[j - 1];
     PILERESP(IPILE, f, W, ISTAT, TOLFINE, nullptr, START);
     W[j - 1] = U[j - 1];
-    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = (f[i - 1] - f0[i - 1]) / step;
+    for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = (f[i - 1] - F0[i - 1]) / step;
   }
 }
 

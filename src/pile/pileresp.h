@@ -71,15 +71,15 @@ void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT);
 
 // The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)
 // of PILERESP's F with the finer closure TOLFINE, by forward differences
-// from U with the steps of PILESTIF, not symmetrised. Seven PILERESP calls,
-// the first at U itself unless the caller hands in its force F0 there with
-// the same closure (a PileMid of its own call); all share ISTAT and START.
+// from U with the steps of PILESTIF, not symmetrised: six PILERESP calls a
+// step away from U, against the force F0 at U with the same closure that
+// the caller's own call gave (a PileMid of it); all share ISTAT and START.
 // Every lateral solution starts from the same soil moduli and, a step away
 // from U, closes after as many solves as the one at U, so K is the
 // derivative of the response as it is solved; the steps are so small
 // against a pile's movement that the one-sided difference is as close as
 // PILESTIF's central one, with half its pile solutions.
-void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE,
-              const Vec6* F0 = nullptr, LlpStart* START = nullptr);
+void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6& F0,
+              LlpStart* START);
 
 }  // namespace korva

@@ -180,6 +180,7 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
   wrHeading({"  MATERIAL PROPERTIES",
              "  NUMBER" + fX(7) + "YOUNG MODULUS POISSON RATIO" + "   THICKNESS   "},
             2);
+  const double size = PLSIZE(A.COORD);
   for (int r = 1; r <= c.NMATS; ++r) {
     int m = 0;
     double E = 0.0, nu = 0.0, t = 0.0;
@@ -193,7 +194,6 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     if (!(nu > kMinPoisson && nu < kMaxPoisson))
       return refuse(what + "POISSON'S RATIO OUTSIDE -1 TO 0.5");
     if (!(t > 0.0)) return refuse(what + "THICKNESS IS ZERO OR NEGATIVE");
-    const double size = PLSIZE(A.COORD);
     if (t < kThinPlate * size)
       return refuse(what + "THICKNESS " + numText(t) + " IS BELOW 1.0E-3 OF THE PLATE'S SIZE " +
                     numText(size) + ": TOO THIN TO CARRY BENDING");

@@ -202,7 +202,7 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         mid.TOL = closure.tangent;
         LlpStart start;
         PILERESP(P, F, U, ST, closure.force, &mid, &start);
-        PILEDIFF(P, K, U, ST, closure.tangent, &mid.F, &start);
+        PILEDIFF(P, K, U, ST, closure.tangent, mid.F, &start);
         MMUL6(TK.data(), tr.T.data(), K.data(), 6);
         MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
         for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];

@@ -132,7 +132,7 @@ struct Dissection {
       appendSorted(piece);
       return;
     }
-    sortAlong(piece, best.axis == 0 ? g.x : g.y);
+    if (best.axis == 0) sortAlong(piece, g.x);  // bestCut left it sorted along y
     // Below the cut; above it, the nodes that reach below go into the line.
     std::vector<int> below(piece.begin(), piece.begin() + best.at), above, line;
     ++stamp;
@@ -260,12 +260,21 @@ std::vector<int> postorder(const std::vector<int>& parent) {
 
 EliminationOrder eliminationOrder(const NodeGraph& g) {
   const std::vector<int> nd = nestedDissection(g);
-  const std::vector<int> post = postorder(eliminationTree(g, nd));
+  const std::vector<int> tree = eliminationTree(g, nd);
+  const std::vector<int> post = postorder(tree);
+  // A postorder lists every node after its descendants, which leaves the
+  // factor's structure, and so its tree, as they were: the parent of every
+  // position is its old parent, renumbered.
+  const std::vector<int> at = inverse(post);
   EliminationOrder o;
   o.perm.resize(g.n);
-  for (int k = 0; k < g.n; ++k) o.perm[k] = nd[post[k]];
+  o.parent.resize(g.n);
+  for (int k = 0; k < g.n; ++k) {
+    o.perm[k] = nd[post[k]];
+    const int up = tree[post[k]];
+    o.parent[k] = up < 0 ? -1 : at[up];
+  }
   o.inv = inverse(o.perm);
-  o.parent = eliminationTree(g, o.perm);
   return o;
 }
 
