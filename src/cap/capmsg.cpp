@@ -159,6 +159,20 @@ void noConvergenceWarning() {
   flushChannel(IURUN);
 }
 
+void attemptBoundWarning(int NATT, double DTCUR) {
+  const std::string w1 = "     ** WARNING **  LOAD STEPPING STOPPED AFTER" + fI(NATT, 7) +
+                         " STEP ATTEMPTS WITH AN INCREMENT OF" + fE(DTCUR, 12, 4) + " OF THE LOAD";
+  const std::string w2 =
+      fX(5) + fX(15) + "FEWER, LARGER STEPS: RAISE MAXITF, FACINC OR FACMIN OF THE CASE";
+  for (int iu : {IUOUT, IURUN}) {
+    writeLine(iu, "");
+    writeLine(iu, "");
+    writeLine(iu, w1);
+    writeLine(iu, w2);
+  }
+  flushChannel(IURUN);
+}
+
 // The warnings scratch file stays open from one pass to the next: a pass
 // that wrote no warning leaves it empty, and the next one has nothing to
 // empty. The run's end closes it.

@@ -64,6 +64,10 @@ const char* pileFailStatus(int code);
 void nonFiniteCheck(const double* U, const double* F, int n);
 // No step could be halved further: the iteration limit MAXITF in the warning.
 void noConvergenceWarning();
+// The stepping met its bound of attempts: NATT attempts made, the increment
+// DTCUR in use (a fraction of the load), and what the user may raise to
+// reach the full load in fewer attempts.
+void attemptBoundWarning(int NATT, double DTCUR);
 // Around the pile-force sum of an iteration, the only one that writes the
 // pile warnings and counts the piles beyond their curves: the warnings
 // scratch file emptied and open, KWRNAX 1; then written out and left open

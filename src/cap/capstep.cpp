@@ -9,48 +9,33 @@
 #include "model/analysis.h"
 #include "model/estimation.h"
 #include "model/input.h"
+#include "model/loadlevel.h"
 #include "model/working.h"
 
 namespace korva {
-
-namespace {
-
-// Whether the steps left to the full load at the present increment
-// outnumber the attempts left, by more than one step of rounding in the
-// load factor, once a step has converged. The increment never grows again,
-// so the stepping can then only end at the bound of attempts, short of the
-// full load: a runaway whose halved increment converges step after step
-// gives up at once with the steps it has, instead of running its attempts
-// out on steps of that increment (some ten thousand Newton attempts, each of
-// a force and a tangent sum over every pile, for a sliver more load).
-bool cannotReachFullLoad(const CapSteps& steps) {
-  if (!(steps.TCONV > 0.0) || !(steps.DTCUR > 0.0)) return false;
-  const double left = MXLSTEP - steps.NATT + 1;
-  return (1.0 - steps.TCONV) / steps.DTCUR > left + 1.0;
-}
-
-}  // namespace
 
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   if (!firstIncrement(steps.DTCUR, ISTAT)) return false;
   steps.TCUR = steps.DTCUR;
   steps.ISTEP = 0;
   steps.NATT = 0;
+  steps.failed = false;
+  steps.bounded = false;
   for (;;) {
-    // Halved increments that converge carry on at their size: the attempts
-    // are bounded as the steps of the smallest first increment are, and the
-    // results of TCONV stand.
-    if (++steps.NATT > MXLSTEP) {
-      noConvergenceWarning();
+    // Halved increments that converge carry on at their size, step after
+    // step, up to the bound of attempts; the load reached by then stands,
+    // and the warning says why the stepping stopped there.
+    if (steps.NATT == MXLSTEP) {
+      attemptBoundWarning(steps.NATT, steps.DTCUR);
+      // The converged steps are the solution, whatever the attempt that
+      // met the bound ran into.
+      if (steps.TCONV > 0.0) KFAIL = 0;
       steps.failed = true;
+      steps.bounded = true;
       return true;
     }
+    ++steps.NATT;
     ++steps.ISTEP;
-    if (cannotReachFullLoad(steps)) {
-      noConvergenceWarning();
-      steps.failed = true;
-      return true;
-    }
     // The soil movement is scaled with the load of the step.
     SMFAC = steps.TCUR;
     capStepLine(steps.ISTEP, steps.TCUR, steps.DTCUR);
@@ -62,9 +47,8 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     if (a == Attempt::Converged) {
       act.keepStep(act.state);
       steps.TCONV = steps.TCUR;
-      steps.TCUR += steps.DTCUR;
       // The last step lands exactly on the full load.
-      if (steps.TCUR > 1.0 && steps.TCONV < 1.0) steps.TCUR = 1.0;
+      steps.TCUR = nextLoadLevel(steps.TCONV, steps.DTCUR, 1.0);
       // An increment below the resolution of the load factor would solve
       // the same step for ever: the results of TCONV stand.
       if (steps.TCUR <= 1.0 && steps.TCUR > steps.TCONV) continue;
@@ -73,12 +57,9 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     act.restoreStep(act.state);
     // Retry from the last converged state with half the increment, under
     // the same step number; the halved increment serves the later steps too.
-    // A half that no longer moves the load factor (a FACMIN far below the
-    // precision of the factor) ends the stepping as the minimum does.
-    const double h = steps.DTCUR * 0.5;
-    if (FACMIN <= h && steps.TCONV + h > steps.TCONV) {
-      steps.TCUR -= h;
-      steps.DTCUR = h;
+    // A half below FACMIN, or one that no longer moves the load factor (a
+    // FACMIN far below the precision of the factor), ends the stepping.
+    if (retryLevel(steps.TCONV, steps.TCUR, FACMIN, 1.0, steps.TCUR, steps.DTCUR)) {
       --steps.ISTEP;
       continue;
     }

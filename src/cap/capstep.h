@@ -17,13 +17,14 @@ enum class Attempt { Converged, Failed, Stop };
 
 // State of the stepping.
 struct CapSteps {
-  double TCUR = 0.0;    // load factor of the step being solved
-  double DTCUR = 0.0;   // load-factor increment (a halved one stays halved)
-  double TCONV = 0.0;   // load factor of the last converged step, 0 before any
-  int ISTEP = 0;        // step number; a retried step keeps its number
-  int ITER = 0;         // Newton iteration within the step attempt
-  int NATT = 0;         // step attempts so far, retries included
-  bool failed = false;  // the stepping ended on a step that could not be halved
+  double TCUR = 0.0;     // load factor of the step being solved
+  double DTCUR = 0.0;    // load-factor increment (a halved one stays halved)
+  double TCONV = 0.0;    // load factor of the last converged step, 0 before any
+  int ISTEP = 0;         // step number; a retried step keeps its number
+  int ITER = 0;          // Newton iteration within the step attempt
+  int NATT = 0;          // step attempts so far, retries included
+  bool failed = false;   // the stepping ended short of the full load
+  bool bounded = false;  // ... at the bound of MXLSTEP attempts
 };
 
 // An attempt that fails at once, on a singular system or a failed pile
@@ -52,16 +53,17 @@ struct CapStepActions {
 // The load raised from the first increment (FACINC, at most 1) in steps to
 // the full load: every step numbered, SMFAC its load factor, its line on the
 // runtime file, ITER 0, then the attempt. A converged step advances TCUR by
-// DTCUR, the last one landing exactly on 1.0; a failed one is retried from
+// DTCUR, the last one landing exactly on 1.0 (also where the summed
+// increments fall short of it by round-off); a failed one is retried from
 // TCONV with half the increment under the same number. The stepping ends at
 // the full load, when an increment no longer moves the load factor, or
 // (failed) when the half is below FACMIN or no longer moves the factor, with
 // the non-convergence warning unless a singular or non-finite solution
-// ended it; also (failed, with the warning) when MXLSTEP attempts have not
-// reached the full load, or, once a step has converged, as soon as the steps
-// of the increment to the full load outnumber the attempts left. False when
-// the solution ends at once: an increment factor refused (ISTAT ST_FACINC or
-// ST_FACMIN) or an attempt stopped.
+// ended it; also (failed and bounded) after MXLSTEP attempts, with a warning
+// that names the attempts and the increment in use, and the converged steps
+// standing as the solution (KFAIL cleared). False when the solution ends at
+// once: an increment factor refused (ISTAT ST_FACINC or ST_FACMIN) or an
+// attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 
 // What follows the stepping.

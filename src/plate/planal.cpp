@@ -11,6 +11,7 @@
 #include "io/files.h"
 #include "io/progress.h"
 #include "model/analysis.h"
+#include "model/loadlevel.h"
 #include "pile/node2d.h"
 #include "plate/frsolv.h"
 #include "plate/pldeck.h"
@@ -27,8 +28,7 @@ namespace {
 constexpr double kTolerance = 1.0E-4;  // relative convergence limit of every plate run
 constexpr double kTinyNorm = 1.0E-10;  // norms below it count as converged
 // Load-step attempts of one plate run, the failed ones counted too: the deck
-// asks for at most PLMAXSTEP steps (one more where the sum of the
-// increments falls just short of TEND), and as many again are left for the
+// asks for at most PLMAXSTEP steps, and as many again are left for the
 // halvings of steps that fail, as a run that converges with some trouble
 // needs. A run past it ends short of TEND with its message.
 constexpr int kMaxAttempts = 2 * PLMAXSTEP;
@@ -247,9 +247,7 @@ int stepLoop(PlateArrays& A) {
       s.TTRACE += omp_get_wtime() - t0;
       if (status != 0) return status;
       s.TCONV = s.TCUR;
-      double next = s.TCUR + s.DTCUR;
-      if (next > c.TEND && s.TCUR < c.TEND) next = c.TEND;
-      s.TCUR = next;
+      s.TCUR = nextLoadLevel(s.TCONV, s.DTCUR, c.TEND);
       ++s.ISTEP;
       continue;
     }
@@ -262,22 +260,6 @@ int stepLoop(PlateArrays& A) {
 }
 
 }  // namespace
-
-bool retryLevel(double TCONV, double FAILED, double DTMIN, double TEND, double& TCUR,
-                double& DTCUR) {
-  // From the last converged level, never below it: after a failure at a
-  // level cut to TEND, the level less the halved increment would lie below
-  // the level already reached.
-  double dt = DTCUR, level = FAILED;
-  do {
-    dt *= 0.5;
-    if (dt < DTMIN) return false;
-    level = std::min(TCONV + dt, TEND);
-  } while (level >= FAILED);
-  DTCUR = dt;
-  TCUR = level;
-  return true;
-}
 
 std::string traceName(const std::string& listing) {
   const std::string sfx = PLSFXLIST;

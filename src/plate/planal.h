@@ -53,13 +53,6 @@ PlateOutcome PLDECKCHK();
 // sections (PLINPUT). Returns 0 or the status of the refusal.
 int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
 
-// After an attempt at FAILED that did not converge: the increment DTCUR is
-// halved and the retry level TCUR is the last converged level TCONV plus
-// it (at most TEND), halving again while that would repeat the failed
-// level. Returns false, leaving TCUR, when the increment falls below DTMIN.
-bool retryLevel(double TCONV, double FAILED, double DTMIN, double TEND, double& TCUR,
-                double& DTCUR);
-
 // The debug trace's name for the listing's name.
 std::string traceName(const std::string& listing);
 

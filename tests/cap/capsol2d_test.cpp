@@ -659,8 +659,8 @@ TEST(PlaneCap, FirstIterationOfAStepNeverConvergesEvenWithoutIncrement) {
 }
 
 TEST(PlaneCap, LoadFactorGrowsByAdditionAndTheLastStepLandsOnTheFullLoad) {
-  // Ten additions of 0.1 give 0.9999999999999999: the tenth step runs just
-  // below the full load (printed 1.0000) and an eleventh lands on 1.0.
+  // Ten additions of 0.1 give 0.9999999999999999: the tenth step is the full
+  // load itself, and no eleventh step is taken on an increment of round-off.
   threeRows();
   CapRun r;
   FACINC = 0.1;
@@ -668,8 +668,7 @@ TEST(PlaneCap, LoadFactorGrowsByAdditionAndTheLastStepLandsOnTheFullLoad) {
   ASSERT_EQ(r.solve({6.0E5, 0.0, 0.0}), 0);
   const std::string run = r.run.text();
   EXPECT_TRUE(has(run, "     STEP    10, TCUR     1.0000, DTCUR     0.1000\n")) << run;
-  EXPECT_TRUE(has(run, "     STEP    11, TCUR     1.0000, DTCUR     0.1000\n"));
-  EXPECT_FALSE(has(run, "STEP    12"));
+  EXPECT_FALSE(has(run, "STEP    11"));
   EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
   EXPECT_NEAR(capDisplacement()[0], 0.15, 1.0E-9);
 }

@@ -150,10 +150,9 @@ TEST(CapSteps, HalvingEndsBelowTheMinimumIncrement) {
 }
 
 // FACMIN far below the precision of the load factor: after the step at 0.5
-// has converged, the halving of the failing next step ends, never retrying
-// the load factor already solved, once the steps of the half to the full
-// load outnumber the attempts left (2^14 against 9,987: fifteen attempts),
-// long before the half would no longer move 0.5 (2^-53).
+// has converged, the failing next step is halved, never retrying the load
+// factor already solved, until the half no longer moves 0.5 (2^-54): the
+// attempts at 1.0 and at 0.5 + 2^-k for k = 2 to 53, then the warning.
 TEST(CapSteps, HalvingEndsWhenTheHalfNoLongerMovesTheLoadFactor) {
   ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
   Script s;
@@ -162,10 +161,12 @@ TEST(CapSteps, HalvingEndsWhenTheHalfNoLongerMovesTheLoadFactor) {
   int ISTAT = 0;
   ASSERT_TRUE(run(s, 0.5, 1.0E-300, ISTAT));
   EXPECT_TRUE(s.steps.failed);
+  EXPECT_FALSE(s.steps.bounded);
   EXPECT_EQ(s.steps.TCONV, 0.5);
   EXPECT_EQ(s.steps.ISTEP, 2);
-  ASSERT_EQ(s.seen.size(), 15U);
+  ASSERT_EQ(s.seen.size(), 54U);
   for (std::size_t k = 1; k < s.seen.size(); ++k) EXPECT_GT(s.seen[k].TCUR, 0.5) << k;
+  EXPECT_EQ(s.seen.back().TCUR, 0.5 + 0x1p-53);
   EXPECT_NE(out.text().find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos);
   run_.text();
 }
@@ -192,64 +193,91 @@ TEST(CapSteps, StopAndRefusedIncrementEndTheSolutionAtOnce) {
   run_.text();
 }
 
-// The bound of MXLSTEP step attempts. A halved increment stays halved, so
-// once a step has converged at an increment whose steps to the full load
-// outnumber the attempts left, the stepping gives up at once with the
-// no-convergence warning and the results of that step, as the bound would
-// end it some ten thousand attempts later; while the full load can still be
-// reached, the steps go on to it.
-TEST(CapSteps, StepsThatCannotReachTheFullLoadWithinTheAttemptsGiveUpAtOnce) {
+// The bound of MXLSTEP step attempts. A halved increment stays halved, and
+// steps of it go on converging up to the bound; the load reached then stands
+// as the solution, with a warning that names the attempts and the increment
+// in use, also when the attempt that met the bound failed on a pile without
+// closure. While the full load can be reached within the bound, the steps
+// go on to it.
+TEST(CapSteps, StepsGoOnToTheFullLoadOrTheBoundOfAttempts) {
   struct Row {
     const char* what;
     double facinc;
     // Whether attempt n, at the increment dt, converges.
     bool (*converges)(int n, double dt);
-    int attempts;  // made (give or take the step that lands on the full load)
+    int kfail;  // the failure code a failed attempt leaves
+    double facmin;
+    int attempts;  // made
     double tconv;  // load factor reached
-    bool failed;
+    bool bounded;
   };
+  const double runaway = 1.0E-3 / 512.0;
   const Row rows[] = {
-      // FACINC 1E-3, FACMIN 1E-6: nine halvings to 1E-3 / 512, which would
-      // take half a million steps; the first step that converges is the last.
-      {"runaway", 1.0E-3, [](int, double dt) { return dt <= 2.0E-6; }, 10, 1.0E-3 / 512.0, true},
-      // Halved three times after 450 steps: 4,400 steps of 1.25E-4 are left
-      // for 9,548 attempts, and the full load is reached.
-      {"reachable", 1.0E-3, [](int n, double dt) { return n <= 450 || dt <= 1.25E-4; },
+      // FACINC 1E-3, FACMIN 1E-6: nine halvings to 1E-3 / 512, then steps of
+      // it to the bound.
+      {"runaway", 1.0E-3, [](int, double dt) { return dt <= 2.0E-6; }, 0, 1.0E-6, MXLSTEP,
+       (MXLSTEP - 9) * runaway, true},
+      // The same where the last attempt fails on a pile that does not close
+      // and is halved once more: the converged steps are reported all the
+      // same.
+      {"runaway, piles not closing", 1.0E-3,
+       [](int n, double dt) { return dt <= 2.0E-6 && n < MXLSTEP; }, KF_NOCLOSE, 1.0E-9, MXLSTEP,
+       (MXLSTEP - 10) * runaway, true},
+      // Halved three times after 450 steps: 4,400 steps of 1.25E-4 reach the
+      // full load.
+      {"reachable", 1.0E-3, [](int n, double dt) { return n <= 450 || dt <= 1.25E-4; }, 0, 1.0E-6,
        450 + 3 + 4400, 1.0, false},
-      // FACINC 1E-4 halved once after 9,000 steps: 2,000 steps of 5E-5 are
-      // left for 1,000 attempts, and none is made.
-      {"late halving", 1.0E-4, [](int n, double dt) { return n <= 9000 || dt <= 5.0E-5; }, 9001,
-       0.9, true},
+      // FACINC 1E-4 halved once after 9,000 steps: the 1,000 attempts left
+      // take steps of 5E-5 to 0.95.
+      {"late halving", 1.0E-4, [](int n, double dt) { return n <= 9000 || dt <= 5.0E-5; }, 0,
+       1.0E-6, MXLSTEP, 0.9 + 1000 * 5.0E-5, true},
+      // Steps of 0.1 reach the full load in ten, the tenth exactly at 1.0.
+      {"tenths", 0.1, [](int, double) { return true; }, 0, 0.1, 10, 1.0, false},
   };
   for (const Row& row : rows) {
-    ChannelFile run_(IURUN, "run.txt");
+    ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
     struct Scripted {
       CapSteps steps;
       bool (*converges)(int, double);
+      int kfail;
       int attempts = 0;
-    } sc{{}, row.converges};
+    } sc{{}, row.converges, row.kfail};
     int ISTAT = 0;
     FACINC = row.facinc;
-    FACMIN = 1.0E-6;
+    FACMIN = row.facmin;
     MAXITF = 10;
     KFAIL = 0;
     const CapStepActions act{&sc, [](void*) {},
                              [](void* state, int&) {
                                auto& t = *static_cast<Scripted*>(state);
                                ++t.attempts;
-                               return t.converges(t.attempts, t.steps.DTCUR) ? Attempt::Converged
-                                                                             : Attempt::Failed;
+                               if (t.converges(t.attempts, t.steps.DTCUR))
+                                 return Attempt::Converged;
+                               KFAIL = t.kfail;
+                               return Attempt::Failed;
                              },
                              [](void*) {}, [](void*) {}};
     EXPECT_TRUE(loadSteps(sc.steps, act, ISTAT)) << row.what;
     EXPECT_EQ(ISTAT, 0) << row.what;
-    EXPECT_LE(sc.attempts, MXLSTEP) << row.what;
-    EXPECT_NEAR(sc.attempts, row.attempts, 1) << row.what;
+    EXPECT_EQ(sc.attempts, row.attempts) << row.what;
     EXPECT_NEAR(sc.steps.TCONV, row.tconv, 1.0E-9) << row.what;
-    EXPECT_EQ(sc.steps.failed, row.failed) << row.what;
-    // A step converged: the solution reports it, not a failure of the first step.
+    if (!row.bounded) {
+      EXPECT_EQ(sc.steps.TCONV, 1.0) << row.what;
+    }
+    EXPECT_EQ(sc.steps.failed, row.bounded) << row.what;
+    EXPECT_EQ(sc.steps.bounded, row.bounded) << row.what;
+    EXPECT_EQ(KFAIL, 0) << row.what;
     EXPECT_GT(sc.steps.ISTEP, 1) << row.what;
-    EXPECT_EQ(run_.text().find("PILE CAP DISPL DOES NOT CONVERGE") != std::string::npos, row.failed)
-        << row.what;
+    const std::string o = out.text(), r = run_.text();
+    EXPECT_EQ(o.find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos) << row.what;
+    const std::string bound =
+        "LOAD STEPPING STOPPED AFTER  10001 STEP ATTEMPTS WITH AN INCREMENT OF";
+    EXPECT_EQ(o.find(bound) != std::string::npos, row.bounded) << row.what << o;
+    EXPECT_EQ(r.find(bound) != std::string::npos, row.bounded) << row.what;
+    if (row.bounded) {
+      EXPECT_NE(o.find("FEWER, LARGER STEPS: RAISE MAXITF, FACINC OR FACMIN OF THE CASE"),
+                std::string::npos);
+    }
   }
+  KFAIL = 0;
 }

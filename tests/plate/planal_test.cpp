@@ -198,27 +198,4 @@ TEST(PlateRun, DeckCheckAdmitsAtMostTenThousandSteps) {
   }
 }
 
-TEST(PlateRun, RetryLevelHalvesFromTheLastConvergedLevel) {
-  struct Case {
-    double tconv, failed, dt, dtmin;
-    bool ok;
-    double level, newDt;
-    const char* source;
-  };
-  const Case cases[] = {
-      {0.3, 0.6, 0.3, 0.1, true, 0.45, 0.15, "a failure at 0.6 after 0.3: halfway back"},
-      {0.9, 1.0, 0.3, 0.01, true, 0.975, 0.075, "failed at the level cut to TEND"},
-      {0.0, 0.5, 0.5, 0.25, true, 0.25, 0.25, "a halved increment equal to DTMIN is used"},
-      {0.0, 0.5, 0.5, 0.3, false, 0.0, 0.5, "below DTMIN: no retry"},
-  };
-  for (const Case& c : cases) {
-    double level = -1.0, dt = c.dt;
-    EXPECT_EQ(retryLevel(c.tconv, c.failed, c.dtmin, 1.0, level, dt), c.ok) << c.source;
-    if (!c.ok) continue;
-    EXPECT_NEAR(level, c.level, 1.0E-15) << c.source;
-    EXPECT_EQ(dt, c.newDt) << c.source;
-    EXPECT_GT(level, c.tconv) << c.source;
-  }
-}
-
 }  // namespace
