@@ -83,32 +83,104 @@ struct Cap3D {
   // Passive resistance of the embedded cap in the last iteration: the forces
   // along Y and Z (magnitudes) and the X of their line of action.
   double PASSY = 0.0, PASSZ = 0.0, PASSX = 0.0;
+  // The farthest pile head from the origin (length), which carries a cap
+  // rotation into the largest pile-head movement, and the closure of the
+  // piles' lateral solutions of the present iteration (length, 0: TOLPIL).
+  double LARM = 0.0;
+  double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
+  // The sense of the cap's movement along Y and along Z that the leading
+  // and trailing rows of the reduction factors were last taken from.
+  double SENSEY = 1.0, SENSEZ = 1.0;
 };
 
 // ---- Newton iteration -------------------------------------------------------------
+
+// How much finer than the cap's convergence test the piles close: the
+// noise their closure leaves in the head forces moves the cap by about as
+// much as it leaves in the pile deflections.
+constexpr double kPileNoise = 0.1;
+
+double farthestHead() {
+  double l = 0.0;
+  for (int i = 1; i <= NPILES; ++i)
+    l = std::max(l, std::sqrt(CorX(i) * CorX(i) + CorY(i) * CorY(i) + CorZ(i) * CorZ(i)));
+  return l;
+}
+
+// The closure the piles need in this iteration. The cap's test is relative
+// to the step's own movement, while a pile solution closes to the absolute
+// TOLPIL: a small step moves the pile heads by little more than the noise
+// of that closure, and its iterations would cycle on the noise. The piles
+// then close finer, to a tenth of TOLCAP times the movement of the pile
+// heads over the step so far (its translation, and its rotation carried to
+// the farthest head); only where that is finer than TOLPIL, and not in the
+// first iteration of a step, which has not moved yet and is never accepted.
+double pileClosure(const Cap3D& s) {
+  double d = 0.0, r = 0.0;
+  VNORM6(s.DUSTEP, d, r);
+  return kPileNoise * TOLCAP * (d + r * s.LARM);
+}
 
 // The pile forces F at U: the only evaluation of the iteration that writes
 // the pile warnings and counts the piles beyond their curves.
 void pileForces(Cap3D& s, int& ISTAT) {
   beginWarningPass();
-  FVEC(s.F, s.U, ISTAT);
+  FVEC(s.F, s.U, ISTAT, s.TOLFINE);
   endWarningPass();
+}
+
+// A horizontal component of the cap's movement below this fraction of the
+// lateral movement of the farthest pile head (the cap's horizontal
+// translation and its twist carried there) is the noise of the solution,
+// not a direction.
+constexpr double kNegligibleMove = 1.0E-4;
+// A horizontal translation of less than this fraction of the movement the
+// twist gives the farthest head does not tell how the piles move: each
+// moves about the twist's centre, and the translation is what the factors
+// themselves make of the group's asymmetry, changing sign with them from
+// one iteration to the next.
+constexpr double kTwistDominated = 0.1;
+
+// The sense of the cap's movement along one axis from which the leading
+// and trailing rows are taken: that of the movement where it gives a
+// direction; otherwise that of the load along the axis, or, with no load
+// there either, the sense kept from the last iteration (at rest, the
+// positive one).
+void keepSense(double& sense, bool direction, double u, double load) {
+  if (direction)
+    sense = u < 0.0 ? -1.0 : 1.0;
+  else if (load != 0.0)
+    sense = load < 0.0 ? -1.0 : 1.0;
 }
 
 // p-multipliers of closely spaced piles for the direction in which the cap
 // moves now: the factors for movement along Y and along Z combined by the
 // direction cosines of the horizontal movement (or of the horizontal load
-// before the cap has moved, or of the direction given in the input).
-void reestimateFactors(const Cap3D& s) {
+// before the cap has moved, or of the direction given in the input). A
+// component that gives no direction (negligible, or a translation that a
+// twist dominates) keeps the sense the factors were taken from, so that it
+// cannot swap the leading and trailing rows between iterations, and counts
+// as no movement in the direction cosines. A cap at rest takes the
+// positive senses.
+void reestimateFactors(Cap3D& s) {
+  const double transl = std::hypot(s.U[1], s.U[2]), twist = std::fabs(s.U[3]) * s.LARM;
+  const double noise = kNegligibleMove * (transl + twist);
+  const bool moves = transl > 0.0 && transl >= kTwistDominated * twist;
+  const bool alongY = moves && std::fabs(s.U[1]) > noise;
+  const bool alongZ = moves && std::fabs(s.U[2]) > noise;
   if (KRFMODE == 1) {
-    REDFACY(s.U[1] < 0.0 ? -1.0 : 1.0);
-    REDFACZ(s.U[2] < 0.0 ? -1.0 : 1.0);
+    if (transl + twist > 0.0) {
+      keepSense(s.SENSEY, alongY, s.U[1], s.load[1]);
+      keepSense(s.SENSEZ, alongZ, s.U[2], s.load[2]);
+    }
+    REDFACY(s.SENSEY);
+    REDFACZ(s.SENSEZ);
     for (int i = 1; i <= NPILES; ++i) {
       PFACY(i) = PFAC(i);
       YFACY(i) = YFAC(i);
     }
   }
-  double a = std::fabs(s.U[1]), b = std::fabs(s.U[2]);
+  double a = alongY ? std::fabs(s.U[1]) : 0.0, b = alongZ ? std::fabs(s.U[2]) : 0.0;
   if (a == 0.0 && b == 0.0) {
     a = std::fabs(s.load[1]);
     b = std::fabs(s.load[2]);
@@ -164,7 +236,7 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
 // added to it and to the pile forces F. False when a status in ISTAT ends
 // the solution.
 bool tangent(Cap3D& s, int& ISTAT) {
-  STIFF(s.K, s.U, ISTAT);
+  STIFF(s.K, s.U, ISTAT, s.TOLFINE);
   if (ISTAT != 0) return false;
   if (KCAPOPT > 0 && !addEmbeddedCap(s, ISTAT)) return false;
   // The embedded cap's evaluations as a pseudo-pile are over.
@@ -263,6 +335,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
+    s.TOLFINE = pileClosure(s);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
@@ -319,6 +392,7 @@ Attempt attemptStep(void* state, int& ISTAT) { return newtonAttempt(solution(sta
 void keepStep(void* state) {
   Cap3D& s = solution(state);
   s.USAVE = s.U;
+  s.TOLKEEP = s.TOLFINE;
   std::copy_n(s.DUV, 12, s.DUVSAVE);
 }
 
@@ -335,7 +409,9 @@ void restoreStep(void* state) {
 // solution set ISTAT.
 bool pileRecordPass(Cap3D& s, int& ISTAT) {
   openChannel(IUENVS, FNENVS.view());
-  FVEC(s.F, s.U, ISTAT);
+  // The piles close as in the iteration that settled the cap, so that their
+  // head forces balance the load the cap was brought into equilibrium with.
+  FVEC(s.F, s.U, ISTAT, s.TOLKEEP);
   closeChannel(IUENVS);
   if (ISTAT != 0) return false;
   KPRTNOD = IPRINT;
@@ -482,6 +558,7 @@ void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], 
   s.load = LOAD;
   std::copy_n(LOAD, 6, s.LOAD0.data());
   s.pointMode = specifiedPoint(KIND);
+  s.LARM = farthestHead();
   if (s.pointMode) {
     std::copy_n(FPT, 6, s.FPT);
     std::copy_n(DPT, 6, s.DPT);

@@ -24,28 +24,28 @@ Tab1<PileShare> SHARE(PILES);
 
 // The head of pile P displaced by T x U; TT carries the head's force, and
 // TT (.) T its tangent, to the origin.
-void pileForce(int P, const Vec6& U, int& ISTAT, Vec6& F) {
+void pileForce(int P, const Vec6& U, int& ISTAT, double TOLFINE, Vec6& F) {
   Mat6 TT, T, R, RT;
   PTRANS(P, TT, T, R, RT);
   Vec6 uh, fh;
   MATVEC6(uh, T, U);
-  PILERESP(P, fh, uh, ISTAT);
+  PILERESP(P, fh, uh, ISTAT, TOLFINE);
   MATVEC6(F, TT, fh);
 }
 
-void pileTangent(int P, const Vec6& U, int& ISTAT, Mat6& K) {
+void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, Mat6& K) {
   Mat6 TT, T, R, RT, kh, kt;
   PTRANS(P, TT, T, R, RT);
   Vec6 uh;
   MATVEC6(uh, T, U);
-  PILESTIF(P, kh, uh, ISTAT);
+  PILESTIF(P, kh, uh, ISTAT, TOLFINE);
   MMUL6(kt.data(), kh.data(), T.data(), 6);
   MMUL6(K.data(), TT.data(), kt.data(), 6);
 }
 
 }  // namespace
 
-void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
+void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE) {
   // The displacement every thread reads, copied once (before F is cleared,
   // should the caller hand in one array for both), written by none.
   const Vec6 u = U;
@@ -56,20 +56,21 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT) {
   // Pile work in every pass: its time is parallel time also in the print
   // and stiffness passes, whose writing the result writers time themselves.
   PILELOOP(
-      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, SHARE(P).force); },
+      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileForce(P, u, st, TOLFINE, SHARE(P).force); },
       [&](int P, int st) {
         if (st != 0) return;
         for (int i = 0; i < 6; ++i) F[i] += SHARE(P).force[i];
       });
 }
 
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT) {
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
   K.fill(0.0);
   if (ISTAT != 0) return;
   setNodeIncrements();
   const Vec6 u = U;
   PILELOOP(
-      NPILES, ISTAT, TPAR, [&](int P, int& st) { pileTangent(P, u, st, SHARE(P).tangent); },
+      NPILES, ISTAT, TPAR,
+      [&](int P, int& st) { pileTangent(P, u, st, TOLFINE, SHARE(P).tangent); },
       [&](int P, int) {
         for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];
       });

@@ -37,13 +37,14 @@ namespace korva {
 // whose evaluation ends with a non-zero status adds nothing, the other piles
 // are still evaluated, and ISTAT takes the code of the last such pile in
 // pile order (a fatal code: the analysis must stop). ISTAT not 0 on entry:
-// F = 0 and nothing is evaluated.
-void FVEC(Vec6& F, const Vec6& U, int& ISTAT);
+// F = 0 and nothing is evaluated. TOLFINE, length: the finer closure of the
+// piles' lateral solutions (pile/pileresp.h), 0 for the case's TOLPIL alone.
+void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
 
 // U cap displacement at the origin, not changed. Out: K the sum over the
 // piles of TT x (PILESTIF stiffness at the head) x T, all 36 elements, not
 // symmetrised. Every pile's matrix is added, also a failed pile's (zero when
-// its evaluations ended with a status); ISTAT as in FVEC.
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT);
+// its evaluations ended with a status); ISTAT and TOLFINE as in FVEC.
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
 
 }  // namespace korva

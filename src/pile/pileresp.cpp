@@ -62,12 +62,12 @@ double rotationStep() { return f32(1.0E-11); }
 
 }  // namespace
 
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT) {
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
   // The unperturbed evaluation first, as the pile's state of this tangent.
   Vec6 f0;
-  PILERESP(IPILE, f0, U, ISTAT);
+  PILERESP(IPILE, f0, U, ISTAT, TOLFINE);
   centralDiff6(K, U, translationStep(), rotationStep(),
-               [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT); });
+               [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT, TOLFINE); });
 }
 
 void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6& F0,

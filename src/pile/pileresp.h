@@ -65,9 +65,10 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.
 // the pile at its head, global axes, K(i, j) = dF(i) / dU(j) of PILERESP's F
 // by central differences (steps 1.0E-7 in, or 2.54E-9 m when IUNITS is 2,
 // on the translations and 1.0E-11 rad on the rotations, single precision),
-// not symmetrised. Thirteen PILERESP calls, the first at U itself; all share
-// ISTAT, so a fatal code of one call leaves the later ones at F = 0.
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT);
+// not symmetrised. Thirteen PILERESP calls, the first at U itself, each with
+// the closure TOLFINE; all share ISTAT, so a fatal code of one call leaves
+// the later ones at F = 0.
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
 
 // The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)
 // of PILERESP's F with the finer closure TOLFINE, by forward differences

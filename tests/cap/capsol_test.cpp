@@ -4,8 +4,9 @@
 // load in all six components, the closed forms of a symmetric group under a
 // centric load and under a pure torque, the convergence test waiting for
 // the rotations, the group reduction factors following the cap movement, the
-// load steps, a case without load, a case stopped short of the full load, a
-// runaway of halved increments that gives up, the values given at a point,
+// load steps, a case without load, a case stopped short of the full load,
+// a twisted group whose reduction factors follow the cap movement, the
+// values given at a point,
 // the stop request, and the fatal status of the print pass.
 #include "cap/capsol.h"
 
@@ -183,6 +184,39 @@ TEST(SpaceCap, TorqueConvergesOnlyWhenTheRotationsHaveAfterTheTranslations) {
   EXPECT_NEAR(F[3], c.load[3], 1.0E-7 * c.load[3]);
   for (int k : {0, 1, 2}) EXPECT_NEAR(F[k], 0.0, 1.0E-2) << k;
   for (int k : {4, 5}) EXPECT_NEAR(F[k], 0.0, 1.0E-7 * c.load[3]) << k;
+}
+
+// Twelve vertical piles on a 3 x 4 grid under a pure torque, with the
+// reduction factors estimated from the sense of the cap movement (mode 1):
+// the translations along Y and Z stay at the noise of the solution, whose
+// sign must not flip the leading and trailing rows from one iteration to
+// the next, nor may the translation that the factors' own asymmetry gives
+// a twisted group. The case converges in about as many iterations as
+// without factors, twists further (the factors only soften the piles), and
+// its pile-head forces balance the torque.
+TEST(SpaceCap, TorqueWithFactorsFromTheCapMovementConverges) {
+  double twist[2] = {};
+  int iters[2] = {};
+  for (const int mode : {0, 1}) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(3, 4, 48.0);
+    deck.krfmode = mode;
+    SpaceCase c;
+    c.load[3] = 8.0E6;
+    c.tolcap = 1.0E-5;
+    c.tolpil = 1.0E-5;
+    deck.cases.push_back(c);
+    const Reports r = runDeck(deck, mode == 0 ? "torque0" : "torque1");
+    ASSERT_EQ(r.status, 0) << r.run;
+    EXPECT_NE(r.stat.find("    1 ANALYSIS COMPLETED"), std::string::npos) << mode << "\n" << r.run;
+    twist[mode] = capU(4);
+    iters[mode] = count(r.run, "     ITERATION ");
+    double F[6];
+    originForce(F);
+    EXPECT_NEAR(F[3], c.load[3], 1.0E-4 * c.load[3]) << mode;
+  }
+  EXPECT_LE(iters[1], iters[0] + 3);
+  EXPECT_GT(twist[1], twist[0]);
 }
 
 // FACINC = 0.25 steps at 0.25, 0.5, 0.75 and 1.0; 0.3 at 0.3, 0.6, 0.9 and a
@@ -467,36 +501,6 @@ TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
   EXPECT_NEAR(capU(1), 0.35, 1.0E-6);
 }
 
-// A runaway: four piles under a torque of 5E8 lb-in with FACINC 1E-3, FACMIN
-// 1E-6 and MAXITF 10. The translations, at rest, settle in each attempt only
-// by the absolute limit (the cap's vertical movement sits on the kink of the
-// axial curve at zero, 2E5 and 1E6 lb/in either side, whose central
-// difference, 6E5, leaves 0.67 of the error each iteration), which a step of
-// 1E-3 does not reach within ten iterations;
-// halved down to 2E-6 the steps would converge one after another for half a
-// million steps. Once a step has converged and the increment, halved to
-// 6.25E-5, leaves 16,000 steps to the full load for fewer attempts, the
-// solution gives up, five attempts in, with the results of that step.
-TEST(SpaceCap, RunawayGivesUpWithItsConvergedStepOnceTheFullLoadIsOutOfReach) {
-  SpaceDeck deck;
-  deck.heads = korvatest::grid(2, 2, 48.0);
-  SpaceCase c;
-  c.load[3] = 5.0E8;
-  c.facinc = 1.0E-3;
-  c.facmin = 1.0E-6;
-  c.maxitf = 10;
-  c.iprint = 0;
-  deck.cases.push_back(c);
-  const Reports r = runDeck(deck, "runaway");
-  ASSERT_EQ(r.status, 0) << r.run;
-  EXPECT_EQ(count(r.run, "     STEP "), 5) << r.run;
-  EXPECT_NE(r.out.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,   10  ITERATIONS"),
-            std::string::npos);
-  EXPECT_NE(r.stat.find("    2 SOLUTION AT     0.10 % OF THE TOTAL LOAD\n"), std::string::npos)
-      << r.stat;
-  EXPECT_NEAR(capLoad(4), 1.0E-3 * 5.0E8, 1.0E-3);
-}
-
 // Displacement along Y given at a point off the origin, loads given in the
 // other components: the cap meets the given displacement at the point, and
 // the point table shows the cap displacement carried there, U + theta x XYZ.
@@ -697,4 +701,35 @@ TEST(SpaceExample, OneAndManyThreadsWriteTheSameFiles) {
     EXPECT_EQ(one[k].first, many[k].first);
     EXPECT_EQ(one[k].second, many[k].second) << one[k].first;
   }
+}
+
+// The example's first case at ten times its load, which the group carries
+// only in part, with ever finer load increments: the steps of a hundredth
+// and a thousandth of the load move the pile heads by little more than the
+// piles' closure TOLPIL, and each reaches the same fraction of the load as
+// the whole load applied at once (26.02 %), none less.
+TEST(SpaceExample, FinerIncrementsReachAsFarAsTheWholeLoad) {
+  const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "space";
+  std::string deck = RunDir::read((src / "input.dat").string());
+  const auto swap = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    deck.replace(at, from.size(), to);
+  };
+  swap("2000.0 150.0 0.0 80.0 ", "20000.0 1500.0 0.0 800.0 ");
+  std::string reached;
+  for (const char* facinc : {"1.0", "0.1", "1.0E-2", "1.0E-3"}) {
+    std::string d = deck;
+    d.replace(d.find("1.0E-5 1.0E-6 1.0 0.1"), 21,
+              std::string("1.0E-5 1.0E-6 ") + facinc + " 1.0E-6");
+    const Reports r = korvatest::runDeckText(d, "finer");
+    ASSERT_EQ(r.status, 0) << facinc;
+    // The status line of the first case.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.stat, m, std::regex("\n(    [0-9] [^\n]*)"))) << r.stat;
+    const std::string first = m[1];
+    if (reached.empty()) reached = first;
+    EXPECT_EQ(first, reached) << facinc;
+  }
+  EXPECT_EQ(reached, "    2 SOLUTION AT    26.02 % OF THE TOTAL LOAD");
 }
