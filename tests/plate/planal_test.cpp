@@ -69,7 +69,8 @@ TEST(PlateRun, SmallPlateReportsAsGolden) {
 }
 
 TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
-  // Source: the stepping rules; the last step is cut to TEND and never
+  // Source: the stepping rules; the last step is cut to TEND (or lands on
+  // it where the summed increments fall short by round-off) and is never
   // repeated. (A first level beyond TEND, which would run no step, refuses
   // the deck: PlateDeckReader.)
   struct Case {
@@ -80,6 +81,10 @@ TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
       {"    0.3000    0.0000    1.0000    0.1000        10  0.10000E-03", {0.3, 0.6, 0.9, 1.0}},
       {"    0.4000    0.0000    1.0000    0.1000        10  0.10000E-03", {0.4, 0.8, 1.0}},
       {"    1.0000    0.0000    1.0000    0.1000        10  0.10000E-03", {1.0}},
+      // Ten increments of 0.1 sum to 0.9999999999999999: the tenth step is
+      // the final level, and no eleventh is taken on the round-off.
+      {"    0.1000    0.0000    1.0000    0.0100        10  0.10000E-03",
+       {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}},
   };
   for (const Case& c : cases) {
     PlateRunDir run("pllevels");
