@@ -95,30 +95,11 @@ struct Cap3D {
 
 // ---- Newton iteration -------------------------------------------------------------
 
-// How much finer than the cap's convergence test the piles close: the
-// noise their closure leaves in the head forces moves the cap by about as
-// much as it leaves in the pile deflections.
-constexpr double kPileNoise = 0.1;
-
 double farthestHead() {
   double l = 0.0;
   for (int i = 1; i <= NPILES; ++i)
     l = std::max(l, std::sqrt(CorX(i) * CorX(i) + CorY(i) * CorY(i) + CorZ(i) * CorZ(i)));
   return l;
-}
-
-// The closure the piles need in this iteration. The cap's test is relative
-// to the step's own movement, while a pile solution closes to the absolute
-// TOLPIL: a small step moves the pile heads by little more than the noise
-// of that closure, and its iterations would cycle on the noise. The piles
-// then close finer, to a tenth of TOLCAP times the movement of the pile
-// heads over the step so far (its translation, and its rotation carried to
-// the farthest head); only where that is finer than TOLPIL, and not in the
-// first iteration of a step, which has not moved yet and is never accepted.
-double pileClosure(const Cap3D& s) {
-  double d = 0.0, r = 0.0;
-  VNORM6(s.DUSTEP, d, r);
-  return kPileNoise * TOLCAP * (d + r * s.LARM);
 }
 
 // The pile forces F at U: the only evaluation of the iteration that writes
@@ -335,7 +316,9 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
-    s.TOLFINE = pileClosure(s);
+    double dsp = 0.0, rot = 0.0;
+    VNORM6(s.DUSTEP, dsp, rot);
+    s.TOLFINE = pileClosure(dsp, rot, s.LARM);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;

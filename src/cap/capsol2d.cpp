@@ -27,6 +27,7 @@
 #include "cap/capsol2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cap/capmsg.h"
 #include "cap/capnum.h"
@@ -96,6 +97,11 @@ struct Cap2D {
   // its solution, the companion vector, the sum of the solutions of the
   // step and their running total since the call began.
   double DFUV[6] = {}, DDUV[6] = {}, RUV[6] = {}, UDUV[6] = {}, DUV[6] = {};
+  // The farthest pile head from the origin (length), and the closure of the
+  // piles' lateral solutions of the present iteration and of the last
+  // converged step (length, 0: TOLPIL).
+  double LARM = 0.0;
+  double TOLFINE = 0.0, TOLKEEP = 0.0;
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -104,7 +110,7 @@ struct Cap2D {
 // the pile warnings and counts the piles beyond their curves.
 void pileForces(Cap2D& s, int& ISTAT) {
   beginWarningPass();
-  FVEC2D(s.F, s.U, ISTAT);
+  FVEC2D(s.F, s.U, ISTAT, s.TOLFINE);
   endWarningPass();
 }
 
@@ -149,12 +155,12 @@ bool tangent(Cap2D& s, const Mat3& P, int& ISTAT) {
   for (int j = 0; j < 3; ++j) {
     Vec3 u = s.U;
     u[j] -= step[j];
-    FVEC2D(Fm[j], u, ISTAT);
+    FVEC2D(Fm[j], u, ISTAT, s.TOLFINE);
   }
   for (int j = 0; j < 3; ++j) {
     Vec3 u = s.U;
     u[j] += step[j];
-    FVEC2D(Fp[j], u, ISTAT);
+    FVEC2D(Fp[j], u, ISTAT, s.TOLFINE);
   }
   if (KFAIL == KF_NOCLOSE) return false;
   for (int j = 0; j < 3; ++j)
@@ -242,6 +248,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return Attempt::Stop;
     }
 
+    s.TOLFINE = pileClosure(std::hypot(s.DUSTEP[0], s.DUSTEP[1]), std::fabs(s.DUSTEP[2]), s.LARM);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return failAtOnce(s.steps);
@@ -296,6 +303,7 @@ void keepStep(void* state) {
   Cap2D& s = solution(state);
   for (int k = 0; k < 3; ++k) s.USAVE[k] += s.DUSTEP[k];
   s.U = s.USAVE;
+  s.TOLKEEP = s.TOLFINE;
 }
 
 void restoreStep(void* state) {
@@ -310,7 +318,8 @@ void restoreStep(void* state) {
 // solution set ISTAT.
 bool pileRecordPass(Cap2D& s, int& ISTAT) {
   openChannel(IUENVS, FNENVS.view());
-  FVEC2D(s.F, s.U, ISTAT);
+  // The piles close as in the iteration that settled the cap.
+  FVEC2D(s.F, s.U, ISTAT, s.TOLKEEP);
   closeChannel(IUENVS);
   if (ISTAT != 0) return false;
   KPRTNOD = IPRINT;
@@ -415,6 +424,7 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
   s.kind = KIND;
   for (int k = 0; k < 3; ++k) s.LOAD0[k] = LOAD[k];
   s.pointMode = specifiedPoint(KIND);
+  for (int i = 1; i <= NPILES; ++i) s.LARM = std::max(s.LARM, std::hypot(XHEAD(i), YHEAD(i)));
   if (s.pointMode) {
     for (int k = 0; k < 3; ++k) {
       s.FPT[k] = FPT[k];

@@ -123,7 +123,7 @@ void stiffnessPass(const Llp2dWork& w, int ipile, int n, double h, double PAX, c
 
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
               int& ISTAT, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
-              const NodeArray& PXNOD) {
+              const NodeArray& PXNOD, double TOLFINE) {
   // A fatal code of this pile's earlier steps (axial force, nodes) ends the
   // call before anything is read.
   int ip = 0, n = 0;
@@ -171,6 +171,9 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   }
 
   int it = 1;
+  // Closed at TOLFINE too: a TOLFINE that is no finer than TOLPIL, or the
+  // last solve allowed, asks nothing more.
+  const bool finer = TOLFINE > 0.0 && TOLFINE < TOLPIL;
   for (;;) {
     if (!llpSolve(w.pl, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -180,8 +183,11 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
 
     // Closure: every node moved less than TOLPIL since the previous solve;
-    // the first solve never closes.
-    if (it != 1 && llpClosed(w.pl, tip, TOLPIL)) break;
+    // the first solve never closes. A finer closure goes on to TOLFINE, or
+    // up to the last solve allowed.
+    if (it != 1 && llpClosed(w.pl, tip, TOLPIL) &&
+        (!finer || it == MAXITLLP || llpClosed(w.pl, tip, TOLFINE)))
+      break;
     if (++it > MAXITLLP) {
       llpNoClosure(IPILE, MAXITLLP);
       return;

@@ -33,9 +33,14 @@ namespace korva {
 // positions (position 4 the head), read only. No closure within MAXITLLP
 // solves: the warning, KFAIL = KF_NOCLOSE (through pileFail), return.
 // KPASS = PASS_PRINT stores the pile top, the along-pile values and the
-// envelopes, PASS_STIFF the equivalent stiffnesses.
+// envelopes, PASS_STIFF the equivalent stiffnesses. TOLFINE, length: 0 (or
+// TOLPIL or more) closes the solution at TOLPIL; a value below TOLPIL
+// carries a solution that has closed at TOLPIL on until no node moved by
+// TOLFINE since the previous solve, for a cap whose own iteration needs the
+// head forces finer than TOLPIL gives them; a solution that reaches MAXITLLP
+// solves doing so stands as closed.
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
               int& ISTAT, const Vec3& UHEAD, const Mat3& T, const NodeArray& UXNOD,
-              const NodeArray& PXNOD);
+              const NodeArray& PXNOD, double TOLFINE = 0.0);
 
 }  // namespace korva

@@ -31,7 +31,7 @@ const ResetHook hook(&resetSlots);
 
 // One pile: head displacement, axial force, nodes, lateral solution, and the
 // pile row's force carried to the cap origin.
-void pileForce(int P, const Vec3& U, int& ISTAT, Vec3& fg) {
+void pileForce(int P, const Vec3& U, int& ISTAT, double TOLFINE, Vec3& fg) {
   double pax = 0.0, vhead = 0.0, mhead = 0.0;
   const Mat3 T = pileTransform2D(P);
   Vec3 uhead;
@@ -43,14 +43,14 @@ void pileForce(int P, const Vec3& U, int& ISTAT, Vec3& fg) {
   AXHEAD(P, pax, uhead[0], uxnod, pxnod, ISTAT);
   pax *= FACTAX(P);
   NODE2D(P, ISTAT);
-  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, ISTAT, uhead, T, uxnod, pxnod);
+  LLPSOL2D(P, uhead[1], uhead[2], pax, vhead, mhead, ISTAT, uhead, T, uxnod, pxnod, TOLFINE);
   const double fl[3] = {NOPILE(P) * pax, NOPILE(P) * vhead, NOPILE(P) * mhead};
   for (int i = 0; i < 3; ++i) fg[i] = T[i][0] * fl[0] + T[i][1] * fl[1] + T[i][2] * fl[2];
 }
 
 }  // namespace
 
-void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT) {
+void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT, double TOLFINE) {
   F = {0.0, 0.0, 0.0};
   // Increment lengths and the bottom sentinel of the profile are shared by
   // all piles: set here, read only inside the loop.
@@ -62,7 +62,7 @@ void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT) {
       NPILES, ISTAT, KPASS == PASS_ITER ? TPAR : TPRINT,
       [&](int P, int& st) {
         Vec3 fg{0.0, 0.0, 0.0};
-        pileForce(P, U, st, fg);
+        pileForce(P, U, st, TOLFINE, fg);
         SLOT(P).force = fg;
       },
       [&](int P, int st) {

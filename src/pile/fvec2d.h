@@ -13,6 +13,8 @@ namespace korva {
 // only when ISTAT is 0 on return. ISTAT: the status word, never cleared.
 // Every pile is analysed in parallel through PILELOOP (io/pileloop.h); forces,
 // messages and failure codes are merged in pile order after the loop, so
-// the result does not depend on the thread count.
-void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT);
+// the result does not depend on the thread count. TOLFINE, length: the finer
+// closure of the piles' lateral solutions (lateral/llpsol2d.h), 0 for the
+// case's TOLPIL alone.
+void FVEC2D(Vec3& F, const Vec3& U, int& ISTAT, double TOLFINE = 0.0);
 }  // namespace korva

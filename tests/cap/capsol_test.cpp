@@ -703,33 +703,43 @@ TEST(SpaceExample, OneAndManyThreadsWriteTheSameFiles) {
   }
 }
 
-// The example's first case at ten times its load, which the group carries
-// only in part, with ever finer load increments: the steps of a hundredth
-// and a thousandth of the load move the pile heads by little more than the
-// piles' closure TOLPIL, and each reaches the same fraction of the load as
-// the whole load applied at once (26.02 %), none less.
+// The first case of each example at several times its load, which the
+// group carries only in part, with ever finer load increments: the small
+// steps move the pile heads by little more than the piles' closure TOLPIL,
+// and each reaches the same fraction of the load as the whole load applied
+// at once, none less. Both roads: the three-dimensional example in SI units,
+// the plane one in English units.
 TEST(SpaceExample, FinerIncrementsReachAsFarAsTheWholeLoad) {
-  const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "space";
-  std::string deck = RunDir::read((src / "input.dat").string());
-  const auto swap = [&](const std::string& from, const std::string& to) {
-    const std::size_t at = deck.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    deck.replace(at, from.size(), to);
+  struct Road {
+    const char* example;
+    const char *load, *heavier;  // the first case's load line, and the heavier one
+    const char* control;         // its TOLCAP, TOLPIL, FACINC, FACMIN
+    const char* tolerances;
+    const char* reached;
   };
-  swap("2000.0 150.0 0.0 80.0 ", "20000.0 1500.0 0.0 800.0 ");
-  std::string reached;
-  for (const char* facinc : {"1.0", "0.1", "1.0E-2", "1.0E-3"}) {
-    std::string d = deck;
-    d.replace(d.find("1.0E-5 1.0E-6 1.0 0.1"), 21,
-              std::string("1.0E-5 1.0E-6 ") + facinc + " 1.0E-6");
-    const Reports r = korvatest::runDeckText(d, "finer");
-    ASSERT_EQ(r.status, 0) << facinc;
-    // The status line of the first case.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.stat, m, std::regex("\n(    [0-9] [^\n]*)"))) << r.stat;
-    const std::string first = m[1];
-    if (reached.empty()) reached = first;
-    EXPECT_EQ(first, reached) << facinc;
+  const Road roads[] = {
+      {"space", "2000.0 150.0 0.0 80.0 ", "20000.0 1500.0 0.0 800.0 ", "1.0E-5 1.0E-6 1.0 0.1",
+       "1.0E-5 1.0E-6 ", "    2 SOLUTION AT    26.02 % OF THE TOTAL LOAD"},
+      {"plane", "200000.0 20000.0 0.0", "1000000.0 100000.0 0.0", "1.0E-5 1.0E-5 1.0 0.1",
+       "1.0E-5 1.0E-5 ", "    2 SOLUTION AT    50.48 % OF THE TOTAL LOAD"},
+  };
+  for (const Road& road : roads) {
+    const std::filesystem::path src =
+        std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / road.example;
+    std::string deck = RunDir::read((src / "input.dat").string());
+    const std::size_t at = deck.find(road.load);
+    ASSERT_NE(at, std::string::npos) << road.example;
+    deck.replace(at, std::string(road.load).size(), road.heavier);
+    for (const char* facinc : {"1.0", "0.1", "1.0E-2", "1.0E-3"}) {
+      std::string d = deck;
+      d.replace(d.find(road.control), std::string(road.control).size(),
+                std::string(road.tolerances) + facinc + " 1.0E-6");
+      const Reports r = korvatest::runDeckText(d, "finer");
+      ASSERT_EQ(r.status, 0) << road.example << " " << facinc;
+      // The status line of the first case.
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(r.stat, m, std::regex("\n(    [0-9] [^\n]*)"))) << r.stat;
+      EXPECT_EQ(m[1].str(), road.reached) << road.example << " " << facinc;
+    }
   }
-  EXPECT_EQ(reached, "    2 SOLUTION AT    26.02 % OF THE TOTAL LOAD");
 }
