@@ -217,6 +217,26 @@ TEST(SpaceCap, TorqueWithFactorsFromTheCapMovementConverges) {
   }
   EXPECT_LE(iters[1], iters[0] + 3);
   EXPECT_GT(twist[1], twist[0]);
+
+  // The flexibility route of the foundation stiffness loads one component
+  // at a time: the torque, a moment or a push along one axis alone, each
+  // leaving the other horizontal component at the noise. Every level of
+  // every component converges.
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(3, 4, 48.0);
+  deck.krfmode = 1;
+  SpaceCase c;
+  const double load[6] = {1.2E6, 3.0E4, 2.0E4, 8.0E6, 4.0E6, 3.0E6};
+  std::copy(load, load + 6, c.load);
+  c.tolcap = 1.0E-5;
+  c.tolpil = 1.0E-5;
+  c.kfstif = 5;
+  c.stf = {0.5, 1.0};
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "torqueflex");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_EQ(r.stat.find("NO CONVERGENCE"), std::string::npos) << r.stat;
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 6 * 2 + 1) << r.stat;
 }
 
 // FACINC = 0.25 steps at 0.25, 0.5, 0.75 and 1.0; 0.3 at 0.3, 0.6, 0.9 and a
