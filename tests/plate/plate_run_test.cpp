@@ -182,6 +182,30 @@ TEST(FlexibleCapRun, GroupOnAPlateGivesTheSameReportsAtOneAndEightThreads) {
   EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
 }
 
+// A raft of 5 x 5 piles on a plate of 4 x 4 elements, the plate stepping
+// in load steps of 0.1: ten increments of 0.1 sum to 0.9999999999999999,
+// and the tenth step is the full load itself. Ten steps, each converged,
+// and no eleventh on an increment of round-off, whose movement the plate's
+// relative test cannot measure.
+TEST(FlexibleCapRun, PlateStepsOfATenthTakeTenSteps) {
+  RunDir dir("plraft");
+  RunDir::writeNames(kNames);
+  auto input = [](int kplate) {
+    std::string in = groupInput(5, 5, 4, 4, kplate, 0);
+    const std::string step = "1 1 1.0 0 0.5 0.01 0 0";
+    in.replace(in.find(step), step.size(), "1 1 1.0 0 0.1 0.01 0 0");
+    return in;
+  };
+  ASSERT_EQ(run(input(2)), 0) << RunDir::read(kNames[5]);
+  ASSERT_EQ(run(input(1)), 0) << RunDir::read(kNames[5]);
+  const std::string out = RunDir::read(kNames[2]);
+  EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << out;
+  EXPECT_EQ(RunDir::read(kNames[6]).find("NO CONVERGENCE"), std::string::npos);
+  const std::string steps = RunDir::read(stepsName());
+  EXPECT_NE(steps.find("STEP      10"), std::string::npos) << steps.substr(0, 2000);
+  EXPECT_EQ(steps.find("STEP      11"), std::string::npos);
+}
+
 // Value K (1-16) of the count record of a plate deck set to V.
 void setCount(std::string& deck, int k, int v) {
   const std::size_t at = deck.find('\n') + 1 + 8 * (k - 1);
