@@ -97,6 +97,54 @@ TEST(Host, CompletedRunNamesTheResultsAndStatusFilesOnOneLine) {
   std::filesystem::current_path(d.dir);
 }
 
+// A run completes (status 0) also when its cases are not solved: the line
+// then counts, in place of the status file's description, the load cases
+// and combinations whose solution under the whole load failed or stopped
+// at part of it; a case skipped on request counts as neither.
+TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
+  const auto edited = [](std::initializer_list<std::pair<std::string, std::string>> edits) {
+    std::string deck = plane();
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = deck.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) deck.replace(at, from.size(), to);
+    }
+    return deck;
+  };
+  const std::string eMpa = "29.0E6 0 0\n240.0 600.0 2 29.0E6";
+  const std::string skip2 =
+      "Dead load with overturning moment\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 0";
+  const struct {
+    const char* what;
+    std::string deck;
+    const char* tail;  // after "results in job.out"
+  } rows[] = {
+      {"every case solved", plane(), ", each case's outcome in job.stat"},
+      // E in MPa where the deck's unit is psi: no pile closes.
+      {"E a million times too small", edited({{eMpa, "29.0 0 0\n240.0 600.0 2 29.0"}}),
+       "; 2 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+      // A push a hundred times the first case's: its load steps stop short
+      // (2 SOLUTION AT p %), as do the combination's.
+      {"case 1 pushed too far", edited({{"200000.0 20000.0 ", "200000.0 2000000.0 "}}),
+       "; 1 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+      {"case 2 skipped",
+       edited(
+           {{eMpa, "29.0 0 0\n240.0 600.0 2 29.0"},
+            {skip2, "Dead load with overturning moment\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 1"}}),
+       "; 1 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+  };
+  for (const auto& r : rows) {
+    RunDir d("hostunsolved");
+    d.writeNames(defaultNames());
+    d.write("input.dat", r.deck);
+    const Result res = host(".");
+    EXPECT_EQ(res.code, 0) << r.what;
+    EXPECT_EQ(res.out, std::string("korva: status 0, ANALYSIS COMPLETED; results in job.out") +
+                           r.tail + "\n")
+        << r.what;
+  }
+}
+
 // A wrong call of the host itself runs no analysis and exits with a code
 // that no status of the engine takes, also not one of the unknown codes.
 TEST(Host, UsageErrorsExitWithACodeNoStatusTakes) {
