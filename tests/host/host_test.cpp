@@ -114,12 +114,21 @@ TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
   const std::string eMpa = "29.0E6 0 0\n240.0 600.0 2 29.0E6";
   const std::string skip2 =
       "Dead load with overturning moment\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 0";
+  // One layer of API sand whose subgrade modulus is left to the estimate:
+  // a layer that offered the piles no lateral support left every cap
+  // tangent singular.
+  std::string apiSand = plane();
+  apiSand.replace(
+      apiSand.find("* SOIL LAYERS"), std::string::npos,
+      "* SOIL LAYERS\n1\n1 8\n0.0 1200.0\n2 9\n"
+      "0.035 0.0 34.0 0.0 0.0 0.0 0.0 0.0 0.0\n0.035 0.0 34.0 0.0 0.0 0.0 0.0 0.0 0.0\n");
   const struct {
     const char* what;
     std::string deck;
     const char* tail;  // after "results in job.out"
   } rows[] = {
       {"every case solved", plane(), ", each case's outcome in job.stat"},
+      {"API sand with k 0", apiSand, ", each case's outcome in job.stat"},
       // E in MPa where the deck's unit is psi: no pile closes.
       {"E a million times too small", edited({{eMpa, "29.0 0 0\n240.0 600.0 2 29.0"}}),
        "; 2 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
