@@ -180,7 +180,6 @@ struct Outcomes {
 Outcomes outcomesOf(const std::string& name) {
   Outcomes o;
   std::ifstream in(name);
-  int* total = nullptr;
   int* unsolved = nullptr;
   bool afterTotal = false;
   int code = 0;
@@ -195,11 +194,10 @@ Outcomes outcomesOf(const std::string& name) {
     if (caseHead || l.rfind("LOAD COMB. : ", 0) == 0 || l.rfind("LOAD CASE ENV", 0) == 0 ||
         l.rfind("LOAD COMB. ENV", 0) == 0) {
       close();
-      total = unsolved = nullptr;
+      unsolved = nullptr;
       if (l.find("ENV") == std::string::npos) {
-        total = caseHead ? &o.cases : &o.combs;
+        ++(caseHead ? o.cases : o.combs);
         unsolved = caseHead ? &o.casesUnsolved : &o.combsUnsolved;
-        ++*total;
       }
       afterTotal = false;
       code = 0;

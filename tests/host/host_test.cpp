@@ -152,6 +152,31 @@ TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
                            r.tail + "\n")
         << r.what;
   }
+  // A flexible cap that the plate solves has no coded line after its
+  // total-load line; one it does not solve has line 3.
+  RunDir d("hostplate");
+  d.writeNames(defaultNames());
+  std::string cap = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/plate/decks/softcap.dat");
+  const std::size_t kplate = cap.find("\n1 3 0 1 ") + 7;
+  for (const char* run : {"2", "1"}) {
+    cap[kplate] = run[0];
+    d.write("input.dat", cap);
+    EXPECT_EQ(host(".").out,
+              "korva: status 0, ANALYSIS COMPLETED; results in job.out, each "
+              "case's outcome in job.stat\n")
+        << "KPLATE " << run;
+  }
+  const std::string plate = RunDir::read("input.dat.pdk");
+  std::string weak = plate;
+  const std::string e = "  0.36000E+07";  // the plate's Young modulus
+  ASSERT_NE(weak.find(e), std::string::npos);
+  weak.replace(weak.find(e), e.size(), "  0.36000E-07");
+  d.write("input.dat.pdk", weak);
+  const Result res = host(".");
+  EXPECT_EQ(res.code, 0);
+  EXPECT_EQ(res.out,
+            "korva: status 0, ANALYSIS COMPLETED; results in job.out; 1 of 1 load cases "
+            "not solved, see job.stat\n");
 }
 
 // A wrong call of the host itself runs no analysis and exits with a code
