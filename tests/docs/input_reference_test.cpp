@@ -214,6 +214,20 @@ TEST(InputReference, WorkedDecksRunToTheEnd) {
       EXPECT_EQ(count(out, "FACTOR :"), 2);
       EXPECT_EQ(out.find("WARNING : STIFFNESS VALUES"), std::string::npos);
       EXPECT_EQ(stat.find("SKIPPPED"), std::string::npos);
+      // The whole-load route as the reference tells it: LCOPT, NLCSTF and
+      // the target record after the two levels, a value a line.
+      std::string whole = deck;
+      const auto edit = [&whole](const std::string& from, const std::string& to) {
+        const std::size_t at = whole.find("\n" + from);
+        ASSERT_NE(at, std::string::npos) << from;
+        whole.replace(at + 1, from.size(), to);
+      };
+      edit("0 1 1 0 0 0 0 0 ", "0 11 0 0 0 0 0 0 ");
+      edit("2    ", "14   ");
+      edit("1.0    ", "1.0\n0\n1\n0.0\n0.0\n0.0\n0.0\n0.0\n0.0\n5\n3\n0\n0    ");
+      RunDir::write("input.dat", whole);
+      completes(name + " (whole load)");
+      EXPECT_EQ(count(RunDir::read("job.out"), "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2);
     }
   }
 }
