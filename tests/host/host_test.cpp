@@ -1,13 +1,16 @@
 // The command-line host as a user meets it: its help and version, its own
-// usage errors on a code no analysis status takes, and on a failed run the
-// error lines of the runtime file on standard error.
+// usage errors on a code no analysis status takes, on a completed run the
+// count of the cases not solved, and on a failed run the error lines of the
+// runtime file on standard error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "korva/korva.h"
 #include "support/rundir.h"
