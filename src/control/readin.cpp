@@ -79,9 +79,11 @@ bool crossSectionUsed(int k) {
 
 // Header line of a section: any text; copied to the runtime file.
 bool readHeader(InputSource& in, int section) {
+  in.before = in.section;
   in.section = section;
   Text<80> h;
   if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
+  in.firstLine = linesRead(in.iu) + 1;
   writeLine(kRuntime, "     READING " + std::string(h.view()));
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/status.h"
 
 namespace korva {
 
@@ -16,6 +17,15 @@ std::string inputReport(const ListSource& src, int lineNo, std::string_view text
   std::snprintf(head, sizeof head, " *** INPUT DATA ERROR IN SECTION %d, %s, LINE %d: ", in.section,
                 std::string(sectionName(in.section)).c_str(), lineNo);
   std::string message = std::string(head) + std::string(text);
+  // Sections 1 and 2 end in fixed lines; every later one in counted rows.
+  if (src.status == ST_INVALUE && lineNo == in.firstLine && in.before >= 3) {
+    char hint[240];
+    std::snprintf(hint, sizeof hint,
+                  "; A COUNT OF SECTION %d, %s, MAY BE WRONG: WITH ONE TOO SMALL, ITS LAST ROW IS "
+                  "READ AS THIS SECTION'S HEADER AND FIRST LINE",
+                  in.before, std::string(sectionName(in.before)).c_str());
+    message += hint;
+  }
   writeLine(IURUN, message);
   flushChannel(IURUN);
   return message;

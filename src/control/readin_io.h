@@ -23,6 +23,12 @@ constexpr std::size_t INLINEMAX = 1000;
 // file as " *** INPUT DATA ERROR IN SECTION s, NAME, LINE n: ...".
 struct InputSource : ListSource {
   int section = 0;  // section being read (0 the titles), for messages
+  // The section read before this one (0 none) and the line that follows
+  // this section's header: a line there that cannot be read as the
+  // section's first line is often a row of the section before, whose
+  // count was too small (the row's first line taken for the header).
+  int before = 0;
+  int firstLine = 0;
   InputSource();
 };
 

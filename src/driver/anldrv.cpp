@@ -775,6 +775,12 @@ bool plateInputValid(int& ISTAT) {
   if (KPLATE == 2) return PLDECKFITS(why) || refused(ST_PLCAP, "", {why});
   const PlateOutcome o = PLDECKCHK();
   if (o.status == 0) return true;
+  // The deck is written by a run of the same input with KPLATE = 2; a user
+  // who begins with an analysing run has none yet.
+  if (o.status == PLST_FILES && o.missing)
+    return refused(ST_PLFILE, "PLATE FILE CANNOT BE USED: ",
+                   {o.file + " DOES NOT EXIST; A RUN OF THIS INPUT WITH KPLATE = 2 (THE FOURTH "
+                             "VALUE OF THE CONTROL LINE) WRITES IT"});
   if (o.status == PLST_FILES) return refused(ST_PLFILE, "PLATE FILE CANNOT BE USED: ", {o.file});
   std::vector<std::string> diag = o.diag;
   if (diag.empty()) diag.push_back("SEE THE PLATE LISTING");

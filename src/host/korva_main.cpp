@@ -44,7 +44,9 @@ void printHelp() {
       "message (line 10), computation status file with the outcome of each load\n"
       "case and combination (line 11). When the status is 0, korva prints one line\n"
       "on standard output naming the results file and the computation status\n"
-      "file; otherwise it prints the error lines of the runtime file on standard\n"
+      "file, and counting the load cases and combinations not solved (\"not\n"
+      "solved\" on that line: the run completed, not every case was solved);\n"
+      "otherwise it prints the error lines of the runtime file on standard\n"
       "error. A flexible-cap run also prints the plate's load steps and iterations\n"
       "on standard error.\n"
       "\n"
@@ -164,6 +166,65 @@ std::vector<std::string> errorLines(const std::string& name) {
   return marked;
 }
 
+// Load cases and load combinations of a completed run, and those of them
+// not solved under their whole load, as the computation status file tells:
+// each opens with "LOAD CASE :" or "LOAD COMB. :", and the last coded line
+// after its last "ANALYSIS DUE TO TOTAL LOAD" says how that solution ended
+// (1, or 10 after a target trial, solved; a flexible cap that the plate
+// solves writes none). Codes 2 (part of the load), 3, 6, 7 and 8 count as
+// not solved; a case skipped on request (9) as neither.
+struct Outcomes {
+  int cases = 0, casesUnsolved = 0, combs = 0, combsUnsolved = 0;
+};
+
+Outcomes outcomesOf(const std::string& name) {
+  Outcomes o;
+  std::ifstream in(name);
+  int* unsolved = nullptr;
+  bool afterTotal = false;
+  int code = 0;
+  const auto close = [&] {
+    if (unsolved && afterTotal && (code == 2 || code == 3 || (code >= 6 && code <= 8))) ++*unsolved;
+  };
+  // The engine writes a few lines per case; a file beyond this is not its.
+  constexpr std::size_t kMost = std::size_t{64} << 20;
+  std::size_t taken = 0;
+  for (std::string l; taken < kMost && std::getline(in, l); taken += l.size() + 1) {
+    const bool caseHead = l.rfind("LOAD CASE : ", 0) == 0;
+    if (caseHead || l.rfind("LOAD COMB. : ", 0) == 0 || l.rfind("LOAD CASE ENV", 0) == 0 ||
+        l.rfind("LOAD COMB. ENV", 0) == 0) {
+      close();
+      unsolved = nullptr;
+      if (l.find("ENV") == std::string::npos) {
+        ++(caseHead ? o.cases : o.combs);
+        unsolved = caseHead ? &o.casesUnsolved : &o.combsUnsolved;
+      }
+      afterTotal = false;
+      code = 0;
+    } else if (l.find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) {
+      afterTotal = true;
+      code = 0;
+    } else if (afterTotal) {
+      int c = 0;
+      if (std::sscanf(l.c_str(), "%d", &c) == 1) code = c;
+    }
+  }
+  close();
+  return o;
+}
+
+// "; 1 of 2 load cases and 1 of 1 load combinations not solved", or "" when
+// every one that was analysed was solved.
+std::string unsolvedText(const Outcomes& o) {
+  std::string t;
+  if (o.casesUnsolved > 0)
+    t = std::to_string(o.casesUnsolved) + " of " + std::to_string(o.cases) + " load cases";
+  if (o.combsUnsolved > 0)
+    t += (t.empty() ? "" : " and ") + std::to_string(o.combsUnsolved) + " of " +
+         std::to_string(o.combs) + " load combinations";
+  return t.empty() ? t : "; " + t + " not solved";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,10 +265,19 @@ int main(int argc, char** argv) {
     // run completes also when some of them do not converge). On standard
     // output, which holds nothing else, so that a script may take the names
     // from it; standard error is kept for failures and the plate's progress.
+    // A case that was not solved leaves the run completed (status 0): the
+    // line counts such cases, so that a script need not read the file.
     try {
-      std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s, each case's outcome in %s\n",
-                  fromCaller(dir, lineOf(names, 7)).c_str(),
-                  fromCaller(dir, lineOf(names, 11)).c_str());
+      const std::string results = fromCaller(dir, lineOf(names, 7));
+      const std::string stat = fromCaller(dir, lineOf(names, 11));
+      const std::string unsolved = unsolvedText(outcomesOf(lineOf(names, 11)));
+      if (unsolved.empty())
+        std::printf(
+            "korva: status 0, ANALYSIS COMPLETED; results in %s, each case's outcome in %s\n",
+            results.c_str(), stat.c_str());
+      else
+        std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s%s, see %s\n",
+                    results.c_str(), unsolved.c_str(), stat.c_str());
     } catch (...) {
       std::printf("korva: status 0, ANALYSIS COMPLETED\n");
     }

@@ -92,8 +92,11 @@ bool openFiles(const RunList& rl, PlateOutcome& out) {
     out.file = name;
     return false;
   };
-  if (!std::filesystem::is_regular_file(rl.deck) || !openChannel(IUPDECK, rl.deck))
+  if (!std::filesystem::is_regular_file(rl.deck) || !openChannel(IUPDECK, rl.deck)) {
+    std::error_code ec;
+    out.missing = !std::filesystem::exists(rl.deck, ec) && !ec;
     return fail(rl.deck);
+  }
   for (auto [iu, name] :
        {std::pair{IUPLST, rl.listing}, std::pair{IUPSTP, rl.steps}, std::pair{IUPLOG, rl.log}})
     if (!openChannel(iu, name) || !emptyChannel(iu)) return fail(name);

@@ -21,6 +21,7 @@ struct PlateOutcome {
   // With PLST_FILES the file that could not be used; after a refused deck
   // the deck's name.
   std::string file;
+  bool missing = false;           // with PLST_FILES: the plate input deck does not exist
   std::vector<std::string> diag;  // a refused deck: its diagnoses in words
 };
 

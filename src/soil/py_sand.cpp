@@ -200,13 +200,17 @@ void PYAPISND(int KPROP, int L, int& ISTAT, int IPILE, int IPF, const NodeArray&
     if (ISTAT != 0) return;
     const double phi = SOILPHI(nd.X, ISTAT);
     if (ISTAT != 0) return;
-    const double ksub = SOILK(nd.X);
+    double ksub = SOILK(nd.X);
     // Checked at every node, the layer's first included: without friction
     // the shallow/deep test divides by zero.
     if (phi < kMinPhi) {
       pyNoFrictionAngle(ISTAT);
       return;
     }
+    // A modulus left at 0 takes the sand estimate that the echo prints, as
+    // the sand of code 4 does; left at 0 the tanh curve would have no slope
+    // and the layer no lateral support.
+    if (ksub <= 0.0) ksub = sandSubgradeModulus(phi, gamma, IUNITS);
     const Wedge w = wedge(phi, PI);
     if (!pyBelowGround(ly, walk, nd, ES)) continue;
 

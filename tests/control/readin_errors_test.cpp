@@ -74,6 +74,16 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "NDLSPT(1) = 102, EXPECTED 0 TO 101"},
       {"NPG2D 2001", with(&Deck::groups, "2001\n"), ST_INCOUNT,
        "SECTION 6, PILE GROUPS, LINE 14: NPG2D = 2001, EXPECTED 0 TO 2000"},
+      // Two rows under a count of one: the second row's first line is taken
+      // for the header of section 7, its second for NPPROP.
+      {"NPG2D one too small",
+       with(&Deck::groups,
+            "1\n2 2 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 -36.0 0.0 0.0\n"
+            "2 2 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 36.0 0.0 0.0\n"),
+       ST_INVALUE,
+       "SECTION 7, PILE PROPERTIES, LINE 19: INTEGER EXPECTED AS VALUE 1 OF NPPROP, FOUND \"0.0\"; "
+       "A COUNT OF SECTION 6, PILE GROUPS, MAY BE WRONG: WITH ONE TOO SMALL, ITS LAST ROW IS READ "
+       "AS THIS SECTION'S HEADER AND FIRST LINE"},
       {"NPPROP 51", with(&Deck::props, "51\n"), ST_INCOUNT, "NPPROP = 51, EXPECTED 0 TO 50"},
       {"PPNSEC 21", with(&Deck::props, "1\n1 21\n"), ST_INCOUNT,
        "PPNSEC(1) = 21, EXPECTED 0 TO 20"},
@@ -126,6 +136,12 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
     const auto r = readInput(c.deck.text());
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_NE(r.runtime.find(c.message), std::string::npos) << c.name << ":\n" << r.runtime;
+    // The count of the section before is blamed only for the first line
+    // after a header that cannot be read.
+    EXPECT_EQ(r.runtime.find("MAY BE WRONG") != std::string::npos,
+              std::string(c.message).find("MAY BE WRONG") != std::string::npos)
+        << c.name << ":\n"
+        << r.runtime;
     // One message line, the last thing written.
     const auto at = r.runtime.find(" *** INPUT DATA ERROR");
     EXPECT_NE(at, std::string::npos) << c.name;

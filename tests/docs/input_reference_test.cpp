@@ -7,7 +7,9 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "control/readin_io.h"
 #include "io/status.h"
@@ -43,6 +45,37 @@ std::map<std::string, std::string> workedDecks() {
     if (end != std::string::npos) v[(*it)[1]] = t.substr(begin, end - begin + 1);
   }
   return v;
+}
+
+// The edit of the flexible cap's plate load: the block after
+// "<!-- plate-load: flexcap -->".
+std::string plateLoadEdit() {
+  const std::string& t = reference();
+  const std::string mark = "<!-- plate-load: flexcap -->\n```text\n";
+  const std::size_t begin = t.find(mark);
+  if (begin == std::string::npos) return {};
+  const std::size_t end = t.find("\n```", begin + mark.size());
+  return t.substr(begin + mark.size(), end - begin - mark.size() + 1);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+// The vertical displacement UZ of a node at the last step of the plate
+// step results.
+double lastUz(const std::string& steps, double node) {
+  double uz = 0.0;
+  std::istringstream in(steps);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream row(l);
+    double label = 0.0, ux = 0.0, uy = 0.0, z = 0.0;
+    if (row >> label >> ux >> uy >> z && label == node) uz = z;
+  }
+  return uz;
 }
 
 }  // namespace
@@ -101,9 +134,10 @@ TEST(InputReference, ExplainsEveryNameTheReadersMessagesUse) {
 
 // The worked decks are real decks: each runs through the entry point with
 // status 0 and gives what the reference says it gives. The flexible cap is
-// run twice in one directory, as the reference says: as it stands (plate
-// decks written), then with the fourth value of its control line set to 1
-// (the plate analysed from the deck of the first run).
+// run three times in one directory, as the reference says: as it stands
+// (plate decks written), then with the fourth value of its control line set
+// to 1 (the plate analysed from the deck of the first run), then once more
+// with the deck's load spread over the plate.
 TEST(InputReference, WorkedDecksRunToTheEnd) {
   const std::map<std::string, std::string> decks = workedDecks();
   ASSERT_EQ(decks.size(), 5u);
@@ -146,6 +180,27 @@ TEST(InputReference, WorkedDecksRunToTheEnd) {
       EXPECT_EQ(steps.substr(steps.size() - 14), "END_STEP_DATA\n");
       EXPECT_NE(RunDir::read("job.echo.plst").find("DISPLACEMENTS"), std::string::npos);
       EXPECT_EQ(RunDir::read("job.out").find("TABLE L"), std::string::npos);
+      // Third run: the deck's point load spread over the plate by the edit
+      // the reference shows. The same load bends the plate less: its centre
+      // settles less and its corner more than under the point load.
+      const std::string pointSteps = steps;
+      std::vector<std::string> lines = linesOf(RunDir::read("input.dat.pdk"));
+      const std::vector<std::string> edit = linesOf(plateLoadEdit());
+      ASSERT_EQ(edit.size(), 17u);
+      ASSERT_EQ(lines.size(), 90u) << "title, counts, stepping, 16 elements, 65 nodes, material, "
+                                      "one point load, four piles";
+      lines[1] = edit[0];
+      lines.erase(lines.begin() + 85);
+      lines.insert(lines.begin() + 85, edit.begin() + 1, edit.end());
+      std::string deck3;
+      for (const std::string& l : lines) deck3 += l + "\n";
+      RunDir::write("input.dat.pdk", deck3);
+      completes(name + " (spread load)");
+      const std::string spreadSteps = RunDir::read("job.out.pstp");
+      EXPECT_EQ(count(spreadSteps, "\nSTEP "), 4);
+      const double centre = 33, corner = 1;
+      EXPECT_LT(lastUz(spreadSteps, centre), 0.97 * lastUz(pointSteps, centre));
+      EXPECT_GT(lastUz(spreadSteps, corner), lastUz(pointSteps, corner));
       continue;
     }
     EXPECT_NE(out.find("DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN"), std::string::npos)
@@ -159,6 +214,20 @@ TEST(InputReference, WorkedDecksRunToTheEnd) {
       EXPECT_EQ(count(out, "FACTOR :"), 2);
       EXPECT_EQ(out.find("WARNING : STIFFNESS VALUES"), std::string::npos);
       EXPECT_EQ(stat.find("SKIPPPED"), std::string::npos);
+      // The whole-load route as the reference tells it: LCOPT, NLCSTF and
+      // the target record after the two levels, a value a line.
+      std::string whole = deck;
+      const auto edit = [&whole](const std::string& from, const std::string& to) {
+        const std::size_t at = whole.find("\n" + from);
+        ASSERT_NE(at, std::string::npos) << from;
+        whole.replace(at + 1, from.size(), to);
+      };
+      edit("0 1 1 0 0 0 0 0 ", "0 11 0 0 0 0 0 0 ");
+      edit("2    ", "14   ");
+      edit("1.0    ", "1.0\n0\n1\n0.0\n0.0\n0.0\n0.0\n0.0\n0.0\n5\n3\n0\n0    ");
+      RunDir::write("input.dat", whole);
+      completes(name + " (whole load)");
+      EXPECT_EQ(count(RunDir::read("job.out"), "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2);
     }
   }
 }

@@ -1,13 +1,16 @@
 // The command-line host as a user meets it: its help and version, its own
-// usage errors on a code no analysis status takes, and on a failed run the
-// error lines of the runtime file on standard error.
+// usage errors on a code no analysis status takes, on a completed run the
+// count of the cases not solved, and on a failed run the error lines of the
+// runtime file on standard error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "korva/korva.h"
 #include "support/rundir.h"
@@ -95,6 +98,88 @@ TEST(Host, CompletedRunNamesTheResultsAndStatusFilesOnOneLine) {
     EXPECT_EQ(r.err, "") << c.args;
   }
   std::filesystem::current_path(d.dir);
+}
+
+// A run completes (status 0) also when its cases are not solved: the line
+// then counts, in place of the status file's description, the load cases
+// and combinations whose solution under the whole load failed or stopped
+// at part of it; a case skipped on request counts as neither.
+TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
+  const auto edited = [](std::initializer_list<std::pair<std::string, std::string>> edits) {
+    std::string deck = plane();
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = deck.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) deck.replace(at, from.size(), to);
+    }
+    return deck;
+  };
+  const std::string eMpa = "29.0E6 0 0\n240.0 600.0 2 29.0E6";
+  const std::string skip2 =
+      "Dead load with overturning moment\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 0";
+  // One layer of API sand whose subgrade modulus is left to the estimate:
+  // a layer that offered the piles no lateral support left every cap
+  // tangent singular.
+  std::string apiSand = plane();
+  apiSand.replace(
+      apiSand.find("* SOIL LAYERS"), std::string::npos,
+      "* SOIL LAYERS\n1\n1 8\n0.0 1200.0\n2 9\n"
+      "0.035 0.0 34.0 0.0 0.0 0.0 0.0 0.0 0.0\n0.035 0.0 34.0 0.0 0.0 0.0 0.0 0.0 0.0\n");
+  const struct {
+    const char* what;
+    std::string deck;
+    const char* tail;  // after "results in job.out"
+  } rows[] = {
+      {"every case solved", plane(), ", each case's outcome in job.stat"},
+      {"API sand with k 0", apiSand, ", each case's outcome in job.stat"},
+      // E in MPa where the deck's unit is psi: no pile closes.
+      {"E a million times too small", edited({{eMpa, "29.0 0 0\n240.0 600.0 2 29.0"}}),
+       "; 2 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+      // A push a hundred times the first case's: its load steps stop short
+      // (2 SOLUTION AT p %), as do the combination's.
+      {"case 1 pushed too far", edited({{"200000.0 20000.0 ", "200000.0 2000000.0 "}}),
+       "; 1 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+      {"case 2 skipped",
+       edited(
+           {{eMpa, "29.0 0 0\n240.0 600.0 2 29.0"},
+            {skip2, "Dead load with overturning moment\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 1"}}),
+       "; 1 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+  };
+  for (const auto& r : rows) {
+    RunDir d("hostunsolved");
+    d.writeNames(defaultNames());
+    d.write("input.dat", r.deck);
+    const Result res = host(".");
+    EXPECT_EQ(res.code, 0) << r.what;
+    EXPECT_EQ(res.out, std::string("korva: status 0, ANALYSIS COMPLETED; results in job.out") +
+                           r.tail + "\n")
+        << r.what;
+  }
+  // A flexible cap that the plate solves has no coded line after its
+  // total-load line; one it does not solve has line 3.
+  RunDir d("hostplate");
+  d.writeNames(defaultNames());
+  std::string cap = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/plate/decks/softcap.dat");
+  const std::size_t kplate = cap.find("\n1 3 0 1 ") + 7;
+  for (const char* run : {"2", "1"}) {
+    cap[kplate] = run[0];
+    d.write("input.dat", cap);
+    EXPECT_EQ(host(".").out,
+              "korva: status 0, ANALYSIS COMPLETED; results in job.out, each "
+              "case's outcome in job.stat\n")
+        << "KPLATE " << run;
+  }
+  const std::string plate = RunDir::read("input.dat.pdk");
+  std::string weak = plate;
+  const std::string e = "  0.36000E+07";  // the plate's Young modulus
+  ASSERT_NE(weak.find(e), std::string::npos);
+  weak.replace(weak.find(e), e.size(), "  0.36000E-07");
+  d.write("input.dat.pdk", weak);
+  const Result res = host(".");
+  EXPECT_EQ(res.code, 0);
+  EXPECT_EQ(res.out,
+            "korva: status 0, ANALYSIS COMPLETED; results in job.out; 1 of 1 load cases "
+            "not solved, see job.stat\n");
 }
 
 // A wrong call of the host itself runs no analysis and exits with a code

@@ -313,7 +313,9 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
        korva::ST_PLDECK,
        deckLine + "MESH: 1 PAIR(S) OF NODES AT ONE POSITION (CHECK2, ERROR 13)\n"},
       {"no deck", [](std::string&) { std::filesystem::remove(deckName()); }, korva::ST_PLFILE,
-       " *** INPUT DATA ERROR: PLATE FILE CANNOT BE USED: " + deckName() + "\n"},
+       " *** INPUT DATA ERROR: PLATE FILE CANNOT BE USED: " + deckName() +
+           " DOES NOT EXIST; A RUN OF THIS INPUT WITH KPLATE = 2 (THE FOURTH VALUE OF THE CONTROL "
+           "LINE) WRITES IT\n"},
   };
   RunDir dir("plbaddeck");
   RunDir::writeNames(kNames);

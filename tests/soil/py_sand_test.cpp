@@ -254,6 +254,27 @@ TEST(ApiSand, LadderRunsOnUnmultipliedDeflection) {
   EXPECT_NEAR(PLOTY(17), 3.0 * 24.0 / 80.0 + 72.0, 1e-12);
 }
 
+// A subgrade modulus left at 0 takes the estimate of the sand rule that the
+// echo prints, in both sand models: the same reactions as that estimate
+// given in the input, not a layer without lateral support.
+TEST(ApiSand, ZeroSubgradeModulusTakesTheSandEstimate) {
+  PI = 3.141592653589793;
+  const double kEst = sandSubgradeModulus(35.0 * kDeg, 0.04, 1);
+  ASSERT_GT(kEst, 0.0);
+  for (int code : {4, 8}) {
+    for (double y : {0.001, 0.05, 1.0}) {
+      sandPile(code, 35.0, kEst);
+      const double given = reaction(5, y);
+      sandPile(code, 35.0, 0.0);
+      EXPECT_GT(given, 0.0) << code;
+      EXPECT_EQ(reaction(5, y), given) << "code " << code << ", y " << y;
+    }
+    Nodes n;
+    n.eval();
+    EXPECT_GT(n.es(5), 0.0) << code << ": the initial slope at zero deflection";
+  }
+}
+
 TEST(ApiSand, BuriedHeadIntegratesWholeFirstLayer) {
   // Head 30 below the ground: the layer integral is 0.5 A pu (layer depth)
   // with A pu of the layer's last node.
