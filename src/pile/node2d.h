@@ -36,18 +36,18 @@ void setUpPileNodes(int IPILE, int& ISTAT, int belowCode);
 void layOutPileNodes(int IPILE, int& ISTAT, int belowCode);
 
 // The layout rule itself, for pile slot IPILE or the embedded cap's slot
-// after the last pile: the NINCR + 1 nodes of nodeX (model/depth.h) on row IPILE of XNODE;
-// with USERPY (the member reads its own p-y curves) nothing more. Otherwise
-// the layer map LAYNOD1, LAYNOD2 of the row: at most one layer opened per
-// node, at the first node at or below the layer top; the first layer no node
-// opens starts at node N; each layer ends a node before the next begins, or
-// at node N when its bottom is at or below the last node, and the deepest
-// layer always at N. Depths within round-off of each other meet
-// (model/depth.h): a node on a layer top opens the layer, and a tip on the
-// bottom of the deepest layer is inside the profile. A node below the deepest
-// layer writes the fatal message with LENGTH (the member's length, in the
-// input's length unit), sets ISTAT = belowCode and ends the march, the nodes
-// below it not laid; no soil layer at all sets ST_NOSOILLAY.
+// after the last pile: the NINCR + 1 nodes of nodeX (model/depth.h) on row
+// IPILE of XNODE; with USERPY (the member reads its own p-y curves) nothing
+// more. Otherwise the layer map LAYNOD1, LAYNOD2 of the row: at most one
+// layer opened per node, at the first node at or below the layer top; the
+// first layer no node opens starts at node N; each layer ends a node before
+// the next begins, or at node N when its bottom is at or below the last node,
+// and the deepest layer always at N. Depths within round-off of each other
+// meet (model/depth.h): a node on a layer top opens the layer, and a tip on
+// the bottom of the deepest layer is inside the profile. A node below the
+// deepest layer writes the fatal message with LENGTH (the member's length, in
+// the input's length unit), sets ISTAT = belowCode and ends the march, the
+// nodes below it not laid; no soil layer at all sets ST_NOSOILLAY.
 void marchNodes(int IPILE, double X0, int NINCR, double LENGTH, bool USERPY, int& ISTAT,
                 int belowCode);
 
