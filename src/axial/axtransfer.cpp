@@ -9,6 +9,7 @@
 #include "io/fmt.h"
 #include "io/pilescope.h"
 #include "io/status.h"
+#include "model/depth.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/run.h"
@@ -261,8 +262,10 @@ bool marchUp(const AxialWork& w, int p, double WT, double* Q, double* U) {
 }
 
 int tipSoilCode(double tipX) {
+  // The tip is the head plus the length: on a typed layer bottom within the
+  // round-off of that sum, it lies on it, and so in the layer below.
   for (int i = 1; i <= NSLAY; ++i)
-    if (XLBOT(i) > tipX) return KSOIL(i);
+    if (depthBelow(XLBOT(i), tipX)) return KSOIL(i);
   return NSLAY >= 1 ? KSOIL(NSLAY) : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "axial/sidefric.h"
 #include "axial/tzshape.h"
 #include "io/files.h"
+#include "model/depth.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/pystate.h"
@@ -21,11 +22,12 @@ namespace korva {
 
 namespace {
 
-// Soil code at X: that of the first layer whose bottom lies below X, else
-// that of layer 1.
+// Soil code at X: that of the first layer whose bottom lies below X (by more
+// than round-off: a station on a bottom lies in the layer below), else that
+// of layer 1.
 int stationSoil(double X) {
   for (int L = 1; L <= NSLAY; ++L)
-    if (XLBOT(L) > X) return KSOIL(L);
+    if (depthBelow(XLBOT(L), X)) return KSOIL(L);
   return KSOIL(1);
 }
 

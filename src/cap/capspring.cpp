@@ -97,8 +97,7 @@ void CAPNODE(int& ISTAT) {
   }
   if (NSLAY >= 1 && NSLAY <= MXSLAY) XLTOP(NSLAY + 1) = XLBOT(NSLAY);
   const int IC = capSlot();
-  const double h = CAPTHK / static_cast<double>(NCAPINC);
-  marchNodes(IC, CorX(IC), h, NCAPINC + 1, CAPTHK, KPYIN == 1, ISTAT, ST_NODEDEEP);
+  marchNodes(IC, CorX(IC), NCAPINC, CAPTHK, KPYIN == 1, ISTAT, ST_NODEDEEP);
 }
 
 void CAPREAC(double Y, double RZ, double Z, double RY, double& FY, double& FZ, double& MZ,

@@ -25,8 +25,9 @@
 
 namespace korva {
 
-// Nodes of the cap: XNODE(IC, i) = CorX(IC) + (i - 1) h, h = CAPTHK / NCAPINC,
-// i = 1..NCAPINC + 1, with the cap's layer map by the node set-up rule of the
+// Nodes of the cap: XNODE(IC, i) = CorX(IC) + (i - 1) CAPTHK / NCAPINC,
+// i = 1..NCAPINC + 1, the bottom node at CorX(IC) + CAPTHK (model/depth.h:
+// nodeX), with the cap's layer map by the node set-up rule of the
 // piles (pile/node2d.h: marchNodes); with user p-y curves (KPYIN = 1)
 // the node X only. ISTAT, the cap's own status word, is cleared on entry; a
 // cap node below the deepest layer writes the fatal message with the cap

@@ -9,8 +9,8 @@ namespace korva {
 // Before every pile loop, on the calling thread, setNodeIncrements
 // (pile/node2d.h) puts the increment lengths HINC and the bottom
 // sentinel XLTOP(NSLAY + 1) in place; NODE only reads them.
-// Node X coordinates XNODE(IPILE, 1..NINC + 1) by repeated addition of the
-// increment from the head X, and the layer map LAYNOD1, LAYNOD2 of the pile
+// Node X coordinates XNODE(IPILE, 1..NINC + 1) down from the head X (nodeX,
+// model/depth.h), and the layer map LAYNOD1, LAYNOD2 of the pile
 // (none for a pile on user p-y curves), then the pile's p-y set-up, both by
 // setUpPileNodes (pile/node2d.h). A node below the deepest layer sets
 // ISTAT = ST_NODEDEEP after its message; a profile without layers

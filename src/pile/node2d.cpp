@@ -1,6 +1,7 @@
 #include "pile/node2d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "io/channels.h"
@@ -8,6 +9,7 @@
 #include "io/pilescope.h"
 #include "io/status.h"
 #include "model/analysis.h"
+#include "model/depth.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/pystate.h"
@@ -60,26 +62,23 @@ void layOutPileNodes(int IPILE, int& ISTAT, int belowCode) {
     ISTAT = ST_PILENODES;
     return;
   }
-  // The increment length as HINC(ip) holds it, formed here so that the
-  // layout does not depend on the table having been filled.
-  const double h = PLENG(ip) / static_cast<double>(NINC(ip));
-  marchNodes(IPILE, XHEAD(IPILE), h, NINC(ip) + 1, PLENG(ip), KPYIN == 1 && IPYSET(IPILE) > 0,
-             ISTAT, belowCode);
+  marchNodes(IPILE, XHEAD(IPILE), NINC(ip), PLENG(ip), KPYIN == 1 && IPYSET(IPILE) > 0, ISTAT,
+             belowCode);
 }
 
-void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERPY, int& ISTAT,
+void marchNodes(int IPILE, double X0, int NINCR, double LENGTH, bool USERPY, int& ISTAT,
                 int belowCode) {
   const int nsl = std::min(NSLAY, MXSLAY);
   for (int k = 1; k <= std::min(nsl + 1, MXSLAY); ++k) {
     LAYNOD1(IPILE, k) = 0;
     LAYNOD2(IPILE, k) = 0;
   }
-  const int n = N;
+  const int n = NINCR + 1;
   XNODE(IPILE, 1) = X0;
 
   // A member on its own p-y curves needs no soil layers: node depths only.
   if (USERPY) {
-    for (int j = 2; j <= n; ++j) XNODE(IPILE, j) = XNODE(IPILE, j - 1) + H;
+    for (int j = 2; j <= n; ++j) XNODE(IPILE, j) = nodeX(X0, NINCR, LENGTH, j);
     return;
   }
   if (nsl < 1) {
@@ -88,22 +87,24 @@ void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERP
     return;
   }
 
+  // Node depths are compared with the typed layer depths within round-off
+  // of the head and the length they were formed from: a tip on the bottom of
+  // the deepest layer is inside it, and a node on a layer top opens the layer.
+  const double scale = std::fabs(X0) + std::fabs(LENGTH);
   const double xbot = XLBOT(nsl);
   int k = 1;
   for (int j = 1; j <= n; ++j) {
-    if (j > 1) {
-      XNODE(IPILE, j) = XNODE(IPILE, j - 1) + H;
-      if (XNODE(IPILE, j) > xbot) {
-        nodeFatalMessage("     THE PILE LENGTH, " + fE(LENGTH, 10, 2) + "(" +
-                             std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
-                         "     BOTTOM OF THE DEEPEST LAYER.");
-        ISTAT = belowCode;
-        return;
-      }
+    if (j > 1) XNODE(IPILE, j) = nodeX(X0, NINCR, LENGTH, j);
+    if (j > 1 && depthBelow(XNODE(IPILE, j), xbot, scale)) {
+      nodeFatalMessage("     THE PILE LENGTH, " + fE(LENGTH, 10, 2) + "(" +
+                           std::string(ULEN3.view()) + ")" + ", EXTENDS BELOW THE",
+                       "     BOTTOM OF THE DEEPEST LAYER.");
+      ISTAT = belowCode;
+      return;
     }
     // One layer opens per node at most: a layer thinner than the increment
     // is opened by the node after the one that opened the layer above it.
-    if (k <= nsl && XNODE(IPILE, j) >= XLTOP(k)) {
+    if (k <= nsl && !depthAbove(XNODE(IPILE, j), XLTOP(k), scale)) {
       LAYNOD1(IPILE, k) = j;
       ++k;
     }
@@ -111,7 +112,7 @@ void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERP
   if (k <= MXSLAY) LAYNOD1(IPILE, k) = n;
   for (k = 1; k < nsl; ++k) LAYNOD2(IPILE, k) = LAYNOD1(IPILE, k + 1) - 1;
   for (k = 1; k <= nsl; ++k)
-    if (XLBOT(k) >= XNODE(IPILE, n)) LAYNOD2(IPILE, k) = n;
+    if (!depthAbove(XLBOT(k), XNODE(IPILE, n), scale)) LAYNOD2(IPILE, k) = n;
   LAYNOD2(IPILE, nsl) = n;
 }
 

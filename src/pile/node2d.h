@@ -13,8 +13,9 @@ namespace korva {
 // reads them, so the loop writes no shared value.
 void setNodeIncrements();
 
-// Node X coordinates XNODE(IPILE, 1..NINC + 1) by repeated addition of the
-// increment from the head X, and the layer map LAYNOD1, LAYNOD2 of the pile
+// Node X coordinates XNODE(IPILE, 1..NINC + 1) down from the head X (nodeX,
+// model/depth.h),
+// and the layer map LAYNOD1, LAYNOD2 of the pile
 // (none for a pile on user p-y curves), then the pile's p-y set-up: the
 // node set-up below with ST_NODE2DDEEP for a node below the deepest layer.
 // A profile without layers sets ISTAT = ST_NOSOILLAY; an increment count
@@ -35,17 +36,19 @@ void setUpPileNodes(int IPILE, int& ISTAT, int belowCode);
 void layOutPileNodes(int IPILE, int& ISTAT, int belowCode);
 
 // The layout rule itself, for pile slot IPILE or the embedded cap's slot
-// after the last pile: N nodes on row IPILE of XNODE from X0 down by
-// repeated addition of the spacing H; with USERPY (the member reads its own
-// p-y curves) nothing more. Otherwise the layer map LAYNOD1, LAYNOD2 of the
-// row: at most one layer opened per node, at the first node at or below the
-// layer top; the first layer no node opens starts at node N; each layer ends
-// a node before the next begins, or at node N when its bottom is at or
-// below the last node, and the deepest layer always at N. A node below the
-// deepest layer writes the fatal message with LENGTH (the member's length,
-// in the input's length unit), sets ISTAT = belowCode and ends the march;
-// no soil layer at all sets ST_NOSOILLAY.
-void marchNodes(int IPILE, double X0, double H, int N, double LENGTH, bool USERPY, int& ISTAT,
+// after the last pile: the NINCR + 1 nodes of nodeX (model/depth.h) on row
+// IPILE of XNODE; with USERPY (the member reads its own p-y curves) nothing
+// more. Otherwise the layer map LAYNOD1, LAYNOD2 of the row: at most one
+// layer opened per node, at the first node at or below the layer top; the
+// first layer no node opens starts at node N; each layer ends a node before
+// the next begins, or at node N when its bottom is at or below the last node,
+// and the deepest layer always at N. Depths within round-off of each other
+// meet (model/depth.h): a node on a layer top opens the layer, and a tip on
+// the bottom of the deepest layer is inside the profile. A node below the
+// deepest layer writes the fatal message with LENGTH (the member's length, in
+// the input's length unit), sets ISTAT = belowCode and ends the march, the
+// nodes below it not laid; no soil layer at all sets ST_NOSOILLAY.
+void marchNodes(int IPILE, double X0, int NINCR, double LENGTH, bool USERPY, int& ISTAT,
                 int belowCode);
 
 // The fatal message block of a node set-up, on the output results file and

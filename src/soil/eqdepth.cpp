@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/depth.h"
 #include "model/input.h"
 #include "model/pystate.h"
 #include "model/sizes.h"
@@ -17,18 +18,26 @@ void J1MULT(int IPILE, int& ISET, double X, double& PF, double& YF) {
   if (ISET < 1 || ISET > MXJ1SET) return;
   const int n = std::min(NJ1PT(ISET), MXJ1PT);
   if (n < 1) return;
-  if (X < J1DEP(ISET, 1) || X > J1DEP(ISET, n)) return;
-  if (X == J1DEP(ISET, 1)) {
+  // X is a node coordinate formed from the head (or a distance below it):
+  // within round-off of a point of the set it lies on that point.
+  const double scale = std::fabs(XHEAD(IPILE));
+  if (depthAbove(X, J1DEP(ISET, 1), scale) || depthBelow(X, J1DEP(ISET, n), scale)) return;
+  if (depthsMeet(X, J1DEP(ISET, 1), scale)) {
     PF = J1PFAC(ISET, 1);
     YF = J1YFAC(ISET, 1);
     return;
   }
-  if (X == J1DEP(ISET, n)) {
+  if (depthsMeet(X, J1DEP(ISET, n), scale)) {
     PF = J1PFAC(ISET, n);
     YF = J1YFAC(ISET, n);
     return;
   }
   for (int i = 2; i <= n; ++i) {
+    if (depthsMeet(X, J1DEP(ISET, i), scale)) {
+      PF = J1PFAC(ISET, i);
+      YF = J1YFAC(ISET, i);
+      return;
+    }
     if (X <= J1DEP(ISET, i)) {
       const double t = (X - J1DEP(ISET, i - 1)) / (J1DEP(ISET, i) - J1DEP(ISET, i - 1));
       PF = J1PFAC(ISET, i - 1) + t * (J1PFAC(ISET, i) - J1PFAC(ISET, i - 1));

@@ -7,6 +7,7 @@
 #include "io/status.h"
 #include "model/analysis.h"
 #include "model/curves.h"
+#include "model/depth.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/interp.h"
@@ -40,15 +41,18 @@ double curveP(int k, int c, double y) {
 
 // Curves of set k around X. The running index c starts at 2 for a call and
 // only moves down, as the nodes are visited from the head down. Returns
-// false when X lies below the last curve; the last curve then serves.
-bool findCurves(int k, double X, int& c, Serving& s) {
+// false when X lies below the last curve; the last curve then serves. A
+// node within the round-off of mag (the magnitudes its X was formed from)
+// of a curve's X lies on that curve: a set whose last curve is at the tip
+// reaches the tip.
+bool findCurves(int k, double X, double mag, int& c, Serving& s) {
   const int nc = NPYCRV(k);
   if (nc <= 1) {
     s = {1, 1};
     return true;
   }
-  while (c <= nc && PYY(k, c, 1) <= X) {
-    if (PYY(k, c, 1) == X) {
+  while (c <= nc && !depthBelow(PYY(k, c, 1), X, mag)) {
+    if (depthsMeet(PYY(k, c, 1), X, mag)) {
       s = {c, c};
       return true;
     }
@@ -126,7 +130,7 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
   const int kset = curveSet(IPILE);
   const int ip = IPROP(IPILE);
   const int n = NINC(ip);
-  const double hinc = HINC(ip);
+  const double mag = std::fabs(XHEAD(IPILE)) + std::fabs(PLENG(ip));
   const bool j1 = KJ1 == 1 && IRFLSET(IPILE) >= 1;
   bool short_ = false;
 
@@ -142,10 +146,10 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
       double pj1 = 1.0, yj1 = 1.0;
       if (j1) {
         int iset = 0;
-        J1MULT(IPILE, iset, (k - 1) * hinc, pj1, yj1);
+        J1MULT(IPILE, iset, nodeX(0.0, n, PLENG(ip), k), pj1, yj1);
       }
       const bool capAt = capPass && KCAPOPT == 1;
-      const double X = capAt ? f32(0.99) * XHEAD(IPILE) : XHEAD(IPILE) + (k - 1) * hinc;
+      const double X = capAt ? f32(0.99) * XHEAD(IPILE) : nodeX(XHEAD(IPILE), n, PLENG(ip), k);
       if (X < 0.0 || kset == 0) {
         ES[e] = 0.0;
         continue;
@@ -153,7 +157,7 @@ void PYINPUT(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY,
       const double m = movement(SMY, SMZ, e);
       const double y = lifted(std::fabs(capAt ? CAPDEFL : Y[e] - m));
       Serving s;
-      if (!findCurves(kset, X, c, s) && !short_) {
+      if (!findCurves(kset, X, mag, c, s) && !short_) {
         // Below the last curve: reported once, the last curve serves on.
         short_ = true;
         pileLine(IUOUT, "");
@@ -205,7 +209,8 @@ void PYUSER(int KPROP, int L, int IPILE, int IPF, const NodeArray& Y, NodeArray&
       const double m = movement(SMY, SMZ, e);
       const double y = lifted(std::fabs(capAt ? CAPDEFL : Y[e] - m));
       Serving s;
-      const bool reached = kset != 0 && findCurves(kset, X, c, s);
+      const bool reached =
+          kset != 0 && findCurves(kset, X, std::fabs(XHEAD(IPILE)) + std::fabs(X), c, s);
       if (!reached && !short_) {
         short_ = true;
         pileLine(IUECHO, "");

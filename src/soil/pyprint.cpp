@@ -1,6 +1,7 @@
 #include "soil/pyprint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "io/channels.h"
@@ -8,6 +9,7 @@
 #include "io/fmt.h"
 #include "io/status.h"
 #include "io/writers.h"
+#include "model/depth.h"
 #include "model/labels.h"
 #include "model/pystate.h"
 #include "model/run.h"
@@ -79,11 +81,14 @@ void classifyPrintRequests(PyRequestCodes& code) {
     const int s = IPROP(pg);
     // Later tests replace the code of earlier ones.
     if (X - GROUND(pg) - XHEAD(pg) <= PYGROUNDTOL) code[r] = 3;
-    // The pile length is taken along X, also for a battered pile.
-    if (X > XHEAD(pg) + PLENG(s)) code[r] = 4;
+    // The pile length is taken along X, also for a battered pile. The tip
+    // and the cap top are sums of typed values: a request typed on them is
+    // on them, within the round-off of the sum.
+    const double mag = std::fabs(XHEAD(pg)) + std::fabs(PLENG(s)) + std::fabs(XX);
+    if (depthBelow(X, XHEAD(pg) + PLENG(s), mag)) code[r] = 4;
     if (KCAPOPT > 0) {
-      if (X <= XHEAD(pg) - XX) code[r] = 5;
-    } else if (X <= XHEAD(pg)) {
+      if (!depthBelow(X, XHEAD(pg) - XX, mag)) code[r] = 5;
+    } else if (!depthBelow(X, XHEAD(pg), mag)) {
       code[r] = 6;
     }
   }
@@ -94,7 +99,8 @@ void classifyPrintRequests(PyRequestCodes& code) {
     const int pg = PRGROUP(r);
     if (code[r] != 0 || pg < 1 || pg > NPILES) continue;
     const double X = PRDEPTH(r);
-    if (XHEAD(pg) - XX <= X && X <= XHEAD(pg)) {
+    const double mag = std::fabs(XHEAD(pg)) + std::fabs(XX);
+    if (!depthAbove(X, XHEAD(pg) - XX, mag) && !depthBelow(X, XHEAD(pg), mag)) {
       code[r] = taken ? 2 : 1;
       taken = true;
     }

@@ -1,5 +1,8 @@
 #include "soil/sectprop.h"
 
+#include <cmath>
+
+#include "model/depth.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/sizes.h"
@@ -16,15 +19,19 @@ bool noSection(int KPROP) { return KPROP < 1 || KPROP > MXPPROP; }
 
 // Section chosen by the interpolating rule for the distance d below the head:
 // 0 above the first section, NSECT + 1 below the last, else the first
-// section whose TO is at or below d.
-int interpolatingSection(int KPROP, double d) {
+// section whose TO is at or below d. d is formed from a node coordinate less
+// the head, so it meets a section end within the round-off of scale.
+int interpolatingSection(int KPROP, double d, double scale) {
   const int n = NSECT(KPROP);
-  if (PSECT.FROM(KPROP, 1) > d) return 0;
-  if (d > PSECT.TO(KPROP, n)) return n + 1;
+  if (depthAbove(d, PSECT.FROM(KPROP, 1), scale)) return 0;
+  if (depthBelow(d, PSECT.TO(KPROP, n), scale)) return n + 1;
   for (int s = 1; s <= n; ++s)
-    if (PSECT.TO(KPROP, s) >= d) return s;
+    if (!depthAbove(PSECT.TO(KPROP, s), d, scale)) return s;
   return n;
 }
+
+// Magnitude from which d = X - XHEAD is formed, for the round-off slack.
+double headScale(int IPILE, double X) { return std::fabs(X) + std::fabs(XHEAD(IPILE)); }
 
 // Interpolating look-up of one TOP/BOTTOM column pair.
 double interpolate(int IPILE, int KPROP, double X, const Tab2<double>& top,
@@ -32,13 +39,17 @@ double interpolate(int IPILE, int KPROP, double X, const Tab2<double>& top,
   if (noSection(KPROP)) return 0.0;
   const int n = NSECT(KPROP);
   if (n < 1) return 0.0;  // a property without sections has no values
-  const double d = X - XHEAD(IPILE);
-  const int s = interpolatingSection(KPROP, d);
+  const double scale = headScale(IPILE, X);
+  double d = X - XHEAD(IPILE);
+  const int s = interpolatingSection(KPROP, d, scale);
   if (s == 0) return top(KPROP, 1);
   if (s > n) return bot(KPROP, n);
   const double from = PSECT.FROM(KPROP, s);
   const double to = PSECT.TO(KPROP, s);
   if (!(to > from)) return top(KPROP, s);  // a section of no length: no slope to follow
+  // A point on a section end takes that end's value as typed.
+  if (depthsMeet(d, to, scale)) return bot(KPROP, s);
+  if (depthsMeet(d, from, scale)) return top(KPROP, s);
   return top(KPROP, s) + (d - from) * (bot(KPROP, s) - top(KPROP, s)) / (to - from);
 }
 
@@ -47,8 +58,10 @@ double interpolate(int IPILE, int KPROP, double X, const Tab2<double>& top,
 int containingSection(int IPILE, int KPROP, double X) {
   const int n = NSECT(KPROP);
   const double d = X - XHEAD(IPILE);
+  const double scale = headScale(IPILE, X);
+  // A point on the start of a section (within round-off) lies in it.
   for (int s = 1; s < n; ++s)
-    if (PSECT.FROM(KPROP, s + 1) > d) return s;
+    if (depthBelow(PSECT.FROM(KPROP, s + 1), d, scale)) return s;
   // Below 1.2 x PLENG no section applies; the last one is the nearest.
   return n < 1 ? 1 : n;
 }
@@ -100,7 +113,7 @@ int SECTYPE(int IPILE, int KPROP, double X) {
   if (noSection(KPROP)) return 0;
   const int n = NSECT(KPROP);
   if (n < 1) return 0;
-  int s = interpolatingSection(KPROP, X - XHEAD(IPILE));
+  int s = interpolatingSection(KPROP, X - XHEAD(IPILE), headScale(IPILE, X));
   if (s == 0) s = 1;
   if (s > n) s = n;
   return PSECT.ISHAPE(KPROP, s);

@@ -10,6 +10,7 @@
 #include "io/fmt.h"
 #include "io/pilescope.h"
 #include "io/status.h"
+#include "model/depth.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"
@@ -69,19 +70,22 @@ std::string valueLine(double X, int d, const char* rest) {
 
 // Point rule over the depth list SPX: linear between points, the interface
 // value where two layers meet. Returns false when X lies below the last point.
+// X is mostly a node coordinate, formed from the head: within round-off of a
+// point it lies on that point (model/depth.h), so a node on a layer top takes
+// the interface value.
 bool pointRule(const Tab1<double>& V, double X, Interface rule, double& value) {
   const int N = NSOILPT;
   const Tab1<double>& DP = SOILPT.SPX;
   int k = 0;
   for (int i = 2; i <= N; ++i)
-    if (DP(i) >= X) {
+    if (!depthAbove(DP(i), X)) {
       k = i;
       break;
     }
   if (k == 0) return false;
-  if (X == DP(N)) {
+  if (depthsMeet(X, DP(N))) {
     value = V(k);
-  } else if (X == DP(k)) {
+  } else if (depthsMeet(X, DP(k))) {
     if (DP(k + 1) == DP(k)) {
       const double U = V(k), L = V(k + 1);
       if (rule == Interface::Lower) {
@@ -115,12 +119,12 @@ bool segmentRule(const Tab1<double>& V, double X, double& value) {
   if (N < 2) return false;
   int k = 0;
   for (int i = 2; i <= N; ++i)
-    if (DP(i) > X) {
+    if (depthBelow(DP(i), X)) {
       k = i;
       break;
     }
   if (k == 0) {
-    if (X == DP(N))
+    if (depthsMeet(X, DP(N)))
       k = N;
     else
       return false;
@@ -140,7 +144,7 @@ bool averageFromSurface(const Tab1<double>& DP, const Tab1<double>& V, int N, do
                         double& value) {
   double sum = 0.0;
   for (int k = 2; k <= N; ++k) {
-    if (DP(k) <= X) {
+    if (!depthBelow(DP(k), X)) {
       sum += (V(k) + V(k - 1)) / 2.0 * (DP(k) - DP(k - 1)) / Z;
       continue;
     }
@@ -152,7 +156,7 @@ bool averageFromSurface(const Tab1<double>& DP, const Tab1<double>& V, int N, do
     value = sum;
     return true;
   }
-  if (N >= 1 && DP(N) >= X) {
+  if (N >= 1 && !depthAbove(DP(N), X)) {
     value = sum;
     return true;
   }
@@ -197,7 +201,7 @@ double SOILRQDJ(double X) {
 }
 
 double SOILKD(double X) {
-  if (NSOILPT >= 1 && X < SOILPT.SPX(1)) return 0.0;
+  if (NSOILPT >= 1 && depthAbove(X, SOILPT.SPX(1))) return 0.0;
   double v = 0.0;
   if (!pointRule(SOILPT.SPK, X, Interface::Mean, v)) v = 0.0;
   // A layer without a subgrade modulus: 50 pci, or 13575 kN/m^3 in SI.
@@ -259,7 +263,7 @@ double SOILBPHI(double X, int& ISTAT) {
 double SOILGAVG(double X, int& ISTAT) {
   const int N = NGAMPT;
   const double Z = X - XLTOP(1);
-  if (X < XLTOP(1)) return 0.0;
+  if (depthAbove(X, XLTOP(1))) return 0.0;
   double v = 0.0;
   // (Z = 0 is the surface even where no run has set EPS6.)
   if (N >= 2 && (Z < EPS6 || Z <= 0.0)) {
@@ -280,7 +284,7 @@ double SOILGAVG(double X, int& ISTAT) {
 double SOILCAVG(double X, int& ISTAT) {
   const int N = NSOILPT;
   const double Z = X - XLTOP(1);
-  if (X < XLTOP(1)) return 0.0;
+  if (depthAbove(X, XLTOP(1))) return 0.0;
   if (N >= 2 && (Z < EPS6 || Z <= 0.0)) return SOILC(X, ISTAT);
   double v = 0.0;
   if (averageFromSurface(SOILPT.SPX, SOILPT.SPC, N, X, Z, v)) return v;

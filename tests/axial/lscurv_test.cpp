@@ -15,6 +15,7 @@
 #include "io/status.h"
 #include "model/curves.h"
 #include "model/f32.h"
+#include "model/soil.h"
 
 namespace korvatest {
 namespace {
@@ -242,3 +243,21 @@ TEST_F(LoadSettlement, SIAssumedTipMovementsAreMetres) {
 
 }  // namespace
 }  // namespace korvatest
+
+// The tip's soil: a tip on a layer bottom bears on the layer below, also when
+// the tip is a head and a length whose sum misses the typed bottom by
+// round-off (0.9 + 18.2 is 19.099999999999998).
+TEST(TipSoil, TipOnALayerBottomBearsOnTheLayerBelow) {
+  using namespace korva;
+  NSLAY = 2;
+  XLTOP(1) = 0.0;
+  XLBOT(1) = XLTOP(2) = 19.1;
+  XLBOT(2) = 40.0;
+  KSOIL(1) = 1;
+  KSOIL(2) = 4;
+  const struct {
+    double tipX;
+    int code;
+  } rows[] = {{0.9 + 18.2, 4}, {19.1, 4}, {19.0999, 1}, {19.1001, 4}};
+  for (const auto& r : rows) EXPECT_EQ(tipSoilCode(r.tipX), r.code) << r.tipX;
+}

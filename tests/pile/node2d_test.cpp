@@ -1,15 +1,18 @@
-// Node set-up of a plane pile: node depths by repeated addition, the layer
-// map at layer boundaries (one layer opened per node), the bottom check and
-// its message.
+// Node set-up of a plane pile: node depths laid from the head, the layer map
+// at layer boundaries (one layer opened per node), the bottom check and its
+// message.
 #include "pile/node2d.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "io/channels.h"
 #include "io/status.h"
 #include "lateral/pile2d_fixture.h"
+#include "model/depth.h"
 #include "model/labels.h"
 #include "soil/pysetup.h"
 
@@ -71,6 +74,52 @@ TEST(PlaneNodes, LayerMapAtLayerBoundaries) {
     }
     EXPECT_EQ(XLTOP(NSLAY + 1), c.bottom) << c.source;
     EXPECT_EQ(HINC(1), h);
+  }
+}
+
+// A node whose depth is a round decimal of the length lies on that decimal,
+// as the user would type it (node 21 of 18.0 m in 60 increments is 6.0, not
+// 5.999999999999998 as twenty additions of 0.3 give), and the tip is the
+// head plus the length whatever the head. A length of whole units from a head
+// at 0 gives the decimal exactly; any other within round-off. Each row: head,
+// length, number of increments and the increment in thousandths of the
+// length unit.
+TEST(PlaneNodes, RoundDecimalIncrementsLandOnTheirDecimals) {
+  struct Case {
+    double head, length;
+    int ninc;
+    long long stepMilli;
+  };
+  const Case cases[] = {
+      {0.0, 18.0, 60, 300},    // SI pile, 0.3 m
+      {0.0, 151.2, 60, 2520},  // English pile, 2.52 in
+      {0.0, 600.0, 60, 10000},
+      {-0.9, 0.9, 3, 300},  // an embedded cap's thickness above the pile heads
+      {0.9, 18.2, 91, 200},
+  };
+  for (const Case& c : cases) {
+    PlanePile g;
+    g.length = c.length;
+    g.ninc = c.ninc;
+    korvatest::setUpPlanePiles(g);
+    XHEAD(1) = c.head;
+    setLayers({c.head}, c.head + 2.0 * c.length);
+    setNodeIncrements();
+    int st = 0;
+    NODE2D(1, st);
+    ASSERT_EQ(st, 0);
+    for (int k = 1; k <= c.ninc + 1; ++k) {
+      const long long milli = (k - 1) * c.stepMilli;
+      char text[40];
+      std::snprintf(text, sizeof text, "%lld.%03lld", milli / 1000, milli % 1000);
+      const double below = std::stod(text);
+      if (c.head == 0.0 && c.length == static_cast<double>(static_cast<long long>(c.length))) {
+        EXPECT_EQ(XNODE(1, k), below) << c.length << " node " << k;
+      } else {
+        EXPECT_TRUE(depthsMeet(XNODE(1, k) - c.head, below, c.head)) << c.length << " node " << k;
+      }
+    }
+    EXPECT_EQ(XNODE(1, c.ninc + 1), c.head + c.length) << c.length;
   }
 }
 
