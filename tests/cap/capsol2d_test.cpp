@@ -27,6 +27,7 @@
 #include "model/labels.h"
 #include "model/run.h"
 #include "pile/fvec2d.h"
+#include "support/textfile.h"
 
 using namespace korva;
 using korvatest::ChannelFile;
@@ -444,7 +445,7 @@ TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
   EXPECT_EQ(s1, "         3      2.50000000E-07        0.0000000            0.0000000    \n");
   EXPECT_TRUE(has(s2, "         3       600000.00           0.15000000            0.0000000"));
   EXPECT_TRUE(has(s2, "\n         3      2.50000000E-07        0.0000000"));
-  std::ifstream prog(tmp("prog"));
+  std::istringstream prog(korva::testing::readText(tmp("prog")));
   std::string l1, l2;
   std::getline(prog, l1);
   std::getline(prog, l2);

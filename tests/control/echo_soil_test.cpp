@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "model/working.h"
 #include "support/golden.h"
 #include "support/rundir.h"
+#include "support/scratch.h"
 
 namespace korva {
 namespace {
@@ -106,13 +106,12 @@ std::string echoSoil(const std::vector<LayerIn>& layers, const std::vector<PileI
     CorX(i) = piles[i - 1].xhead;
     PLENG(i) = piles[i - 1].length;
   }
-  // One name per process: several test programs may run at once.
-  const std::string base = ::testing::TempDir() + "korva_echo_soil_" + std::to_string(::getpid());
-  const std::string path = base + ".txt";
-  std::remove(path.c_str());
+  // A folder of its own, gone with its three files once the echo is read.
+  const korva::testing::ScratchDir dir("echo_soil");
+  const std::string path = dir.path + "/echo.txt";
   openChannel(IUECHO, path);
-  openChannel(IUOUT, base + "_out.txt");
-  openChannel(IURUN, base + "_run.txt");
+  openChannel(IUOUT, dir.path + "/out.txt");
+  openChannel(IURUN, dir.path + "/run.txt");
   int st = 0;
   ECHOSOIL(st);
   if (status) *status = st;

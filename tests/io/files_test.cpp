@@ -498,3 +498,16 @@ TEST(Files, ForkedChildWritesBehindOnAThreadOfItsOwn) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+// What the tests read back is bounded: a report that ran away, or a device
+// that never ends, stops the read at the bound and says so on a line of its
+// own, where every comparison of it fails.
+TEST(TestReadBack, StopsAtItsBoundWithALineThatSaysSo) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+  const std::string text = korva::testing::readText("/dev/zero", 1000);
+  ASSERT_GT(text.size(), 1000u);
+  EXPECT_EQ(text.substr(0, 1000), std::string(1000, '\0'));
+  EXPECT_EQ(text.substr(1000),
+            "\n<<< /dev/zero goes on beyond 1000 bytes: the test read no further >>>\n");
+  EXPECT_EQ(korva::testing::readText("/no/such/file"), "");
+}

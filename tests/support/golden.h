@@ -15,15 +15,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/textfile.h"
+
 namespace korva::testing {
 
-// The whole file, empty when it does not open.
-inline std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+// The whole file (at most kReadLimit bytes), empty when it does not open.
+inline std::string fileText(const std::string& path) { return readText(path); }
 
 // True when KORVA_UPDATE_GOLDEN is set to anything but empty or "0".
 inline bool updateGolden() {
@@ -54,11 +51,8 @@ inline std::string maskRunStamps(const std::string& text) {
 // difference is reported at its first line.
 inline void compareGolden(const std::string& got, const std::string& path) {
   if (updateGolden()) std::ofstream(path, std::ios::binary) << got;
-  std::ifstream f(path, std::ios::binary);
-  ASSERT_TRUE(f) << "missing golden file " << path;
-  std::stringstream s;
-  s << f.rdbuf();
-  const std::string want = s.str();
+  ASSERT_TRUE(std::ifstream(path, std::ios::binary)) << "missing golden file " << path;
+  const std::string want = readText(path);
   ASSERT_FALSE(want.empty()) << "empty golden file " << path;
   if (got == want) return;
   std::istringstream a(got), b(want);
