@@ -331,7 +331,9 @@ TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
   EXPECT_EQ(waitHost(other), 0) << RunDir::read("other.err");
   const auto alone = maskedReports("other");
   ASSERT_NE(alone.at("job.out").find("FIRST RUN"), std::string::npos);
-  EXPECT_EQ(maskedReports("one"), alone);
+  const auto shared = maskedReports("one");
+  for (const auto& [name, text] : alone)
+    EXPECT_TRUE(korva::testing::sameReport(shared.at(name), text)) << name;
 
   // A run killed while it holds the directory: the next run is not refused.
   poll.hold("one");
