@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -73,6 +74,13 @@ struct CapRun {
     int units = IUNITS;
     UNITLBL(units);
   }
+  // The work files named above go with the run; the report channels with
+  // their own folders.
+  ~CapRun() {
+    for (const char* n : {"warn", "envs", "prog", "stop"}) std::remove(tmp(n).c_str());
+  }
+  CapRun(const CapRun&) = delete;
+  CapRun& operator=(const CapRun&) = delete;
   int solve(const Vec3& load, int kind = 0) {
     int st = 0;
     const double l[6] = {load[0], load[1], load[2], 0.0, 0.0, 0.0};
