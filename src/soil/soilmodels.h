@@ -3,10 +3,11 @@
 // count reads for the layer, whether the layer takes its curves from the
 // user's set, the soil data the model reads, the layer's lines in TABLE F of
 // the input echo, and the rules that estimate its strain at 50 % stress and
-// its p-y subgrade modulus where the data leave them 0. Every routine that
-// asks what a layer's soil does reads this table; a code outside
-// 1..NSOILCODE reads the soft-clay row for its p-y curves (soilModel) and
-// has no row for the rest (knownSoilModel). A model lives in its own file
+// its p-y subgrade modulus where the data leave them 0. The p-y curves, the
+// echo and the estimates ask this table what a layer's soil does (the axial
+// curves keep rules of their own by code); a code outside 1..NSOILCODE reads
+// the soft-clay row for its p-y curves (soilModel) and has no row for the
+// rest (knownSoilModel). A model lives in its own file
 // below this table and knows nothing of it: it takes the frame, the node and
 // the shared readings, hands the equivalent depth its own form, and keeps
 // its curves for the per-case set-up through the frame.
