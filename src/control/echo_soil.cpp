@@ -13,49 +13,18 @@
 #include "control/echo.h"
 #include "io/channels.h"
 #include "io/writers.h"
-#include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/soil.h"
 #include "model/working.h"
 #include "soil/defaults.h"
+#include "soil/soilmodels.h"
 
 namespace korva {
 
 namespace {
 
 constexpr int IU = IUECHO;
-
-// Values that each soil model ignores are stored as 0, whatever the input.
-struct Forced {
-  bool c, phi, k, er, e50, rqd;
-};
-
-Forced forcedZero(int code) {
-  switch (code) {
-    case SOIL_SOFT_CLAY:
-    case SOIL_STIFF_CLAY:
-      return {false, true, true, false, false, true};
-    case SOIL_STIFF_CLAY_WATER:
-    case SOIL_STIFF_CLAY_K:
-      return {false, true, false, false, false, true};
-    case SOIL_SAND:
-    case SOIL_API_SAND:
-      return {true, false, false, true, true, true};
-    case SOIL_USER:
-    case SOIL_LIQUEFIED_SAND:
-      return {true, true, true, true, true, true};
-    case SOIL_VUGGY_LIMESTONE:
-      return {false, true, true, true, false, true};
-    case SOIL_SILT:
-      return {false, false, false, true, true, false};
-    case SOIL_WEAK_ROCK:
-    case SOIL_SOFT_CLAY_J:
-      return {false, true, true, false, false, false};
-    default:
-      return {false, false, false, false, false, false};
-  }
-}
 
 void buildProfile() {
   NSLAY = std::clamp(NLAYER, 0, MXSLAYIN);
@@ -65,21 +34,23 @@ void buildProfile() {
     KSOIL(L) = code;
     XLTOP(L) = SLXTOP(L);
     XLBOT(L) = SLXBOT(L);
-    const Forced z = forcedZero(code);
+    const SoilModel* m = knownSoilModel(code);
+    const unsigned unread = m ? m->unread : 0u;
+    const double fixedE50 = m ? m->fixedE50 : 0.0;
     for (int row = 1; row <= 2; ++row) {
       const int i = 2 * L - 2 + row;
-      auto v = [&](int k) { return SLVAL(L, row, k); };
+      // A value the model does not read is stored as 0.
+      auto v = [&](int k, SoilValue what) { return unread & what ? 0.0 : SLVAL(L, row, k); };
       SOILPT.SPX(i) = SOILPT.SPXG(i) = row == 1 ? XLTOP(L) : XLBOT(L);
-      SOILPT.SPGAM(i) = v(1);
-      SOILPT.SPC(i) = z.c ? 0.0 : v(2);
-      SOILPT.SPPHI(i) = z.phi ? 0.0 : v(3) * PI / 180.0;
-      SOILPT.SPK(i) = z.k ? 0.0 : v(4);
-      SOILPT.SPER(i) = z.er ? 0.0 : v(5);
-      // Vuggy limestone: the strain is fixed by the model.
-      SOILPT.SPE50(i) = code == SOIL_VUGGY_LIMESTONE ? f32(0.0005) : z.e50 ? 0.0 : v(6);
-      SOILPT.SPRQD(i) = z.rqd ? 0.0 : v(7);
-      SOILPT.SPFS(i) = v(8);
-      SOILPT.SPQT(i) = v(9);
+      SOILPT.SPGAM(i) = SLVAL(L, row, 1);
+      SOILPT.SPC(i) = v(2, SV_C);
+      SOILPT.SPPHI(i) = v(3, SV_PHI) * PI / 180.0;
+      SOILPT.SPK(i) = v(4, SV_K);
+      SOILPT.SPER(i) = v(5, SV_ER);
+      SOILPT.SPE50(i) = fixedE50 > 0.0 ? fixedE50 : v(6, SV_E50);
+      SOILPT.SPRQD(i) = v(7, SV_RQD);
+      SOILPT.SPFS(i) = SLVAL(L, row, 8);
+      SOILPT.SPQT(i) = SLVAL(L, row, 9);
     }
   }
 }
@@ -131,44 +102,6 @@ struct Notes {
   bool any() const { return E || K || C || P || S || R || T; }
 };
 
-const char* description(int code, bool maxStress) {
-  switch (code) {
-    case SOIL_SOFT_CLAY:
-      return "THE SOIL IS A SOFT CLAY";
-    case SOIL_STIFF_CLAY_WATER:
-      return "THE SOIL IS A STIFF CLAY WITH FREE WATER";
-    case SOIL_STIFF_CLAY:
-      return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER";
-    case SOIL_SAND:
-      return "THE SOIL IS A SAND";
-    case SOIL_USER:
-      return "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER";
-    case SOIL_VUGGY_LIMESTONE:
-      return "THE LAYER IS A VUGGY LIMESTONE";
-    case SOIL_SILT:
-      return "THE SOIL IS A SILT";
-    case SOIL_API_SAND:
-      return "THE SOIL IS A SAND USING API CRITERIA";
-    case SOIL_WEAK_ROCK:
-      return "THE LAYER IS A WEAK ROCK";
-    case SOIL_STIFF_CLAY_K:
-      return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE";
-    case SOIL_LIQUEFIED_SAND:
-      return "THE SOIL IS A LIQUEFIED SAND";
-    case SOIL_ELASTIC_SUBGRADE:
-      return maxStress ? "THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS TRANSFER"
-                       : "THE SOIL IS AN ELASTIC SUBGRADE";
-    case SOIL_SOFT_CLAY_J:
-      return "THE SOIL IS A SOFT CLAY WITH USER DEFINED J";
-    default:
-      return nullptr;
-  }
-}
-
-bool codeIn(int code, std::initializer_list<int> codes) {
-  return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 // Step 6: p-y subgrade modulus with the static (K) and, for clays and silt,
 // cyclic (C) estimates where the input gives none.
 void subgradeModulus(int L, int code, Notes& notes) {
@@ -193,7 +126,8 @@ void subgradeModulus(int L, int code, Notes& notes) {
   if (B == 1) echoOpen(" (K)");
   WREOL(IU);
   notes.K = true;
-  if (code == SOIL_SAND || code == SOIL_API_SAND) return;
+  // The sands have no cyclic estimate.
+  if (T2 == 0 && B2 == 0) return;
   // Clays and silt: the cyclic estimate on a line of its own.
   if (T == 1) {
     cell(kcT);
@@ -350,31 +284,33 @@ void ECHOSOIL(int& ISTAT) {
     }
     const bool maxStress = SOILPT.SPC(t) > 0.0 || SOILPT.SPC(b) > 0.0;
 
+    const SoilModel* m = knownSoilModel(code);
+    const unsigned lines = m ? m->echoed : 0u;
+    auto shows = [&](EchoLine l) { return (lines & l) != 0; };
+
     echoBlank();
     echoLine(fX(9) + "LAYER" + fI(L, 3));
-    if (const char* d = description(code, maxStress)) echoLine(fX(9) + d);
+    // An elastic subgrade given a strength transfers at most that stress.
+    if (m)
+      echoLine(fX(9) + m->title +
+               (shows(EL_ELASTIC) && maxStress ? " WITH MAXIMUM STRESS TRANSFER" : ""));
     echoLine(fX(9) + fX(30) + fX(15) + " TOP OF LAYER    BOTTOM OF LAYER ");
 
     valueLine(" X COORDINATE                  ", fX(7) + "(" + label(UDEP2) + ") ", CVFT(XLTOP(L)),
               CVFT(XLBOT(L)));
     valueLine(" EFFECTIVE UNIT WEIGHT         ", weightField(), CVPCF(SOILPT.SPGAM(t)),
               CVPCF(SOILPT.SPGAM(b)));
-    if (codeIn(code, {SOIL_SOFT_CLAY, SOIL_STIFF_CLAY_WATER, SOIL_STIFF_CLAY, SOIL_SILT,
-                      SOIL_STIFF_CLAY_K, SOIL_SOFT_CLAY_J}))
+    if (shows(EL_COHESION))
       valueLine(" UNDRAINED COHESION, C         ", soilStressField(), CVPSF(SOILPT.SPC(t)),
                 CVPSF(SOILPT.SPC(b)));
-    if (codeIn(code, {SOIL_VUGGY_LIMESTONE, SOIL_WEAK_ROCK}))
+    if (shows(EL_ROCK_STRENGTH))
       valueLine(" UNIAXIAL COMPRESSIVE STRENGTH ", rockStressField(), SOILPT.SPC(t), SOILPT.SPC(b));
-    if (codeIn(code, {SOIL_SAND, SOIL_SILT, SOIL_API_SAND}))
+    if (shows(EL_FRICTION))
       valueLine(" FRICTION ANGLE                ", fX(2) + "(DEGREES) ",
                 SOILPT.SPPHI(t) * 180.0 / PI, SOILPT.SPPHI(b) * 180.0 / PI);
-    if (codeIn(code,
-               {SOIL_STIFF_CLAY_WATER, SOIL_SAND, SOIL_SILT, SOIL_API_SAND, SOIL_STIFF_CLAY_K}))
-      subgradeModulus(L, code, notes);
-    if (codeIn(code, {SOIL_SOFT_CLAY, SOIL_STIFF_CLAY_WATER, SOIL_STIFF_CLAY, SOIL_SILT,
-                      SOIL_STIFF_CLAY_K, SOIL_SOFT_CLAY_J}))
-      strainLine(L, code, notes);
-    if (code == SOIL_WEAK_ROCK) {
+    if (shows(EL_SUBGRADE)) subgradeModulus(L, code, notes);
+    if (shows(EL_STRAIN)) strainLine(L, code, notes);
+    if (shows(EL_ROCK_MODULI)) {
       valueLine(" YOUNG MODULUS,ER              ", rockStressField(), SOILPT.SPER(t),
                 SOILPT.SPER(b));
       valueLine(" KRM                           ", fX(8) + "    ", SOILPT.SPE50(t),
@@ -382,13 +318,13 @@ void ECHOSOIL(int& ISTAT) {
       valueLine(" RQD                           ", fX(8) + "(%) ", SOILPT.SPRQD(t),
                 SOILPT.SPRQD(b));
     }
-    if (code == SOIL_ELASTIC_SUBGRADE) {
+    if (shows(EL_ELASTIC)) {
       if (maxStress)
         valueLine(" MAXIMUM STRESS TRANSFER       ", soilStressField(), CVPSF(SOILPT.SPC(t)),
                   CVPSF(SOILPT.SPC(b)));
       valueLine(" ELASTIC SUBGRADE MODULUS      ", modulusField(), SOILPT.SPK(t), SOILPT.SPK(b));
     }
-    if (code == SOIL_SOFT_CLAY_J)
+    if (shows(EL_J))
       valueLine(" J FACTOR                      ", fX(8) + "(%) ", SOILPT.SPRQD(t),
                 SOILPT.SPRQD(b));
 

@@ -12,6 +12,7 @@
 #include "io/fmt.h"
 #include "io/runnames.h"
 #include "io/status.h"
+#include "io/threads.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
@@ -83,7 +84,7 @@ void RUNMAIN(int& ISTAT) {
   RUNFILECHK(ISTAT);
   // Set whatever happened, so that the processor line of the runtime file
   // prints them also after a failed read.
-  NMAXTH = omp_get_max_threads();
+  NMAXTH = processThreads();
   NTHUSE(1) = 1;
   NTHUSE(2) = 1;
   try {

@@ -354,7 +354,7 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   const int entry = ISTAT;
   // The thread count of the loop, as SETNTHR sets it for a parallel region.
   SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), np, 0);
-  const int nthr = std::max(omp_get_max_threads(), 1);
+  const int nthr = std::max(regionThreads(), 1);
 
   Thrown thrown;
   Team& t = team();
@@ -411,7 +411,7 @@ void WORKLOOP(int NWORK, WorkBody body) {
 #endif
   if (NWORK <= 0) return;
   SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), NWORK, 0);
-  const int nthr = std::max(omp_get_max_threads(), 1);
+  const int nthr = std::max(regionThreads(), 1);
   Thrown thrown;
   Team& t = team();
   Job& j = t.job;

@@ -18,10 +18,15 @@ namespace korva {
 namespace {
 std::atomic<int> gProcessors{0};
 
-// The thread count the run time offers a fresh process. SETNTHR changes it
-// for every later parallel region, so each run restores it first and reads
-// the same NMAXTH as the first run of the process.
+// The thread count the run time offered the process when the engine was
+// loaded: NMAXTH of every run, whatever the front end's own parallel regions
+// ask of the run time later.
 const int gInitialThreads = omp_get_max_threads();
+
+// The team size SETNTHR chose last, for the next pile loop or work loop. The
+// engine's loops run on its own team, which takes the count from here: the
+// run time's setting, which is the front end's, is left as it is.
+int gRegionThreads = 1;
 
 // The processors the run may use, counted at its first pile loop and kept
 // for the run: the run time asks the system at every call, and a run has
@@ -44,7 +49,7 @@ void touchExceptionRecord() {
 }
 
 void restoreThreadCount() {
-  omp_set_num_threads(gInitialThreads);
+  gRegionThreads = 1;
   gRunProcessors = 0;
   touchExceptionRecord();
 }
@@ -141,7 +146,11 @@ void SETNTHR(const int& NREQ, [[maybe_unused]] const int& NMAXT, int& NUSED1, in
   const int n = chooseThreads(processorCount(), NREQ, NWORK, ITWO);
   if (n > NUSED1) NUSED1 = n;
   if (n > NUSED2) NUSED2 = n;
-  omp_set_num_threads(n);
+  gRegionThreads = n;
 }
+
+int regionThreads() { return gRegionThreads; }
+
+int processThreads() { return gInitialThreads; }
 
 }  // namespace korva

@@ -9,12 +9,19 @@
 
 namespace korva {
 
-// Sets the OpenMP thread count of the next parallel region: the requested
-// count (0 = automatic: the processors less 2 above 3, less 1 on 2 or 3),
-// never more than the processors or the work items, at most 2 for a pair of
-// parallel sections (ITWO = 1); raises NUSED1 and NUSED2 to it. NMAXT is not read.
+// Chooses the thread count of the next parallel region (regionThreads): the
+// requested count (0 = automatic: the processors less 2 above 3, less 1 on 2
+// or 3), never more than the processors or the work items, at most 2 for a
+// pair of parallel sections (ITWO = 1); raises NUSED1 and NUSED2 to it. NMAXT
+// is not read. Called on the thread that opens the region.
 void SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const int& NWORK,
              const int& ITWO);
+// The count SETNTHR chose last, which the engine's team takes for the next
+// pile loop or work loop; 1 at the start of every run.
+int regionThreads();
+// The OpenMP run time's thread count of the process as the engine found it
+// when it was loaded: NMAXTH of every run.
+int processThreads();
 // The rule of SETNTHR for a given processor count; never below 1.
 int chooseThreads(int nproc, int nreq, int nwork, int itwo);
 // Processor count that SETNTHR uses in place of the run time's (0, the

@@ -33,14 +33,6 @@ void MATVEC6(Vec6& Y, const Mat6& A, const Vec6& X) { matVec(Y.data(), A.data(),
 
 void MATVEC12(double Y[12], const double A[144], const double X[12]) { matVec(Y, A, X, 12); }
 
-void UPDMIN(double& A, const double& B) {
-  if (A > B) A = B;
-}
-
-void UPDMAX(double& A, const double& B) {
-  if (B > A) A = B;
-}
-
 void MATINV(double* A, int N, int LDA, int& IERR) {
   IERR = 0;
   if (N <= 0) return;

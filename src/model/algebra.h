@@ -86,8 +86,13 @@ void MATVEC3(Vec3& Y, const Mat3& A, const Vec3& X);
 // from A and B.
 void MMUL3(double* C, const double* A, const double* B, int N);
 
-// Running extremes; a NaN in B leaves A unchanged.
-void UPDMIN(double& A, const double& B);
-void UPDMAX(double& A, const double& B);
+// Running extremes, the fold of every envelope (model/envelope.h): a
+// comparison with a NaN is false, so a NaN in B leaves A unchanged.
+inline void UPDMIN(double& A, const double& B) {
+  if (A > B) A = B;
+}
+inline void UPDMAX(double& A, const double& B) {
+  if (B > A) A = B;
+}
 
 }  // namespace korva

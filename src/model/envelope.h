@@ -5,6 +5,7 @@
 // in the units of IUNITS.
 #pragma once
 
+#include "model/algebra.h"
 #include "model/sizes.h"
 #include "model/table.h"
 
@@ -65,8 +66,8 @@ void ENVCAP(const double CAPL[6], const double CAPD[6]);
 inline void foldEnvelope(double& mn, double& mx, double v, int nenvcas) {
   if (nenvcas <= 0) return;
   if (nenvcas == 1) mn = mx = v;
-  if (v < mn) mn = v;
-  if (v > mx) mx = v;
+  UPDMIN(mn, v);
+  UPDMAX(mx, v);
 }
 
 }  // namespace korva

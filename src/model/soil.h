@@ -17,9 +17,10 @@ constexpr int MXSOILPT = 2 * MXSLAY;  // points of the profile lists, two per la
 // Length tolerance of the profile look-ups: EPS6 of the run defaults (model/input.h).
 
 // ---- Soil-model codes: the values of KSOIL (and of SLTYPE as read) ---------------
-// Every layer is one of these soils; the p-y, t-z and q-w rules, the echo and
-// the defaults all branch on them. A code outside 1..NSOILCODE is soft clay
-// wherever the lateral models read it.
+// Every layer is one of these soils. What each does for the p-y curves, the
+// input echo and the estimates of E50 and k is a row of the soil model table
+// (soil/soilmodels.h); the t-z and q-w rules branch on the codes. A code
+// outside 1..NSOILCODE is soft clay wherever the lateral models read it.
 constexpr int SOIL_SOFT_CLAY = 1;          // soft clay (J = 0.5)
 constexpr int SOIL_STIFF_CLAY_WATER = 2;   // stiff clay with free water
 constexpr int SOIL_STIFF_CLAY = 3;         // stiff clay without free water

@@ -131,8 +131,7 @@ bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork
       for (int c = 1; c <= nvp; ++c)
         for (int r = 1; r <= NSTRP; ++r) W.DBPGP(r, c, g) = W.DBMATP(r, c);
 
-      // A membrane of no thickness is taken as one of unit thickness.
-      const double dVm = t == 0.0 ? dV : t * dV;
+      const double dVm = t * dV;
       BMEMB(W);
       DBMEMB(W);
       accumulate(W.KMATM, W.BMATM, W.DBMATM, dVm, NSTRM, nvm);
@@ -143,9 +142,7 @@ bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork
       A += dV * (dx * dx + dy * dy);
     }
 
-  // The drilling constant divides by the thickness that the membrane uses.
-  const double tdrill = t == 0.0 ? 1.0 : t;
-  const double C = A * shearModulus(PROPS(1, IMAT), PROPS(2, IMAT)) / tdrill;
+  const double C = A * shearModulus(PROPS(1, IMAT), PROPS(2, IMAT)) / t;
 
   symmetrise(W.KMATM, nvm);
   symmetrise(W.KMATP, nvp);

@@ -14,6 +14,14 @@
 // Every part (membrane, bending, transverse shear) is integrated with the
 // same NGAUS x NGAUS rule of the plate run; the decks of the flexible-cap
 // link (eight nodes, NGAUS = 2) so integrate all of it with the reduced rule.
+//
+// Source of the element: the isoparametric plane-stress and Reissner-Mindlin
+// plate elements of O. C. Zienkiewicz and R. L. Taylor, "The Finite Element
+// Method", 5th ed., Butterworth-Heinemann, 2000, vol. 1 ch. 8-9 (the
+// isoparametric map and Gauss-Legendre integration) and vol. 2 ch. 5 (the
+// thick plate), after R. D. Mindlin, "Influence of rotatory inertia and
+// shear on flexural motions of isotropic, elastic plates", J. Appl. Mech.
+// 18 (1951) 31-38.
 #pragma once
 
 #include "model/table.h"
@@ -42,9 +50,9 @@ void DBPLAT(ElementWork& W);
 
 // Element matrix W.EMAT of material IMAT, whose node coordinates the caller
 // has put in W.ELCOD, integrated with the rule G, with its element data
-// W.DBPGP, W.DBMGP and W.GPCOD. A thickness of exactly 0 gives no bending or
-// shear stiffness and a membrane (and drilling constant) of unit thickness.
-// The drilling stiffness of node a is |C N(a)|, C = A G / t, A the second
+// W.DBPGP, W.DBMGP and W.GPCOD. The thickness is positive: the plate deck
+// refuses a material of no thickness, or one too thin to carry bending, when
+// it is read (PLINPUT). The drilling stiffness of node a is |C N(a)|, C = A G / t, A the second
 // moment of the integration weights about the element centre and N(a) taken
 // at the last integration point. Returns false when an integration point has
 // a zero or negative Jacobian determinant: the caller writes the failure

@@ -3,7 +3,9 @@
 // variable is eliminated as soon as the last element that holds it has been
 // assembled; the global matrix is never formed. The eliminated equations are
 // kept, in elimination order, in the equation store of the plate run, and
-// read back in reverse for the back-substitution.
+// read back in reverse for the back-substitution. Source: B. M. Irons, "A
+// frontal solution program for finite element analysis", Int. J. Numer.
+// Methods Eng. 2 (1970) 5-32.
 //
 // A plate whose frontal elimination would be long (the front of a plate
 // grows with its width) is solved instead by the sparse solve of spsolv.h,

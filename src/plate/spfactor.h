@@ -1,9 +1,16 @@
 // The numeric phase of the sparse solve of the plate equations (spsolv.h):
 // the L D L^T factorisation of the equations of the free variables, front by
 // front over the tree of a plan (spplan.h), on the run's threads (WORKLOOP),
-// and the forward and back substitution. Every value of the factor and of
-// the solution takes the same operations in the same order whichever thread
-// computes it, so both are bit for bit the same at any thread count.
+// and the forward and back substitution. The fronts and their update
+// matrices, which wait on a stack until the parent front takes them, are the
+// multifrontal method of I. S. Duff and J. K. Reid, "The multifrontal
+// solution of indefinite sparse symmetric linear equations", ACM Trans.
+// Math. Software 9 (1983) 302-325; the own columns of a front are worked out
+// as a dense block, left-looking, as in the supernodal factorisation of E.
+// G. Ng and B. W. Peyton, "Block sparse Cholesky algorithms on advanced
+// uniprocessor computers", SIAM J. Sci. Comput. 14 (1993) 1034-1056. Every value of the factor and
+// of the solution takes the same operations in the same order whichever thread computes it, so both
+// are bit for bit the same at any thread count.
 #pragma once
 
 #include <atomic>

@@ -46,7 +46,11 @@ struct NodeGraph {
 NodeGraph nodeGraph(const Tab2<int>& LNODS, const Tab2<double>& COORD,
                     const std::vector<char>& held);
 
-// Nested-dissection order of the graph (position -> vertex): a piece of
+// Nested-dissection order of the graph (position -> vertex). Source: A.
+// George, "Nested dissection of a regular finite element mesh", SIAM J.
+// Numer. Anal. 10 (1973) 345-363; the cuts along lines of coordinates as in
+// A. George and J. W. H. Liu, "Computer Solution of Large Sparse Positive
+// Definite Systems", Prentice-Hall, 1981, ch. 8. A piece of
 // more than kLeafNodes nodes is cut along the line of nodes that separates
 // it with the fewest nodes, among the cuts at a coordinate of its nodes,
 // along x or y, that leave at least kLeastShare of them on either side (the
@@ -57,7 +61,12 @@ std::vector<int> nestedDissection(const NodeGraph& g);
 
 // Elimination tree of the graph in the order PERM (position -> vertex): the
 // parent of position j is the first later position that its column of the
-// factor reaches; -1 at a root.
+// factor reaches; -1 at a root. Built by the ancestor walk with path
+// compression of J. W. H. Liu, "A compact row storage scheme for Cholesky
+// factors using elimination trees", ACM Trans. Math. Software 12 (1986)
+// 127-148; the tree's uses below (postorder, column structure) as in J. W. H.
+// Liu, "The role of elimination trees in sparse factorization", SIAM J.
+// Matrix Anal. Appl. 11 (1990) 134-172.
 std::vector<int> eliminationTree(const NodeGraph& g, const std::vector<int>& perm);
 
 // A postorder of the forest PARENT (parent of each position, -1 at a root):

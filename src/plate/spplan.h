@@ -58,7 +58,9 @@ Columns freeColumns(const NodeGraph& g, const EliminationOrder& o, const std::ve
                     int ndofn);
 
 // The fronts (fundamental supernodes) of the tree PARENT with the column
-// structure ROWS (columnStructure): a node joins the front of the node
+// structure ROWS (columnStructure). Source: J. W. H. Liu, E. G. Ng and B. W.
+// Peyton, "On finding supernodes for sparse matrix computations", SIAM J.
+// Matrix Anal. Appl. 14 (1993) 242-252. A node joins the front of the node
 // before it when it is that node's parent and only child and their
 // structures nest (its own is the other's without it). Front s holds the
 // positions start[s] .. start[s + 1] - 1; start[nsup] = the node count.

@@ -1,7 +1,5 @@
 #include "results/resultset.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -298,7 +296,7 @@ struct BehindScope {
 bool parallelLoop(int npiles) {
   int used1 = 0, used2 = 0;
   SETNTHR(NTHREQ, NMAXTH, used1, used2, npiles, 0);
-  return omp_get_max_threads() > 1;
+  return regionThreads() > 1;
 }
 
 void scratchWarning() {

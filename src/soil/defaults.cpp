@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/f32.h"
-#include "model/soil.h"
+#include "soil/soilmodels.h"
 
 namespace korva {
 
@@ -91,20 +91,10 @@ double siltKIncrement(double GAMMA, double PHI, int KUNITS) {
 }  // namespace
 
 void DEFE50T(double C, double& E50, int ISOIL, int KUNITS) {
-  switch (ISOIL) {
-    case SOIL_SOFT_CLAY:
-    case SOIL_SILT:
-    case SOIL_SOFT_CLAY_J:
-      softClayE50(C, E50, KUNITS);
-      break;
-    case SOIL_STIFF_CLAY_WATER:
-    case SOIL_STIFF_CLAY:
-    case SOIL_STIFF_CLAY_K:
-      stiffClayE50(C, E50, KUNITS);
-      break;
-    default:
-      break;
-  }
+  const SoilModel* m = knownSoilModel(ISOIL);
+  if (!m) return;
+  if (m->e50 == E50Rule::SoftClay) softClayE50(C, E50, KUNITS);
+  if (m->e50 == E50Rule::StiffClay) stiffClayE50(C, E50, KUNITS);
 }
 
 void DEFE50(double C, double& E50, int ISOIL, int KUNITS) { DEFE50T(C, E50, ISOIL, KUNITS); }
@@ -127,23 +117,22 @@ void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& K
   IEST2 = 0;
   if (KIN > 0.0) return;
   IEST = 1;
-  switch (ISOIL) {
-    case SOIL_STIFF_CLAY_WATER:
-    case SOIL_STIFF_CLAY_K:
+  const SoilModel* m = knownSoilModel(ISOIL);
+  switch (m ? m->k : KRule::None) {
+    case KRule::Clay:
       clayK(C, KS, KUNITS, 1);
       clayK(C, KC, KUNITS, 0);
       IEST2 = 1;
       break;
-    case SOIL_SILT:
+    case KRule::Silt:
       SILTK(GAMMA, C, PHI, KS, KUNITS, 1);
       SILTK(GAMMA, C, PHI, KC, KUNITS, 0);
       IEST2 = 1;
       break;
-    case SOIL_SAND:
-    case SOIL_API_SAND:
+    case KRule::Sand:
       KS = sandSubgradeModulus(PHI, GAMMA, KUNITS);
       break;
-    default:
+    case KRule::None:
       break;
   }
 }

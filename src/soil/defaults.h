@@ -7,8 +7,9 @@
 
 namespace korva {
 
-// E50 by soil code: soft clays (1, 7, 13) and stiff clays (2, 3, 10); any
-// other code leaves E50 unchanged.
+// E50 by the soil code's rule in the soil model table: the soft-clay table
+// (1, 7, 13) or the stiff-clay table (2, 3, 10); any other code leaves E50
+// unchanged.
 void DEFE50T(double C, double& E50, int ISOIL, int KUNITS);
 void DEFE50(double C, double& E50, int ISOIL, int KUNITS);
 // Echo form: E50 = E50IN when positive (IEST = 0), else the default (IEST = 1).

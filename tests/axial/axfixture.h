@@ -22,6 +22,7 @@
 #include "model/soil.h"
 #include "model/working.h"
 #include "support/scratch.h"
+#include "support/textfile.h"
 
 namespace korvatest {
 
@@ -67,7 +68,7 @@ struct AxialFixture : ::testing::Test {
   // The lines written so far on a channel.
   std::vector<std::string> lines(int iu) {
     flushChannel(iu);
-    std::ifstream in(dir / ("ch" + std::to_string(iu) + ".txt"));
+    std::istringstream in(korva::testing::readText(dir / ("ch" + std::to_string(iu) + ".txt")));
     std::vector<std::string> out;
     for (std::string s; std::getline(in, s);) out.push_back(s);
     return out;

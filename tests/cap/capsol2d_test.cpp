@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "model/labels.h"
 #include "model/run.h"
 #include "pile/fvec2d.h"
+#include "support/textfile.h"
 
 using namespace korva;
 using korvatest::ChannelFile;
@@ -72,6 +74,13 @@ struct CapRun {
     int units = IUNITS;
     UNITLBL(units);
   }
+  // The work files named above go with the run; the report channels with
+  // their own folders.
+  ~CapRun() {
+    for (const char* n : {"warn", "envs", "prog", "stop"}) std::remove(tmp(n).c_str());
+  }
+  CapRun(const CapRun&) = delete;
+  CapRun& operator=(const CapRun&) = delete;
   int solve(const Vec3& load, int kind = 0) {
     int st = 0;
     const double l[6] = {load[0], load[1], load[2], 0.0, 0.0, 0.0};
@@ -444,7 +453,7 @@ TEST(PlaneCap, FlexibilityPointWritesDisplacementsPerUnitLoad) {
   EXPECT_EQ(s1, "         3      2.50000000E-07        0.0000000            0.0000000    \n");
   EXPECT_TRUE(has(s2, "         3       600000.00           0.15000000            0.0000000"));
   EXPECT_TRUE(has(s2, "\n         3      2.50000000E-07        0.0000000"));
-  std::ifstream prog(tmp("prog"));
+  std::istringstream prog(korva::testing::readText(tmp("prog")));
   std::string l1, l2;
   std::getline(prog, l1);
   std::getline(prog, l2);

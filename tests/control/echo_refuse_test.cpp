@@ -13,16 +13,14 @@
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/table.h"
+#include "support/textfile.h"
 
 using namespace korva;
 
 namespace {
 
 std::string deck(const std::string& name) {
-  std::ifstream f(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/" + name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return korva::testing::readText(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/" + name);
 }
 
 // The deck with one text replaced; the text must occur exactly once.
@@ -132,11 +130,8 @@ TEST(EchoRefuses, BadReferencesEachWithItsStatus) {
 TEST(EchoRefuses, CurvesOfFewerThanTwoPoints) {
   // An axial, torque or moment-curvature curve is read between neighbouring
   // points: one point gives no segment, and the refusal names the curve.
-  std::ifstream f(std::string(KORVA_SOURCE_DIR) + "/tests/axial/data/curves_space.dat",
-                  std::ios::binary);
-  std::stringstream in;
-  in << f.rdbuf();
-  const std::string space = in.str();
+  const std::string space = korva::testing::readText(std::string(KORVA_SOURCE_DIR) +
+                                                     "/tests/axial/data/curves_space.dat");
   const Case cases[] = {
       {"axial curve of one point",
        changed(space, "1 3\n-50000.0 -0.5\n0.0 0.0\n100000.0 0.5\n", "1 1\n0.0 0.0\n"),

@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "model/working.h"
 #include "support/golden.h"
 #include "support/rundir.h"
+#include "support/scratch.h"
 
 namespace korva {
 namespace {
@@ -106,13 +106,12 @@ std::string echoSoil(const std::vector<LayerIn>& layers, const std::vector<PileI
     CorX(i) = piles[i - 1].xhead;
     PLENG(i) = piles[i - 1].length;
   }
-  // One name per process: several test programs may run at once.
-  const std::string base = ::testing::TempDir() + "korva_echo_soil_" + std::to_string(::getpid());
-  const std::string path = base + ".txt";
-  std::remove(path.c_str());
+  // A folder of its own, gone with its three files once the echo is read.
+  const korva::testing::ScratchDir dir("echo_soil");
+  const std::string path = dir.path + "/echo.txt";
   openChannel(IUECHO, path);
-  openChannel(IUOUT, base + "_out.txt");
-  openChannel(IURUN, base + "_run.txt");
+  openChannel(IUOUT, dir.path + "/out.txt");
+  openChannel(IURUN, dir.path + "/run.txt");
   int st = 0;
   ECHOSOIL(st);
   if (status) *status = st;
@@ -234,6 +233,34 @@ TEST(EchoSoil, ForcedValuesAndNoEstimatesWithUserCurves) {
                          std::string("       275.000 (K) ")))
       << t;
   EXPECT_TRUE(has(t, "       125.000 (C)       125.000 (C) ")) << t;
+}
+
+// TABLE F of every soil code, 1 to 13 and two outside the table (0, 14),
+// with every value given and then with strain, modulus and resistances left
+// to the estimates, in English and SI units, under a driven pile and a
+// drilled shaft whose tips stand in the last layer: the golden file holds
+// what each model stores, shows and estimates (the layer titles, the value
+// lines, the values stored as 0, the vuggy limestone's fixed strain, the
+// clay, silt and sand estimates of k and E50).
+TEST(EchoSoil, EveryCodeMatchesItsGoldenFile) {
+  std::string all;
+  for (int units : {1, 2})
+    for (bool given : {true, false}) {
+      std::vector<LayerIn> layers;
+      const double h = units == 1 ? 60.0 : 1.5;
+      const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 14};
+      for (int n = 0; n < 15; ++n) {
+        const double g = units == 1 ? 0.04 : 10.0, c = units == 1 ? 8.0 : 55.0;
+        const double k = given ? (units == 1 ? 300.0 : 80000.0) : 0.0;
+        const double e50 = given ? 0.006 : 0.0, fs = given ? 2.0 : 0.0, qt = given ? 90.0 : 0.0;
+        LayerIn l{codes[n], h * n, h * (n + 1), {g, c, 32, k, 900, e50, 40, fs, qt}, {}};
+        for (int v = 0; v < 9; ++v) l.bot[v] = 1.5 * l.top[v];
+        l.bot[2] = 36;
+        layers.push_back(l);
+      }
+      all += echoSoil(layers, {{1, 0, 0, 14.5 * h}, {2, 0, 0, 14.5 * h}}, units);
+    }
+  korva::testing::compareGolden(all, "control", "tablef_every_code.txt");
 }
 
 TEST(EchoSoil, LayerCountAndEmptyProfile) {

@@ -17,6 +17,7 @@
 #include "model/input.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "support/textfile.h"
 
 using namespace korva;
 
@@ -25,10 +26,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 std::string deck(const std::string& rel) {
-  std::ifstream f(std::string(KORVA_SOURCE_DIR) + rel, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return korva::testing::readText(std::string(KORVA_SOURCE_DIR) + rel);
 }
 
 const char* kProps =

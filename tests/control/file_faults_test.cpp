@@ -232,5 +232,6 @@ TEST(FileFaults, ProgressFileThatFailsLeavesTheResultsAsTheyAre) {
       "PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM\n";
   ASSERT_EQ(reports[1]["job.run"].find(warning), 0U) << reports[1]["job.run"];
   reports[1]["job.run"].erase(0, warning.size());
-  for (const auto& [name, text] : reports[0]) EXPECT_EQ(reports[1][name], text) << name;
+  for (const auto& [name, text] : reports[0])
+    EXPECT_TRUE(korva::testing::sameReport(reports[1][name], text)) << name;
 }

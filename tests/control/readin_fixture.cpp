@@ -11,17 +11,13 @@
 #include "io/files.h"
 #include "model/reset.h"
 #include "model/run.h"
+#include "support/textfile.h"
 
 namespace korvatest {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string fileText(const std::string& path) { return korva::testing::readText(path); }
 
 ReadResult readInput(const std::string& text, bool reset) {
   static int serial = 0;

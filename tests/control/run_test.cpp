@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "support/golden.h"
 #include "support/rundir.h"
 
 using korva::testing::defaultNames;
@@ -281,7 +282,8 @@ TEST(Examples, RunToCompletionAndRepeatInOneProcess) {
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t k = 0; k < first.size(); ++k) {
       EXPECT_EQ(first[k].first, second[k].first);
-      EXPECT_EQ(first[k].second, second[k].second) << ex << ": " << first[k].first;
+      EXPECT_TRUE(korva::testing::sameReport(second[k].second, first[k].second))
+          << ex << ": " << first[k].first;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,20 +199,88 @@ bool running(pid_t pid) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
-// Waits until the run of pid has begun reading its input in dir (its
-// runtime file holds a READING line); false when the host ended first.
-bool begun(pid_t pid, const std::string& dir) {
-  while (RunDir::read(dir + "/job.run").find("READING") == std::string::npos)
-    if (!running(pid)) return false;
-  return true;
-}
-
 void project(const std::string& dir, const std::string& deck) {
   std::filesystem::create_directory(dir);
   std::string names = "7.0.1\nfront end\n\n\n";
   for (const std::string& n : defaultNames()) names += n + "\n";
   RunDir::write(dir + "/Names.dat", names);
   RunDir::write(dir + "/input.dat", deck);
+}
+
+// Holds runs at their stop-request polls. A poll reads the stop-request
+// file, a character device included, to its end; while the project's
+// stop-request file leads to a pseudo-terminal whose input holds nothing,
+// that read waits, and so does the run, its directory locked, for as long as
+// the test wants. Each end-of-file character put in the terminal's input
+// beforehand lets one poll through. Let go, the file becomes an ordinary
+// empty one and the waiting read is ended: the run goes on as one without a
+// stop request.
+struct StopPollHold {
+  int master = -1, terminal = -1;
+  std::string name;
+  StopPollHold() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    if (const char* n = ptsname(master)) name = n;
+    // Kept open by the test, so that the runs' openings and closings of
+    // the terminal are never its last.
+    if (!name.empty()) terminal = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  ~StopPollHold() {
+    if (terminal >= 0) close(terminal);
+    if (master >= 0) close(master);
+  }
+  StopPollHold(const StopPollHold&) = delete;
+  StopPollHold& operator=(const StopPollHold&) = delete;
+  bool ready() const { return terminal >= 0; }
+  // The next run in dir passes `passes` polls and waits at the next one.
+  void hold(const std::string& dir, int passes = 0) const {
+    for (int k = 0; k < passes; ++k) wake();
+    std::filesystem::remove(dir + "/job.stop");
+    std::filesystem::create_symlink(name, dir + "/job.stop");
+  }
+  // Runs in dir go on; the run waiting at its poll reads no request.
+  void release(const std::string& dir) const {
+    RunDir::write(dir + "/job.stop.new", "");
+    std::filesystem::rename(dir + "/job.stop.new", dir + "/job.stop");
+    wake();
+  }
+  // Ends the read of one poll: the terminal's end of file.
+  void wake() const {
+    const char eof = '\x04';
+    EXPECT_EQ(write(master, &eof, 1), 1);
+  }
+};
+
+// Waits, at most `seconds`, until the progress file of the run of pid in dir
+// holds what; false when the host ended first or took longer. "ANALYSIS
+// STARTED": the run holds its directory, before its first poll; "ANALYSIS FOR
+// LOAD CASE": it has read its input and is at the poll of its first case.
+bool reached(pid_t pid, const std::string& dir, const std::string& what, double seconds) {
+  const auto t0 = std::chrono::steady_clock::now();
+  while (RunDir::read(dir + "/job.prog").find(what) == std::string::npos) {
+    if (!running(pid)) return false;
+    if (std::chrono::steady_clock::now() - t0 > std::chrono::duration<double>(seconds))
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The exit code of the host started as pid if it ends within `seconds`
+// (-1 when it ended on a signal); -2 when it did not, killed then.
+int waitHostWithin(pid_t pid, double seconds) {
+  const auto t0 = std::chrono::steady_clock::now();
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - t0 > std::chrono::duration<double>(seconds)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::map<std::string, std::string> maskedReports(const std::string& dir) {
@@ -229,22 +298,28 @@ std::map<std::string, std::string> maskedReports(const std::string& dir) {
 // go on side by side. A run killed with kill -9 leaves no lock behind.
 TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
   RunDir d("hostshared");
+  const StopPollHold poll;
+  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
   const std::string first = manyCaseDeck("FIRST RUN", 16, 8, 1.0, 2);
   const std::string second = manyCaseDeck("SECOND RUN", 8, 1, 0.5, 2);
   project("one", first);
   project("other", first);
+  poll.hold("one", 1);
   const pid_t one = startHost("one", "one.err");
   const pid_t other = startHost("other", "other.err");
-  ASSERT_TRUE(begun(one, "one")) << "the first run ended before the second was started";
+  // The first run holds its directory from its start, reads its input and
+  // cannot pass the stop-request poll of its first case: however loaded the
+  // machine, it goes on until the second has been refused.
+  ASSERT_TRUE(reached(one, "one", "ANALYSIS FOR LOAD CASE", 120.0))
+      << "the first run did not reach its first case";
   RunDir::write("one/input.dat", second);
-  const auto t0 = std::chrono::steady_clock::now();
   const pid_t refused = startHost("one", "refused.err");
-  const int refusedCode = waitHost(refused);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  ASSERT_TRUE(running(one)) << "the first run ended before the second was refused: a longer deck";
-  EXPECT_EQ(refusedCode, 107);
-  EXPECT_LT(seconds, 2.0) << "the second run waited for the first";
+  // A second run that waited for the first would wait for ever: its bound
+  // is only that of a loaded machine starting a process.
+  const int refusedCode = waitHostWithin(refused, 120.0);
+  ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
+  poll.release("one");
+  EXPECT_EQ(refusedCode, 107) << "-2: the second run waited for the first";
   EXPECT_EQ(RunDir::read("refused.err"),
             "     * ERROR IN ANALYSIS *\n"
             "     ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING DIRECTORY\n"
@@ -256,13 +331,18 @@ TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
   EXPECT_EQ(waitHost(other), 0) << RunDir::read("other.err");
   const auto alone = maskedReports("other");
   ASSERT_NE(alone.at("job.out").find("FIRST RUN"), std::string::npos);
-  EXPECT_EQ(maskedReports("one"), alone);
+  const auto shared = maskedReports("one");
+  for (const auto& [name, text] : alone)
+    EXPECT_TRUE(korva::testing::sameReport(shared.at(name), text)) << name;
 
   // A run killed while it holds the directory: the next run is not refused.
+  poll.hold("one");
+  std::filesystem::remove("one/job.prog");  // the first run's last message
   const pid_t killed = startHost("one", "killed.err");
-  ASSERT_TRUE(begun(killed, "one"));
+  ASSERT_TRUE(reached(killed, "one", "ANALYSIS STARTED", 120.0));
   kill(killed, SIGKILL);
   EXPECT_EQ(waitHost(killed), -1);
+  poll.release("one");
   EXPECT_EQ(waitHost(startHost("one", "after.err")), 0) << RunDir::read("after.err");
   EXPECT_NE(RunDir::read("one/job.out").find("SECOND RUN"), std::string::npos);
 }
@@ -272,14 +352,17 @@ TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
 // points.
 TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandardError) {
   RunDir d("hostremoved");
+  const StopPollHold poll;
+  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
   project("gone", manyCaseDeck("REMOVED", 8, 6, 1.0, 2));
+  poll.hold("gone", 1);
   const pid_t host = startHost("gone", "gone.err");
-  ASSERT_TRUE(begun(host, "gone"));
+  // Held at the stop-request poll of its first case, the run makes no file
+  // while its directory goes.
+  ASSERT_TRUE(reached(host, "gone", "ANALYSIS FOR LOAD CASE", 120.0));
+  std::filesystem::remove_all("gone");
   ASSERT_TRUE(running(host));
-  // The run may make a file in it between the removal of its files and of
-  // the directory itself.
-  std::error_code ec;
-  while (std::filesystem::exists("gone")) std::filesystem::remove_all("gone", ec);
+  poll.wake();
   EXPECT_EQ(waitHost(host), 105);
   const std::string err = RunDir::read("gone.err");
   EXPECT_NE(err.find("     * ERROR IN ANALYSIS *\n"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/rundir.h"
 
 using namespace korva;
@@ -497,4 +498,36 @@ TEST(Files, ForkedChildWritesBehindOnAThreadOfItsOwn) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// What the tests read back is bounded: a report that ran away, or a device
+// that never ends, stops the read at the bound and says so on a line of its
+// own, where every comparison of it fails.
+TEST(TestReadBack, StopsAtItsBoundWithALineThatSaysSo) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+  const std::string text = korva::testing::readText("/dev/zero", 1000);
+  ASSERT_GT(text.size(), 1000u);
+  EXPECT_EQ(text.substr(0, 1000), std::string(1000, '\0'));
+  EXPECT_EQ(text.substr(1000),
+            "\n<<< /dev/zero goes on beyond 1000 bytes: the test read no further >>>\n");
+  EXPECT_EQ(korva::testing::readText("/no/such/file"), "");
+}
+
+// A report compared with another names the first line where they part, not
+// both whole texts.
+TEST(TestReadBack, ReportComparisonNamesTheFirstDifferingLine) {
+  struct Row {
+    const char *got, *want, *says;
+  };
+  const Row rows[] = {
+      {"a\nb\nc\n", "a\nx\nc\n", "first difference at line 2\n  report:   b\n  expected: x"},
+      {"a\n", "a\nb\n", "first difference at line 2\n  report:   <end of report>\n"},
+      {"a\nb", "a\nb\n", "the last line ends differently"},
+  };
+  for (const Row& r : rows) {
+    const ::testing::AssertionResult same = korva::testing::sameReport(r.got, r.want);
+    EXPECT_FALSE(same);
+    EXPECT_NE(std::string(same.message()).find(r.says), std::string::npos) << same.message();
+  }
+  EXPECT_TRUE(korva::testing::sameReport("a\nb\n", "a\nb\n"));
 }

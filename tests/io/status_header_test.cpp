@@ -13,6 +13,7 @@
 
 #include "io/status.h"
 #include "korva/korva.h"
+#include "support/textfile.h"
 
 using namespace korva;
 
@@ -103,10 +104,8 @@ std::set<int> listedCodes() {
 
 // The KORVA_STATUS_ constants of the installed header, by name.
 std::map<std::string, int> headerConstants() {
-  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/include/korva/korva.h");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  const std::string text =
+      korva::testing::readText(std::string(KORVA_SOURCE_DIR) + "/include/korva/korva.h");
   std::map<std::string, int> v;
   const std::regex def("#define (KORVA_STATUS_[A-Z0-9_]+) ([0-9]+)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), def); it != std::sregex_iterator();

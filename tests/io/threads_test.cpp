@@ -1,6 +1,7 @@
 #include "io/threads.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +45,21 @@ TEST(SETNTHR, CountersKeepTheLargestCount) {
   req = 12;
   SETNTHR(req, maxt, used1, used2, work, itwo);
   EXPECT_EQ(used1, 12);
+  setProcessorCount(0);
+}
+
+// The count chosen goes to the engine's own team, not to the OpenMP run
+// time: a front end's own parallel regions keep the count it set.
+TEST(SETNTHR, ChoosesForTheEngineTeamAndLeavesTheRunTimeAlone) {
+  const int before = omp_get_max_threads();
+  int used1 = 0, used2 = 0;
+  const int maxt = 0, itwo = 0, work = 100;
+  setProcessorCount(16);
+  for (int req : {12, 3, 1}) {
+    SETNTHR(req, maxt, used1, used2, work, itwo);
+    EXPECT_EQ(regionThreads(), req);
+    EXPECT_EQ(omp_get_max_threads(), before);
+  }
   setProcessorCount(0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "io/files.h"
 #include "model/input.h"
+#include "support/textfile.h"
 
 using namespace korva;
 
@@ -50,10 +51,7 @@ TEST(CellWriters, CellsAppendToTheOpenLineUntilWREOL) {
   WRA3(40, "LBS");
   WREOL(40);
   closeChannel(40);
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str(),
+  EXPECT_EQ(korva::testing::readText(path),
             "     1.50000    -1.50000          42 \n"
             "        ABC  LONGTE / MLBS \n");
   std::filesystem::remove_all(dir);

@@ -28,6 +28,7 @@
 #include "pile/node2d.h"
 #include "soil/pyeval.h"
 #include "support/scratch.h"
+#include "support/textfile.h"
 
 namespace korvatest {
 
@@ -166,10 +167,7 @@ struct ChannelFile {
   }
   std::string text() {
     korva::closeChannel(iu);
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return korva::testing::readText(path);
   }
 };
 

@@ -74,7 +74,8 @@ TEST(PlaneRunWithPileLoads, CompletesWithTheLoadsAlongThePilesAtAnyThreadCount) 
     }
   EXPECT_NE(one[0].find("DISTRIBUT."), std::string::npos);
   const std::vector<std::string> four = runLoaded(6);
-  for (size_t k = 0; k < one.size(); ++k) EXPECT_EQ(one[k], four[k]) << k;
+  for (size_t k = 0; k < one.size(); ++k)
+    EXPECT_TRUE(korva::testing::sameReport(four[k], one[k])) << k;
 }
 
 }  // namespace

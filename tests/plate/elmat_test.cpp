@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "plate/pldata.h"
 #include "plate/shape.h"
@@ -98,104 +99,101 @@ TEST(PlateElement, DrillingDiagonalIsPositiveEverywhere) {
 }
 
 TEST(PlateElement, SymmetricWithUncoupledBlocks) {
-  for (int nn : {4, 8, 9}) {
-    SCOPED_TRACE(nn);
-    OneElement el(nn, 2, 2.0E5, 0.3, 0.4);
-    distorted(el.w);
-    if (nn == 4) el.w.ELCOD(1, 6) -= 0.2;
-    if (nn == 9) {
-      el.w.ELCOD(1, 9) = 1.3;
-      el.w.ELCOD(2, 9) = 1.2;
-    }
-    ASSERT_TRUE(el.form());
-    const Tab2<double>& EMAT = el.w.EMAT;
-    const int nv = 6 * nn;
-    // Variable kinds: 0 membrane (UX, UY), 1 plate (UZ, ROTX, ROTY), 2 ROTZ.
-    auto kind = [](int v) {
-      const int r = (v - 1) % 6 + 1;
-      return r <= 2 ? 0 : (r <= 5 ? 1 : 2);
-    };
-    for (int p = 1; p <= nv; ++p)
-      for (int q = 1; q <= nv; ++q) {
-        EXPECT_EQ(EMAT(p, q), EMAT(q, p));
-        const bool coupled = kind(p) == kind(q) && (kind(p) != 2 || p == q);
-        if (!coupled) {
-          EXPECT_EQ(EMAT(p, q), 0.0) << p << " " << q;
-        }
+  for (int nn : {4, 8, 9})
+    for (int ngaus : {2, 3}) {
+      SCOPED_TRACE(std::to_string(nn) + " nodes, NGAUS " + std::to_string(ngaus));
+      OneElement el(nn, ngaus, 2.0E5, 0.3, 0.4);
+      distorted(el.w);
+      if (nn == 4) el.w.ELCOD(1, 6) -= 0.2;
+      if (nn == 9) {
+        el.w.ELCOD(1, 9) = 1.3;
+        el.w.ELCOD(2, 9) = 1.2;
       }
-    for (int a = 1; a <= nn; ++a) EXPECT_GT(EMAT(6 * a, 6 * a), 0.0);
-  }
+      ASSERT_TRUE(el.form());
+      const Tab2<double>& EMAT = el.w.EMAT;
+      const int nv = 6 * nn;
+      // Variable kinds: 0 membrane (UX, UY), 1 plate (UZ, ROTX, ROTY), 2 ROTZ.
+      auto kind = [](int v) {
+        const int r = (v - 1) % 6 + 1;
+        return r <= 2 ? 0 : (r <= 5 ? 1 : 2);
+      };
+      for (int p = 1; p <= nv; ++p)
+        for (int q = 1; q <= nv; ++q) {
+          EXPECT_EQ(EMAT(p, q), EMAT(q, p));
+          const bool coupled = kind(p) == kind(q) && (kind(p) != 2 || p == q);
+          if (!coupled) {
+            EXPECT_EQ(EMAT(p, q), 0.0) << p << " " << q;
+          }
+        }
+      for (int a = 1; a <= nn; ++a) EXPECT_GT(EMAT(6 * a, 6 * a), 0.0);
+    }
 }
 
 TEST(PlateElement, RigidBodyMotionsGiveNoForces) {
-  // The six rigid motions of a distorted element. Only the in-plane rotation
-  // meets the drilling springs, which tie ROTZ to the ground: its force at
-  // node a is the drilling diagonal times the rotation.
-  OneElement el(8, 2, 2.0E5, 0.3, 0.4);
-  distorted(el.w);
-  ASSERT_TRUE(el.form());
-  const Tab2<double>&EMAT = el.w.EMAT, &ELCOD = el.w.ELCOD;
-  const double th = 0.01;
-  for (int motion = 1; motion <= 6; ++motion) {
-    SCOPED_TRACE(motion);
-    double u[49] = {};
-    for (int a = 1; a <= 8; ++a) {
-      const double x = ELCOD(1, a), y = ELCOD(2, a);
-      double* n = u + 6 * (a - 1);
-      switch (motion) {
-        case 1:
-          n[1] = 1.0;
-          break;  // along x
-        case 2:
-          n[2] = 1.0;
-          break;  // along y
-        case 3:
-          n[3] = 1.0;
-          break;  // along z
-        case 4:   // about z: u = -th y, v = th x, ROTZ = th
-          n[1] = -th * y;
-          n[2] = th * x;
-          n[6] = th;
-          break;
-        case 5:  // tilt: w = th x with the slope ROTX = th
-          n[3] = th * x;
-          n[4] = th;
-          break;
-        case 6:  // tilt: w = th y with the slope ROTY = th
-          n[3] = th * y;
-          n[5] = th;
-          break;
+  // The six rigid motions of a distorted element, under both Gauss rules. Only the in-plane
+  // rotation meets the drilling springs, which tie ROTZ to the ground: its force at node a is the
+  // drilling diagonal times the rotation.
+  for (int ngaus : {2, 3}) {
+    OneElement el(8, ngaus, 2.0E5, 0.3, 0.4);
+    distorted(el.w);
+    ASSERT_TRUE(el.form());
+    const Tab2<double>&EMAT = el.w.EMAT, &ELCOD = el.w.ELCOD;
+    const double th = 0.01;
+    for (int motion = 1; motion <= 6; ++motion) {
+      SCOPED_TRACE("NGAUS " + std::to_string(ngaus) + ", motion " + std::to_string(motion));
+      double u[49] = {};
+      for (int a = 1; a <= 8; ++a) {
+        const double x = ELCOD(1, a), y = ELCOD(2, a);
+        double* n = u + 6 * (a - 1);
+        switch (motion) {
+          case 1:
+            n[1] = 1.0;
+            break;  // along x
+          case 2:
+            n[2] = 1.0;
+            break;  // along y
+          case 3:
+            n[3] = 1.0;
+            break;  // along z
+          case 4:   // about z: u = -th y, v = th x, ROTZ = th
+            n[1] = -th * y;
+            n[2] = th * x;
+            n[6] = th;
+            break;
+          case 5:  // tilt: w = th x with the slope ROTX = th
+            n[3] = th * x;
+            n[4] = th;
+            break;
+          case 6:  // tilt: w = th y with the slope ROTY = th
+            n[3] = th * y;
+            n[5] = th;
+            break;
+        }
       }
-    }
-    for (int p = 1; p <= 48; ++p) {
-      double f = 0.0;
-      for (int q = 1; q <= 48; ++q) f += EMAT(p, q) * u[q];
-      const bool rotz = p % 6 == 0;
-      const double expect = rotz ? EMAT(p, p) * u[p] : 0.0;
-      EXPECT_NEAR(f, expect, 1e-9 * EMAT(1, 1)) << "row " << p;
+      for (int p = 1; p <= 48; ++p) {
+        double f = 0.0;
+        for (int q = 1; q <= 48; ++q) f += EMAT(p, q) * u[q];
+        const bool rotz = p % 6 == 0;
+        const double expect = rotz ? EMAT(p, p) * u[p] : 0.0;
+        EXPECT_NEAR(f, expect, 1e-9 * EMAT(1, 1)) << "row " << p;
+      }
     }
   }
 }
 
-TEST(PlateElement, ZeroThicknessLeavesAUnitMembrane) {
-  // Source: t = 0 gives Dp = 0 and a membrane of unit thickness.
-  OneElement thin(8, 2, 1000.0, 0.3, 0.0);
-  distorted(thin.w);
-  ASSERT_TRUE(thin.form());
-  const Tab2<double>& zero = thin.w.EMAT;
-  for (int i = 1; i <= 5; ++i)
-    for (int j = 1; j <= 5; ++j) EXPECT_EQ(thin.w.DMATP(i, j), 0.0);
+TEST(PlateElement, MembraneScalesWithTheThickness) {
+  // Source: the membrane takes t dV: half the thickness halves its entries.
+  OneElement half(8, 2, 1000.0, 0.3, 0.5);
+  distorted(half.w);
+  ASSERT_TRUE(half.form());
   OneElement unit(8, 2, 1000.0, 0.3, 1.0);
   distorted(unit.w);
   ASSERT_TRUE(unit.form());
-  const Tab2<double>& EMAT = unit.w.EMAT;
   for (int p = 1; p <= 48; ++p)
     for (int q = 1; q <= 48; ++q) {
       const int rp = (p - 1) % 6 + 1, rq = (q - 1) % 6 + 1;
-      if (rp >= 3 && rp <= 5 && rq >= 3 && rq <= 5) {
-        EXPECT_EQ(zero(p, q), 0.0);
-      } else {
-        EXPECT_DOUBLE_EQ(zero(p, q), EMAT(p, q)) << p << " " << q;
+      if (rp <= 2 && rq <= 2) {
+        EXPECT_DOUBLE_EQ(half.w.EMAT(p, q), 0.5 * unit.w.EMAT(p, q)) << p << " " << q;
       }
     }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "plate/plate_fixture.h"
@@ -42,14 +43,16 @@ std::set<int> boundaryNodes(const Mesh& m) {
 using Field = std::function<std::array<double, 6>(double x, double y)>;
 
 // Boundary nodes prescribed to the field in all six variables; inner nodes
-// free. Returns the solved plate.
-std::unique_ptr<PlateArrays> solvePatch(const Mesh& m, const Material& mat, const Field& f) {
+// free; the elements integrated by the Gauss rule of order ngaus. Returns
+// the solved plate.
+std::unique_ptr<PlateArrays> solvePatch(const Mesh& m, const Material& mat, const Field& f,
+                                        int ngaus) {
   std::vector<Fix> fixes;
   for (int n : boundaryNodes(m)) {
     Fix fx{n, {1, 1, 1, 1, 1, 1}, f(m.x[n - 1], m.y[n - 1])};
     fixes.push_back(fx);
   }
-  auto pl = makePlate(m, 2, mat, fixes);
+  auto pl = makePlate(m, ngaus, mat, fixes);
   EXPECT_TRUE(assemble(*pl));
   EXPECT_EQ(solve(*pl), 0);
   return pl;
@@ -109,35 +112,39 @@ TEST(PlatePatch, LinearMembraneFieldGivesConstantStressAndExactNodalForces) {
     return std::array<double, 6>{
         0.01 + 0.002 * x + 0.003 * y, -0.02 + 0.001 * x - 0.004 * y, 0, 0, 0, 0};
   };
-  auto pl = solvePatch(m, mat, f);
-  expectField(m, *pl, f, 0.05);
-
   // Plane stress from the strains.
   const double c = mat.E / (1.0 - mat.nu * mat.nu);
   const double sx = c * (ex + mat.nu * ey), sy = c * (ey + mat.nu * ex);
   const double sxy = c * (1.0 - mat.nu) / 2.0 * gxy;
-  expectResultants(*pl, {sx, sy, sxy, 0, 0, 0, 0, 0}, 1e-9 * std::fabs(sy));
+  // Both Gauss rules of the decks integrate the element exactly here.
+  for (int ngaus : {2, 3}) {
+    SCOPED_TRACE("NGAUS " + std::to_string(ngaus));
+    auto pl = solvePatch(m, mat, f, ngaus);
+    expectField(m, *pl, f, 0.05);
+    expectResultants(*pl, {sx, sy, sxy, 0, 0, 0, 0, 0}, 1e-9 * std::fabs(sy));
 
-  // Reactions: the consistent forces of the boundary tractions, L/6 at each
-  // corner of a side and 2L/3 at its midside node, times the thickness.
-  std::map<int, std::array<double, 2>> force;
-  for (auto [e, s] : boundarySides(m)) {
-    const int a = m.el[e - 1][s - 1], b = m.el[e - 1][s % 4], mid = m.el[e - 1][s + 3];
-    const double dx = m.x[b - 1] - m.x[a - 1], dy = m.y[b - 1] - m.y[a - 1];
-    // Anticlockwise element: the outward normal of a side times its length.
-    const double nx = dy, ny = -dx;
-    const double tx = (sx * nx + sxy * ny) * mat.t, ty = (sxy * nx + sy * ny) * mat.t;
-    for (auto [node, w] : {std::pair{a, 1.0 / 6}, std::pair{b, 1.0 / 6}, std::pair{mid, 2.0 / 3}}) {
-      force[node][0] += w * tx;
-      force[node][1] += w * ty;
+    // Reactions: the consistent forces of the boundary tractions, L/6 at each
+    // corner of a side and 2L/3 at its midside node, times the thickness.
+    std::map<int, std::array<double, 2>> force;
+    for (auto [e, s] : boundarySides(m)) {
+      const int a = m.el[e - 1][s - 1], b = m.el[e - 1][s % 4], mid = m.el[e - 1][s + 3];
+      const double dx = m.x[b - 1] - m.x[a - 1], dy = m.y[b - 1] - m.y[a - 1];
+      // Anticlockwise element: the outward normal of a side times its length.
+      const double nx = dy, ny = -dx;
+      const double tx = (sx * nx + sxy * ny) * mat.t, ty = (sxy * nx + sy * ny) * mat.t;
+      for (auto [node, w] :
+           {std::pair{a, 1.0 / 6}, std::pair{b, 1.0 / 6}, std::pair{mid, 2.0 / 3}}) {
+        force[node][0] += w * tx;
+        force[node][1] += w * ty;
+      }
     }
-  }
-  for (int n = 1; n <= m.npoin(); ++n) {
-    const auto it = force.find(n);
-    const double fx = it == force.end() ? 0.0 : it->second[0];
-    const double fy = it == force.end() ? 0.0 : it->second[1];
-    EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 1), fx, 1e-9 * std::fabs(sy)) << "node " << n;
-    EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 2), fy, 1e-9 * std::fabs(sy)) << "node " << n;
+    for (int n = 1; n <= m.npoin(); ++n) {
+      const auto it = force.find(n);
+      const double fx = it == force.end() ? 0.0 : it->second[0];
+      const double fy = it == force.end() ? 0.0 : it->second[1];
+      EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 1), fx, 1e-9 * std::fabs(sy)) << "node " << n;
+      EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 2), fy, 1e-9 * std::fabs(sy)) << "node " << n;
+    }
   }
 }
 
@@ -161,14 +168,16 @@ TEST(PlatePatch, ConstantCurvatureGivesConstantMoments) {
                                  2 * b * y + c * x - 0.02,
                                  0};
   };
-  auto pl = solvePatch(m, mat, f);
-  expectField(m, *pl, f, 0.05);
-
   const double kx = -2 * a, ky = -2 * b, kxy = -2 * c;
   const double Db = mat.E * std::pow(mat.t, 3) / (12.0 * (1.0 - mat.nu * mat.nu));
   const double Mx = Db * (kx + mat.nu * ky), My = Db * (ky + mat.nu * kx);
   const double Mxy = Db * (1.0 - mat.nu) / 2.0 * kxy;
-  expectResultants(*pl, {0, 0, 0, Mx, My, Mxy, 0, 0}, 1e-9 * std::fabs(Mx));
+  for (int ngaus : {2, 3}) {
+    SCOPED_TRACE("NGAUS " + std::to_string(ngaus));
+    auto pl = solvePatch(m, mat, f, ngaus);
+    expectField(m, *pl, f, 0.05);
+    expectResultants(*pl, {0, 0, 0, Mx, My, Mxy, 0, 0}, 1e-9 * std::fabs(Mx));
+  }
 }
 
 }  // namespace

@@ -467,12 +467,14 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
     std::string why;      // the warning's second line
     const char* listing;  // on the plate listing
     const char* log;      // on the convergence log
+    int attempts;         // at least this many attempts on the log, each ended at iteration 1
   };
   const Row rows[] = {
       {"a cap 0.2 in thick", "120.0 120.0 0.2\n", 1,
-       "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000", "", "ITER =    1 ERR1 = 0.1000E+01 D ="},
+       "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000", "",
+       "ITER =    1 ERR1 = 0.1000E+01 D =", 5},
       {"no pile springs", "120.0 120.0 36.0\n", 0, "ZERO PIVOT IN THE PLATE EQUATIONS",
-       "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ", "STEP     1"},
+       "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ", "STEP     1", 0},
   };
   for (const Row& r : rows) {
     RunDir dir("plnosolve");
@@ -494,7 +496,17 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
     EXPECT_NE(RunDir::read(kNames[5]).find(warning), std::string::npos) << r.kind;
     EXPECT_NE(RunDir::read(listingName()).find(r.listing), std::string::npos) << r.kind;
     EXPECT_EQ(RunDir::read(stepsName()), "END_STEP_DATA\n") << r.kind;
-    EXPECT_NE(RunDir::read(logName()).find(r.log), std::string::npos) << r.kind;
+    const std::string log = RunDir::read(logName());
+    EXPECT_NE(log.find(r.log), std::string::npos) << r.kind;
+    // The runaway bound ends each attempt at its first iteration, before the
+    // correction grows on to numbers that are not finite.
+    int firsts = 0;
+    for (std::size_t at = log.find("ITER ="); at != std::string::npos;
+         at = log.find("ITER =", at + 1)) {
+      EXPECT_EQ(log.compare(at, 11, "ITER =    1"), 0) << r.kind << ": " << log.substr(at, 40);
+      ++firsts;
+    }
+    EXPECT_GE(firsts, r.attempts) << r.kind << "\n" << log;
     for (const std::string& f : dir.listing()) {
       const std::string text = RunDir::read(f);
       EXPECT_EQ(text.find("NaN"), std::string::npos) << r.kind << ": " << f;

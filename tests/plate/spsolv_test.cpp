@@ -105,16 +105,16 @@ TEST(SparseSolve, KeepsItsPlanWhileTheMeshStays) {
   EXPECT_EQ(sparseFactorValues(), 0u);
 }
 
-// ROTZ of node 14 of the 3 x 2 mesh with its diagonal set to VALUE in the
-// first element that holds it and 0 in the others.
-void spoilDiagonal(ThreeByTwo& t, double value) {
+// ROTZ of node NODE of the 3 x 2 mesh with its diagonal set to VALUE in the
+// first element that holds it, SECOND in the second and 0 in the others.
+void spoilDiagonal(ThreeByTwo& t, int node, double value, double second) {
   PlateArrays& a = *t.pl;
-  bool first = true;
+  int held = 0;
   for (int e = 1; e <= PLCTL.NELEM; ++e)
     for (int k = 1; k <= PLCTL.NNODE; ++k)
-      if (a.LNODS(k, e) == 14) {
-        a.ESTIF(6 * k, 6 * k, e) = first ? value : 0.0;
-        first = false;
+      if (a.LNODS(k, e) == node) {
+        ++held;
+        a.ESTIF(6 * k, 6 * k, e) = held == 1 ? value : held == 2 ? second : 0.0;
       }
 }
 
@@ -122,25 +122,33 @@ TEST(SparseSolve, LeavesToTheFrontalSolverWhatItCannotStandFor) {
   // Each case returns false with DSDIS and TREAC untouched.
   struct Case {
     const char* name;
-    double diagonal;  // of ROTZ of node 14 (1 leaves the matrix as it is)
-    int code;         // of ROTZ of node 14
+    int node;         // whose ROTZ is spoilt
+    double diagonal;  // of its ROTZ in its first element (1 leaves the matrix as it is)
+    double second;    // of its ROTZ in its second element
+    int code;         // of its ROTZ
     double load;      // added to the first element vector
     double maxwork;
   };
+  // A node's free variables are eliminated in pairs of columns, UX with UY,
+  // UZ with ROTX and ROTY with ROTZ: ROTZ is the second column of its pair.
+  // Two element diagonals that cancel to 1E-14 of their scale leave a
+  // pivot that is neither zero nor leads to one that is not finite.
+  const double noise = -(1.0 - 1.0E-14);
   const Case cases[] = {
-      {"zero pivot", 0.0, 0, 0.0, HUGE_VAL},
-      {"prescribed variable without stiffness", 0.0, 1, 0.0, HUGE_VAL},
-      {"NaN pivot", std::nan(""), 0, 0.0, HUGE_VAL},
-      {"infinite pivot", HUGE_VAL, 0, 0.0, HUGE_VAL},
-      {"NaN load", 1.0, 0, std::nan(""), HUGE_VAL},
-      {"more work than allowed", 1.0, 0, 0.0, 1000.0},
+      {"zero pivot", 14, 0.0, 0.0, 0, 0.0, HUGE_VAL},
+      {"pivot of rounding noise, second column of a pair", 14, 1.0, noise, 0, 0.0, HUGE_VAL},
+      {"prescribed variable without stiffness", 14, 0.0, 0.0, 1, 0.0, HUGE_VAL},
+      {"NaN pivot", 14, std::nan(""), 0.0, 0, 0.0, HUGE_VAL},
+      {"infinite pivot", 14, HUGE_VAL, 0.0, 0, 0.0, HUGE_VAL},
+      {"NaN load", 14, 1.0, 0.0, 0, std::nan(""), HUGE_VAL},
+      {"more work than allowed", 14, 1.0, 0.0, 0, 0.0, 1000.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Fix> held;
-    if (c.code != 0) held.push_back({14, {0, 0, 0, 0, 0, c.code}, {}});
+    if (c.code != 0) held.push_back({c.node, {0, 0, 0, 0, 0, c.code}, {}});
     ThreeByTwo t(held);
-    if (c.diagonal != 1.0) spoilDiagonal(t, c.diagonal);
+    if (c.diagonal != 1.0 || c.second != 0.0) spoilDiagonal(t, c.node, c.diagonal, c.second);
     PlateArrays& a = *t.pl;
     a.ELOAD(1, 1) += c.load;
     a.DSDIS.fill(-7.0);

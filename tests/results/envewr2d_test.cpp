@@ -79,7 +79,8 @@ TEST(PlaneResultWriter, OneAndTwoThreadsWriteIdenticalFiles) {
   const auto one = twoCasesAndEnvelopes(1);
   const auto two = twoCasesAndEnvelopes(2);
   setProcessorCount(0);
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(one[k], two[k]) << ResultFiles::names[k];
+  for (int k = 0; k < 5; ++k)
+    EXPECT_TRUE(korva::testing::sameReport(two[k], one[k])) << ResultFiles::names[k];
   EXPECT_EQ(NTHUSE(2), 2);
 }
 

@@ -99,7 +99,8 @@ TEST(SpaceResultWriter, OneAndEightThreadsWriteIdenticalFiles) {
   const auto one = casesCombinationsAndEnvelopes(1);
   const auto eight = casesCombinationsAndEnvelopes(8);
   setProcessorCount(0);
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(one[k], eight[k]) << ResultFiles::names[k];
+  for (int k = 0; k < 5; ++k)
+    EXPECT_TRUE(korva::testing::sameReport(eight[k], one[k])) << ResultFiles::names[k];
   EXPECT_EQ(NTHUSE(2), 3);  // the writer's pile loop: one thread per pile, at most eight
 }
 
@@ -477,7 +478,7 @@ TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
   };
   setProcessorCount(8);
   const auto one = tables(1), eight = tables(8);
-  EXPECT_EQ(one[1], eight[1]);
+  EXPECT_TRUE(korva::testing::sameReport(eight[1], one[1]));
   // The same tables with a work item for every block.
   sizePileTables(kBlocks);
   EXPECT_EQ(tables(8)[1], one[1]);

@@ -52,7 +52,8 @@ TEST(PlaneRun, ReportsCarryEveryCaseAndTheEnvelopesAsTheGoldenFiles) {
 TEST(PlaneRun, OneAndFourThreadsWriteTheSameReports) {
   const auto one = runProject(1);
   const auto four = runProject(6);  // six processors: four threads for the loops over four piles
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(one[k], four[k]) << kReports[k];
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(korva::testing::sameReport(four[k], one[k])) << kReports[k];
 }
 
 }  // namespace

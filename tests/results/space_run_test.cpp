@@ -143,7 +143,8 @@ TEST(SpaceRun, ReportsCarryEveryCaseAndTheEnvelopesAsTheGoldenFiles) {
 TEST(SpaceRun, OneAndEightThreadsWriteTheSameReports) {
   const auto& one = reportsAtOneThread();
   const auto eight = runProject(8);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(one[k], eight[k]) << kReports[k];
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(korva::testing::sameReport(eight[k], one[k])) << kReports[k];
 }
 
 TEST(SpaceRun, ResultsDataHoldEveryCaseCombinationAndEnvelope) {

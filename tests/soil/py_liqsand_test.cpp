@@ -14,6 +14,10 @@
 namespace korva {
 namespace {
 
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
+
 TEST(LiquefiedSand, PowerLawAtTheTopOfALayerInSI) {
   // sigma = 0 (s = 1), D = 1 m: C = 2.85, B = 2.8, A = 3.0E-7, Pd = 5.6,
   // pu = (1400)^2.85 x 3.0E-7 x 5.6 = 1555 kN/m.
@@ -71,17 +75,7 @@ TEST(LiquefiedSand, LadderRunsLogarithmicallyFrom1_3428To150mm) {
     EXPECT_NEAR(liqSandLadder(2, i) / liqSandLadder(2, i - 1), ratio, 1e-12);
 }
 
-}  // namespace
-}  // namespace korva
-
 // ---- The model on a pile ----------------------------------------------------
-
-namespace korva {
-namespace {
-
-using pyfix::Layer;
-using pyfix::Nodes;
-using pyfix::Side;
 
 // SI: pile of D = 1 m with its head at the ground surface, nodes every metre,
 // in liquefied sand of unit weight 10 kN/m^3 (layer tops at X = 0 and, when
@@ -230,12 +224,6 @@ TEST(LiquefiedSand, PrintedDefaultCurve) {
   for (char ch : plot) rows += ch == '\n';
   EXPECT_EQ(rows, 18) << plot;  // the depth, then the points
 }
-
-}  // namespace
-}  // namespace korva
-
-namespace korva {
-namespace {
 
 TEST(LiquefiedSand, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
   // SI: head 2 m below the ground surface (sigma = 20 kPa, s = 3), embedded

@@ -290,12 +290,6 @@ TEST(ApiSand, BuriedHeadIntegratesWholeFirstLayer) {
   EXPECT_GT(ZEQ0(2, 1), 0.0);
 }
 
-}  // namespace
-}  // namespace korva
-
-namespace korva {
-namespace {
-
 TEST(Sand, NoUltimateResistanceGivesNoReaction) {
   // Without unit weight both mechanisms offer nothing: p = 0 at every node and
   // deflection, never a NaN from the parabola or the tanh scale.

@@ -15,6 +15,10 @@
 namespace korva {
 namespace {
 
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
+
 const double kPhi30 = 30.0 * 3.141592653589793 / 180.0;
 
 // D = 24 in, gamma = 0.04 lb/in^3, c = 2 psi, phi = 30 deg, k = 100 lb/in^3,
@@ -98,17 +102,7 @@ TEST(Silt, DefaultLadder) {
   EXPECT_NEAR(y[16], 2.7 + 3 * 72, 1e-9);
 }
 
-}  // namespace
-}  // namespace korva
-
 // ---- The model on a pile ----------------------------------------------------
-
-namespace korva {
-namespace {
-
-using pyfix::Layer;
-using pyfix::Nodes;
-using pyfix::Side;
 
 Side siltSide(double phiDeg, double k) {
   Side s;
@@ -239,12 +233,6 @@ TEST(Silt, PrintedCurveHeadingAndPoints) {
             "                                  0.30000             777.449 \n");
   EXPECT_EQ(rep.read(17), "   48.000000000000000     \n   0.30000000        777.44864    \n");
 }
-
-}  // namespace
-}  // namespace korva
-
-namespace korva {
-namespace {
 
 TEST(Silt, CapPassUsesTheCapWidthAndStoresTheRawReaction) {
   // Head 48 in below the ground surface, embedded cap of width 60 in: the cap

@@ -201,12 +201,6 @@ TEST(StiffClay, LowerLayerUsesLayerAverageAndEquivalentDepth) {
   EXPECT_LT(rel(-n.p(8), stiffClayP(cv, 0.2)), 1e-12);
 }
 
-}  // namespace
-}  // namespace korva
-
-namespace korva {
-namespace {
-
 TEST(StiffClay, StaticCycleCountSetOnceBeforeThePileLoops) {
   stiffPile(1, kDry);
   NCYCLE = 20.0;

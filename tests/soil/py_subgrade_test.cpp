@@ -16,6 +16,10 @@
 namespace korva {
 namespace {
 
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
+
 TEST(ElasticSubgrade, LinearUpToTheStressCapThenFlat) {
   struct Row {
     double k, d, c, y, p;
@@ -70,17 +74,7 @@ TEST(VuggyLimestone, ZeroStrengthGivesNoResistanceAndAFiniteLadder) {
   EXPECT_NEAR(v.yb, 0.0288, 1e-8);
 }
 
-}  // namespace
-}  // namespace korva
-
 // ---- The models on a pile ---------------------------------------------------
-
-namespace korva {
-namespace {
-
-using pyfix::Layer;
-using pyfix::Nodes;
-using pyfix::Side;
 
 // Pile head at the ground surface, D = 10, nodes every 10 down to X = 100,
 // in one elastic-subgrade layer with C = 500 and k = 100.
@@ -299,13 +293,7 @@ TEST(VuggyLimestone, DefaultLadderEndsOneStepBeyondYb) {
   EXPECT_EQ(n.es(1), -1.0);
 }
 
-}  // namespace
-}  // namespace korva
-
 // ---- Through the dispatcher ------------------------------------------------
-
-namespace korva {
-namespace {
 
 TEST(PyEvalDispatch, SubgradeRockSiltAndLiquefiedSandCodesAnswer) {
   // One layer of each code in turn: PYEVAL gives at every node what the

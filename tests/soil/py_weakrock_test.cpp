@@ -16,6 +16,10 @@
 namespace korva {
 namespace {
 
+using pyfix::Layer;
+using pyfix::Nodes;
+using pyfix::Side;
+
 TEST(WeakRock, StrengthReductionByRqd) {
   EXPECT_EQ(weakRockAlpha(0), 1.0);
   EXPECT_NEAR(weakRockAlpha(100), 1.0 / 3.0, 1e-7);
@@ -70,17 +74,7 @@ TEST(WeakRock, DefaultLadderEndsAtTwelveYrm) {
   for (int i = 2; i <= 17; ++i) EXPECT_GT(weakRockLadder(i), weakRockLadder(i - 1));
 }
 
-}  // namespace
-}  // namespace korva
-
 // ---- The model on a pile ----------------------------------------------------
-
-namespace korva {
-namespace {
-
-using pyfix::Layer;
-using pyfix::Nodes;
-using pyfix::Side;
 
 Side rock(double qu, double rqd) {
   Side s;
@@ -177,13 +171,7 @@ TEST(WeakRock, PrintedDefaultCurve) {
   EXPECT_EQ(rows, 18) << plot;
 }
 
-}  // namespace
-}  // namespace korva
-
 // ---- Many piles at once -------------------------------------------------------
-
-namespace korva {
-namespace {
 
 TEST(RockAndSiltLayers, SamePileResultsOnOneAndFourThreads) {
   // Sixteen piles through silt, weak rock, silt again and liquefied sand:

@@ -22,6 +22,7 @@
 #include "soil/pyeval.h"
 #include "soil/soilmodels.h"
 #include "support/scratch.h"
+#include "support/textfile.h"
 
 namespace korva::pyfix {
 
@@ -145,10 +146,7 @@ struct Reports {
   std::string name(int iu) const { return dir + "/u" + std::to_string(iu) + ".txt"; }
   std::string read(int iu) {
     closeChannel(iu);
-    std::ifstream f(name(iu));
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return testing::readText(name(iu));
   }
   ~Reports() {
     for (int iu : {32, 17, 16, 10}) closeChannel(iu);

@@ -22,6 +22,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "soil/pyeval.h"
+#include "support/textfile.h"
 
 namespace korva {
 namespace {
@@ -53,8 +54,7 @@ struct UserPy : ::testing::Test {
   std::string text(const char* ext) {
     flushChannel(IUOUT);
     flushChannel(IUECHO);
-    std::ifstream in(out.string() + ext);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return korva::testing::readText(out.string() + ext);
   }
 
   void curve(int k, int c, double x, std::initializer_list<std::pair<double, double>> pts) {

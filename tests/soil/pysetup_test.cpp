@@ -80,32 +80,39 @@ bool same(const NodeArray& a, const NodeArray& b) {
 }
 
 // The full evaluation and the replay of one set-up, at several deflections,
-// with multipliers changed after the set-up.
+// with multiplier pairs (p, y) changed after the set-up: both scaled, each
+// alone at 1 (a replay that takes the unit curve's shortcut must look at
+// both), and both 1.
 void compareReplay(const char* name) {
   int st = 0;
   PYSETUP(1, st);
   ASSERT_EQ(st, 0) << name;
   ASSERT_TRUE(pySetUpServes(1, 1)) << name;
-  PFAC(1) = 0.7;
-  YFAC(1) = 1.3;
-  for (double scale : {0.0, 1.0E-9, 0.05, 1.5, 40.0}) {
-    Nodes full, replay;
-    for (Nodes* n : {&full, &replay}) {
-      profile(*n, scale);
-      mark(*n);
-      for (int k = 1; k <= NINC(1) + 1; ++k) n->SMY[k + NODOFF] = NJ2PT > 0 ? 0.01 * k : 0.0;
+  const double pairs[][2] = {{0.7, 1.3}, {1.0, 1.3}, {0.7, 1.0}, {1.0, 1.0}};
+  for (const auto& [pfac, yfac] : pairs) {
+    PFAC(1) = pfac;
+    YFAC(1) = yfac;
+    const std::string at = std::string(name) + ", multipliers " + std::to_string(pfac) + ", " +
+                           std::to_string(yfac) + ", deflection scale ";
+    for (double scale : {0.0, 1.0E-9, 0.05, 1.5, 40.0}) {
+      Nodes full, replay;
+      for (Nodes* n : {&full, &replay}) {
+        profile(*n, scale);
+        mark(*n);
+        for (int k = 1; k <= NINC(1) + 1; ++k) n->SMY[k + NODOFF] = NJ2PT > 0 ? 0.01 * k : 0.0;
+      }
+      CAPRES(1) = -1.0;
+      int s1 = 0;
+      pyEvalLayers(1, s1, 1, 1, full.Y, full.ES, full.SMY, full.SMZ, full.FSM, full.P);
+      const double capFull = CAPRES(1);
+      CAPRES(1) = -1.0;
+      ASSERT_EQ(replay.eval(), 0);
+      EXPECT_EQ(s1, 0) << name;
+      EXPECT_TRUE(same(full.ES, replay.ES)) << at << scale;
+      EXPECT_TRUE(same(full.P, replay.P)) << at << scale;
+      EXPECT_TRUE(same(full.FSM, replay.FSM)) << at << scale;
+      EXPECT_EQ(capFull, CAPRES(1)) << at << scale;
     }
-    CAPRES(1) = -1.0;
-    int s1 = 0;
-    pyEvalLayers(1, s1, 1, 1, full.Y, full.ES, full.SMY, full.SMZ, full.FSM, full.P);
-    const double capFull = CAPRES(1);
-    CAPRES(1) = -1.0;
-    ASSERT_EQ(replay.eval(), 0);
-    EXPECT_EQ(s1, 0) << name;
-    EXPECT_TRUE(same(full.ES, replay.ES)) << name << " at " << scale;
-    EXPECT_TRUE(same(full.P, replay.P)) << name << " at " << scale;
-    EXPECT_TRUE(same(full.FSM, replay.FSM)) << name << " at " << scale;
-    EXPECT_EQ(capFull, CAPRES(1)) << name << " at " << scale;
   }
 }
 

@@ -199,14 +199,6 @@ TEST(SoilLookup, StrengthAverageBelowTheProfileWarnsOnTheResultsFileOnly) {
   EXPECT_EQ(files.read(10), "");
 }
 
-}  // namespace
-}  // namespace korva
-
-namespace korva {
-namespace {
-
-using namespace testing_profile;
-
 TEST(SoilLookup, WarningsFromParallelPilesStayWhole) {
   freshRun();
   LayerValues v;
@@ -237,14 +229,6 @@ TEST(SoilLookup, WarningsFromParallelPilesStayWhole) {
   }
   EXPECT_EQ(blocks, 64);
 }
-
-}  // namespace
-}  // namespace korva
-
-namespace korva {
-namespace {
-
-using namespace testing_profile;
 
 TEST(SoilLookup, WarningsInsidePileLoopsComeOutInPileOrder) {
   // Each pile asks at its own depth below the profile; whatever the thread

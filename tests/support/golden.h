@@ -15,15 +15,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/textfile.h"
+
 namespace korva::testing {
 
-// The whole file, empty when it does not open.
-inline std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+// The whole file (at most kReadLimit bytes), empty when it does not open.
+inline std::string fileText(const std::string& path) { return readText(path); }
 
 // True when KORVA_UPDATE_GOLDEN is set to anything but empty or "0".
 inline bool updateGolden() {
@@ -49,37 +46,34 @@ inline std::string maskRunStamps(const std::string& text) {
                             "$1 : <masked>");
 }
 
+// Two reports alike, or the first line where they differ (the one that
+// ended first shown as such), in place of both whole texts.
+inline ::testing::AssertionResult sameReport(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  std::istringstream a(got), b(want);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool ga = static_cast<bool>(std::getline(a, la));
+    const bool gb = static_cast<bool>(std::getline(b, lb));
+    if (!ga && !gb) return ::testing::AssertionFailure() << "the last line ends differently";
+    if (!ga || !gb || la != lb)
+      return ::testing::AssertionFailure()
+             << "first difference at line " << line
+             << "\n  report:   " << (ga ? la : std::string("<end of report>"))
+             << "\n  expected: " << (gb ? lb : std::string("<end of report>"));
+  }
+}
+
 // The text against the golden file at path, which must exist and not be
 // empty; the file is first rewritten from the text when updateGolden(). A
 // difference is reported at its first line.
 inline void compareGolden(const std::string& got, const std::string& path) {
   if (updateGolden()) std::ofstream(path, std::ios::binary) << got;
-  std::ifstream f(path, std::ios::binary);
-  ASSERT_TRUE(f) << "missing golden file " << path;
-  std::stringstream s;
-  s << f.rdbuf();
-  const std::string want = s.str();
+  ASSERT_TRUE(std::ifstream(path, std::ios::binary)) << "missing golden file " << path;
+  const std::string want = readText(path);
   ASSERT_FALSE(want.empty()) << "empty golden file " << path;
-  if (got == want) return;
-  std::istringstream a(got), b(want);
-  std::string la, lb;
-  int line = 0;
-  while (true) {
-    ++line;
-    const bool ga = static_cast<bool>(std::getline(a, la));
-    const bool gb = static_cast<bool>(std::getline(b, lb));
-    if (!ga && !gb) {
-      ADD_FAILURE() << path << ": the last line ends differently";
-      return;
-    }
-    if (!ga || !gb || la != lb) {
-      ADD_FAILURE() << path << ": first difference at line " << line
-                    << "\n  report: " << (ga ? la : std::string("<end of report>"))
-                    << "\n  golden: " << (gb ? lb : std::string("<end of golden file>"))
-                    << "\n(rewrite after a deliberate change: KORVA_UPDATE_GOLDEN=1)";
-      return;
-    }
-  }
+  EXPECT_TRUE(sameReport(got, want))
+      << path << " (rewrite after a deliberate change: KORVA_UPDATE_GOLDEN=1)";
 }
 
 inline void compareGolden(const std::string& got, const std::string& folder,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/threads.h"
+#include "support/textfile.h"
 
 extern "C" int IKORVA(int code);
 
@@ -49,12 +50,8 @@ struct RunDir {
   static void write(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
   }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  // The file's text, at most kReadLimit bytes; empty when it does not open.
+  static std::string read(const std::string& name) { return readText(name); }
   static bool exists(const std::string& name) { return std::filesystem::exists(name); }
   // Writes "Names.dat": version line, three unused lines, then the names.
   static void writeNames(const std::vector<std::string>& names,
