@@ -160,24 +160,10 @@ void TQSLOP(int IPILE, double& SLOPE, [[maybe_unused]] int MODE) {
   SLOPE = originSlope(tqCurvePoints(c), &tqCurveRot, &tqCurveMom, c);
 }
 
-void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
-            double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
-            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE,
-            LlpMid* MID, LlpStart* START) {
-  // A fatal code of this pile's earlier steps (axial force, nodes) ends the
-  // call before anything is read.
-  int ip = 0, n = 0;
-  double h = 0.0;
-  if (!llpStart(IPILE, ISTAT, ip, n, h)) return;
-  Llp3dWork w;  // only the positions a step reads are set before it
-  const int N = n + 1;
-  const int tip = n + LLPHEAD;
-  llpCountSolves(IPILE, 0);
-  llpClear(w.ly, tip);
-  llpClear(w.lz, tip);
-  for (NodeArray* a : {&w.Es, &w.P, &w.res, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
-    llpClear(*a, tip);
+namespace {
 
+// Soil movement across both planes and the distributed load of the case.
+void pileLoads(Llp3dWork& w, int IPILE, int ip) {
   if (NJ2PT > 0) {
     SMSETUP(IPILE);
     SMNODY(IPILE, w.py.SMY);
@@ -189,39 +175,153 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     w.ly.W = w.ly.W0;
     w.lz.W = w.lz.W0;
   }
-  const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
-  // The caller's start, when it holds this pile's, gives the bending
-  // stiffness and the subgrade moduli as they were looked up for it.
-  const bool started = START != nullptr && START->IPILE == IPILE;
-  const auto positions = static_cast<std::size_t>(tip + NODOFF + 1);  // as llpClear
+}
 
-  // Starting moduli: the user curves at zero deflection, or the subgrade
-  // modulus times the depth below the ground of every node in the soil.
+// Starting moduli: the user curves at zero deflection, the caller's start
+// where it holds this pile's, or the subgrade modulus times the depth below
+// the ground of every node in the soil.
+void startModuli(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool userCurves, bool started,
+                 const LlpStart* START, int& ISTAT) {
   if (userCurves) {
     llpSoilModuli(IPILE, ip, true, w.res, w.py, w.Es, tip, ISTAT);
   } else if (started) {
-    std::copy_n(START->Es.begin(), positions, w.Es.begin());
+    std::copy_n(START->Es.begin(), tip + NODOFF + 1, w.Es.begin());
   } else {
-    for (int k = 1; k <= N; ++k) {
+    for (int k = 1; k <= n + 1; ++k) {
       const double x = XNODE(IPILE, k);
       w.Es[k + NODOFF] = x >= XLTOP(1) ? SOILKD(x) * (x - XHEAD(IPILE) - GROUND(IPILE)) : 0.0;
     }
   }
+}
 
-  llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
+// Bending stiffness of both planes: the caller's start where it holds this
+// pile's; otherwise looked up, and kept in a start given for it with the
+// starting moduli. False when a look-up set ISTAT.
+bool startStiffness(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool started, LlpStart* START,
+                    int& ISTAT) {
+  const auto positions = static_cast<std::size_t>(tip + NODOFF + 1);  // as llpClear
   if (started) {
     std::copy_n(START->Ry.begin(), positions, w.ly.R.begin());
     std::copy_n(START->Rz.begin(), positions, w.lz.R.begin());
-  } else {
-    if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
-    if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return;
-    if (START != nullptr) {
-      std::copy_n(w.ly.R.begin(), positions, START->Ry.begin());
-      std::copy_n(w.lz.R.begin(), positions, START->Rz.begin());
-      std::copy_n(w.Es.begin(), positions, START->Es.begin());
-      START->IPILE = IPILE;
+    return true;
+  }
+  if (!llpBendingStiffness(w.ly.R, IPILE, ip, n, &SECEIZ, ISTAT)) return false;
+  if (!llpBendingStiffness(w.lz.R, IPILE, ip, n, &SECEIY, ISTAT)) return false;
+  if (START != nullptr) {
+    std::copy_n(w.ly.R.begin(), positions, START->Ry.begin());
+    std::copy_n(w.lz.R.begin(), positions, START->Rz.begin());
+    std::copy_n(w.Es.begin(), positions, START->Es.begin());
+    START->IPILE = IPILE;
+  }
+  return true;
+}
+
+// Head shears and moments of the solve just closed.
+struct HeadForces {
+  double VY = 0.0, VZ = 0.0, MY = 0.0, MZ = 0.0;
+};
+
+// The head forces of the last solve; head forces that are not finite
+// numbers (an infinite soil modulus) fail the solution, after IT solves, as
+// a closure would: false.
+bool headResponse(Llp3dWork& w, int IPILE, int it, int tip, double h, HeadForces& f) {
+  f.VY = llpResponse(w.ly, w.P, w.Es, tip, h);
+  f.VZ = llpResponse(w.lz, w.P, w.Es, tip, h);
+  f.MY = w.ly.M[LLPHEAD];
+  f.MZ = w.lz.M[LLPHEAD];
+  if (std::isfinite(f.VY + f.VZ + f.MY + f.MZ)) return true;
+  llpNoClosure(IPILE, it);
+  return false;
+}
+
+void keepMid(LlpMid& mid, const HeadForces& f) {
+  mid.VY = f.VY;
+  mid.VZ = f.VZ;
+  mid.MY = f.MY;
+  mid.MZ = f.MZ;
+}
+
+// The solves of both planes with the soil moduli iterated until no node has
+// moved by TOLPIL since the previous solve (the first solve never closes),
+// and on to TOLFINE where that is finer, or up to the last solve allowed;
+// MID, when given, keeps the head forces of its own closure on the way. F
+// the head forces of the closing solve. False when the solution failed
+// (its message and failure code written) or a soil evaluation set ISTAT.
+bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PAX, bool userCurves,
+                   double TOLFINE, LlpMid* MID, HeadForces& F, int& ISTAT) {
+  int it = 1;
+  // Closed at TOLPIL and at tol: a tol that is no finer than TOLPIL, or the
+  // last solve allowed, asks nothing more.
+  auto closedAt = [&](double tol) {
+    return !(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP ||
+           (llpClosed(w.ly, tip, tol) && llpClosed(w.lz, tip, tol));
+  };
+  bool midKept = MID == nullptr;
+  for (;;) {
+    if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
+      llpNoClosure(IPILE, it - 1);
+      return false;
+    }
+    llpCountSolves(IPILE, it);
+    if (KMPHI == 1) {
+      NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
+      NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
+    }
+    const bool closed = it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL);
+    if (closed && !midKept && closedAt(MID->TOL)) {
+      HeadForces m;
+      if (!headResponse(w, IPILE, it, tip, h, m)) return false;
+      keepMid(*MID, m);
+      midKept = true;
+    }
+    if (closed && closedAt(TOLFINE)) break;
+    if (++it > MAXITLLP) {
+      llpNoClosure(IPILE, MAXITLLP);
+      return false;
+    }
+
+    // New secant moduli at the resultant deflection of each node: the one
+    // soil spring of the node resists both planes.
+    for (int p = LLPHEAD; p <= tip; ++p)
+      w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
+    if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return false;
+    if (NJ2PT > 0 && !userCurves) {
+      llpMovementLoad(w.ly, w.py.ES, w.py.SMY, tip);
+      llpMovementLoad(w.lz, w.py.ES, w.py.SMZ, tip);
     }
   }
+  if (!headResponse(w, IPILE, it, tip, h, F)) return false;
+  if (!midKept) keepMid(*MID, F);
+  return true;
+}
+
+}  // namespace
+
+void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX, double TAX,
+            double& VY, double& VZ, double& MY, double& MZ, int& ISTAT, const Vec6& UHEAD,
+            const Mat6& RMAT, const NodeArray& UXNOD, const NodeArray& PXNOD, double TOLFINE,
+            LlpMid* MID, LlpStart* START) {
+  // A fatal code of this pile's earlier steps (axial force, nodes) ends the
+  // call before anything is read.
+  int ip = 0, n = 0;
+  double h = 0.0;
+  if (!llpStart(IPILE, ISTAT, ip, n, h)) return;
+  Llp3dWork w;  // only the positions a step reads are set before it
+  const int tip = n + LLPHEAD;
+  llpCountSolves(IPILE, 0);
+  llpClear(w.ly, tip);
+  llpClear(w.lz, tip);
+  for (NodeArray* a : {&w.Es, &w.P, &w.res, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
+    llpClear(*a, tip);
+
+  pileLoads(w, IPILE, ip);
+  const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
+  // The caller's start, when it holds this pile's, gives the bending
+  // stiffness and the subgrade moduli as they were looked up for it.
+  const bool started = START != nullptr && START->IPILE == IPILE;
+  startModuli(w, IPILE, ip, n, tip, userCurves, started, START, ISTAT);
+  llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
+  if (!startStiffness(w, IPILE, ip, n, tip, started, START, ISTAT)) return;
   if (KPASS != PASS_ITER && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
 
   // Head rows with the elastic head stiffness; the cap imposes the slopes
@@ -232,76 +332,12 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     return;
   }
 
-  int it = 1;
-  // Closed at TOLPIL and at tol: a tol that is no finer than TOLPIL, or the
-  // last solve allowed, asks nothing more.
-  auto closedAt = [&](double tol) {
-    return !(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP ||
-           (llpClosed(w.ly, tip, tol) && llpClosed(w.lz, tip, tol));
-  };
-  // Head forces that are not finite numbers (an infinite soil modulus) fail
-  // the solution as a closure would.
-  double vy = 0.0, vz = 0.0, my = 0.0, mz = 0.0;
-  auto response = [&]() {
-    vy = llpResponse(w.ly, w.P, w.Es, tip, h);
-    vz = llpResponse(w.lz, w.P, w.Es, tip, h);
-    my = w.ly.M[LLPHEAD];
-    mz = w.lz.M[LLPHEAD];
-    if (std::isfinite(vy + vz + my + mz)) return true;
-    llpNoClosure(IPILE, it);
-    return false;
-  };
-  bool midKept = MID == nullptr;
-  for (;;) {
-    if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
-      llpNoClosure(IPILE, it - 1);
-      return;
-    }
-    llpCountSolves(IPILE, it);
-    if (KMPHI == 1) {
-      NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
-      NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
-    }
-    // Closure: every node of both planes moved less than TOLPIL since the
-    // previous solve; the first solve never closes. A finer closure goes on
-    // to TOLFINE, or up to the last solve allowed.
-    const bool closed = it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL);
-    if (closed && !midKept && closedAt(MID->TOL)) {
-      if (!response()) return;
-      MID->VY = vy;
-      MID->VZ = vz;
-      MID->MY = my;
-      MID->MZ = mz;
-      midKept = true;
-    }
-    if (closed && closedAt(TOLFINE)) break;
-    if (++it > MAXITLLP) {
-      llpNoClosure(IPILE, MAXITLLP);
-      return;
-    }
-
-    // New secant moduli at the resultant deflection of each node: the one
-    // soil spring of the node resists both planes.
-    for (int p = LLPHEAD; p <= tip; ++p)
-      w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
-    if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return;
-    if (NJ2PT > 0 && !userCurves) {
-      llpMovementLoad(w.ly, w.py.ES, w.py.SMY, tip);
-      llpMovementLoad(w.lz, w.py.ES, w.py.SMZ, tip);
-    }
-  }
-
-  if (!response()) return;
-  if (!midKept) {
-    MID->VY = vy;
-    MID->VZ = vz;
-    MID->MY = my;
-    MID->MZ = mz;
-  }
-  VY = vy;
-  VZ = vz;
-  MY = my;
-  MZ = mz;
+  HeadForces f;
+  if (!closeSolution(w, IPILE, ip, tip, h, PAX, userCurves, TOLFINE, MID, f, ISTAT)) return;
+  VY = f.VY;
+  VZ = f.VZ;
+  MY = f.MY;
+  MZ = f.MZ;
 
   if (KPASS == PASS_ITER) return;
   if (KPASS == PASS_STIFF) {
