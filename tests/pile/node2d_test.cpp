@@ -29,6 +29,21 @@ void setLayers(const std::vector<double>& tops, double bottom) {
   }
 }
 
+// One plane pile of LENGTH in NINC increments from HEAD in the layers given,
+// its nodes laid; the status of the node set-up.
+int layNodes(double head, double length, int ninc, const std::vector<double>& tops, double bottom) {
+  PlanePile g;
+  g.length = length;
+  g.ninc = ninc;
+  korvatest::setUpPlanePiles(g);
+  XHEAD(1) = head;
+  setLayers(tops, bottom);
+  setNodeIncrements();
+  int st = 0;
+  NODE2D(1, st);
+  return st;
+}
+
 TEST(PlaneNodes, LayerMapAtLayerBoundaries) {
   struct Case {
     const char* source;
@@ -53,16 +68,7 @@ TEST(PlaneNodes, LayerMapAtLayerBoundaries) {
       {"tip on the bottom of the deepest layer", 0.0, 50.0, 10, {0.0}, 50.0, {1, 11}, {11}},
   };
   for (const Case& c : cases) {
-    PlanePile g;
-    g.length = c.length;
-    g.ninc = c.ninc;
-    korvatest::setUpPlanePiles(g);
-    XHEAD(1) = c.head;
-    setLayers(c.tops, c.bottom);
-    setNodeIncrements();
-    int st = 0;
-    NODE2D(1, st);
-    ASSERT_EQ(st, 0) << c.source;
+    ASSERT_EQ(layNodes(c.head, c.length, c.ninc, c.tops, c.bottom), 0) << c.source;
     const double h = c.length / c.ninc;
     for (int j = 1; j <= c.ninc + 1; ++j) EXPECT_DOUBLE_EQ(XNODE(1, j), c.head + (j - 1) * h);
     for (int k = 1; k <= NSLAY; ++k) {
@@ -98,16 +104,7 @@ TEST(PlaneNodes, RoundDecimalIncrementsLandOnTheirDecimals) {
       {0.9, 18.2, 91, 200},
   };
   for (const Case& c : cases) {
-    PlanePile g;
-    g.length = c.length;
-    g.ninc = c.ninc;
-    korvatest::setUpPlanePiles(g);
-    XHEAD(1) = c.head;
-    setLayers({c.head}, c.head + 2.0 * c.length);
-    setNodeIncrements();
-    int st = 0;
-    NODE2D(1, st);
-    ASSERT_EQ(st, 0);
+    ASSERT_EQ(layNodes(c.head, c.length, c.ninc, {c.head}, c.head + 2.0 * c.length), 0);
     for (int k = 1; k <= c.ninc + 1; ++k) {
       const long long milli = (k - 1) * c.stepMilli;
       char text[40];
