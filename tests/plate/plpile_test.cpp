@@ -255,8 +255,8 @@ TEST(PlateOnPiles, SoftAndStiffCapsOnStiffPilesConvergeAndCarryTheLoad) {
   // between them, every step converges at its first attempt within four
   // iterations. Equilibrium of the cap: the pile-head forces carried to the
   // origin sum to minus the load, all six components (the head twists are
-  // the plate's drilling rotations, so the piles take no torque and the
-  // moment about X is their shear couples alone). The heads come from the
+  // the plate's drilling rotations, which its membrane carries, so the
+  // moment about X is the piles' torques with their shear couples). The heads come from the
   // trace with five significant digits: the limit is what that rounding
   // moves through the head stiffness, sum |K(i, j)| 5.0E-5 |U(j)| over the
   // piles, plus the plate's convergence limit 1.0E-4 of the largest force

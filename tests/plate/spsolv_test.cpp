@@ -105,19 +105,6 @@ TEST(SparseSolve, KeepsItsPlanWhileTheMeshStays) {
   EXPECT_EQ(sparseFactorValues(), 0u);
 }
 
-// ROTZ of node 14 of the 3 x 2 mesh with its diagonal set to VALUE in the
-// first element that holds it and 0 in the others.
-void spoilDiagonal(ThreeByTwo& t, double value) {
-  PlateArrays& a = *t.pl;
-  bool first = true;
-  for (int e = 1; e <= PLCTL.NELEM; ++e)
-    for (int k = 1; k <= PLCTL.NNODE; ++k)
-      if (a.LNODS(k, e) == 14) {
-        a.ESTIF(6 * k, 6 * k, e) = first ? value : 0.0;
-        first = false;
-      }
-}
-
 TEST(SparseSolve, LeavesToTheFrontalSolverWhatItCannotStandFor) {
   // Each case returns false with DSDIS and TREAC untouched.
   struct Case {
@@ -140,7 +127,7 @@ TEST(SparseSolve, LeavesToTheFrontalSolverWhatItCannotStandFor) {
     std::vector<Fix> held;
     if (c.code != 0) held.push_back({14, {0, 0, 0, 0, 0, c.code}, {}});
     ThreeByTwo t(held);
-    if (c.diagonal != 1.0) spoilDiagonal(t, c.diagonal);
+    if (c.diagonal != 1.0) spoilRotz(*t.pl, 14, c.diagonal);
     PlateArrays& a = *t.pl;
     a.ELOAD(1, 1) += c.load;
     a.DSDIS.fill(-7.0);
@@ -249,13 +236,7 @@ TEST(SparseSolve, PivotFailureOfAWideFrontIsTheFrontalSolversListing) {
       addPressure(*s.pl, 1.0);
     }
     PlateArrays& b = *s.pl;
-    bool first = true;
-    for (int e = 1; e <= PLCTL.NELEM; ++e)
-      for (int k = 1; k <= PLCTL.NNODE; ++k)
-        if (b.LNODS(k, e) == node) {
-          b.ESTIF(6 * k, 6 * k, e) = first ? c.diagonal : 0.0;
-          first = false;
-        }
+    spoilRotz(b, node, c.diagonal);
     PlateFiles files;
     EXPECT_EQ(solve(b), PLST_PIVOT);
     EXPECT_GT(sparseFactorValues(), 0u);  // the sparse solve was tried
