@@ -113,6 +113,15 @@ TEST(PlateElement, DrillingRotationsOfAHeldMembraneCarryTheShearModulusOverTheAr
       for (int b = 1; b <= 8; ++b)
         EXPECT_NEAR(el.w.EMAT(6 * a, 6 * b), G * t * 6.0 / 180.0 * expected(a, b), 1e-12 * G)
             << a << " " << b;
+    // The element data keep the points of the deck's rule, the slots beyond
+    // them what they held.
+    const GaussRule& R = GAUSPT(ngaus);
+    for (int g = 1; g <= 9; ++g) {
+      const int i = (g - 1) / ngaus + 1, j = (g - 1) % ngaus + 1;
+      const bool used = g <= ngaus * ngaus;
+      EXPECT_DOUBLE_EQ(el.w.GPCOD(1, g), used ? 5.0 + 1.5 * R.POSGP(i) : 0.0) << g;
+      EXPECT_DOUBLE_EQ(el.w.GPCOD(2, g), used ? -2.0 + R.POSGP(j) : 0.0) << g;
+    }
   }
 }
 
@@ -331,6 +340,24 @@ TEST(PlateElement, MeshHasOnlyTheSixRigidMotions) {
     double f = 0.0;
     for (int q = 0; q < N; ++q) f += K[static_cast<std::size_t>(p) * N + q] * u[q];
     EXPECT_NEAR(f, 0.0, 1e-12 * scale) << p;
+  }
+}
+
+TEST(PlateElement, NoAreaAtAPointOfTheDrillingRuleEndsTheElement) {
+  // Source: the square [-1, 1]^2 with midside node 5 moved along its side
+  // to x = 0.75 keeps a positive Jacobian determinant at the 2 x 2 points
+  // (0.317 at least) but not at the 3 x 3 points of the drilling term
+  // (-0.031 at least): the element is refused as one of zero or negative
+  // area. At x = 0.6 (0.175 at least) it is formed.
+  for (double x5 : {0.6, 0.75}) {
+    SCOPED_TRACE(x5);
+    OneElement el(8, 2, 2.0E5, 0.3, 0.4);
+    for (int k = 1; k <= 8; ++k) {
+      el.w.ELCOD(1, k) = kXi[k - 1];
+      el.w.ELCOD(2, k) = kEta[k - 1];
+    }
+    el.w.ELCOD(1, 5) = x5;
+    EXPECT_EQ(el.form(), x5 < 0.7);
   }
 }
 
