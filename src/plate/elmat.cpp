@@ -1,6 +1,6 @@
 #include "plate/elmat.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "plate/pldata.h"
 #include "plate/shape.h"
@@ -46,6 +46,56 @@ void accumulate(Tab2<double>& K, const Tab2<double>& B, const Tab2<double>& DB, 
 void symmetrise(Tab2<double>& K, int nvar) {
   for (int q = 2; q <= nvar; ++q)
     for (int p = 1; p < q; ++p) K(q, p) = K(p, q);
+}
+
+// The drilling part of the membrane, added to the UX, UY, ROTZ entries of
+// W.EMAT: the energy 1/2 gamma t Int (psi - omega)^2 dA of the difference
+// between the nodal in-plane rotation psi = sum N(k) ROTZ(k) and the
+// rotation of the membrane, omega = (dv/dx - du/dy) / 2, with gamma = G (the
+// variational form of Hughes and Brezzi, "On drilling degrees of freedom",
+// Comput. Methods Appl. Mech. Engrg. 72 (1989) 105-121, as Ibrahimbegovic,
+// Taylor and Wilson, Int. J. Numer. Methods Engrg. 30 (1990) 445-457, use
+// it). ROTZ so carries a moment about z into the membrane, and a rigid
+// in-plane rotation with ROTZ equal to it stores nothing. The term is
+// integrated with the element's full rule (2 x 2 points for four nodes,
+// 3 x 3 for eight and nine) whatever rule the deck gives the other parts:
+// a reduced rule would leave nodal rotations that vanish at its points
+// without stiffness. Returns false at a point of zero or negative area.
+bool drilling(double Gt, ElementWork& W) {
+  const int nn = PLCTL.NNODE, nd = PLCTL.NDOFN;
+  const GaussRule& R = GAUSPT(nn <= 4 ? 2 : 3);
+  // JACOB2 writes the points' coordinates, which belong to the element
+  // data of the deck's rule.
+  double gpcod[2 * MXPLGP];
+  std::copy(W.GPCOD.data(), W.GPCOD.data() + 2 * MXPLGP, gpcod);
+  // Variable of node k: UX, UY and ROTZ of its six.
+  auto var = [nd](int k, int r) { return nd * (k - 1) + (r == 3 ? nd : r); };
+  double b[3 * MXPLNN + 1];
+  bool ok = true;
+  for (int i = 1; i <= R.NGAUS && ok; ++i)
+    for (int j = 1; j <= R.NGAUS && ok; ++j) {
+      SHAPEF(R.POSGP(i), R.POSGP(j), nn, W);
+      double detj = 0.0;
+      ok = JACOB2(detj, (i - 1) * R.NGAUS + j, W);
+      if (!ok) break;
+      const double dV = Gt * detj * R.WEIGP(i) * R.WEIGP(j);
+      // psi - omega = sum over k of b(u_k) u_k + b(v_k) v_k + b(psi_k) psi_k.
+      for (int k = 1; k <= nn; ++k) {
+        b[3 * (k - 1) + 1] = 0.5 * W.CARTD(2, k);
+        b[3 * (k - 1) + 2] = -0.5 * W.CARTD(1, k);
+        b[3 * (k - 1) + 3] = W.SHAPE(k);
+      }
+      for (int ka = 1; ka <= nn; ++ka)
+        for (int ra = 1; ra <= 3; ++ra) {
+          const double ba = b[3 * (ka - 1) + ra];
+          const int p = var(ka, ra);
+          for (int kb = 1; kb <= nn; ++kb)
+            for (int rb = 1; rb <= 3; ++rb)
+              W.EMAT(p, var(kb, rb)) += dV * (ba * b[3 * (kb - 1) + rb]);
+        }
+    }
+  std::copy(gpcod, gpcod + 2 * MXPLGP, W.GPCOD.data());
+  return ok;
 }
 
 }  // namespace
@@ -102,21 +152,15 @@ bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork
   const int nn = PLCTL.NNODE, ng = G.NGAUS;
   const int nvm = NDOFM * nn, nvp = NDOFP * nn;
 
-  SHAPEF(0.0, 0.0, nn, W);
-  double xc = 0.0, yc = 0.0;
-  for (int k = 1; k <= nn; ++k) {
-    xc += W.SHAPE(k) * W.ELCOD(1, k);
-    yc += W.SHAPE(k) * W.ELCOD(2, k);
-  }
-
   W.EMAT.fill(0.0);
   W.KMATM.fill(0.0);
   W.KMATP.fill(0.0);
+  // Positive: the deck reader refuses a plate of no thickness, or one too
+  // thin to carry its bending.
   const double t = PROPS(3, IMAT);
   DPLATE(IMAT, PROPS, W);
   DMEMB(IMAT, PROPS, W);
 
-  double A = 0.0;  // second moment of the integration weights about the centre
   for (int i = 1; i <= ng; ++i)
     for (int j = 1; j <= ng; ++j) {
       const int g = (i - 1) * ng + j;
@@ -131,18 +175,12 @@ bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork
       for (int c = 1; c <= nvp; ++c)
         for (int r = 1; r <= NSTRP; ++r) W.DBPGP(r, c, g) = W.DBMATP(r, c);
 
-      const double dVm = t * dV;
       BMEMB(W);
       DBMEMB(W);
-      accumulate(W.KMATM, W.BMATM, W.DBMATM, dVm, NSTRM, nvm);
+      accumulate(W.KMATM, W.BMATM, W.DBMATM, t * dV, NSTRM, nvm);
       for (int c = 1; c <= nvm; ++c)
         for (int r = 1; r <= NSTRM; ++r) W.DBMGP(r, c, g) = W.DBMATM(r, c);
-
-      const double dx = W.GPCOD(1, g) - xc, dy = W.GPCOD(2, g) - yc;
-      A += dV * (dx * dx + dy * dy);
     }
-
-  const double C = A * shearModulus(PROPS(1, IMAT), PROPS(2, IMAT)) / t;
 
   symmetrise(W.KMATM, nvm);
   symmetrise(W.KMATP, nvp);
@@ -159,11 +197,7 @@ bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork
         for (int c = 1; c <= NDOFP; ++c)
           E(ra + NDOFM + r, cb + NDOFM + c) = W.KMATP(NDOFP * (a - 1) + r, NDOFP * (b - 1) + c);
     }
-  // The fictitious in-plane rotation stiffness ties each ROTZ to the ground
-  // only; the shape function at the last integration point is negative at
-  // some corners, and a negative spring would make the plate unstable.
-  for (int a = 1; a <= nn; ++a) E(nd * a, nd * a) = std::fabs(C * W.SHAPE(a));
-  return true;
+  return drilling(shearModulus(PROPS(1, IMAT), PROPS(2, IMAT)) * t, W);
 }
 
 }  // namespace korva

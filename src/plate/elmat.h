@@ -1,7 +1,11 @@
 // Element matrices of the plate: a flat shell in the x, y plane made of a
 // plane-stress membrane (UX, UY) and a Mindlin plate in bending with
-// transverse shear (UZ, ROTX, ROTY), uncoupled, plus a fictitious stiffness
-// of the in-plane rotation ROTZ so that every node carries six variables.
+// transverse shear (UZ, ROTX, ROTY), uncoupled. The in-plane (drilling)
+// rotation ROTZ belongs to the membrane: it is tied to the rotation of the
+// membrane, (dv/dx - du/dy) / 2, by a penalty of modulus G (Hughes and
+// Brezzi's drilling form), so that every node carries six variables and a
+// moment about z at a node, a pile's torsion among them, goes into the
+// membrane.
 //
 // Strains at a point (sums over the element nodes k):
 //   membrane  ex = dN/dx u, ey = dN/dy v, gxy = dN/dy u + dN/dx v;
@@ -11,9 +15,11 @@
 // DMATM holds no thickness, so DMATM BMATM gives stresses (force/length^2);
 // DMATP BMATP gives moments and shear forces per unit width.
 //
-// Every part (membrane, bending, transverse shear) is integrated with the
-// same NGAUS x NGAUS rule of the plate run; the decks of the flexible-cap
-// link (eight nodes, NGAUS = 2) so integrate all of it with the reduced rule.
+// Membrane, bending and transverse shear are integrated with the same
+// NGAUS x NGAUS rule of the plate run; the decks of the flexible-cap link
+// (eight nodes, NGAUS = 2) so integrate them with the reduced rule. The
+// drilling penalty takes the element's full rule (2 x 2 points for four
+// nodes, 3 x 3 for eight and nine), which no nodal rotation escapes.
 //
 // Source of the element: the isoparametric plane-stress and Reissner-Mindlin
 // plate elements of O. C. Zienkiewicz and R. L. Taylor, "The Finite Element
@@ -52,10 +58,8 @@ void DBPLAT(ElementWork& W);
 // has put in W.ELCOD, integrated with the rule G, with its element data
 // W.DBPGP, W.DBMGP and W.GPCOD. The thickness is positive: the plate deck
 // refuses a material of no thickness, or one too thin to carry bending, when
-// it is read (PLINPUT). The drilling stiffness of node a is |C N(a)|, C = A G / t, A the second
-// moment of the integration weights about the element centre and N(a) taken
-// at the last integration point. Returns false when an integration point has
-// a zero or negative Jacobian determinant: the caller writes the failure
+// it is read (PLINPUT). Returns false when an integration point of any of its parts
+// has a zero or negative Jacobian determinant: the caller writes the failure
 // record of its element (JACOB2).
 bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork& W);
 

@@ -139,8 +139,9 @@ struct PointLoad {
 
 std::vector<PointLoad> pointLoads(const double F6[6]) {
   std::vector<PointLoad> loads;
-  // The moment about X reaches the plate only through the torque loads: the
-  // drilling rotation of the plate carries no membrane stiffness.
+  // The moment about X reaches the plate as the torque loads, couples of
+  // in-plane forces around the origin, not as a moment on its drilling
+  // rotation.
   const double cap[6] = {F6[0], F6[1], F6[2], 0.0, F6[4], F6[5]};
   PointLoad main{0.0, 0.0, {}};
   plateFromCap(cap, main.v);

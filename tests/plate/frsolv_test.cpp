@@ -65,13 +65,7 @@ TEST(FrontalSolver, ZeroOrNaNPivotStopsTheSolve) {
     if (c.code != 0) held.push_back({14, {0, 0, 0, 0, 0, c.code}, {}});
     ThreeByTwo t(held);
     PlateArrays& a = *t.pl;
-    bool first = true;
-    for (int e = 1; e <= PLCTL.NELEM; ++e)
-      for (int k = 1; k <= PLCTL.NNODE; ++k)
-        if (a.LNODS(k, e) == 14) {
-          a.ESTIF(6 * k, 6 * k, e) = first ? c.diagonal : 0.0;
-          first = false;
-        }
+    spoilRotz(a, 14, c.diagonal);
     PlateFiles files;
     EXPECT_EQ(solve(a), PLST_PIVOT);
     const std::string text = files.listingText();

@@ -42,14 +42,14 @@ std::set<int> boundaryNodes(const Mesh& m) {
 
 using Field = std::function<std::array<double, 6>(double x, double y)>;
 
-// Boundary nodes prescribed to the field in all six variables; inner nodes
-// free; the elements integrated by the Gauss rule of order ngaus. Returns
-// the solved plate.
+// Boundary nodes prescribed to the field in all six variables, or in all
+// but ROTZ when ROTZFREE; inner nodes free; the elements integrated by the
+// Gauss rule of order ngaus. Returns the solved plate.
 std::unique_ptr<PlateArrays> solvePatch(const Mesh& m, const Material& mat, const Field& f,
-                                        int ngaus) {
+                                        int ngaus, bool rotzFree = false) {
   std::vector<Fix> fixes;
   for (int n : boundaryNodes(m)) {
-    Fix fx{n, {1, 1, 1, 1, 1, 1}, f(m.x[n - 1], m.y[n - 1])};
+    Fix fx{n, {1, 1, 1, 1, 1, rotzFree ? 0 : 1}, f(m.x[n - 1], m.y[n - 1])};
     fixes.push_back(fx);
   }
   auto pl = makePlate(m, ngaus, mat, fixes);
@@ -100,6 +100,9 @@ void expectResultants(const PlateArrays& a, const std::array<double, 8>& R, doub
 
 TEST(PlatePatch, LinearMembraneFieldGivesConstantStressAndExactNodalForces) {
   // A 3 x 3 mesh of general quadrilaterals (straight sides) over [0, 6]^2.
+  // The drilling rotation of the field is the membrane's own rotation,
+  // (dv/dx - du/dy) / 2; held on the boundary (where it takes no moment) or
+  // free everywhere, every node takes it.
   const double inner[2][2][2] = {{{1.7, 2.3}, {2.4, 4.1}}, {{4.4, 1.6}, {4.2, 4.5}}};
   const Mesh m = gridMesh(8, 3, 3, [&](int i, int j) {
     if (i >= 1 && i <= 2 && j >= 1 && j <= 2)
@@ -110,42 +113,49 @@ TEST(PlatePatch, LinearMembraneFieldGivesConstantStressAndExactNodalForces) {
   const double ex = 0.002, ey = -0.004, gxy = 0.004;
   const Field f = [](double x, double y) {
     return std::array<double, 6>{
-        0.01 + 0.002 * x + 0.003 * y, -0.02 + 0.001 * x - 0.004 * y, 0, 0, 0, 0};
+        0.01 + 0.002 * x + 0.003 * y, -0.02 + 0.001 * x - 0.004 * y, 0, 0, 0,
+        (0.001 - 0.003) / 2.0};
   };
   // Plane stress from the strains.
   const double c = mat.E / (1.0 - mat.nu * mat.nu);
   const double sx = c * (ex + mat.nu * ey), sy = c * (ey + mat.nu * ex);
   const double sxy = c * (1.0 - mat.nu) / 2.0 * gxy;
-  // Both Gauss rules of the decks integrate the element exactly here.
-  for (int ngaus : {2, 3}) {
-    SCOPED_TRACE("NGAUS " + std::to_string(ngaus));
-    auto pl = solvePatch(m, mat, f, ngaus);
-    expectField(m, *pl, f, 0.05);
-    expectResultants(*pl, {sx, sy, sxy, 0, 0, 0, 0, 0}, 1e-9 * std::fabs(sy));
+  // Both Gauss rules of the decks integrate the element exactly here, with
+  // the drilling rotations held to the field's rotation or free.
+  for (int ngaus : {2, 3})
+    for (bool rotzFree : {false, true}) {
+      SCOPED_TRACE("NGAUS " + std::to_string(ngaus) + (rotzFree ? ", ROTZ free" : ", ROTZ held"));
+      auto pl = solvePatch(m, mat, f, ngaus, rotzFree);
+      expectField(m, *pl, f, 0.05);
+      expectResultants(*pl, {sx, sy, sxy, 0, 0, 0, 0, 0}, 1e-9 * std::fabs(sy));
 
-    // Reactions: the consistent forces of the boundary tractions, L/6 at each
-    // corner of a side and 2L/3 at its midside node, times the thickness.
-    std::map<int, std::array<double, 2>> force;
-    for (auto [e, s] : boundarySides(m)) {
-      const int a = m.el[e - 1][s - 1], b = m.el[e - 1][s % 4], mid = m.el[e - 1][s + 3];
-      const double dx = m.x[b - 1] - m.x[a - 1], dy = m.y[b - 1] - m.y[a - 1];
-      // Anticlockwise element: the outward normal of a side times its length.
-      const double nx = dy, ny = -dx;
-      const double tx = (sx * nx + sxy * ny) * mat.t, ty = (sxy * nx + sy * ny) * mat.t;
-      for (auto [node, w] :
-           {std::pair{a, 1.0 / 6}, std::pair{b, 1.0 / 6}, std::pair{mid, 2.0 / 3}}) {
-        force[node][0] += w * tx;
-        force[node][1] += w * ty;
+      // Reactions: the consistent forces of the boundary tractions, L/6 at
+      // each corner of a side and 2L/3 at its midside node, times the
+      // thickness.
+      std::map<int, std::array<double, 2>> force;
+      for (auto [e, s] : boundarySides(m)) {
+        const int a = m.el[e - 1][s - 1], b = m.el[e - 1][s % 4], mid = m.el[e - 1][s + 3];
+        const double dx = m.x[b - 1] - m.x[a - 1], dy = m.y[b - 1] - m.y[a - 1];
+        // Anticlockwise element: the outward normal of a side times its length.
+        const double nx = dy, ny = -dx;
+        const double tx = (sx * nx + sxy * ny) * mat.t, ty = (sxy * nx + sy * ny) * mat.t;
+        for (auto [node, w] :
+             {std::pair{a, 1.0 / 6}, std::pair{b, 1.0 / 6}, std::pair{mid, 2.0 / 3}}) {
+          force[node][0] += w * tx;
+          force[node][1] += w * ty;
+        }
+      }
+      for (int n = 1; n <= m.npoin(); ++n) {
+        const auto it = force.find(n);
+        const double fx = it == force.end() ? 0.0 : it->second[0];
+        const double fy = it == force.end() ? 0.0 : it->second[1];
+        EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 1), fx, 1e-9 * std::fabs(sy)) << "node " << n;
+        EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 2), fy, 1e-9 * std::fabs(sy)) << "node " << n;
+        if (!rotzFree) {
+          EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 6), 0.0, 1e-9 * std::fabs(sy)) << "node " << n;
+        }
       }
     }
-    for (int n = 1; n <= m.npoin(); ++n) {
-      const auto it = force.find(n);
-      const double fx = it == force.end() ? 0.0 : it->second[0];
-      const double fy = it == force.end() ? 0.0 : it->second[1];
-      EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 1), fx, 1e-9 * std::fabs(sy)) << "node " << n;
-      EXPECT_NEAR(pl->TREAC(6 * (n - 1) + 2), fy, 1e-9 * std::fabs(sy)) << "node " << n;
-    }
-  }
 }
 
 TEST(PlatePatch, ConstantCurvatureGivesConstantMoments) {

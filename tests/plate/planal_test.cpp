@@ -8,7 +8,10 @@
 #include <cmath>
 
 #include "pile/pileresp.h"
+#include "plate/elmat.h"
 #include "plate/plate_run.h"
+#include "plate/pldata.h"
+#include "plate/shape.h"
 #include "support/group3d_fixture.h"
 
 using namespace korva;
@@ -99,18 +102,52 @@ TEST(PlateRun, LoadLevelsRiseByTheIncrementAndEndOnTheFinalLevel) {
   }
 }
 
+// The stiffness of ROTZ at local node K of one element of the deck's
+// material, its membrane held: the ROTZ block of the element matrix
+// condensed onto that node (the other nodes' ROTZ free and unloaded).
+double heldRotzStiffness(const DeckText& d, int K, double E, double nu, double t) {
+  PLCTL = PlateControl{};
+  PLCTL.NNODE = 8;
+  PLCTL.NGAUS = d.n[4];
+  setPlateFixed(PLCTL);
+  Tab2<double> props({3, 1});
+  props(1, 1) = E;
+  props(2, 1) = nu;
+  props(3, 1) = t;
+  ElementWork w;
+  const double xy[8][2] = {{0, 0},  {100, 0},  {100, 100}, {0, 100},
+                           {50, 0}, {100, 50}, {50, 100},  {0, 50}};
+  for (int k = 1; k <= 8; ++k) {
+    w.ELCOD(1, k) = xy[k - 1][0];
+    w.ELCOD(2, k) = xy[k - 1][1];
+  }
+  EXPECT_TRUE(ELSTIF(1, props, GAUSPT(PLCTL.NGAUS), w));
+  // Gaussian elimination of the other seven nodes' ROTZ, in place.
+  double k[8][8];
+  for (int a = 0; a < 8; ++a)
+    for (int b = 0; b < 8; ++b) k[a][b] = w.EMAT(6 * (a + 1), 6 * (b + 1));
+  for (int p = 0; p < 8; ++p) {
+    if (p == K - 1) continue;
+    for (int a = 0; a < 8; ++a) {
+      if (a == p) continue;
+      const double f = k[a][p] / k[p][p];
+      for (int b = 0; b < 8; ++b) k[a][b] -= f * k[p][b];
+    }
+  }
+  return k[K - 1][K - 1];
+}
+
 TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
   // A moment alone about the plate's normal at the node of a fixed-head
-  // pile (node 5 of the square plate, NGAUS 2) whose torque curve softens,
-  // T = 5.0E6 tanh(r / 0.005) lb-in in 49 points: the translations are not
-  // loaded and are converged from the start, the rotation takes Newton
-  // iterations, and the step is accepted only when its rotations have
-  // converged too. Then the moment M is held by the pile's torque and the
-  // plate's drilling term at the node, C N(6) r with C = A G / t, A = L^4 / 6
-  // for a square of side L on 2 x 2 points and N(6) the shape function at
-  // the last point (1/sqrt(3), 1/sqrt(3)); a plate of 10 psi keeps that term
-  // below 1 %. The twist comes from the trace with five digits, which moves
-  // the torque by far less than the limit of 1.0E-4 M.
+  // pile (node 5 of the square plate, NGAUS 2, its membrane held at every
+  // node) whose torque curve softens, T = 5.0E6 tanh(r / 0.005) lb-in in 49
+  // points: the translations are not loaded and are converged from the
+  // start, the rotation takes Newton iterations, and the step is accepted
+  // only when its rotations have converged too. Then the moment M is held by
+  // the pile's torque and the plate's drilling term at the node, S r with S
+  // the element's ROTZ stiffness condensed onto the node (a plate of 10 psi
+  // keeps that term near 1.0E-4 M). The twist comes from the trace with five
+  // digits, which moves the torque by far less than the limit of 1.0E-5 M.
   PlateRunDir run("plrot");  // fresh tables first, then the pile in them
   korvatest::PlanePile g;
   g.connect = 2;
@@ -123,14 +160,21 @@ TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
     TQGR(1, k) = r;
     TQGT(1, k) = 5.0E6 * std::tanh(r / 0.005);
   }
-  const double M = 4.5E6, E = 10.0, nu = 0.2, t = 10.0, L = 100.0;
+  const double M = 4.5E6, E = 10.0, nu = 0.2, t = 10.0;
   DeckText d = squareDeck();
   d.n[4] = 2;   // NGAUS
+  d.n[5] = 8;   // NVFIX
   d.n[6] = 1;   // NNLOD
   d.n[10] = 0;  // NCLOD
   d.n[14] = 1;  // NCTSTI
   d.n[15] = 1;  // KCTSTI
   d.step = "    1.0000    0.0000    1.0000    0.1000        10  0.10000E-03";
+  d.fix.clear();
+  for (int n = 1; n <= 8; ++n) {
+    const bool corner = n == 1 || n == 3 || n == 6 || n == 8;
+    d.fix.push_back(" " + std::to_string(n) + (corner ? "  1 1 1" : "  1 1 0") +
+                    " 0 0 0  0 0 0 0 0 0");
+  }
   d.mat = {"       1  0.10000E+02  0.20000E+00  0.10000E+02"};
   d.rest = {" 5  0.0 0.0 0.0 0.0 0.0 4.5E6", " 0.0 100.0 50.0"};
   run.writeDeck(d.text());
@@ -166,11 +210,10 @@ TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
   PILERESP(1, F, U, st);
   ASSERT_EQ(st, 0);
   const double r = U[3];
-  const double xi = 1.0 / std::sqrt(3.0);
-  const double C = std::pow(L, 4) / 6.0 * E / (2.0 * (1.0 + nu)) / t;
-  const double N6 = (1.0 + xi) * (1.0 - xi * xi) / 2.0;
+  const double S = heldRotzStiffness(d, 6, E, nu, t);
   EXPECT_GT(r, 0.0);
-  EXPECT_NEAR(-F[3] + C * N6 * r, M, 1.0E-4 * M);
+  EXPECT_GT(S * r, 1.0E-5 * M);  // the drilling term counts
+  EXPECT_NEAR(-F[3] + S * r, M, 1.0E-5 * M);
 }
 
 TEST(PlateRun, DeckCheckAdmitsAtMostTenThousandSteps) {

@@ -295,6 +295,21 @@ inline std::vector<Fix> simpleSupport(const Mesh& m, double A, double B) {
   return fixes;
 }
 
+// ROTZ of NODE without stiffness of its own: its rows and columns cleared in
+// every element that holds the node, its diagonal VALUE in the first of
+// them in element order, SECOND in the second and 0 in the others.
+inline void spoilRotz(PlateArrays& a, int node, double value, double second = 0.0) {
+  int held = 0;
+  for (int e = 1; e <= PLCTL.NELEM; ++e)
+    for (int k = 1; k <= PLCTL.NNODE; ++k)
+      if (a.LNODS(k, e) == node) {
+        const int v = 6 * k;
+        for (int q = 1; q <= PLCTL.NEVAB; ++q) a.ESTIF(v, q, e) = a.ESTIF(q, v, e) = 0.0;
+        ++held;
+        a.ESTIF(v, v, e) = held == 1 ? value : held == 2 ? second : 0.0;
+      }
+}
+
 // The 3 x 2 mesh of eight-node elements under a unit pressure, simply
 // supported, with more restraints where asked. Twelve nodes are active at
 // its third element (counted by hand), so its largest front is 72 variables.

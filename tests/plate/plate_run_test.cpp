@@ -123,8 +123,11 @@ int run(const std::string& input) {
 // PX x PY elements that holds several piles each: the piles are numbered
 // along Y from the side of -Z, the plate's elements from the side of +Z.
 // The plate option KPLATE, THREADS requested by the case, the plate
-// stepping of 0.5.
-std::string groupInput(int nx, int ny, int px, int py, int kplate, int threads) {
+// stepping of 0.5. BATTERED leans every pile 10 degrees toward +Z (ALPHA
+// 90, BETA 80) and adds a torque about X of 1 % of the vertical load times
+// the cap length.
+std::string groupInput(int nx, int ny, int px, int py, int kplate, int threads,
+                       bool battered = false) {
   const std::string space =
       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
   const double s = 1.8, yy = nx * s, zz = ny * s, v = 500.0 * nx * ny;
@@ -141,14 +144,14 @@ std::string groupInput(int nx, int ny, int px, int py, int kplate, int threads) 
        " 1 100 100 100\n1.0E-5 1.0E-6 1.0 0.1\nGroup load\n1 0 0 0 0 0 0 0\n"
        "1 1 1.0 0 0.5 0.01 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n" +
        num(v) + " " + num(0.06 * v) + " " + num(-0.02 * v * yy) + " " + num(0.03 * v) + " " +
-       num(0.02 * v * zz) +
-       " 0.0 0.0 0.0 0.0\n0\n0\n* LOAD COMBINATIONS\n0 0 0 0 0\n"
+       num(0.02 * v * zz) + " " + num(battered ? 0.01 * v * yy : 0.0) +
+       " 0.0 0.0 0.0\n0\n0\n* LOAD COMBINATIONS\n0 0 0 0 0\n"
        "* DISTRIBUTED-LOAD SETS\n0\n* PILE GROUPS\n" +
        std::to_string(nx * ny) + "\n";
   for (int j = 1; j <= ny; ++j)
     for (int i = 1; i <= nx; ++i)
       d += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + num(-yy / 2 + (i - 0.5) * s) +
-           " " + num(-zz / 2 + (j - 0.5) * s) + " 0.0 90.0 0.0\n";
+           " " + num(-zz / 2 + (j - 0.5) * s) + (battered ? " 90.0 80.0 0.0\n" : " 0.0 90.0 0.0\n");
   return d + space.substr(space.find("* PILE PROPERTIES"));
 }
 
@@ -157,29 +160,35 @@ TEST(FlexibleCapRun, GroupOnAPlateGivesTheSameReportsAtOneAndEightThreads) {
   // iteration and in the final pass; the elements take their springs in
   // element order. Every plate report, the results and the runtime file
   // (less their lines of times and processors) are the same at one thread
-  // and at eight.
-  RunDir dir("plgroup");
-  RunDir::writeNames(kNames);
-  ASSERT_EQ(run(groupInput(5, 4, 3, 2, 2, 1)), 0) << RunDir::read(kNames[5]);
-  std::string reports[2];
-  for (int t = 0; t < 2; ++t) {
-    ASSERT_EQ(run(groupInput(5, 4, 3, 2, 1, t == 0 ? 1 : 8)), 0) << RunDir::read(kNames[5]);
-    const std::string out = RunDir::read(kNames[2]);
-    EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << out;
-    const std::string steps = RunDir::read(stepsName());
-    EXPECT_NE(steps.find("STEP       2"), std::string::npos);
-    // The run's own files without their lines of times and processors.
-    std::string own;
-    for (const std::string& l : lines(out + RunDir::read(kNames[5])))
-      if (l.find("Time") == std::string::npos && l.find("processing") == std::string::npos &&
-          l.find("Processors") == std::string::npos)
-        own += l + "\n";
-    reports[t] = RunDir::read(listingName()) + steps + RunDir::read(logName()) +
-                 RunDir::read(traceFile()) + own;
+  // and at eight: for vertical piles, and for battered piles under a cap
+  // torque, whose moments about the vertical the plate's drilling rotations
+  // carry.
+  for (bool battered : {false, true}) {
+    SCOPED_TRACE(battered ? "battered, torque" : "vertical");
+    RunDir dir("plgroup");
+    RunDir::writeNames(kNames);
+    ASSERT_EQ(run(groupInput(5, 4, 3, 2, 2, 1, battered)), 0) << RunDir::read(kNames[5]);
+    std::string reports[2];
+    for (int t = 0; t < 2; ++t) {
+      ASSERT_EQ(run(groupInput(5, 4, 3, 2, 1, t == 0 ? 1 : 8, battered)), 0)
+          << RunDir::read(kNames[5]);
+      const std::string out = RunDir::read(kNames[2]);
+      EXPECT_EQ(occurrences(out, "** WARNING **"), 0) << out;
+      const std::string steps = RunDir::read(stepsName());
+      EXPECT_NE(steps.find("STEP       2"), std::string::npos);
+      // The run's own files without their lines of times and processors.
+      std::string own;
+      for (const std::string& l : lines(out + RunDir::read(kNames[5])))
+        if (l.find("Time") == std::string::npos && l.find("processing") == std::string::npos &&
+            l.find("Processors") == std::string::npos)
+          own += l + "\n";
+      reports[t] = RunDir::read(listingName()) + steps + RunDir::read(logName()) +
+                   RunDir::read(traceFile()) + own;
+    }
+    // Each of the 20 piles in every iteration and in the final pass.
+    EXPECT_EQ(occurrences(reports[1], "\nDDD  "), 20 * (korva::PLRUN.NITTOT + 1));
+    EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
   }
-  // Each of the 20 piles in every iteration and in the final pass.
-  EXPECT_EQ(occurrences(reports[1], "\nDDD  "), 20 * (korva::PLRUN.NITTOT + 1));
-  EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
 }
 
 // A raft of 5 x 5 piles on a plate of 4 x 4 elements, the plate stepping

@@ -255,8 +255,8 @@ TEST(PlateOnPiles, SoftAndStiffCapsOnStiffPilesConvergeAndCarryTheLoad) {
   // between them, every step converges at its first attempt within four
   // iterations. Equilibrium of the cap: the pile-head forces carried to the
   // origin sum to minus the load, all six components (the head twists are
-  // the plate's drilling rotations, so the piles take no torque and the
-  // moment about X is their shear couples alone). The heads come from the
+  // the plate's drilling rotations, which its membrane carries, so the
+  // moment about X is the piles' torques with their shear couples). The heads come from the
   // trace with five significant digits: the limit is what that rounding
   // moves through the head stiffness, sum |K(i, j)| 5.0E-5 |U(j)| over the
   // piles, plus the plate's convergence limit 1.0E-4 of the largest force
@@ -363,6 +363,120 @@ TEST(PlateOnPiles, GroupConvergesWhereItsPileSolutionsCloseCoarselyAgainstItsMov
     for (int i = 0; i < 6; ++i)
       EXPECT_NEAR(h.sum[i], -F6[i], h.rounding[i] + 1.0E-4 * (i < 3 ? fmax : mmax))
           << what.str() << " " << i + 1;
+  }
+}
+
+// The project of decks/sixpiles.dat analysed with a flexible cap (a run
+// that writes the plate deck, then one that analyses it) with the plate's
+// modulus E, every pile at ALPHA and BETA (degrees) and the cap load F6 in
+// the cap's components (X, Y, Z, about X, Y, Z). The run's status.
+int sixPilesRun(const char* E, double alpha, double beta, const double F6[6]) {
+  using korva::testing::RunDir;
+  std::string in = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/plate/decks/sixpiles.dat");
+  in.replace(in.find(" 3.6E6 0.2"), 10, std::string(" ") + E + " 0.2");
+  std::ostringstream load, angles;
+  // V, HY, MZ, HZ, MY, MX and the point of the load, the origin.
+  load << F6[0] << " " << F6[1] << " " << F6[5] << " " << F6[2] << " " << F6[4] << " " << F6[3]
+       << " 0.0 0.0 0.0";
+  const std::string line = "600000.0 40000.0 2.4E6 20000.0 0.0 0.0 0.0 0.0 0.0";
+  in.replace(in.find(line), line.size(), load.str());
+  angles << " " << alpha << " " << beta << " 0.0\n";
+  for (std::size_t at = in.find(" 0.0 90.0 0.0\n"); at != std::string::npos;
+       at = in.find(" 0.0 90.0 0.0\n", at + 1))
+    in.replace(at, 14, angles.str());
+  RunDir::writeNames(kNames);
+  int status = -1;
+  for (const char kplate : {'2', '1'}) {
+    in[in.find("\n1 3 0 ") + 7] = kplate;
+    RunDir::write(kNames[0], in);
+    status = -1;
+    korva::RUNMAIN(status);
+    if (status != 0) return status;
+  }
+  return status;
+}
+
+TEST(PlateOnPiles, BatteredPilesAndCapTorqueBalanceInAllSixComponents) {
+  // The project of decks/sixpiles.dat with every pile battered 10 degrees
+  // toward +Z (ALPHA 90, BETA 80), and with its piles vertical under a
+  // torque about X besides its load. A battered pile's bending moment has a
+  // component about the vertical X, a twisted pile a torque; the plate takes
+  // both through its drilling rotations into its membrane and the other
+  // piles, so that the pile-head forces at the heads of the final pile pass,
+  // solved far finer than the plate's own limit, balance the load in all six
+  // components within 1.0E-5 of the load (forces against the largest force,
+  // moments against the larger of the largest moment and the largest force
+  // on the piles' spacing of 72 in), with the traced heads' rounding (see
+  // headSum). A plate whose drilling rotations were held by springs to the
+  // ground lost the battered piles' head moments about X: 450,336 lb-in out
+  // of balance, 16 % of HY x 72 in.
+  struct Case {
+    const char* name;
+    double alpha, beta;
+    double F6[6];
+  } const cases[] = {
+      {"battered", 90.0, 80.0, {6.0E5, 4.0E4, 2.0E4, 0.0, 0.0, 2.4E6}},
+      {"torque", 0.0, 90.0, {6.0E5, 4.0E4, 2.0E4, 3.0E6, 0.0, 2.4E6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    korva::testing::RunDir dir("plbalance");
+    ASSERT_EQ(sixPilesRun("3.6E6", c.alpha, c.beta, c.F6), 0)
+        << korva::testing::RunDir::read(kNames[5]);
+    EXPECT_EQ(occurrences(korva::testing::RunDir::read(kNames[2]), "** WARNING **"), 0);
+    const HeadSum h = headSum(1.0E-10);
+    ASSERT_EQ(h.piles, 6u);
+    const double fmax = std::max({c.F6[0], c.F6[1], c.F6[2]});
+    const double mmax = std::max({c.F6[3], c.F6[5], 72.0 * fmax});
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_NEAR(h.sum[i], -c.F6[i], h.rounding[i] + 1.0E-5 * (i < 3 ? fmax : mmax)) << i + 1;
+    }
+  }
+}
+
+TEST(PlateOnPiles, StiffPlateOnBatteredOrTwistedPilesMovesAsTheRigidCap) {
+  // Source: a plate a thousand times stiffer than concrete (E 3.6E9 psi)
+  // moves as the rigid cap does. On the project of decks/sixpiles.dat with
+  // every pile battered 10 degrees toward +Z, and on its vertical piles
+  // under a cap torque, the pile-head displacements of the final pile pass
+  // match those of the rigid cap of the same load (Newton iterations on the
+  // pile sums) within 1.0E-3 of the largest, translations and rotations
+  // each. A plate whose drilling rotations were held by springs to the
+  // ground moved the battered piles 3 % (Y) and 6 % (Z) of the largest
+  // translation off the rigid cap, and under the torque did not twist its
+  // piles at all.
+  struct Case {
+    const char* name;
+    double alpha, beta;
+    double F6[6];
+  } const cases[] = {
+      {"battered", 90.0, 80.0, {6.0E5, 4.0E4, 2.0E4, 0.0, 0.0, 2.4E6}},
+      {"torque", 0.0, 90.0, {6.0E5, 4.0E4, 2.0E4, 3.0E6, 0.0, 2.4E6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    korva::testing::RunDir dir("plrigid");
+    ASSERT_EQ(sixPilesRun("3.6E9", c.alpha, c.beta, c.F6), 0)
+        << korva::testing::RunDir::read(kNames[5]);
+    const auto heads = tracedHeads();
+    ASSERT_EQ(heads.size(), 6u);
+    const Vec6 U = rigidCap(c.F6);
+    std::map<int, Vec6> rigid;
+    double tmax = 0.0, rmax = 0.0;
+    for (const auto& [p, Uh] : heads) {
+      Mat6 TT, T, Rm, RT;
+      PTRANS(p, TT, T, Rm, RT);
+      MATVEC6(rigid[p], T, U);
+      for (int k = 0; k < 3; ++k) {
+        tmax = std::max(tmax, std::fabs(rigid[p][k]));
+        rmax = std::max(rmax, std::fabs(rigid[p][k + 3]));
+      }
+    }
+    for (const auto& [p, Uh] : heads)
+      for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(Uh[k], rigid[p][k], 1.0E-3 * (k < 3 ? tmax : rmax))
+            << "pile " << p << " " << k + 1;
+      }
   }
 }
 

@@ -105,19 +105,6 @@ TEST(SparseSolve, KeepsItsPlanWhileTheMeshStays) {
   EXPECT_EQ(sparseFactorValues(), 0u);
 }
 
-// ROTZ of node NODE of the 3 x 2 mesh with its diagonal set to VALUE in the
-// first element that holds it, SECOND in the second and 0 in the others.
-void spoilDiagonal(ThreeByTwo& t, int node, double value, double second) {
-  PlateArrays& a = *t.pl;
-  int held = 0;
-  for (int e = 1; e <= PLCTL.NELEM; ++e)
-    for (int k = 1; k <= PLCTL.NNODE; ++k)
-      if (a.LNODS(k, e) == node) {
-        ++held;
-        a.ESTIF(6 * k, 6 * k, e) = held == 1 ? value : held == 2 ? second : 0.0;
-      }
-}
-
 TEST(SparseSolve, LeavesToTheFrontalSolverWhatItCannotStandFor) {
   // Each case returns false with DSDIS and TREAC untouched.
   struct Case {
@@ -148,7 +135,7 @@ TEST(SparseSolve, LeavesToTheFrontalSolverWhatItCannotStandFor) {
     std::vector<Fix> held;
     if (c.code != 0) held.push_back({c.node, {0, 0, 0, 0, 0, c.code}, {}});
     ThreeByTwo t(held);
-    if (c.diagonal != 1.0 || c.second != 0.0) spoilDiagonal(t, c.node, c.diagonal, c.second);
+    if (c.diagonal != 1.0 || c.second != 0.0) spoilRotz(*t.pl, c.node, c.diagonal, c.second);
     PlateArrays& a = *t.pl;
     a.ELOAD(1, 1) += c.load;
     a.DSDIS.fill(-7.0);
@@ -257,13 +244,7 @@ TEST(SparseSolve, PivotFailureOfAWideFrontIsTheFrontalSolversListing) {
       addPressure(*s.pl, 1.0);
     }
     PlateArrays& b = *s.pl;
-    bool first = true;
-    for (int e = 1; e <= PLCTL.NELEM; ++e)
-      for (int k = 1; k <= PLCTL.NNODE; ++k)
-        if (b.LNODS(k, e) == node) {
-          b.ESTIF(6 * k, 6 * k, e) = first ? c.diagonal : 0.0;
-          first = false;
-        }
+    spoilRotz(b, node, c.diagonal);
     PlateFiles files;
     EXPECT_EQ(solve(b), PLST_PIVOT);
     EXPECT_GT(sparseFactorValues(), 0u);  // the sparse solve was tried
