@@ -105,6 +105,11 @@ constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of t
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
 constexpr int ST_STFTARGET = 215;  // target search whose target deflection is 0 at some level
+// Convergence tolerances of a case or combination that no solution closes
+// at: 0 or less (checked before the first case, as 210).
+constexpr int ST_TOLCAP = 216;  // tolerance on the cap movement (TOLCAP)
+constexpr int ST_TOLPIL = 217;  // tolerance on the pile deflections (TOLPIL)
+constexpr int ST_TOLALT = 218;  // alternative cap tolerances (TOLDEF, TOLROT) where they are used
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
 // increment (TOLROT) is 0 or less in the deck's four decimals (checked with
 // the case's load factors before the first case, as 210).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "io/files.h"
 #include "io/fmt.h"
@@ -129,6 +130,7 @@ int readNodes(DeckSource& in, PlateArrays& A) {
   A.COORD.fill(0.0);
   wrHeading({"   NODAL POINT COORDINATES", "     NODE" + fX(10) + "X" + fX(12) + "Y"}, 2);
   // Entries come in any order; the one for the last node ends the section.
+  std::vector<int> given(static_cast<std::size_t>(std::max(c.NPOIN, 0)) + 1, 0);
   for (int r = 1;; ++r) {
     int n = 0, label = 0;
     double v = 0.0, x = 0.0, y = 0.0;
@@ -137,6 +139,13 @@ int readNodes(DeckSource& in, PlateArrays& A) {
       return readFailed();
     if (outside(n, 1, c.NPOIN))
       return refuse(entry("NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
+    // A node given twice would take its second position without a word,
+    // leaving the first one's elements on a point the deck never meant.
+    int& first = given[static_cast<std::size_t>(n)];
+    if (first != 0)
+      return refuse(entry("NODE", r) + ": NODE " + std::to_string(n) +
+                    " IS GIVEN TWICE (ALSO BY NODE ENTRY " + std::to_string(first) + ")");
+    first = r;
     A.NLABL(n) = label;
     A.COORD(1, n) = x;
     A.COORD(2, n) = y;
@@ -368,6 +377,15 @@ int stepAndPiles() {
   if (!((c.TEND - c.TINI) / c.DT <= PLMAXSTEP))
     return refuse("LOAD STEPPING RECORD TAKES MORE THAN " + std::to_string(PLMAXSTEP) +
                   " STEPS: (TEND - TINI) / DT = " + numText((c.TEND - c.TINI) / c.DT));
+  // The pile-spring switch: 1 evaluates the pile springs (as the decks are
+  // written), 0 evaluates none. Any other value is no setting, and 0 with
+  // springs given would leave the plate on no pile and the piles unloaded.
+  if (c.KCTSTI != 0 && c.KCTSTI != 1)
+    return refuse("COUNT RECORD: KCTSTI = " + std::to_string(c.KCTSTI) +
+                  ", EXPECTED 1 (PILE SPRINGS EVALUATED) OR 0 (NO PILE SPRING)");
+  if (c.KCTSTI == 0 && c.NCTSTI > 0)
+    return refuse("COUNT RECORD: KCTSTI = 0 SWITCHES OFF THE " + std::to_string(c.NCTSTI) +
+                  " PILE SPRINGS OF THE DECK: THE PLATE WOULD REST ON NO PILE");
   if (c.NCTSTI != NPILES)
     return refuse("COUNT RECORD: NCTSTI = " + std::to_string(c.NCTSTI) + " PILE SPRINGS FOR " +
                   std::to_string(NPILES) + " PILES, ONE A PILE");
