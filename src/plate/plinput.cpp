@@ -41,6 +41,15 @@ constexpr double kThinPlate = 1.0E-3;
 // piles, so a record of another section read as a pile spring is caught.
 constexpr double kAtPile = 1.0E-4;
 
+// A plate whose modulus exceeds its piles' by more than this carries the
+// pile springs below the rounding of its own stiffness: its solution stalls
+// or its pivots vanish though the plate is supported (measured: 1.0E+4
+// times the piles' modulus moves as the rigid cap; a 2 x 2 group under a
+// 4 x 4 plate still solved at 5.0E+6 and stopped at a quarter of the load
+// at 5.0E+7; other groups stop from 3.4E+5). Caps of real materials lie
+// within 1.0E+2 of their piles.
+constexpr double kStiffPlate = 1.0E+5;
+
 std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
   const std::string msg =
       "LINE " + std::to_string(lineNo) + " OF THE PLATE DECK: " + std::string(text);
@@ -184,6 +193,21 @@ int readRestraints(DeckSource& in, PlateArrays& A) {
   return 0;
 }
 
+// The smallest Young modulus of the sections of the group's piles (0 when
+// there is none).
+double softestPileModulus() {
+  double e = 0.0;
+  for (int ip = 1; ip <= NPILES; ++ip) {
+    const int p = IPROP(ip);
+    if (p < 1 || p > MXPPROP) continue;
+    for (int s = 1; s <= std::min(NSECT(p), MXPSEC); ++s) {
+      const double v = PSECT.E(p, s);
+      if (v > 0.0 && (e == 0.0 || v < e)) e = v;
+    }
+  }
+  return e;
+}
+
 int readMaterials(DeckSource& in, PlateArrays& A) {
   const PlateControl& c = PLCTL;
   wrHeading({"  MATERIAL PROPERTIES",
@@ -206,6 +230,12 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     if (t < kThinPlate * size)
       return refuse(what + "THICKNESS " + numText(t) + " IS BELOW 1.0E-3 OF THE PLATE'S SIZE " +
                     numText(size) + ": TOO THIN TO CARRY BENDING");
+    const double piles = softestPileModulus();
+    if (piles > 0.0 && E > kStiffPlate * piles)
+      return refuse(what + "YOUNG MODULUS " + numText(E) + " IS MORE THAN 1.0E+5 TIMES THAT OF " +
+                    "THE PILES (" + numText(piles) +
+                    "): THE PLATE'S EQUATIONS WOULD LOSE THE PILE SPRINGS TO ROUNDING; A CAP "
+                    "THAT STIFF IS THE RIGID CAP (KPLATE 0)");
     A.PROPS(1, m) = E;
     A.PROPS(2, m) = nu;
     A.PROPS(3, m) = t;

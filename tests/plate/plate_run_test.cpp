@@ -273,6 +273,13 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
        korva::ST_PLDECK,
        deckLine + "LINE 85 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS "
                   "VALUE 2 OF THE MATERIAL ENTRY 1, FOUND \"0.10000E+31\"\n"},
+      {"a plate 1.0E+5 times stiffer than its piles",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.30000E+13  0.20000E+00  36.0");
+       },
+       korva::ST_PLDECK,
+       deckLine + "MATERIAL ENTRY 1: YOUNG MODULUS 0.30000E+13 IS MORE THAN 1.0E+5 TIMES THAT OF "
+                  "THE PILES ("},
       {"a plate 1.0E-3 thick",
        [](std::string& d) {
          replaceLine(d, kMaterial, "       1  0.36000E+07  0.20000E+00  0.001");
