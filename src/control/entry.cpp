@@ -1,6 +1,7 @@
 // The exported entry point. On 32-bit Windows builds the front end calls it
 // with the standard calling convention; elsewhere it is a plain C function.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -82,6 +83,32 @@ struct DirectoryLock {
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 };
 
+// A file-size limit (RLIMIT_FSIZE) ends a process that writes past it with
+// SIGXFSZ, whose default action kills the front end with no status and its
+// reports cut. For the run, the signal is ignored, so that such a write
+// fails with EFBIG instead and the file layer counts the file's records as
+// lost, as on a full disk (status 105 naming the file); the caller's own
+// action is put back when the run ends. A caller that ignores the signal or
+// handles it itself keeps what it chose.
+struct FileSizeLimit {
+  struct sigaction before {};
+  bool changed = false;
+
+  FileSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (::sigaction(SIGXFSZ, nullptr, &before) != 0) return;
+    if (before.sa_handler != SIG_DFL || (before.sa_flags & SA_SIGINFO)) return;
+    changed = ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }
+  ~FileSizeLimit() {
+    if (changed) ::sigaction(SIGXFSZ, &before, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
 // A call refused at once: its status lines (and the line after them) on
 // standard error, since no file of the run may be touched.
 int refuse(int status, const std::string& after = {}) {
@@ -122,6 +149,7 @@ extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int c
     return refuse(korva::ST_DIRBUSY, where);
   }
   int ISTAT = 0;
+  const FileSizeLimit sizeLimit;
   try {
     korva::RUNMAIN(ISTAT);
   } catch (...) {

@@ -815,6 +815,9 @@ bool plateInputValid(int& ISTAT) {
   if (KPLATE == 2) return PLDECKFITS(why) || refused(ST_PLCAP, "", {why});
   const PlateOutcome o = PLDECKCHK();
   if (o.status == 0) return true;
+  // A plate file the run writes that did not take its records: the write
+  // failure's status, whose end-of-run lines name the file.
+  if (o.status == PLST_FILES && RUNFILECHK(ISTAT)) return false;
   if (o.status == PLST_FILES) return refused(ST_PLFILE, "PLATE FILE CANNOT BE USED: ", {o.file});
   std::vector<std::string> diag = o.diag;
   if (diag.empty()) diag.push_back("SEE THE PLATE LISTING");

@@ -67,3 +67,53 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
   EXPECT_GT(completed, 0);
   EXPECT_GT(refused, 0);
 }
+
+// A file-size limit (ulimit -f) that a report reaches: the write fails with
+// EFBIG instead of the signal that would end the process, and the run ends
+// with the write failure's status naming the file, through the host and
+// through a front end that loads the engine with dlopen alike; the front
+// end's action for the signal is its own again after the run. Files within
+// the limit: the run completes.
+TEST(ProcessLimits, FileSizeLimitIsAReportThatCannotBeWritten) {
+  RunDir d("fsizelimit");
+  for (const char* f : {"Names.dat", "input.dat"})
+    std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/space" / f,
+                               d.dir / f);
+  struct Row {
+    bool host;
+    long kb;
+    const char* named;  // the file named on the runtime file; nullptr: the run completes
+  };
+  const Row rows[] = {
+      {true, 10, "output echo file (line 6 of Names.dat): \"space.echo\""},
+      {false, 10, "output echo file (line 6 of Names.dat): \"space.echo\""},
+      {true, 100, "output results file (line 7 of Names.dat): \"space.out\""},
+      {false, 100, "output results file (line 7 of Names.dat): \"space.out\""},
+      {true, 5000, nullptr},
+      {false, 5000, nullptr},
+  };
+  for (const Row& r : rows) {
+    const std::string what =
+        std::string(r.host ? "host" : "dlopen") + " " + std::to_string(r.kb) + " KB";
+    std::filesystem::remove("space.run");
+    const int status =
+        r.host ? korva::testing::hostWithin(0, 60, r.kb) : korva::testing::frontWithin(0, 60, r.kb);
+    const std::string err = d.read("err.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << what << ": ended on signal " << WTERMSIG(status) << "\n"
+                                   << err;
+    const std::string run = d.read("space.run");
+    if (!r.named) {
+      EXPECT_EQ(WEXITSTATUS(status), KORVA_STATUS_OK) << what << "\n" << err;
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), KORVA_STATUS_FILE_NOT_WRITTEN) << what << "\n" << err;
+    const std::string lines =
+        "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     " + std::string(r.named) + "\n";
+    EXPECT_NE(run.find(lines), std::string::npos) << what << "\n" << run;
+    if (r.host) {
+      EXPECT_NE(err.find("which says:\n     * ERROR IN ANALYSIS *\n" + lines), std::string::npos)
+          << what << "\n"
+          << err;
+    }
+  }
+}

@@ -498,6 +498,19 @@ TEST(FlexibleCapRun, FullDiskUnderThePlateRunNamesTheFile) {
   const std::string runtime = RunDir::read(kNames[5]);
   EXPECT_NE(runtime.find(why), std::string::npos) << runtime;
   EXPECT_NE(runtime.find("     plate model file: \"fort3\"\n"), std::string::npos) << runtime;
+  // The run list that the first plate run writes cannot take its records:
+  // the run ends before the first case with the same status, naming it.
+  std::filesystem::remove(korva::PLSCRATCH);
+  std::filesystem::remove(korva::PLRUNLIST);
+  std::filesystem::create_symlink("/dev/full", korva::PLRUNLIST);
+  EXPECT_EQ(run(softcap('1')), korva::ST_WRITEFAIL);
+  const std::string list = RunDir::read(kNames[5]);
+  EXPECT_NE(list.find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     plate model file: "
+                      "\"kslab.dat\"\n"),
+            std::string::npos)
+      << list;
+  EXPECT_EQ(list.find("INPUT DATA ERROR"), std::string::npos) << list;
+  EXPECT_EQ(RunDir::read(kNames[2]).find("LOAD CASES RESULTS"), std::string::npos);
 }
 
 TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {
