@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "control/runfiles.h"
 #include "control/stages.h"
 #include "io/files.h"
 #include "io/fmt.h"
@@ -53,16 +54,23 @@ struct RunTaken {
 // file, holds whatever the front end does to the files in it (Names.dat
 // replaced by a rename included), and goes with the process however the
 // process ends, kill -9 included, so that no stale lock is left behind.
-// Runs in different directories do not meet. A directory that cannot be
-// opened for reading, or a file system that keeps no such locks, leaves the
-// run unlocked: it goes on as it would have without the lock.
+// Runs in different directories do not meet; the folders of reports named
+// outside the working directory are locked as the run reads their names
+// (control/runfiles.h). A directory that cannot be opened for reading (mode
+// 0333: write and enter only) cannot take the lock, and the run is refused
+// rather than run unguarded; a file system that keeps no such locks leaves
+// the run unlocked: it goes on as it would have without the lock.
 struct DirectoryLock {
   int fd = -1;
-  bool busy = false;  // a run of another process holds the directory
+  bool busy = false;        // a run of another process holds the directory
+  bool unlockable = false;  // the directory cannot be opened to take the lock
 
   DirectoryLock() {
     fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+      unlockable = errno == EACCES;
+      return;
+    }
     int rc;
     do rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
@@ -148,8 +156,21 @@ extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int c
     }
     return refuse(korva::ST_DIRBUSY, where);
   }
+  if (locked.unlockable) {
+    std::string where;
+    try {
+      where = workingDirectoryLine();
+    } catch (...) {
+    }
+    return refuse(korva::ST_DIRLOCK, where);
+  }
   int ISTAT = 0;
   const FileSizeLimit sizeLimit;
+  // The folders of reports outside the working directory, locked while the
+  // run reads Names.dat, are let go with the working directory.
+  struct ReportFolders {
+    ~ReportFolders() { korva::unlockReportFolders(); }
+  } folders;
   try {
     korva::RUNMAIN(ISTAT);
   } catch (...) {

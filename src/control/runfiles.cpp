@@ -1,9 +1,15 @@
 #include "control/runfiles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "control/stages.h"
 #include "io/channels.h"
@@ -73,6 +79,74 @@ bool namesUsable(int& ISTAT) {
   return true;
 }
 
+// Folders of reports outside the working directory, locked for the run as
+// the working directory is (control/entry.cpp): two runs in different
+// directories whose Names.dat lead into one folder would write over each
+// other's reports there. Each such folder is locked once; a report named
+// into the working directory by another path is under its lock already
+// (a second lock of it would find the first one). A character device
+// (/dev/null) holds no report. A folder another run holds refuses the run
+// with 107, one that cannot be opened for reading with 108; a file system
+// that keeps no locks, or a folder not there (the opening will say so),
+// goes on unlocked.
+struct HeldFolder {
+  dev_t dev;
+  ino_t ino;
+  int fd;
+};
+std::vector<HeldFolder> gFolders;
+
+bool lockReportFolders(int& ISTAT) {
+  bool cwdKnown = false;
+  struct stat cwd {};
+  for (int line = NAMESFIRST + 1; line <= NAMESLINES; ++line) {
+    const RunFile& f = *runFileOfLine(line);
+    const std::string name(f.name->trimmed());
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) continue;  // in the working directory
+    const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) continue;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno != EACCES) continue;
+      gDetail = runFileText(f, name) + " IS IN A FOLDER THAT CANNOT BE OPENED FOR READING";
+      ISTAT = ST_DIRLOCK;
+      return false;
+    }
+    if (fstat(fd, &st) != 0) {
+      ::close(fd);
+      continue;
+    }
+    if (!cwdKnown) cwdKnown = ::stat(".", &cwd) == 0;
+    bool held = cwdKnown && st.st_dev == cwd.st_dev && st.st_ino == cwd.st_ino;
+    for (const HeldFolder& h : gFolders) held = held || (h.dev == st.st_dev && h.ino == st.st_ino);
+    if (held) {
+      ::close(fd);
+      continue;
+    }
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      ::close(fd);
+      if (!busy) continue;
+      gDetail = runFileText(f, name) + " IS IN A FOLDER THAT ANOTHER RUN HOLDS: " + dir;
+      ISTAT = ST_DIRBUSY;
+      return false;
+    }
+    try {
+      gFolders.push_back({st.st_dev, st.st_ino, fd});
+    } catch (...) {
+      ::flock(fd, LOCK_UN);
+      ::close(fd);
+      throw;
+    }
+  }
+  return true;
+}
+
 bool readNames(int& ISTAT) {
   // "Names.dat" is only read: a missing one is reported, not created.
   if (!openChannel(IUNAMES, "Names.dat", Replace::Never)) {
@@ -106,7 +180,7 @@ bool readNames(int& ISTAT) {
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  return namesUsable(ISTAT);
+  return lockReportFolders(ISTAT) && namesUsable(ISTAT);
 }
 
 // The input data file is only read: a missing or unreadable one is named as
@@ -133,6 +207,14 @@ bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
 }
 
 const std::string& runFilesDetail() { return gDetail; }
+
+void unlockReportFolders() {
+  for (const HeldFolder& h : gFolders) {
+    ::flock(h.fd, LOCK_UN);
+    ::close(h.fd);
+  }
+  gFolders.clear();
+}
 bool summaryScratchOpened() { return gScratchOpened; }
 
 void RUNFILES(int& ISTAT) {

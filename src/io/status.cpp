@@ -78,6 +78,9 @@ const StatusText kStatus[] = {
     {ST_DIRBUSY,
      {"    * ERROR IN ANALYSIS *",
       "    ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING DIRECTORY"}},
+    {ST_DIRLOCK,
+     {"    * ERROR IN ANALYSIS *",
+      "    A FOLDER OF THE RUN CANNOT BE LOCKED AGAINST OTHER RUNS (NO READ PERMISSION)"}},
     // input data file (110-149); the line before the status names the section,
     // the line and what was expected
     {ST_INEOF,

@@ -53,6 +53,11 @@ constexpr int ST_BUSY = 106;
 // same working directory (which that run holds locked): answered at once
 // (message on standard error), no file touched.
 constexpr int ST_DIRBUSY = 107;
+// The working directory, or a folder that holds a report of the run, cannot
+// be locked against runs of other processes (it cannot be opened for
+// reading): refused at once, the folder named, so that two runs never write
+// over each other's reports unguarded.
+constexpr int ST_DIRLOCK = 108;
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need
