@@ -54,14 +54,20 @@ const RunFile& fileOfName(const Text<256>& name) {
 // Every name of lines 5 to 26, before any file is opened: only a regular
 // file or a character device serves as a file of the run (a directory takes
 // no record, a pipe would hold the run's opening for ever and a block device
-// is a disk), and a name the file system cannot hold is said to be one. A
-// progress file that is a directory is the one kind let through: like any
-// progress file that takes no message, it costs the front end its view of
-// the run and no result, and the run goes on (io/progress.h).
+// is a disk), and a name the file system cannot hold is said to be one. The
+// progress and stop-request files are optional: one that is a directory, a
+// pipe or a socket (whose opening no longer waits) costs the front end its
+// view of the run or its stop request and no result, and the run goes on
+// with a warning on the runtime file (io/progress.h).
 // One file, one role: a name that is "Names.dat" itself or the file of an
 // earlier line would have the run overwrite the file it reads or two of its
 // files each other's records. Each name's file is looked up once. Blank
 // names are left to the opening, which refuses them.
+bool optionalFile(int line) { return line == NAMESPROGRESS || line == NAMESSTOP; }
+bool optionalFault(const std::string& fault) {
+  return fault == kIsDirectory || fault == kIsPipe || fault == kIsSocket;
+}
+
 bool namesUsable(int& ISTAT) {
   const FileIdentity names = fileIdentity("Names.dat");
   RunFileIdentities ids;
@@ -69,7 +75,7 @@ bool namesUsable(int& ISTAT) {
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
     if (const std::string fault = nameFault(f.name->trimmed());
-        !fault.empty() && !(line == NAMESPROGRESS && fault == kIsDirectory))
+        !fault.empty() && !(optionalFile(line) && optionalFault(fault)))
       return openFailed(f, ISTAT, fault);
     if (sameFile(ids.line[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
     for (int k = NAMESFIRST; k < line; ++k)

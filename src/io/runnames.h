@@ -66,8 +66,10 @@ int runFileLine(const FileIdentity& file, const RunFileIdentities& ids);
 // THAN THE FILE SYSTEM ALLOWS"). Empty when nothing does, also for a name
 // of a file not made yet. Looks at the file without opening it.
 std::string nameFault(std::string_view name);
-// nameFault's words for a directory.
+// nameFault's words for a directory, a pipe and a socket.
 inline constexpr const char* kIsDirectory = "IS A DIRECTORY";
+inline constexpr const char* kIsPipe = "IS A PIPE";
+inline constexpr const char* kIsSocket = "IS A SOCKET";
 
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
 // stop-request file, which is only read, and the progress file, whose

@@ -159,7 +159,8 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
   };
   // Every line of Names.dat naming a directory or a pipe: refused at once,
   // before any file is opened (a pipe would hold the opening for ever); a
-  // progress file that is a directory takes no message, and the run goes on.
+  // progress or stop-request file that is one takes no message or gives no
+  // request, and the run goes on with a warning.
   for (int line = 5; line <= 26; ++line)
     for (const bool directory : {true, false}) {
       const std::string name = directory ? "adir" : "afifo";
@@ -173,10 +174,14 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
              "     A REPORT OR WORK FILE CANNOT BE OPENED\n"};
       c.message += "     " + std::string(korva::runFileOfLine(line)->role) + " (line " +
                    std::to_string(line) + " of Names.dat): \"" + name + "\" " + kind + "\n";
-      if (directory && line == 13) {
+      if (line == 13 || line == 18) {
         c.status = 0;
         c.where = "job.run";
-        c.message = progressWarning(name);
+        c.message = line == 13 ? progressWarning(name)
+                               : " **** WARNING **** stop-request file (line 18 of Names.dat): \"" +
+                                     name + "\" " + kind +
+                                     ": NO STOP REQUEST CAN BE READ FROM IT; THE RUN GOES ON "
+                                     "WITHOUT ONE\n";
       }
       if (directory)
         c.prepare = [] { std::filesystem::create_directory("adir"); };
