@@ -74,7 +74,7 @@ bool namesUsable(int& ISTAT) {
   runFileIdentities(ids);
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
-    if (const std::string fault = nameFault(f.name->trimmed());
+    if (const std::string fault = nameFault(ids.line[line]);
         !fault.empty() && !(optionalFile(line) && optionalFault(fault)))
       return openFailed(f, ISTAT, fault);
     if (sameFile(ids.line[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
