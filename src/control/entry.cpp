@@ -1,13 +1,18 @@
 // The exported entry point. On 32-bit Windows builds the front end calls it
 // with the standard calling convention; elsewhere it is a plain C function.
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -117,6 +122,28 @@ struct FileSizeLimit {
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 };
 
+// Each thread that allocates may get a malloc arena of its own, which
+// reserves address space of its own (64 MB a heap on 64-bit systems) as the
+// engine's worker threads start: under an address-space limit a run then
+// fails at larger limits where it passed at smaller ones, and gives one
+// status or the other from run to run (the 20 x 20 flexible cap: 0 up to
+// 208 MB, 104 from 224 to 480 MB, 0 again from 560 MB). In a process under
+// such a limit (RLIMIT_AS, or RLIMIT_DATA, which counts private mappings
+// too) malloc keeps to one arena, as MALLOC_ARENA_MAX=1 would have it: a run
+// that passes at a limit then passes at every larger one. The engine's hot
+// paths allocate nothing, so the threads do not queue for it. A caller who
+// set MALLOC_ARENA_MAX keeps its choice; a process without a limit is left
+// as it is.
+void oneArenaUnderLimit() {
+#if defined(__GLIBC__)
+  if (std::getenv("MALLOC_ARENA_MAX") != nullptr) return;
+  rlimit as{}, data{};
+  const bool limited = (::getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) ||
+                       (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+  if (limited) ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // A call refused at once: its status lines (and the line after them) on
 // standard error, since no file of the run may be touched.
 int refuse(int status, const std::string& after = {}) {
@@ -166,6 +193,7 @@ extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int c
   }
   int ISTAT = 0;
   const FileSizeLimit sizeLimit;
+  oneArenaUnderLimit();
   // The folders of reports outside the working directory, locked while the
   // run reads Names.dat, are let go with the working directory.
   struct ReportFolders {

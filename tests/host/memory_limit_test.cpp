@@ -16,6 +16,7 @@
 #include <string>
 
 #include "korva/korva.h"
+#include "support/flexcap_deck.h"
 #include "support/hostrun.h"
 #include "support/rundir.h"
 
@@ -115,5 +116,43 @@ TEST(ProcessLimits, FileSizeLimitIsAReportThatCannotBeWritten) {
           << what << "\n"
           << err;
     }
+  }
+}
+
+// An address-space limit that lets a run pass lets every larger limit pass,
+// through the host and through a front end that loads the engine with
+// dlopen: the 20 x 20 flexible cap once passed at 176-208 MB, failed with
+// 104 from 224 to 480 MB (the worker threads' malloc arenas reserving their
+// own address space) and passed again from 560 MB, some limits giving one
+// status or the other from run to run.
+TEST(ProcessLimits, AddressSpaceLimitThatLetsARunPassLetsEveryLargerOnePass) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+  RunDir d("aswindow");
+  std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/space/Names.dat",
+                             d.dir / "Names.dat");
+  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 2, 0.25, 0.01));
+  ASSERT_EQ(WEXITSTATUS(korva::testing::hostWithin(0, 120)), 0) << d.read("err.txt");
+  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 1, 0.25, 0.01));
+  for (const bool host : {true, false}) {
+    int passedAt = 0, failed = 0;
+    for (int mb = 128; mb <= 608; mb += 48) {
+      const int status =
+          host ? korva::testing::hostWithin(mb, 120) : korva::testing::frontWithin(mb, 120);
+      const std::string what = std::string(host ? "host " : "dlopen ") + std::to_string(mb) + " MB";
+      ASSERT_TRUE(WIFEXITED(status)) << what << ": signal " << WTERMSIG(status);
+      const int code = WEXITSTATUS(status);
+      EXPECT_TRUE(code == 0 || code == KORVA_STATUS_ENGINE_FAILURE)
+          << what << ": exit " << code << "\n"
+          << d.read("err.txt");
+      if (code == 0 && passedAt == 0) passedAt = mb;
+      if (code != 0) ++failed;
+      EXPECT_TRUE(code == 0 || passedAt == 0)
+          << what << ": failed though the run passed at " << passedAt << " MB";
+    }
+    // The limits reach from too little to enough.
+    EXPECT_GT(failed, 0) << (host ? "host" : "dlopen");
+    EXPECT_GT(passedAt, 0) << (host ? "host" : "dlopen");
   }
 }
