@@ -153,6 +153,35 @@ bool lockReportFolders(int& ISTAT) {
   return true;
 }
 
+// What kept a name that is no fault of its own from opening (errno of the
+// opening), as words after the name.
+std::string openFault(std::string_view name, int err) {
+  struct stat st {};
+  const bool link = ::lstat(std::string(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  switch (err) {
+    case ELOOP:
+      return "IS A LOOP OF SYMBOLIC LINKS";
+    case ENOENT:
+      return link ? "IS A SYMBOLIC LINK TO A FOLDER THAT IS NOT THERE"
+                  : "IS IN A FOLDER THAT IS NOT THERE";
+    case ENOTDIR:
+      return "HAS A FILE WHERE ITS PATH NAMES A FOLDER";
+    case EACCES:
+    case EPERM:
+      return "CANNOT BE OPENED: NO PERMISSION";
+    case EROFS:
+      return "IS ON A READ-ONLY FILE SYSTEM";
+    case EMFILE:
+    case ENFILE:
+      return "CANNOT BE OPENED: NO FILE DESCRIPTOR LEFT";
+    case ENOSPC:
+    case EDQUOT:
+      return "CANNOT BE MADE: NO SPACE LEFT";
+    default:
+      return {};
+  }
+}
+
 bool readNames(int& ISTAT) {
   // "Names.dat" is only read: a missing one is reported, not created.
   if (!openChannel(IUNAMES, "Names.dat", Replace::Never)) {
@@ -167,6 +196,12 @@ bool readNames(int& ISTAT) {
   // A line far longer than a name is refused below as too long: the reading
   // ends there, so that a run-control file without an end is not read on.
   for (; n < NAMESLINES && readLine(IUNAMES, line, NAMESRECORD); ++n) {
+    if (line.size() > NAMESRECORD) {
+      if (tooLong == 0) tooLong = n + 1;
+      if (n + 1 >= NAMESFIRST) runFileOfLine(n + 1)->name->set(line);
+      ++n;
+      break;
+    }
     if (n == 0) {
       VERTXT.set(line);
     } else if (n + 1 >= NAMESFIRST) {
@@ -177,7 +212,15 @@ bool readNames(int& ISTAT) {
     }
   }
   closeChannel(IUNAMES);
-  // A name cut short would name another file than the front end meant.
+  // A name cut short would name another file than the front end meant. A
+  // line of the version text or the free lines so long that the reading
+  // ended there is named as such, not taken for a short file.
+  if (tooLong != 0 && tooLong < NAMESFIRST) {
+    gDetail = "    LINE " + std::to_string(tooLong) + " OF Names.dat IS LONGER THAN " +
+              std::to_string(NAMESRECORD) + " CHARACTERS; THE FILE IS NOT READ ON";
+    ISTAT = ST_SHORTNAMES;
+    return false;
+  }
   if (tooLong != 0)
     return openFailed(*runFileOfLine(tooLong), ISTAT,
                       "IS LONGER THAN " + std::to_string(NAMEWIDTH) + " CHARACTERS");
@@ -208,8 +251,25 @@ bool openInput(int& ISTAT) {
 }  // namespace
 
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
-  return openChannel(iu, name.view()) ||
-         openFailed(fileOfName(name), ISTAT, nameFault(name.trimmed()));
+  errno = 0;
+  if (!openChannel(iu, name.view())) {
+    const int err = errno;
+    std::string why = nameFault(name.trimmed());
+    if (why.empty()) why = openFault(name.trimmed(), err);
+    return openFailed(fileOfName(name), ISTAT, why);
+  }
+  // A report the run cannot write (a read-only file, a read-only file
+  // system) is refused as it is opened, at the start, not after the reading.
+  const std::string path(name.trimmed());
+  if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+    const int err = errno;
+    closeChannel(iu);
+    return openFailed(fileOfName(name), ISTAT,
+                      err == EROFS ? "IS ON A READ-ONLY FILE SYSTEM"
+                                   : "CANNOT BE WRITTEN: NO "
+                                     "PERMISSION");
+  }
+  return true;
 }
 
 const std::string& runFilesDetail() { return gDetail; }

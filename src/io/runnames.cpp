@@ -176,8 +176,10 @@ std::string runFileText(const RunFile& f, std::string_view name) {
 }
 
 std::string nameFault(const FileIdentity& id) {
-  if (id.kind != FileIdentity::Kind::File)
-    return id.err == ENAMETOOLONG ? "IS LONGER THAN THE FILE SYSTEM ALLOWS" : "";
+  if (id.kind != FileIdentity::Kind::File) {
+    if (id.err == ENAMETOOLONG) return "IS LONGER THAN THE FILE SYSTEM ALLOWS";
+    return id.err == ELOOP ? kLinkLoop : "";
+  }
   const mode_t m = static_cast<mode_t>(id.mode);
   if (S_ISREG(m) || S_ISCHR(m)) return {};
   if (S_ISDIR(m)) return kIsDirectory;
@@ -190,8 +192,10 @@ std::string nameFault(const FileIdentity& id) {
 std::string nameFault(std::string_view name) {
   struct stat st;
   if (name.empty()) return {};
-  if (::stat(std::string(name).c_str(), &st) != 0)
-    return errno == ENAMETOOLONG ? "IS LONGER THAN THE FILE SYSTEM ALLOWS" : "";
+  if (::stat(std::string(name).c_str(), &st) != 0) {
+    if (errno == ENAMETOOLONG) return "IS LONGER THAN THE FILE SYSTEM ALLOWS";
+    return errno == ELOOP ? kLinkLoop : "";
+  }
   if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return {};
   if (S_ISDIR(st.st_mode)) return kIsDirectory;
   if (S_ISFIFO(st.st_mode)) return "IS A PIPE";

@@ -45,8 +45,8 @@ struct FileIdentity {
   Kind kind = Kind::None;
   unsigned long long dev = 0, ino = 0;  // the file (File) or its directory (Entry)
   std::string name;                     // its name in that directory (Entry), its path (Path)
-  unsigned mode = 0;  // the file's type and permissions (File)
-  int err = 0;        // why the name leads to no file (errno), when it does not
+  unsigned mode = 0;                    // the file's type and permissions (File)
+  int err = 0;                          // why the name leads to no file (errno), when it does not
 };
 FileIdentity fileIdentity(std::string_view name);
 // Two identities are one file; no file is the same as a blank name.
@@ -74,6 +74,7 @@ std::string nameFault(const FileIdentity& id);
 inline constexpr const char* kIsDirectory = "IS A DIRECTORY";
 inline constexpr const char* kIsPipe = "IS A PIPE";
 inline constexpr const char* kIsSocket = "IS A SOCKET";
+inline constexpr const char* kLinkLoop = "IS A LOOP OF SYMBOLIC LINKS";
 
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
 // stop-request file, which is only read, and the progress file, whose
