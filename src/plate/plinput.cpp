@@ -49,6 +49,11 @@ constexpr double kAtPile = 1.0E-4;
 // at 5.0E+7; other groups stop from 3.4E+5). Caps of real materials lie
 // within 1.0E+2 of their piles.
 constexpr double kStiffPlate = 1.0E+5;
+// And the other way: piles whose modulus exceeds the plate's by more than
+// this hold the plate's own stiffness below the rounding of theirs
+// (measured on the same 2 x 2 group: 1.0E-11 of the piles' modulus still
+// solved, 1.0E-12 stopped at 0.28 of the load and less below).
+constexpr double kSoftPlate = 1.0E-10;
 
 std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
   const std::string msg =
@@ -193,16 +198,21 @@ int readRestraints(DeckSource& in, PlateArrays& A) {
   return 0;
 }
 
-// The smallest Young modulus of the sections of the group's piles (0 when
-// there is none).
-double softestPileModulus() {
-  double e = 0.0;
+// The smallest and the largest Young modulus of the sections of the
+// group's piles (0 when there is none).
+struct PileModuli {
+  double lo = 0.0, hi = 0.0;
+};
+PileModuli pileModuli() {
+  PileModuli e;
   for (int ip = 1; ip <= NPILES; ++ip) {
     const int p = IPROP(ip);
     if (p < 1 || p > MXPPROP) continue;
     for (int s = 1; s <= std::min(NSECT(p), MXPSEC); ++s) {
       const double v = PSECT.E(p, s);
-      if (v > 0.0 && (e == 0.0 || v < e)) e = v;
+      if (!(v > 0.0)) continue;
+      if (e.lo == 0.0 || v < e.lo) e.lo = v;
+      e.hi = std::max(e.hi, v);
     }
   }
   return e;
@@ -230,12 +240,17 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     if (t < kThinPlate * size)
       return refuse(what + "THICKNESS " + numText(t) + " IS BELOW 1.0E-3 OF THE PLATE'S SIZE " +
                     numText(size) + ": TOO THIN TO CARRY BENDING");
-    const double piles = softestPileModulus();
-    if (piles > 0.0 && E > kStiffPlate * piles)
+    const PileModuli piles = pileModuli();
+    if (piles.lo > 0.0 && E > kStiffPlate * piles.lo)
       return refuse(what + "YOUNG MODULUS " + numText(E) + " IS MORE THAN 1.0E+5 TIMES THAT OF " +
-                    "THE PILES (" + numText(piles) +
+                    "THE PILES (" + numText(piles.lo) +
                     "): THE PLATE'S EQUATIONS WOULD LOSE THE PILE SPRINGS TO ROUNDING; A CAP "
                     "THAT STIFF IS THE RIGID CAP (KPLATE 0)");
+    if (piles.hi > 0.0 && E < kSoftPlate * piles.hi)
+      return refuse(what + "YOUNG MODULUS " + numText(E) + " IS LESS THAN 1.0E-10 TIMES THAT OF " +
+                    "THE PILES (" + numText(piles.hi) +
+                    "): THE PLATE'S EQUATIONS WOULD LOSE ITS OWN STIFFNESS TO ROUNDING BESIDE THE "
+                    "PILE SPRINGS");
     A.PROPS(1, m) = E;
     A.PROPS(2, m) = nu;
     A.PROPS(3, m) = t;

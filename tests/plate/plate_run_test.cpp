@@ -280,6 +280,13 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
        korva::ST_PLDECK,
        deckLine + "MATERIAL ENTRY 1: YOUNG MODULUS 0.30000E+13 IS MORE THAN 1.0E+5 TIMES THAT OF "
                   "THE PILES ("},
+      {"piles 1.0E+10 times stiffer than their plate",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.20000E-02  0.20000E+00  36.0");
+       },
+       korva::ST_PLDECK,
+       deckLine + "MATERIAL ENTRY 1: YOUNG MODULUS 0.20000E-02 IS LESS THAN 1.0E-10 TIMES THAT "
+                  "OF THE PILES ("},
       {"a plate 1.0E-3 thick",
        [](std::string& d) {
          replaceLine(d, kMaterial, "       1  0.36000E+07  0.20000E+00  0.001");
