@@ -43,7 +43,7 @@ struct Channel {
   // The stream buffer of fp, the channel's own: a stream that finds none
   // asks the file system for the file's block size at its first read.
   std::vector<char> fbuf;
-  int fd = -1;              // the file being written
+  int fd = -1;  // the file being written
   // The file as the opening found it, kept open until the channel first
   // reads, writes or closes: a file read right after its opening (the
   // stop-request file at every poll) is opened once. Open for reading, or
@@ -77,7 +77,6 @@ struct Channel {
   // openFile).
   std::string regular;
 };
-
 
 // Opening and closing change which files are open; they take turns.
 std::recursive_mutex& openLock() {

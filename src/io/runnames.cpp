@@ -105,7 +105,7 @@ bool newEntry(const fs::path& p, FileIdentity& id, DirSeen& seen) {
   if (leaf.empty() || leaf == "." || leaf == "..") return false;
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (seen.path.empty() || seen.path != dir.native()) {
-    struct stat st;
+    struct stat st {};
     seen.isDir = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     seen.dev = static_cast<unsigned long long>(st.st_dev);
     seen.ino = static_cast<unsigned long long>(st.st_ino);
