@@ -50,6 +50,10 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
     // of the engine runs (seen at 8 MB).
     if (code == 1 && err.find("libgomp: Out of memory") != std::string::npos) continue;
     const std::string run = d.read("plane.run");
+    // The host quotes the runtime file only with something to quote.
+    if (const auto says = err.find("which says:\n"); says != std::string::npos) {
+      EXPECT_EQ(err.compare(says + 12, 5, "     "), 0) << mb << " MB\n" << err;
+    }
     if (code == KORVA_STATUS_OK) {
       ++completed;
       EXPECT_NE(run.find("     ANALYSIS COMPLETED\n"), std::string::npos) << mb << " MB";
