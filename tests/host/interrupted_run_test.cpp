@@ -277,7 +277,9 @@ TEST(HostSharedDirectory, ReportsOfTwoDirectoriesInOneFolderAreLockedPerFolder) 
   RunDir d("hostfolder");
   const std::string shared = (d.dir / "reports").string();
   std::filesystem::create_directory(shared);
-  const std::string deck = manyCaseDeck("FIRST RUN", 16, 8, 1.0, 2);
+  // Long enough for the second host to start while the first runs, also
+  // under the address sanitizer on a loaded machine.
+  const std::string deck = manyCaseDeck("FIRST RUN", 16, 40, 1.0, 2);
   for (const char* dir : {"one", "two"}) {
     std::filesystem::create_directory(dir);
     std::string names = "7.0.1\nfront end\n\n\ninput.dat\n";
