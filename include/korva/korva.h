@@ -79,6 +79,7 @@
 #define KORVA_STATUS_FILE_NOT_WRITTEN 105
 #define KORVA_STATUS_RUN_IN_PROGRESS 106  /* called while another call of the process runs */
 #define KORVA_STATUS_DIRECTORY_IN_USE 107 /* another process runs in the working directory */
+#define KORVA_STATUS_DIRECTORY_UNLOCKABLE 108 /* a folder of the run cannot be locked */
 
 /* Input data file as read (110-149). */
 #define KORVA_STATUS_INPUT_ENDS 110  /* the file ends before its data are complete */
@@ -136,6 +137,9 @@
 #define KORVA_STATUS_STIFFNESS_DOF 213
 #define KORVA_STATUS_STIFFNESS_TRIALS 214
 #define KORVA_STATUS_STIFFNESS_TARGET 215
+#define KORVA_STATUS_CAP_TOLERANCE 216
+#define KORVA_STATUS_PILE_TOLERANCE 217
+#define KORVA_STATUS_ALTERNATIVE_TOLERANCE 218
 #define KORVA_STATUS_PLATE_LOAD_STEP 219
 
 /* Plane pile response (220-223). */

@@ -1,16 +1,23 @@
 // The exported entry point. On 32-bit Windows builds the front end calls it
 // with the standard calling convention; elsewhere it is a plain C function.
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "control/runfiles.h"
 #include "control/stages.h"
 #include "io/files.h"
 #include "io/fmt.h"
@@ -52,16 +59,23 @@ struct RunTaken {
 // file, holds whatever the front end does to the files in it (Names.dat
 // replaced by a rename included), and goes with the process however the
 // process ends, kill -9 included, so that no stale lock is left behind.
-// Runs in different directories do not meet. A directory that cannot be
-// opened for reading, or a file system that keeps no such locks, leaves the
-// run unlocked: it goes on as it would have without the lock.
+// Runs in different directories do not meet; the folders of reports named
+// outside the working directory are locked as the run reads their names
+// (control/runfiles.h). A directory that cannot be opened for reading (mode
+// 0333: write and enter only) cannot take the lock, and the run is refused
+// rather than run unguarded; a file system that keeps no such locks leaves
+// the run unlocked: it goes on as it would have without the lock.
 struct DirectoryLock {
   int fd = -1;
-  bool busy = false;  // a run of another process holds the directory
+  bool busy = false;        // a run of another process holds the directory
+  bool unlockable = false;  // the directory cannot be opened to take the lock
 
   DirectoryLock() {
     fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+      unlockable = errno == EACCES;
+      return;
+    }
     int rc;
     do rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
@@ -81,6 +95,54 @@ struct DirectoryLock {
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 };
+
+// A file-size limit (RLIMIT_FSIZE) ends a process that writes past it with
+// SIGXFSZ, whose default action kills the front end with no status and its
+// reports cut. For the run, the signal is ignored, so that such a write
+// fails with EFBIG instead and the file layer counts the file's records as
+// lost, as on a full disk (status 105 naming the file); the caller's own
+// action is put back when the run ends. A caller that ignores the signal or
+// handles it itself keeps what it chose.
+struct FileSizeLimit {
+  struct sigaction before {};
+  bool changed = false;
+
+  FileSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (::sigaction(SIGXFSZ, nullptr, &before) != 0) return;
+    if (before.sa_handler != SIG_DFL || (before.sa_flags & SA_SIGINFO)) return;
+    changed = ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }
+  ~FileSizeLimit() {
+    if (changed) ::sigaction(SIGXFSZ, &before, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+// Each thread that allocates may get a malloc arena of its own, which
+// reserves address space of its own (64 MB a heap on 64-bit systems) as the
+// engine's worker threads start: under an address-space limit a run then
+// fails at larger limits where it passed at smaller ones, and gives one
+// status or the other from run to run (the 20 x 20 flexible cap: 0 up to
+// 208 MB, 104 from 224 to 480 MB, 0 again from 560 MB). In a process under
+// such a limit (RLIMIT_AS, or RLIMIT_DATA, which counts private mappings
+// too) malloc keeps to one arena, as MALLOC_ARENA_MAX=1 would have it: a run
+// that passes at a limit then passes at every larger one. The engine's hot
+// paths allocate nothing, so the threads do not queue for it. A caller who
+// set MALLOC_ARENA_MAX keeps its choice; a process without a limit is left
+// as it is.
+void oneArenaUnderLimit() {
+#if defined(__GLIBC__)
+  if (std::getenv("MALLOC_ARENA_MAX") != nullptr) return;
+  rlimit as{}, data{};
+  const bool limited = (::getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) ||
+                       (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+  if (limited) ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 // A call refused at once: its status lines (and the line after them) on
 // standard error, since no file of the run may be touched.
@@ -121,7 +183,22 @@ extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int c
     }
     return refuse(korva::ST_DIRBUSY, where);
   }
+  if (locked.unlockable) {
+    std::string where;
+    try {
+      where = workingDirectoryLine();
+    } catch (...) {
+    }
+    return refuse(korva::ST_DIRLOCK, where);
+  }
   int ISTAT = 0;
+  const FileSizeLimit sizeLimit;
+  oneArenaUnderLimit();
+  // The folders of reports outside the working directory, locked while the
+  // run reads Names.dat, are let go with the working directory.
+  struct ReportFolders {
+    ~ReportFolders() { korva::unlockReportFolders(); }
+  } folders;
   try {
     korva::RUNMAIN(ISTAT);
   } catch (...) {

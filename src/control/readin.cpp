@@ -4,6 +4,7 @@
 // before a row is stored; a short file, an unreadable value or a count out of
 // range ends the read with a status code and one runtime-file line naming the
 // section, the line and what was expected.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -66,6 +67,24 @@ bool propertyUsed(int p) {
   const int n = plane ? NPG2D : NPG;
   for (int r = 1; r <= n; ++r)
     if ((plane ? PGINT2D(r, 3) : PGINT(r, 3)) == p) return true;
+  return false;
+}
+
+// Pile property p's type (driven pile or drilled shaft) builds a curve: the
+// load-settlement curve generated for a pile row of the property without a
+// user curve, in a three-dimensional analysis also its torque-rotation
+// curve, and the axial springs of the plot data file of every pile row; a
+// row may also name the generated curve of the property (-p).
+bool propertyTypeUsed(int p) {
+  const bool plane = planeAnalysis();
+  const int n = plane ? NPG2D : NPG;
+  for (int r = 1; r <= n; ++r) {
+    const int prop = plane ? PGINT2D(r, 3) : PGINT(r, 3);
+    const int ls = plane ? PGINT2D(r, 5) : PGINT(r, 5);
+    const int tr = plane ? 1 : PGINT(r, 6);
+    if (ls == -p || tr == -p) return true;
+    if (prop == p && (ls <= 0 || tr <= 0 || KPLOT == 1)) return true;
+  }
   return false;
 }
 
@@ -367,9 +386,10 @@ bool readPileProperties(InputSource& in) {
       return false;
     // The side friction and tip resistance are estimated for a driven pile
     // or a drilled shaft only; any other type (a decimal comma in the
-    // length reads as "480" and "0") would leave every pile without axial
-    // resistance.
-    if (PPTYPE(p) != 1 && PPTYPE(p) != 2) {
+    // length reads as "480" and "0") would leave every pile whose curves are
+    // generated without axial resistance. Piles on the user's curves only
+    // never read it.
+    if (PPTYPE(p) != 1 && PPTYPE(p) != 2 && propertyTypeUsed(p)) {
       char t[120];
       std::snprintf(t, sizeof t, "PPTYPE(%d) = %d, EXPECTED 1 (DRIVEN PILE) OR 2 (DRILLED SHAFT)",
                     p, PPTYPE(p));
@@ -430,6 +450,30 @@ bool readCrossSections(InputSource& in) {
 }
 
 // ---- Section 9: soil layers -------------------------------------------------
+
+// Layer L begins where layer L - 1 ends. The soil profile holds every
+// interface twice at one depth, the upper layer's bottom and the lower
+// layer's top, and assigns each node to one layer: an overlap would give the
+// nodes of both layers the lower one's values at depths that are not its
+// own, and a gap holds soil of no layer. Depths within a millionth of each
+// other (unit-conversion noise) are one interface.
+bool layerFollows(InputSource& in, int L) {
+  const double bot = SLXBOT(L - 1), top = SLXTOP(L);
+  const double fit = 1.0E-6 * std::max({1.0, std::fabs(bot), std::fabs(top)});
+  if (std::fabs(top - bot) <= fit) return true;
+  char t[320];
+  if (top < bot)
+    std::snprintf(t, sizeof t,
+                  "LAYER %d (SLXTOP = %.6G, SLXBOT = %.6G) OVERLAPS LAYER %d (SLXTOP = %.6G, "
+                  "SLXBOT = %.6G); EACH LAYER BEGINS WHERE THE ONE ABOVE ENDS",
+                  L, top, SLXBOT(L), L - 1, SLXTOP(L - 1), bot);
+  else
+    std::snprintf(t, sizeof t,
+                  "LAYER %d (SLXTOP = %.6G, SLXBOT = %.6G) LEAVES A GAP BELOW LAYER %d (SLXTOP = "
+                  "%.6G, SLXBOT = %.6G); EACH LAYER BEGINS WHERE THE ONE ABOVE ENDS",
+                  L, top, SLXBOT(L), L - 1, SLXTOP(L - 1), bot);
+  return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
+}
 bool readSoilLayers(InputSource& in) {
   if (!readHeader(in, 9)) return false;
   if (!readCount(in, NLAYER, 0, MXSLAYIN, {"NLAYER"})) return false;
@@ -444,6 +488,7 @@ bool readSoilLayers(InputSource& in) {
     if (!divisorValue(in, SLXBOT(L) - SLXTOP(L), {"SLXBOT(%d) - SLXTOP(%d)", L, L},
                       "THE LAYER THICKNESS, OVER WHICH ITS VALUES ARE INTERPOLATED"))
       return false;
+    if (L > 1 && !layerFollows(in, L)) return false;
     int nrow = SLNROW(L), nval = SLNVAL(L);
     if (!readList(in, {fInt(nrow), fInt(nval)}, {"SLNROW, SLNVAL OF LAYER %d", L})) return false;
     if (!checkCount(in, nrow, 0, MXSLROW, {"SLNROW(%d)", L})) return false;

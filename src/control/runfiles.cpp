@@ -1,9 +1,15 @@
 #include "control/runfiles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "control/stages.h"
 #include "io/channels.h"
@@ -48,22 +54,28 @@ const RunFile& fileOfName(const Text<256>& name) {
 // Every name of lines 5 to 26, before any file is opened: only a regular
 // file or a character device serves as a file of the run (a directory takes
 // no record, a pipe would hold the run's opening for ever and a block device
-// is a disk), and a name the file system cannot hold is said to be one. A
-// progress file that is a directory is the one kind let through: like any
-// progress file that takes no message, it costs the front end its view of
-// the run and no result, and the run goes on (io/progress.h).
+// is a disk), and a name the file system cannot hold is said to be one. The
+// progress and stop-request files are optional: one that is a directory, a
+// pipe or a socket (whose opening no longer waits) costs the front end its
+// view of the run or its stop request and no result, and the run goes on
+// with a warning on the runtime file (io/progress.h).
 // One file, one role: a name that is "Names.dat" itself or the file of an
 // earlier line would have the run overwrite the file it reads or two of its
 // files each other's records. Each name's file is looked up once. Blank
 // names are left to the opening, which refuses them.
+bool optionalFile(int line) { return line == NAMESPROGRESS || line == NAMESSTOP; }
+bool optionalFault(const std::string& fault) {
+  return fault == kIsDirectory || fault == kIsPipe || fault == kIsSocket;
+}
+
 bool namesUsable(int& ISTAT) {
   const FileIdentity names = fileIdentity("Names.dat");
   RunFileIdentities ids;
   runFileIdentities(ids);
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
-    if (const std::string fault = nameFault(f.name->trimmed());
-        !fault.empty() && !(line == NAMESPROGRESS && fault == kIsDirectory))
+    if (const std::string fault = nameFault(ids.line[line]);
+        !fault.empty() && !(optionalFile(line) && optionalFault(fault)))
       return openFailed(f, ISTAT, fault);
     if (sameFile(ids.line[line], names)) return openFailed(f, ISTAT, "IS THE RUN-CONTROL FILE");
     for (int k = NAMESFIRST; k < line; ++k)
@@ -71,6 +83,103 @@ bool namesUsable(int& ISTAT) {
         return openFailed(f, ISTAT, "IS ALSO THE FILE OF LINE " + std::to_string(k));
   }
   return true;
+}
+
+// Folders of reports outside the working directory, locked for the run as
+// the working directory is (control/entry.cpp): two runs in different
+// directories whose Names.dat lead into one folder would write over each
+// other's reports there. Each such folder is locked once; a report named
+// into the working directory by another path is under its lock already
+// (a second lock of it would find the first one). A character device
+// (/dev/null) holds no report. A folder another run holds refuses the run
+// with 107, one that cannot be opened for reading with 108; a file system
+// that keeps no locks, or a folder not there (the opening will say so),
+// goes on unlocked.
+struct HeldFolder {
+  dev_t dev;
+  ino_t ino;
+  int fd;
+};
+std::vector<HeldFolder> gFolders;
+
+bool lockReportFolders(int& ISTAT) {
+  bool cwdKnown = false;
+  struct stat cwd {};
+  for (int line = NAMESFIRST + 1; line <= NAMESLINES; ++line) {
+    const RunFile& f = *runFileOfLine(line);
+    const std::string name(f.name->trimmed());
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) continue;  // in the working directory
+    const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) continue;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno != EACCES) continue;
+      gDetail = runFileText(f, name) + " IS IN A FOLDER THAT CANNOT BE OPENED FOR READING";
+      ISTAT = ST_DIRLOCK;
+      return false;
+    }
+    if (fstat(fd, &st) != 0) {
+      ::close(fd);
+      continue;
+    }
+    if (!cwdKnown) cwdKnown = ::stat(".", &cwd) == 0;
+    bool held = cwdKnown && st.st_dev == cwd.st_dev && st.st_ino == cwd.st_ino;
+    for (const HeldFolder& h : gFolders) held = held || (h.dev == st.st_dev && h.ino == st.st_ino);
+    if (held) {
+      ::close(fd);
+      continue;
+    }
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      ::close(fd);
+      if (!busy) continue;
+      gDetail = runFileText(f, name) + " IS IN A FOLDER THAT ANOTHER RUN HOLDS: " + dir;
+      ISTAT = ST_DIRBUSY;
+      return false;
+    }
+    try {
+      gFolders.push_back({st.st_dev, st.st_ino, fd});
+    } catch (...) {
+      ::flock(fd, LOCK_UN);
+      ::close(fd);
+      throw;
+    }
+  }
+  return true;
+}
+
+// What kept a name that is no fault of its own from opening (errno of the
+// opening), as words after the name.
+std::string openFault(std::string_view name, int err) {
+  struct stat st {};
+  const bool link = ::lstat(std::string(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  switch (err) {
+    case ELOOP:
+      return "IS A LOOP OF SYMBOLIC LINKS";
+    case ENOENT:
+      return link ? "IS A SYMBOLIC LINK TO A FOLDER THAT IS NOT THERE"
+                  : "IS IN A FOLDER THAT IS NOT THERE";
+    case ENOTDIR:
+      return "HAS A FILE WHERE ITS PATH NAMES A FOLDER";
+    case EACCES:
+    case EPERM:
+      return "CANNOT BE OPENED: NO PERMISSION";
+    case EROFS:
+      return "IS ON A READ-ONLY FILE SYSTEM";
+    case EMFILE:
+    case ENFILE:
+      return "CANNOT BE OPENED: NO FILE DESCRIPTOR LEFT";
+    case ENOSPC:
+    case EDQUOT:
+      return "CANNOT BE MADE: NO SPACE LEFT";
+    default:
+      return {};
+  }
 }
 
 bool readNames(int& ISTAT) {
@@ -87,6 +196,12 @@ bool readNames(int& ISTAT) {
   // A line far longer than a name is refused below as too long: the reading
   // ends there, so that a run-control file without an end is not read on.
   for (; n < NAMESLINES && readLine(IUNAMES, line, NAMESRECORD); ++n) {
+    if (line.size() > NAMESRECORD) {
+      if (tooLong == 0) tooLong = n + 1;
+      if (n + 1 >= NAMESFIRST) runFileOfLine(n + 1)->name->set(line);
+      ++n;
+      break;
+    }
     if (n == 0) {
       VERTXT.set(line);
     } else if (n + 1 >= NAMESFIRST) {
@@ -97,7 +212,15 @@ bool readNames(int& ISTAT) {
     }
   }
   closeChannel(IUNAMES);
-  // A name cut short would name another file than the front end meant.
+  // A name cut short would name another file than the front end meant. A
+  // line of the version text or the free lines so long that the reading
+  // ended there is named as such, not taken for a short file.
+  if (tooLong != 0 && tooLong < NAMESFIRST) {
+    gDetail = "    LINE " + std::to_string(tooLong) + " OF Names.dat IS LONGER THAN " +
+              std::to_string(NAMESRECORD) + " CHARACTERS; THE FILE IS NOT READ ON";
+    ISTAT = ST_SHORTNAMES;
+    return false;
+  }
   if (tooLong != 0)
     return openFailed(*runFileOfLine(tooLong), ISTAT,
                       "IS LONGER THAN " + std::to_string(NAMEWIDTH) + " CHARACTERS");
@@ -106,7 +229,7 @@ bool readNames(int& ISTAT) {
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  return namesUsable(ISTAT);
+  return lockReportFolders(ISTAT) && namesUsable(ISTAT);
 }
 
 // The input data file is only read: a missing or unreadable one is named as
@@ -128,11 +251,36 @@ bool openInput(int& ISTAT) {
 }  // namespace
 
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
-  return openChannel(iu, name.view()) ||
-         openFailed(fileOfName(name), ISTAT, nameFault(name.trimmed()));
+  errno = 0;
+  if (!openChannel(iu, name.view())) {
+    const int err = errno;
+    std::string why = nameFault(name.trimmed());
+    if (why.empty()) why = openFault(name.trimmed(), err);
+    return openFailed(fileOfName(name), ISTAT, why);
+  }
+  // A report the run cannot write (a read-only file, a read-only file
+  // system) is refused as it is opened, at the start, not after the reading.
+  const std::string path(name.trimmed());
+  if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+    const int err = errno;
+    closeChannel(iu);
+    return openFailed(fileOfName(name), ISTAT,
+                      err == EROFS ? "IS ON A READ-ONLY FILE SYSTEM"
+                                   : "CANNOT BE WRITTEN: NO "
+                                     "PERMISSION");
+  }
+  return true;
 }
 
 const std::string& runFilesDetail() { return gDetail; }
+
+void unlockReportFolders() {
+  for (const HeldFolder& h : gFolders) {
+    ::flock(h.fd, LOCK_UN);
+    ::close(h.fd);
+  }
+  gFolders.clear();
+}
 bool summaryScratchOpened() { return gScratchOpened; }
 
 void RUNFILES(int& ISTAT) {

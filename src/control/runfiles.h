@@ -21,4 +21,8 @@ const std::string& runFilesDetail();
 // True when RUNFILES opened and emptied the summary scratch file in this run.
 bool summaryScratchOpened();
 
+// Lets go of the folders of reports outside the working directory that
+// RUNFILES locked against runs of other processes (the end of a run).
+void unlockReportFolders();
+
 }  // namespace korva

@@ -708,6 +708,40 @@ bool factorsValid(const char* what, int n, double facinc, double facmin, int& IS
   return false;
 }
 
+// A pile tolerance of 0 or less is met by no pile solution, and a cap
+// tolerance of 0 or less only by a cap that stops moving exactly: the case
+// would iterate to its limits and end unconverged. The cap converges on
+// either measure, TOLCAP's relative one or, with KALTOL 1, the absolute
+// TOLDEF and TOLROT: a TOLCAP of 0 or less stands where both of those
+// carry the case, and a TOLDEF or TOLROT of 0 or less merely switches that
+// alternative off where TOLCAP carries it.
+bool tolerancesValid(const char* what, int n, double tolcap, double tolpil, int kaltol, double tdef,
+                     double trot, int& ISTAT) {
+  const char* refused = nullptr;
+  const bool alternative = kaltol == 1;
+  if (!(tolpil > 0.0)) {
+    refused = "TOLERANCE ON DETERMINATION OF PILE DEFLECTIONS (TOLPIL) IS ZERO OR NEGATIVE";
+    ISTAT = ST_TOLPIL;
+  } else if (!(tolcap > 0.0) && !alternative) {
+    refused = "TOLERANCE ON CONVERGENCE OF PILE CAP MOVEMENT (TOLCAP) IS ZERO OR NEGATIVE";
+    ISTAT = ST_TOLCAP;
+  } else if (!(tolcap > 0.0) && !(tdef > 0.0)) {
+    refused =
+        "ALTER. TOLERANCE CONVERGENCE PILE CAP DEFLECTION (TOLDEF) IS ZERO OR NEGATIVE, "
+        "AND SO IS TOLCAP";
+    ISTAT = ST_TOLALT;
+  } else if (!(tolcap > 0.0) && !(trot > 0.0)) {
+    refused =
+        "ALTER. TOLERANCE CONVERGENCE PILE CAP ROTATION (TOLROT) IS ZERO OR NEGATIVE, AND "
+        "SO IS TOLCAP";
+    ISTAT = ST_TOLALT;
+  }
+  if (!refused) return true;
+  writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);
+  flushChannel(IURUN);
+  return false;
+}
+
 // The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
 // the plate's load increment and TOLROT as its smallest increment, each in
 // F10.4, with the load raised from 0.0 to 1.0: a value that the deck carries
@@ -745,12 +779,18 @@ bool casesValid(int nlcase, int ncomb, int& ISTAT) {
   for (int i = 1; i <= nlcase; ++i) {
     if (LCSKIP(i) == 1) continue;
     if (!factorsValid("LOAD CASE ", i, LCRCTL(i, 3), LCRCTL(i, 4), ISTAT)) return false;
+    if (!tolerancesValid("LOAD CASE ", i, LCRCTL(i, 1), LCRCTL(i, 2), LCKALT(i), LCTDEF(i),
+                         LCTROT(i), ISTAT))
+      return false;
     if (decks && !plateStepValid("LOAD CASE ", i, LCTDEF(i), LCTROT(i), ISTAT)) return false;
     if (!estimationRecordValid(planeAnalysis(), i, ISTAT)) return false;
   }
   for (int j = 1; j <= ncomb; ++j) {
     if (CBSKIP(j) == 1) continue;
     if (!factorsValid("LOAD COMB. ", j, CBRCTL(j, 3), CBRCTL(j, 4), ISTAT)) return false;
+    if (!tolerancesValid("LOAD COMB. ", j, CBRCTL(j, 1), CBRCTL(j, 2), CBOPT(j, 3), CBTDEF(j),
+                         CBTROT(j), ISTAT))
+      return false;
     if (decks && !plateStepValid("LOAD COMB. ", j, CBTDEF(j), CBTROT(j), ISTAT)) return false;
   }
   return true;
@@ -775,6 +815,9 @@ bool plateInputValid(int& ISTAT) {
   if (KPLATE == 2) return PLDECKFITS(why) || refused(ST_PLCAP, "", {why});
   const PlateOutcome o = PLDECKCHK();
   if (o.status == 0) return true;
+  // A plate file the run writes that did not take its records: the write
+  // failure's status, whose end-of-run lines name the file.
+  if (o.status == PLST_FILES && RUNFILECHK(ISTAT)) return false;
   // The deck is written by a run of the same input with KPLATE = 2; a user
   // who begins with an analysing run has none yet.
   if (o.status == PLST_FILES && o.missing)

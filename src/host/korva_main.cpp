@@ -290,10 +290,21 @@ int main(int argc, char** argv) {
       // touches no file: the runtime file that changes meanwhile is that
       // other run's.
       if (status != KORVA_STATUS_DIRECTORY_IN_USE && writtenByRun(before, fileState(rt))) {
-        std::fprintf(stderr,
-                     "korva: analysis ended with status %d; see the runtime file %s, which says:\n",
-                     status, fromCaller(dir, rt).c_str());
-        for (const std::string& l : errorLines(rt)) std::fprintf(stderr, "%s\n", l.c_str());
+        // The lines are taken before anything is printed: a process at its
+        // memory limit may find no storage for them, and the reason then
+        // stays on the runtime file instead of an empty quote.
+        const std::vector<std::string> lines = errorLines(rt);
+        const std::string file = fromCaller(dir, rt);
+        if (lines.empty()) {
+          std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n",
+                       status, file.c_str());
+        } else {
+          std::fprintf(stderr,
+                       "korva: analysis ended with status %d; see the runtime file %s, which "
+                       "says:\n",
+                       status, file.c_str());
+          for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+        }
       } else {
         std::fprintf(stderr,
                      "korva: analysis ended with status %d; see the message above on standard "

@@ -40,7 +40,10 @@ struct Channel {
   std::string path;
   std::string line;         // the open line, not yet written
   std::FILE* fp = nullptr;  // the file being read
-  int fd = -1;              // the file being written
+  // The stream buffer of fp, the channel's own: a stream that finds none
+  // asks the file system for the file's block size at its first read.
+  std::vector<char> fbuf;
+  int fd = -1;  // the file being written
   // The file as the opening found it, kept open until the channel first
   // reads, writes or closes: a file read right after its opening (the
   // stop-request file at every poll) is opened once. Open for reading, or
@@ -70,6 +73,9 @@ struct Channel {
   std::string failedPath;
   // The last open failed: records written to the closed channel are lost.
   std::string refused;
+  // A name that an opening of this run found to be a regular file (see
+  // openFile).
+  std::string regular;
 };
 
 // Opening and closing change which files are open; they take turns.
@@ -108,22 +114,40 @@ std::string_view trimRight(std::string_view s) {
 // the rest (a pipe, a socket, a block device), as the opening of a pipe for
 // writing that no one reads fails. Blocking is put back once the file is
 // known (a device then waits as a file does). Never becomes the terminal of
-// the process.
-int openFile(const char* path, int flags, mode_t mode = 0666) {
+// the process. REGULAR, when given, says whether the file is a regular one.
+// A name that an opening of this run found to be a regular file (KNOWN) is
+// opened again without that look: it stays non-blocking, so that whatever
+// may have been put in its place since still holds no opening and no write
+// (a directory takes no write, a pipe's non-blocking opening and writes do
+// not wait). The progress file and the stop-request file, opened at every
+// message and poll, are so looked at once a run.
+int openFile(const char* path, int flags, bool known = false, bool* regular = nullptr) {
   int fd;
-  do fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  do fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
+  if (fd < 0 || known) return fd;
   struct stat st;
-  const bool known = fstat(fd, &st) == 0;
-  if (!known || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
-    const int why = known && S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+  const bool stated = fstat(fd, &st) == 0;
+  if (!stated || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    const int why = stated && S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     ::close(fd);
     errno = why;
     return -1;
   }
+  if (regular) *regular = S_ISREG(st.st_mode);
   const int fl = ::fcntl(fd, F_GETFL);
   if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+// Opens the file of channel c's name `name` as openFile does, looking at
+// what it is only until an opening of the run found it a regular file.
+int openNamed(Channel& c, const std::string& name, int flags) {
+  const bool known = !c.regular.empty() && c.regular == name;
+  bool regular = false;
+  const int fd = openFile(name.c_str(), flags, known, &regular);
+  if (fd >= 0 && regular) c.regular = name;
+  if (fd < 0 && known) c.regular.clear();
   return fd;
 }
 
@@ -147,6 +171,7 @@ void recordFailure(Channel& c, const std::string& path) {
 // or more (a pile's block of a result table) goes to a writer thread as it
 // stands.
 constexpr std::size_t kOutBuffer = 65536;
+constexpr std::size_t kInBuffer = 65536;  // stream buffer of a file read back
 constexpr std::size_t kDirectWrite = 8192;
 
 // Hands the n pieces to the file in order; false when they did not all
@@ -447,7 +472,7 @@ bool startWriting(Channel& c) {
   if (writes) {
     c.fd = probe;
   } else {
-    c.fd = openFile(c.path.c_str(), O_WRONLY | O_CREAT | (c.inPlace ? 0 : O_TRUNC));
+    c.fd = openNamed(c, c.path, O_WRONLY | O_CREAT | (c.inPlace ? 0 : O_TRUNC));
     if (probe >= 0) ::close(probe);
   }
   c.at = 0;
@@ -519,15 +544,15 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   // for ever, are no files (openFile).
   int probe = -1;
   if (how == Replace::Never) {
-    probe = openFile(name.c_str(), O_RDONLY);
+    probe = openNamed(*c, name, O_RDONLY);
     if (probe < 0) return false;
   }
   if (how == Replace::InPlace) {
-    probe = openFile(name.c_str(), O_WRONLY | O_CREAT);
+    probe = openNamed(*c, name, O_WRONLY | O_CREAT);
     if (probe < 0 && notAFile(errno)) return false;
   }
   const bool writes = how == Replace::InPlace && probe >= 0;
-  if (probe < 0) probe = openFile(name.c_str(), O_RDONLY | O_CREAT);
+  if (probe < 0) probe = openNamed(*c, name, O_RDONLY | O_CREAT);
   if (probe < 0) {
     if (notAFile(errno)) return false;
     const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND);
@@ -739,6 +764,7 @@ void clearChannelFailures() {
     c.failedPath.clear();
     c.refused.clear();
     c.wrote.clear();
+    c.regular.clear();
   }
 }
 
@@ -795,9 +821,13 @@ bool startReading(Channel& c) {
     c.fp = readBack && probe >= 0 ? ::fdopen(probe, "rb") : nullptr;
     if (!c.fp && probe >= 0) ::close(probe);
     if (!c.fp && readBack) {
-      const int fd = openFile(c.path.c_str(), O_RDONLY);
+      const int fd = openNamed(c, c.path, O_RDONLY);
       c.fp = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
       if (!c.fp && fd >= 0) ::close(fd);
+    }
+    if (c.fp) {
+      c.fbuf.resize(kInBuffer);
+      std::setvbuf(c.fp, c.fbuf.data(), _IOFBF, c.fbuf.size());
     }
     c.mode = Mode::Reading;
     c.rbuf.clear();
@@ -894,7 +924,7 @@ bool readStart(int iu, std::string& text, std::size_t most) {
   releaseFile(*c);
   c->mode = Mode::Idle;
   c->nread = 0;
-  const int fd = probe >= 0 ? probe : openFile(c->path.c_str(), O_RDONLY);
+  const int fd = probe >= 0 ? probe : openNamed(*c, c->path, O_RDONLY);
   if (fd < 0) return false;
   text.resize(most);
   std::size_t got = 0;

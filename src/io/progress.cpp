@@ -22,9 +22,31 @@ std::string processorLine(int used) {
   return std::string(kProcLabel) + fI(used, 3) + "/" + fI(NMAXTH, 2);
 }
 
-// The run has said that its progress file does not take its messages.
+// The run has said that its progress file does not take its messages, or
+// that its stop-request file cannot be read.
 bool gProgressWarned = false;
-void resetProgress() { gProgressWarned = false; }
+bool gStopWarned = false;
+void resetProgress() {
+  gProgressWarned = false;
+  gStopWarned = false;
+}
+
+// A stop-request file that cannot be opened (a directory, a pipe or a
+// socket, a folder that is not there) holds no request: the run goes on
+// without one, and says so once on the runtime file (a blank name asks for
+// no stop-request file).
+void stopUnreadable() {
+  const std::string name(FNSTOP.trimmed());
+  if (gStopWarned || name.empty()) return;
+  gStopWarned = true;
+  std::string why = nameFault(name);
+  if (why.empty()) why = "CANNOT BE OPENED";
+  std::string named = runFileText(*runFileOfLine(NAMESSTOP), name);
+  named.erase(0, named.find_first_not_of(' '));
+  writeLine(IURUN, " **** WARNING **** " + named + " " + why +
+                       ": NO STOP REQUEST CAN BE READ FROM IT; THE RUN GOES ON WITHOUT ONE");
+  flushChannel(IURUN);
+}
 const ResetHook hook(&resetProgress);
 
 }  // namespace
@@ -64,7 +86,10 @@ bool firstListInteger(std::string_view text, long long& value) {
 }
 
 int pollStopRequest() {
-  if (!openChannel(IUSTOP, FNSTOP.view())) return 0;
+  if (!openChannel(IUSTOP, FNSTOP.view())) {
+    stopUnreadable();
+    return 0;
+  }
   std::string text;
   const bool read = readStart(IUSTOP, text, STOPBYTES);
   closeChannel(IUSTOP);

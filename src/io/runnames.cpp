@@ -84,39 +84,73 @@ FileIdentity existingFile(const struct stat& st) {
   return {FileIdentity::Kind::File,
           static_cast<unsigned long long>(st.st_dev),
           static_cast<unsigned long long>(st.st_ino),
-          {}};
+          {},
+          static_cast<unsigned>(st.st_mode),
+          0};
 }
+
+// The directory last looked up by newEntry in one pass over the names, so
+// that the names of one folder (most often all of them, in the working
+// directory) look it up once.
+struct DirSeen {
+  std::string path;
+  bool isDir = false;
+  unsigned long long dev = 0, ino = 0;
+};
 
 // A file not made yet at path p: the directory that would hold it and its
 // name there. False when p names no such entry or the directory is not there.
-bool newEntry(const fs::path& p, FileIdentity& id) {
+bool newEntry(const fs::path& p, FileIdentity& id, DirSeen& seen) {
   const fs::path leaf = p.filename();
   if (leaf.empty() || leaf == "." || leaf == "..") return false;
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  id = {FileIdentity::Kind::Entry, static_cast<unsigned long long>(st.st_dev),
-        static_cast<unsigned long long>(st.st_ino), leaf.string()};
+  if (seen.path.empty() || seen.path != dir.native()) {
+    struct stat st {};
+    seen.isDir = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    seen.dev = static_cast<unsigned long long>(st.st_dev);
+    seen.ino = static_cast<unsigned long long>(st.st_ino);
+    seen.path = dir.native();
+  }
+  if (!seen.isDir) return false;
+  id = {FileIdentity::Kind::Entry, seen.dev, seen.ino, leaf.string(), 0, ENOENT};
   return true;
+}
+
+FileIdentity identityIn(std::string_view name, DirSeen& seen) {
+  FileIdentity id;
+  if (name.empty()) return id;
+  const std::string path(name);
+  struct stat st;
+  // A name that is no link is looked at once; a link is followed.
+  const bool entry = ::lstat(path.c_str(), &st) == 0;
+  if (entry && !S_ISLNK(st.st_mode)) return existingFile(st);
+  const int err = errno;
+  if (entry && ::stat(path.c_str(), &st) == 0) return existingFile(st);
+  const int linkErr = entry ? errno : err;
+  if (linkErr == ENAMETOOLONG || linkErr == ELOOP) {
+    id.kind = FileIdentity::Kind::Path;
+    id.name = path;
+    id.err = linkErr;
+    return id;
+  }
+  if (newEntry(entry ? linkEnd(path) : fs::path(path), id, seen)) return id;
+  // Its directory is not there as named (a name through a directory not made
+  // yet and back, "new/../job.out"): the resolved path may still reach it.
+  const fs::path r = resolvedPath(name);
+  if (::stat(r.c_str(), &st) == 0) return existingFile(st);
+  DirSeen other;
+  if (newEntry(r, id, other)) return id;
+  id.kind = FileIdentity::Kind::Path;
+  id.name = r.string();
+  id.err = linkErr;
+  return id;
 }
 
 }  // namespace
 
 FileIdentity fileIdentity(std::string_view name) {
-  FileIdentity id;
-  if (name.empty()) return id;
-  const std::string path(name);
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) return existingFile(st);
-  if (newEntry(linkEnd(path), id)) return id;
-  // Its directory is not there as named (a name through a directory not made
-  // yet and back, "new/../job.out"): the resolved path may still reach it.
-  const fs::path r = resolvedPath(name);
-  if (::stat(r.c_str(), &st) == 0) return existingFile(st);
-  if (newEntry(r, id)) return id;
-  id.kind = FileIdentity::Kind::Path;
-  id.name = r.string();
-  return id;
+  DirSeen seen;
+  return identityIn(name, seen);
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
@@ -126,7 +160,8 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
 }
 
 void runFileIdentities(RunFileIdentities& ids) {
-  for (const RunFile& f : kNames) ids.line[f.line] = fileIdentity(f.name->trimmed());
+  DirSeen seen;
+  for (const RunFile& f : kNames) ids.line[f.line] = identityIn(f.name->trimmed(), seen);
 }
 
 int runFileLine(const FileIdentity& file, const RunFileIdentities& ids) {
@@ -140,11 +175,27 @@ std::string runFileText(const RunFile& f, std::string_view name) {
          std::string(name) + "\"";
 }
 
+std::string nameFault(const FileIdentity& id) {
+  if (id.kind != FileIdentity::Kind::File) {
+    if (id.err == ENAMETOOLONG) return "IS LONGER THAN THE FILE SYSTEM ALLOWS";
+    return id.err == ELOOP ? kLinkLoop : "";
+  }
+  const mode_t m = static_cast<mode_t>(id.mode);
+  if (S_ISREG(m) || S_ISCHR(m)) return {};
+  if (S_ISDIR(m)) return kIsDirectory;
+  if (S_ISFIFO(m)) return kIsPipe;
+  if (S_ISSOCK(m)) return kIsSocket;
+  if (S_ISBLK(m)) return "IS A BLOCK DEVICE";
+  return "IS NOT A FILE";
+}
+
 std::string nameFault(std::string_view name) {
   struct stat st;
   if (name.empty()) return {};
-  if (::stat(std::string(name).c_str(), &st) != 0)
-    return errno == ENAMETOOLONG ? "IS LONGER THAN THE FILE SYSTEM ALLOWS" : "";
+  if (::stat(std::string(name).c_str(), &st) != 0) {
+    if (errno == ENAMETOOLONG) return "IS LONGER THAN THE FILE SYSTEM ALLOWS";
+    return errno == ELOOP ? kLinkLoop : "";
+  }
   if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return {};
   if (S_ISDIR(st.st_mode)) return kIsDirectory;
   if (S_ISFIFO(st.st_mode)) return "IS A PIPE";

@@ -45,6 +45,8 @@ struct FileIdentity {
   Kind kind = Kind::None;
   unsigned long long dev = 0, ino = 0;  // the file (File) or its directory (Entry)
   std::string name;                     // its name in that directory (Entry), its path (Path)
+  unsigned mode = 0;                    // the file's type and permissions (File)
+  int err = 0;                          // why the name leads to no file (errno), when it does not
 };
 FileIdentity fileIdentity(std::string_view name);
 // Two identities are one file; no file is the same as a blank name.
@@ -66,8 +68,13 @@ int runFileLine(const FileIdentity& file, const RunFileIdentities& ids);
 // THAN THE FILE SYSTEM ALLOWS"). Empty when nothing does, also for a name
 // of a file not made yet. Looks at the file without opening it.
 std::string nameFault(std::string_view name);
-// nameFault's words for a directory.
+// The same words from what the identity of the name found (no second look).
+std::string nameFault(const FileIdentity& id);
+// nameFault's words for a directory, a pipe and a socket.
 inline constexpr const char* kIsDirectory = "IS A DIRECTORY";
+inline constexpr const char* kIsPipe = "IS A PIPE";
+inline constexpr const char* kIsSocket = "IS A SOCKET";
+inline constexpr const char* kLinkLoop = "IS A LOOP OF SYMBOLIC LINKS";
 
 // A report or work file of the run (lines 6 to 26 of "Names.dat" but the
 // stop-request file, which is only read, and the progress file, whose

@@ -53,6 +53,11 @@ constexpr int ST_BUSY = 106;
 // same working directory (which that run holds locked): answered at once
 // (message on standard error), no file touched.
 constexpr int ST_DIRBUSY = 107;
+// The working directory, or a folder that holds a report of the run, cannot
+// be locked against runs of other processes (it cannot be opened for
+// reading): refused at once, the folder named, so that two runs never write
+// over each other's reports unguarded.
+constexpr int ST_DIRLOCK = 108;
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need
@@ -105,6 +110,11 @@ constexpr int ST_STFRECORD = 212;  // stiffness levels without their record of t
 constexpr int ST_STFDOF = 213;     // target search on a cap component the analysis does not have
 constexpr int ST_STFTRIALS = 214;  // target search with trials outside 1 to 19
 constexpr int ST_STFTARGET = 215;  // target search whose target deflection is 0 at some level
+// Convergence tolerances of a case or combination that no solution closes
+// at: 0 or less (checked before the first case, as 210).
+constexpr int ST_TOLCAP = 216;  // tolerance on the cap movement (TOLCAP)
+constexpr int ST_TOLPIL = 217;  // tolerance on the pile deflections (TOLPIL)
+constexpr int ST_TOLALT = 218;  // alternative cap tolerances (TOLDEF, TOLROT) where they are used
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
 // increment (TOLROT) is 0 or less in the deck's four decimals (checked with
 // the case's load factors before the first case, as 210).

@@ -210,13 +210,19 @@ bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT) {
   KEYNM = n.key;
   DECKNM = n.deck;
   WHAT = PLRUNLIST;
+  // A run list that cannot be made or written (a full disk, a file-size
+  // limit, no descriptor left) is a work file that lost its records: the run
+  // ends with the write failure's status naming it.
   if (!openChannel(IUPRUN, PLRUNLIST) || !emptyChannel(IUPRUN)) {
     closeChannel(IUPRUN);
+    recordLost(IUPRUN, PLRUNLIST);
     return false;
   }
   for (const std::string* s : {&n.key, &n.deck, &n.listing, &n.steps, &n.log})
     writeLine(IUPRUN, padded(*s));
   closeChannel(IUPRUN);
+  std::string lost;
+  if (channelFailed(IUPRUN, lost)) return false;
   WHAT.clear();
   return true;
 }

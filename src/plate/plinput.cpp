@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "io/files.h"
 #include "io/fmt.h"
@@ -39,6 +40,20 @@ constexpr double kThinPlate = 1.0E-3;
 // limit leaves twenty times the rounding and lies far below any spacing of
 // piles, so a record of another section read as a pile spring is caught.
 constexpr double kAtPile = 1.0E-4;
+
+// A plate whose modulus exceeds its piles' by more than this carries the
+// pile springs below the rounding of its own stiffness: its solution stalls
+// or its pivots vanish though the plate is supported (measured: 1.0E+4
+// times the piles' modulus moves as the rigid cap; a 2 x 2 group under a
+// 4 x 4 plate still solved at 5.0E+6 and stopped at a quarter of the load
+// at 5.0E+7; other groups stop from 3.4E+5). Caps of real materials lie
+// within 1.0E+2 of their piles.
+constexpr double kStiffPlate = 1.0E+5;
+// And the other way: piles whose modulus exceeds the plate's by more than
+// this hold the plate's own stiffness below the rounding of theirs
+// (measured on the same 2 x 2 group: 1.0E-11 of the piles' modulus still
+// solved, 1.0E-12 stopped at 0.28 of the load and less below).
+constexpr double kSoftPlate = 1.0E-10;
 
 std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
   const std::string msg =
@@ -129,6 +144,7 @@ int readNodes(DeckSource& in, PlateArrays& A) {
   A.COORD.fill(0.0);
   wrHeading({"   NODAL POINT COORDINATES", "     NODE" + fX(10) + "X" + fX(12) + "Y"}, 2);
   // Entries come in any order; the one for the last node ends the section.
+  std::vector<int> given(static_cast<std::size_t>(std::max(c.NPOIN, 0)) + 1, 0);
   for (int r = 1;; ++r) {
     int n = 0, label = 0;
     double v = 0.0, x = 0.0, y = 0.0;
@@ -137,6 +153,13 @@ int readNodes(DeckSource& in, PlateArrays& A) {
       return readFailed();
     if (outside(n, 1, c.NPOIN))
       return refuse(entry("NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
+    // A node given twice would take its second position without a word,
+    // leaving the first one's elements on a point the deck never meant.
+    int& first = given[static_cast<std::size_t>(n)];
+    if (first != 0)
+      return refuse(entry("NODE", r) + ": NODE " + std::to_string(n) +
+                    " IS GIVEN TWICE (ALSO BY NODE ENTRY " + std::to_string(first) + ")");
+    first = r;
     A.NLABL(n) = label;
     A.COORD(1, n) = x;
     A.COORD(2, n) = y;
@@ -175,6 +198,26 @@ int readRestraints(DeckSource& in, PlateArrays& A) {
   return 0;
 }
 
+// The smallest and the largest Young modulus of the sections of the
+// group's piles (0 when there is none).
+struct PileModuli {
+  double lo = 0.0, hi = 0.0;
+};
+PileModuli pileModuli() {
+  PileModuli e;
+  for (int ip = 1; ip <= NPILES; ++ip) {
+    const int p = IPROP(ip);
+    if (p < 1 || p > MXPPROP) continue;
+    for (int s = 1; s <= std::min(NSECT(p), MXPSEC); ++s) {
+      const double v = PSECT.E(p, s);
+      if (!(v > 0.0)) continue;
+      if (e.lo == 0.0 || v < e.lo) e.lo = v;
+      e.hi = std::max(e.hi, v);
+    }
+  }
+  return e;
+}
+
 int readMaterials(DeckSource& in, PlateArrays& A) {
   const PlateControl& c = PLCTL;
   wrHeading({"  MATERIAL PROPERTIES",
@@ -197,6 +240,17 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     if (t < kThinPlate * size)
       return refuse(what + "THICKNESS " + numText(t) + " IS BELOW 1.0E-3 OF THE PLATE'S SIZE " +
                     numText(size) + ": TOO THIN TO CARRY BENDING");
+    const PileModuli piles = pileModuli();
+    if (piles.lo > 0.0 && E > kStiffPlate * piles.lo)
+      return refuse(what + "YOUNG MODULUS " + numText(E) + " IS MORE THAN 1.0E+5 TIMES THAT OF " +
+                    "THE PILES (" + numText(piles.lo) +
+                    "): THE PLATE'S EQUATIONS WOULD LOSE THE PILE SPRINGS TO ROUNDING; A CAP "
+                    "THAT STIFF IS THE RIGID CAP (KPLATE 0)");
+    if (piles.hi > 0.0 && E < kSoftPlate * piles.hi)
+      return refuse(what + "YOUNG MODULUS " + numText(E) + " IS LESS THAN 1.0E-10 TIMES THAT OF " +
+                    "THE PILES (" + numText(piles.hi) +
+                    "): THE PLATE'S EQUATIONS WOULD LOSE ITS OWN STIFFNESS TO ROUNDING BESIDE THE "
+                    "PILE SPRINGS");
     A.PROPS(1, m) = E;
     A.PROPS(2, m) = nu;
     A.PROPS(3, m) = t;
@@ -368,6 +422,15 @@ int stepAndPiles() {
   if (!((c.TEND - c.TINI) / c.DT <= PLMAXSTEP))
     return refuse("LOAD STEPPING RECORD TAKES MORE THAN " + std::to_string(PLMAXSTEP) +
                   " STEPS: (TEND - TINI) / DT = " + numText((c.TEND - c.TINI) / c.DT));
+  // The pile-spring switch: 1 evaluates the pile springs (as the decks are
+  // written), 0 evaluates none. Any other value is no setting, and 0 with
+  // springs given would leave the plate on no pile and the piles unloaded.
+  if (c.KCTSTI != 0 && c.KCTSTI != 1)
+    return refuse("COUNT RECORD: KCTSTI = " + std::to_string(c.KCTSTI) +
+                  ", EXPECTED 1 (PILE SPRINGS EVALUATED) OR 0 (NO PILE SPRING)");
+  if (c.KCTSTI == 0 && c.NCTSTI > 0)
+    return refuse("COUNT RECORD: KCTSTI = 0 SWITCHES OFF THE " + std::to_string(c.NCTSTI) +
+                  " PILE SPRINGS OF THE DECK: THE PLATE WOULD REST ON NO PILE");
   if (c.NCTSTI != NPILES)
     return refuse("COUNT RECORD: NCTSTI = " + std::to_string(c.NCTSTI) + " PILE SPRINGS FOR " +
                   std::to_string(NPILES) + " PILES, ONE A PILE");

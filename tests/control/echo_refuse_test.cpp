@@ -319,3 +319,25 @@ TEST(EchoRefuses, BadDecksEndWithTheirStatusAndMessage) {
   // A skipped combination divides by nothing: its factors may be anything.
   EXPECT_EQ(korvatest::runToEcho(changed(plane, "0.85 0.7 0", "0.0 -0.7 0")).status, 0);
 }
+
+// The pile type builds the generated load-settlement curves (and the plot
+// data file's axial springs): piles on the user's curves alone never read
+// it, and their stored decks run whatever type they carry.
+TEST(EchoRefuses, PileTypeIsCheckedOnlyWhereACurveIsGeneratedFromIt) {
+  std::string user = deck("plane_full.dat");
+  user = changed(user, "1 2 2 0 0 0 0 0 0 1 0 0 0 0 0 0\n", "1 2 2 0 0 1 0 0 0 1 0 0 0 0 0 0\n");
+  for (const char* row : {"1 3 1 0 ", "2 2 2 0 ", "3 1 2 0 "})
+    user = changed(user, std::string(row) + "0 0\n", std::string(row) + "1 0\n");
+  user = changed(changed(user, "40 480.0 1", "40 480.0 0"), "48 720.0 2", "48 720.0 3");
+  user += "* TABLE H\n1\n1 3\n-1.0 -2.0E5\n0.0 0.0\n1.0 3.0E5\n";
+  const auto r = korvatest::runToEcho(user);
+  EXPECT_EQ(r.status, 0) << r.runtime;
+  // The plot data file's axial springs are generated from it.
+  std::string plot =
+      changed(user, "1 2 2 0 0 1 0 0 0 1 0 0 0 0 0 0\n", "1 2 2 0 0 1 0 0 0 1 0 0 0 0 1 0\n");
+  plot += "* PLOT\n4 0 0\n";
+  const auto p = korvatest::runToEcho(plot);
+  EXPECT_EQ(p.status, ST_INVALUE);
+  EXPECT_NE(p.runtime.find("PPTYPE(1) = 0, EXPECTED 1 (DRIVEN PILE) OR 2"), std::string::npos)
+      << p.runtime;
+}

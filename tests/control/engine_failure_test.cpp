@@ -22,6 +22,7 @@
 #include "io/files.h"
 #include "io/status.h"
 #include "support/flexcap_deck.h"
+#include "support/hostrun.h"
 #include "support/rundir.h"
 
 extern "C" int IKORVA(int code);
@@ -120,31 +121,6 @@ TEST(EngineFailure, AllocationFailureEndsTheRunWithItsStatusAndTheNextRunIsWhole
   }
 }
 
-namespace {
-
-// The C front end (tests/support/dlopen_front.c) run in the current
-// directory on the engine library with at most `mb` megabytes of address
-// space, standard error into err.txt; its wait status.
-int frontWithin(int mb) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(err, 2);
-    dup2(null, 1);
-    alarm(120);
-    const std::string limit = std::to_string(mb);
-    execl(KORVA_DLOPEN_FRONT, "dlopen_front", KORVA_LIB_PATH, limit.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-}  // namespace
-
 // The flexible cap of a 20 x 20 group through a front end in C that loads
 // the engine with dlopen, within 60 to 180 MB of address space: the
 // engine's worker threads start while the plate's storage fills the limit.
@@ -167,7 +143,7 @@ TEST(EngineFailure, RunLoadedAtRunTimeEndsWithItsStatusAtAnyMemoryLimit) {
   RunDir::write("input.dat", korvatest::groupDeck(20, 20, 1, 0.25, 0.01));
   int failed = 0;
   for (int mb = 64; mb <= 136; mb += 12) {
-    const int status = frontWithin(mb);
+    const int status = korva::testing::frontWithin(mb, 120);
     const std::string err = d.read("err.txt");
     ASSERT_TRUE(WIFEXITED(status)) << mb << " MB: ended on signal " << WTERMSIG(status) << "\n"
                                    << err;

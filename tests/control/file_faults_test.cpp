@@ -150,6 +150,30 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
        "     A REPORT OR WORK FILE CANNOT BE OPENED\n"
        "     output results file (line 7 of Names.dat): \"" +
            tooLong + "\" IS LONGER THAN THE FILE SYSTEM ALLOWS\n"},
+      // Names that lead nowhere, or to a file the run cannot write, say why.
+      {"results file that is a loop of symbolic links", 7, "loop.out", plane, 103, "err.txt",
+       "     output results file (line 7 of Names.dat): \"loop.out\" IS A LOOP OF SYMBOLIC "
+       "LINKS\n",
+       [] {
+         std::filesystem::create_symlink("loop.two", "loop.out");
+         std::filesystem::create_symlink("loop.out", "loop.two");
+       }},
+      {"echo file through a link into a folder that is not there", 6, "dangling.echo", plane, 103,
+       "err.txt",
+       "     output echo file (line 6 of Names.dat): \"dangling.echo\" IS A SYMBOLIC LINK TO A "
+       "FOLDER THAT IS NOT THERE\n",
+       [] { std::filesystem::create_symlink("nodir/job.echo", "dangling.echo"); }},
+      {"echo file that is read-only", 6, "job.echo", plane, getuid() == 0 ? 0 : 103,
+       getuid() == 0 ? "job.run" : "err.txt",
+       getuid() == 0 ? "     ANALYSIS COMPLETED\n"
+                     : "     output echo file (line 6 of Names.dat): \"job.echo\" CANNOT BE "
+                       "WRITTEN: NO PERMISSION\n",
+       [] {
+         RunDir::write("job.echo", "echo of an earlier run\n");
+         std::filesystem::permissions("job.echo", std::filesystem::perms::owner_read);
+       }},
+      {"results file named on a line of 2 MB", 7, std::string(2000000, 'n'), plane, 103, "err.txt",
+       "nnnn\" IS LONGER THAN 256 CHARACTERS\n"},
       {"progress file on a full device", 13, "/dev/full", plane, 0, "job.run",
        progressWarning("/dev/full")},
       {"progress file in a folder that is not there", 13, "nodir/job.prog", plane, 0, "job.run",
@@ -159,7 +183,8 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
   };
   // Every line of Names.dat naming a directory or a pipe: refused at once,
   // before any file is opened (a pipe would hold the opening for ever); a
-  // progress file that is a directory takes no message, and the run goes on.
+  // progress or stop-request file that is one takes no message or gives no
+  // request, and the run goes on with a warning.
   for (int line = 5; line <= 26; ++line)
     for (const bool directory : {true, false}) {
       const std::string name = directory ? "adir" : "afifo";
@@ -173,10 +198,14 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
              "     A REPORT OR WORK FILE CANNOT BE OPENED\n"};
       c.message += "     " + std::string(korva::runFileOfLine(line)->role) + " (line " +
                    std::to_string(line) + " of Names.dat): \"" + name + "\" " + kind + "\n";
-      if (directory && line == 13) {
+      if (line == 13 || line == 18) {
         c.status = 0;
         c.where = "job.run";
-        c.message = progressWarning(name);
+        c.message = line == 13 ? progressWarning(name)
+                               : " **** WARNING **** stop-request file (line 18 of Names.dat): \"" +
+                                     name + "\" " + kind +
+                                     ": NO STOP REQUEST CAN BE READ FROM IT; THE RUN GOES ON "
+                                     "WITHOUT ONE\n";
       }
       if (directory)
         c.prepare = [] { std::filesystem::create_directory("adir"); };

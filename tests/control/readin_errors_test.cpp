@@ -101,6 +101,20 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "FOUND \"soft\""},
       {"soil row missing", with(&Deck::soil, layer("2 3\n0.02 5 0\n")), ST_INEOF,
        "SECTION 9, SOIL LAYERS, LINE 25: END OF FILE, EXPECTED SLVAL(1, 2, 1..SLNVAL)"},
+      // Layers follow one another: an overlap or a gap is named with both
+      // layers on the second one's depth line.
+      {"layers overlap", with(&Deck::soil, "2\n1 4\n0 10\n0 0\n2 4\n5 30\n0 0\n"), ST_INVALUE,
+       "SECTION 9, SOIL LAYERS, LINE 25: LAYER 2 (SLXTOP = 5, SLXBOT = 30) OVERLAPS LAYER 1 "
+       "(SLXTOP = 0, SLXBOT = 10); EACH LAYER BEGINS WHERE THE ONE ABOVE ENDS"},
+      {"upper layer reaching below the lower",
+       with(&Deck::soil, "2\n1 4\n0 31\n0 0\n2 4\n5 30\n0 0\n"), ST_INVALUE,
+       "LAYER 2 (SLXTOP = 5, SLXBOT = 30) OVERLAPS LAYER 1 (SLXTOP = 0, SLXBOT = 31)"},
+      {"gap between layers", with(&Deck::soil, "2\n1 4\n0 3\n0 0\n2 4\n5 30\n0 0\n"), ST_INVALUE,
+       "LINE 25: LAYER 2 (SLXTOP = 5, SLXBOT = 30) LEAVES A GAP BELOW LAYER 1 (SLXTOP = 0, "
+       "SLXBOT = 3)"},
+      {"gap below the second layer",
+       with(&Deck::soil, "3\n1 4\n0 3\n0 0\n2 4\n3.0000001 5\n0 0\n3 4\n5.5 9\n0 0\n"), ST_INVALUE,
+       "LINE 28: LAYER 3 (SLXTOP = 5.5, SLXBOT = 9) LEAVES A GAP BELOW LAYER 2"},
       {"NCAPINC 0",
        [] {
          Deck d;

@@ -214,9 +214,11 @@ TEST(Entry, FileThatCannotBeOpenedGivesItsStatusAndNamesTheFile) {
     d.write("input.dat", "T1\nT2\nCONTROL\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
     EXPECT_EQ(entry()(3), 103);
     const std::string run = d.read("job.run");
-    EXPECT_NE(run.find("     * ERROR IN ANALYSIS *\n     A REPORT OR WORK FILE CANNOT BE OPENED\n"
-                       "     plot data file (line 24 of Names.dat): \"no/such/dir/job.pdat\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.find("     * ERROR IN ANALYSIS *\n     A REPORT OR WORK FILE CANNOT BE OPENED\n"
+                 "     plot data file (line 24 of Names.dat): \"no/such/dir/job.pdat\" IS IN A "
+                 "FOLDER THAT IS NOT THERE\n"),
+        std::string::npos)
         << run;
   }
   {
@@ -464,8 +466,10 @@ TEST(Entry, ReportOnAFullDeviceEndsTheRunWithItsStatus) {
 // A disk that fills while the run writes, and a report file that cannot be
 // replaced (on a read-only file system, which binds root as well): small
 // file systems mounted in a private mount namespace, through the host
-// program. The run ends with the write-failure status naming the file, the
-// read-only file keeps its content, and the host names the runtime file.
+// program. The full disk ends the run with the write-failure status naming
+// the file and the host names the runtime file; the read-only one is refused
+// as the run opens its reports, at its start, naming the file on standard
+// error, and the file keeps its content.
 TEST(Host, ReportOnAFullOrReadOnlyFileSystemEndsTheRunWithItsStatus) {
   if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "no private mount namespace can be made here (unshare -rm)";
@@ -475,14 +479,19 @@ TEST(Host, ReportOnAFullOrReadOnlyFileSystemEndsTheRunWithItsStatus) {
   std::filesystem::create_directory("ro");
   struct Case {
     int index;
-    std::string name, mount, detail;
+    std::string name, mount;
+    int status;
+    std::string where, lines;
   };
   const Case cases[] = {
-      {2, "small/job.out", "mount -t tmpfs -o size=16k tmpfs small",
-       "output results file (line 7 of Names.dat): \"small/job.out\""},
+      {2, "small/job.out", "mount -t tmpfs -o size=16k tmpfs small", 105, "job.run",
+       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     output results file (line 7 of "
+       "Names.dat): \"small/job.out\"\n"},
       {3, "ro/job.sum",
        "mount -t tmpfs -o size=64k tmpfs ro && echo old > ro/job.sum && mount -o remount,ro ro",
-       "output summary file (line 8 of Names.dat): \"ro/job.sum\""},
+       103, "err.txt",
+       "     A REPORT OR WORK FILE CANNOT BE OPENED\n     output summary file (line 8 of "
+       "Names.dat): \"ro/job.sum\" IS ON A READ-ONLY FILE SYSTEM\n"},
   };
   for (const Case& c : cases) {
     auto names = defaultNames();
@@ -491,13 +500,14 @@ TEST(Host, ReportOnAFullOrReadOnlyFileSystemEndsTheRunWithItsStatus) {
     const std::string cmd = "unshare -rm sh -c '" + c.mount + " && " + hostPath().string() +
                             " . 2>err.txt; echo $? >rc.txt; cat " + c.name + " >kept.txt'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    EXPECT_EQ(d.read("rc.txt"), "105\n") << c.name << "\n" << d.read("job.run");
-    const std::string run = d.read("job.run");
-    EXPECT_NE(run.find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     " + c.detail + "\n"),
-              std::string::npos)
-        << run;
-    EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
-    if (c.index == 3) {
+    EXPECT_EQ(d.read("rc.txt"), std::to_string(c.status) + "\n")
+        << c.name << "\n"
+        << d.read("job.run") << d.read("err.txt");
+    const std::string text = d.read(c.where);
+    EXPECT_NE(text.find(c.lines), std::string::npos) << text;
+    if (c.status == 105) {
+      EXPECT_NE(d.read("err.txt").find("see the runtime file job.run"), std::string::npos);
+    } else {
       EXPECT_EQ(d.read("kept.txt"), "old\n");
     }
   }

@@ -282,39 +282,63 @@ TEST(AnalysisDriver, RefusedRecordsEndTheRunBeforeTheFirstCase) {
 }
 
 // A load-increment factor below 1.0E-4 (0, negative, or so small that the
-// load steps would go on for hours: 1.0E-30) or a minimum factor of 0 or less
-// is refused before the first case, naming the case or combination.
-TEST(AnalysisDriver, IncrementFactorsThatCannotReachTheLoadAreRefusedBeforeAnyCaseRuns) {
+// load steps would go on for hours: 1.0E-30), a minimum factor of 0 or less,
+// and a pile or cap tolerance of 0 or less (a cap tolerance where the
+// alternative ones do not carry the case) are refused before the first
+// case, naming the case or combination and the value.
+TEST(AnalysisDriver, ControlValuesThatCannotReachTheLoadAreRefusedBeforeAnyCaseRuns) {
   // The control lines of case 1, case 2 and the combination, in input order.
   struct Row {
-    int line;             // 0, 1, 2: which control line is changed
-    std::string factors;  // FACINC FACMIN
-    bool skipCase1;       // case 1 not analysed
+    int line;              // 0, 1, 2: which control line is changed
+    std::string controls;  // TOLCAP TOLPIL FACINC FACMIN
+    std::string case1;     // line 5 of case 1 (print flags, KALTOL, TOLDEF, TOLROT, skip)
     int status;
     std::string named;
   };
   const std::string below =
       "FACTOR TO APPLY THE LOAD IN INCREMENTS IS BELOW 1.0E-4 (AT MOST 10000 LOAD STEPS)\n";
+  const std::string plain = "2 1 1.0 0 0.0 0.0 0 0";
+  const std::string ok = "1.0E-5 1.0E-5 ";
   const std::vector<Row> rows = {
-      {0, "0.0 0.1", false, korva::ST_FACINC, " *** INPUT DATA ERROR: LOAD CASE     1: " + below},
-      {1, "0.5 0.0", false, korva::ST_FACMIN,
+      {0, ok + "0.0 0.1", plain, korva::ST_FACINC,
+       " *** INPUT DATA ERROR: LOAD CASE     1: " + below},
+      {1, ok + "0.5 0.0", plain, korva::ST_FACMIN,
        " *** INPUT DATA ERROR: LOAD CASE     2: MINIMUM FACTOR FOR LOAD INCREMENTS IS ZERO OR "
        "NEGATIVE\n"},
-      {2, "-0.5 0.1", false, korva::ST_FACINC, " *** INPUT DATA ERROR: LOAD COMB.     1: " + below},
-      {0, "1.0E-30 1.0E-30", false, korva::ST_FACINC, "LOAD CASE     1: " + below},
-      {2, "9.99E-5 1.0E-6", false, korva::ST_FACINC, "LOAD COMB.     1: " + below},
-      {1, "1.5 -1.0", false, korva::ST_FACMIN, "LOAD CASE     2: MINIMUM FACTOR"},
-      {0, "0.0 0.0", true, 0, ""},  // a case that is not analysed uses neither
+      {2, ok + "-0.5 0.1", plain, korva::ST_FACINC,
+       " *** INPUT DATA ERROR: LOAD COMB.     1: " + below},
+      {0, ok + "1.0E-30 1.0E-30", plain, korva::ST_FACINC, "LOAD CASE     1: " + below},
+      {2, ok + "9.99E-5 1.0E-6", plain, korva::ST_FACINC, "LOAD COMB.     1: " + below},
+      {1, ok + "1.5 -1.0", plain, korva::ST_FACMIN, "LOAD CASE     2: MINIMUM FACTOR"},
+      {0, "0.0 1.0E-5 1.0 0.1", plain, korva::ST_TOLCAP,
+       " *** INPUT DATA ERROR: LOAD CASE     1: TOLERANCE ON CONVERGENCE OF PILE CAP MOVEMENT "
+       "(TOLCAP) IS ZERO OR NEGATIVE\n"},
+      {1, "1.0E-5 -1.0E-5 1.0 0.1", plain, korva::ST_TOLPIL,
+       " *** INPUT DATA ERROR: LOAD CASE     2: TOLERANCE ON DETERMINATION OF PILE DEFLECTIONS "
+       "(TOLPIL) IS ZERO OR NEGATIVE\n"},
+      {2, "1.0E-5 0.0 1.0 0.1", plain, korva::ST_TOLPIL, "LOAD COMB.     1: TOLERANCE ON DET"},
+      // The alternative tolerances (KALTOL 1) carry the case where TOLCAP
+      // does not; where it does, a TOLDEF or TOLROT of 0 switches that
+      // alternative off.
+      {0, "0.0 1.0E-5 1.0 0.1", "2 1 1.0 1 0.0 0.01 0 0", korva::ST_TOLALT,
+       " *** INPUT DATA ERROR: LOAD CASE     1: ALTER. TOLERANCE CONVERGENCE PILE CAP DEFLECTION "
+       "(TOLDEF) IS ZERO OR NEGATIVE, AND SO IS TOLCAP\n"},
+      {0, "-1.0 1.0E-5 1.0 0.1", "2 1 1.0 1 0.01 -1.0 0 0", korva::ST_TOLALT,
+       "LOAD CASE     1: ALTER. TOLERANCE CONVERGENCE PILE CAP ROTATION (TOLROT)"},
+      {0, "0.0 1.0E-5 1.0 0.1", "2 1 1.0 1 0.001 0.0001 0 0", 0, ""},
+      {0, ok + "1.0 0.1", "2 1 1.0 1 0.0 0.0 0 0", 0, ""},
+      // A case that is not analysed uses none of them.
+      {0, "0.0 0.0 0.0 0.0", "2 1 1.0 1 0.0 0.0 0 1", 0, ""},
   };
   for (const Row& row : rows) {
     std::string in = exampleInput();
     size_t at = 0;
     for (int k = 0; k <= row.line; ++k) at = in.find("1.0E-5 1.0E-5 1.0 0.1\n", at + (k > 0));
     ASSERT_NE(at, std::string::npos);
-    in.replace(at, 22, "1.0E-5 1.0E-5 " + row.factors + "\n");
-    if (row.skipCase1) edit(in, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
+    in.replace(at, 22, row.controls + "\n");
+    edit(in, plain + "\n", row.case1 + "\n");
     const Reports r = runInput(in, "drv_facinc");
-    EXPECT_EQ(r.status, row.status) << row.factors << "\n" << r.run;
+    EXPECT_EQ(r.status, row.status) << row.controls << "\n" << r.run;
     if (row.status == 0) continue;
     EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
     // ENDRUN's message for the code follows on the runtime file.

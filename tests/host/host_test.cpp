@@ -169,12 +169,16 @@ TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
               "case's outcome in job.stat\n")
         << "KPLATE " << run;
   }
-  const std::string plate = RunDir::read("input.dat.pdk");
-  std::string weak = plate;
-  const std::string e = "  0.36000E+07";  // the plate's Young modulus
-  ASSERT_NE(weak.find(e), std::string::npos);
-  weak.replace(weak.find(e), e.size(), "  0.36000E-07");
-  d.write("input.dat.pdk", weak);
+  // A cap 0.2 in thick bends past its size at the first iteration of every
+  // attempt: the plate does not solve.
+  const std::string thick = "120.0 120.0 36.0\n";
+  ASSERT_NE(cap.find(thick), std::string::npos);
+  cap.replace(cap.find(thick), thick.size(), "120.0 120.0 0.2\n");
+  cap[kplate] = '2';
+  d.write("input.dat", cap);
+  ASSERT_EQ(host(".").code, 0);
+  cap[kplate] = '1';
+  d.write("input.dat", cap);
   const Result res = host(".");
   EXPECT_EQ(res.code, 0);
   EXPECT_EQ(res.out,

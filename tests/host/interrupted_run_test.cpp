@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -345,6 +346,98 @@ TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
   poll.release("one");
   EXPECT_EQ(waitHost(startHost("one", "after.err")), 0) << RunDir::read("after.err");
   EXPECT_NE(RunDir::read("one/job.out").find("SECOND RUN"), std::string::npos);
+}
+
+// Two working directories whose Names.dat lead their reports into one
+// folder by absolute path: the folder of the reports is locked for the run
+// as the working directory is, and the second run is refused at once with
+// the first one's status, naming the file and the folder, and writes
+// nothing; the first run's reports stand as it wrote them.
+TEST(HostSharedDirectory, ReportsOfTwoDirectoriesInOneFolderAreLockedPerFolder) {
+  RunDir d("hostfolder");
+  const StopPollHold poll;
+  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  const std::string shared = (d.dir / "reports").string();
+  std::filesystem::create_directory(shared);
+  const std::string deck = manyCaseDeck("FIRST RUN", 16, 8, 1.0, 2);
+  for (const char* dir : {"one", "two"}) {
+    std::filesystem::create_directory(dir);
+    std::string names = "7.0.1\nfront end\n\n\ninput.dat\n";
+    for (std::size_t k = 1; k < defaultNames().size(); ++k)
+      names += shared + "/" + defaultNames()[k] + "\n";
+    RunDir::write(std::string(dir) + "/Names.dat", names);
+    RunDir::write(std::string(dir) + "/input.dat", deck);
+  }
+  // The first run, its stop-request file in the shared folder, holds the
+  // folder from its start and waits at the poll of its first case until the
+  // second has been refused.
+  poll.hold(shared, 1);
+  const pid_t one = startHost("one", "one.err");
+  ASSERT_TRUE(reached(one, shared, "ANALYSIS FOR LOAD CASE", 120.0))
+      << "the first run did not reach its first case";
+  const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
+  ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
+  poll.release(shared);
+  EXPECT_EQ(refused, 107);
+  EXPECT_NE(
+      RunDir::read("two.err").find("     ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING "
+                                   "DIRECTORY\n     output echo file (line 6 of Names.dat): \"" +
+                                   shared +
+                                   "/job.echo\" IS IN A FOLDER THAT ANOTHER RUN "
+                                   "HOLDS: " +
+                                   shared + "\n"),
+      std::string::npos)
+      << RunDir::read("two.err");
+  EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+  EXPECT_NE(RunDir::read(shared + "/job.out").find("FIRST RUN"), std::string::npos);
+  EXPECT_NE(RunDir::read(shared + "/job.run").find("ANALYSIS COMPLETED"), std::string::npos);
+  // One after the other, both run.
+  EXPECT_EQ(waitHost(startHost("two", "two.err")), 0) << RunDir::read("two.err");
+}
+
+// A working directory that can be written and entered but not read (mode
+// 0333) cannot be opened to take the lock: the run is refused with a status
+// of its own, naming the directory, and touches no file, instead of running
+// unguarded. Not readable means not readable to the user running it: as
+// root, the run is made as the user "nobody".
+TEST(HostSharedDirectory, WorkingDirectoryThatCannotBeLockedRefusesTheRun) {
+  RunDir d("hostunlockable");
+  project("blind", manyCaseDeck("BLIND", 2, 1, 1.0, 1));
+  std::filesystem::permissions(d.dir, std::filesystem::perms::owner_all |
+                                          std::filesystem::perms::group_exec |
+                                          std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      "blind", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
+                   std::filesystem::perms::group_write | std::filesystem::perms::group_exec |
+                   std::filesystem::perms::others_write | std::filesystem::perms::others_exec);
+  const std::string exe = hostPath();
+  const std::string err = (d.dir / "blind.err").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(null, 1);
+    dup2(e, 2);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+    execl(exe.c_str(), "korva", "blind", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  const int code = waitHost(pid);
+  if (code == 125) GTEST_SKIP() << "cannot run as another user";
+  std::filesystem::permissions("blind", std::filesystem::perms::owner_all);
+  EXPECT_EQ(code, 108) << RunDir::read("blind.err");
+  EXPECT_EQ(RunDir::read("blind.err"),
+            "     * ERROR IN ANALYSIS *\n"
+            "     A FOLDER OF THE RUN CANNOT BE LOCKED AGAINST OTHER RUNS (NO READ PERMISSION)\n"
+            "     IN THE WORKING DIRECTORY " +
+                std::filesystem::canonical("blind").string() +
+                "\nkorva: analysis ended with status 108; see the message above on standard "
+                "error\n");
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator("blind"))
+    files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Names.dat", "input.dat"}));
 }
 
 // A working directory removed while the run goes on takes the runtime file

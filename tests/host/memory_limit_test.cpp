@@ -16,6 +16,7 @@
 #include <string>
 
 #include "korva/korva.h"
+#include "support/flexcap_deck.h"
 #include "support/hostrun.h"
 #include "support/rundir.h"
 
@@ -49,6 +50,10 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
     // of the engine runs (seen at 8 MB).
     if (code == 1 && err.find("libgomp: Out of memory") != std::string::npos) continue;
     const std::string run = d.read("plane.run");
+    // The host quotes the runtime file only with something to quote.
+    if (const auto says = err.find("which says:\n"); says != std::string::npos) {
+      EXPECT_EQ(err.compare(says + 12, 5, "     "), 0) << mb << " MB\n" << err;
+    }
     if (code == KORVA_STATUS_OK) {
       ++completed;
       EXPECT_NE(run.find("     ANALYSIS COMPLETED\n"), std::string::npos) << mb << " MB";
@@ -66,4 +71,92 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
   // the whole run.
   EXPECT_GT(completed, 0);
   EXPECT_GT(refused, 0);
+}
+
+// A file-size limit (ulimit -f) that a report reaches: the write fails with
+// EFBIG instead of the signal that would end the process, and the run ends
+// with the write failure's status naming the file, through the host and
+// through a front end that loads the engine with dlopen alike; the front
+// end's action for the signal is its own again after the run. Files within
+// the limit: the run completes.
+TEST(ProcessLimits, FileSizeLimitIsAReportThatCannotBeWritten) {
+  RunDir d("fsizelimit");
+  for (const char* f : {"Names.dat", "input.dat"})
+    std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/space" / f,
+                               d.dir / f);
+  struct Row {
+    bool host;
+    long kb;
+    const char* named;  // the file named on the runtime file; nullptr: the run completes
+  };
+  const Row rows[] = {
+      {true, 10, "output echo file (line 6 of Names.dat): \"space.echo\""},
+      {false, 10, "output echo file (line 6 of Names.dat): \"space.echo\""},
+      {true, 100, "output results file (line 7 of Names.dat): \"space.out\""},
+      {false, 100, "output results file (line 7 of Names.dat): \"space.out\""},
+      {true, 5000, nullptr},
+      {false, 5000, nullptr},
+  };
+  for (const Row& r : rows) {
+    const std::string what =
+        std::string(r.host ? "host" : "dlopen") + " " + std::to_string(r.kb) + " KB";
+    std::filesystem::remove("space.run");
+    const int status =
+        r.host ? korva::testing::hostWithin(0, 60, r.kb) : korva::testing::frontWithin(0, 60, r.kb);
+    const std::string err = d.read("err.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << what << ": ended on signal " << WTERMSIG(status) << "\n"
+                                   << err;
+    const std::string run = d.read("space.run");
+    if (!r.named) {
+      EXPECT_EQ(WEXITSTATUS(status), KORVA_STATUS_OK) << what << "\n" << err;
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), KORVA_STATUS_FILE_NOT_WRITTEN) << what << "\n" << err;
+    const std::string lines =
+        "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     " + std::string(r.named) + "\n";
+    EXPECT_NE(run.find(lines), std::string::npos) << what << "\n" << run;
+    if (r.host) {
+      EXPECT_NE(err.find("which says:\n     * ERROR IN ANALYSIS *\n" + lines), std::string::npos)
+          << what << "\n"
+          << err;
+    }
+  }
+}
+
+// An address-space limit that lets a run pass lets every larger limit pass,
+// through the host and through a front end that loads the engine with
+// dlopen: the 20 x 20 flexible cap once passed at 176-208 MB, failed with
+// 104 from 224 to 480 MB (the worker threads' malloc arenas reserving their
+// own address space) and passed again from 560 MB, some limits giving one
+// status or the other from run to run.
+TEST(ProcessLimits, AddressSpaceLimitThatLetsARunPassLetsEveryLargerOnePass) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+  RunDir d("aswindow");
+  std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/space/Names.dat",
+                             d.dir / "Names.dat");
+  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 2, 0.25, 0.01));
+  ASSERT_EQ(WEXITSTATUS(korva::testing::hostWithin(0, 120)), 0) << d.read("err.txt");
+  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 1, 0.25, 0.01));
+  for (const bool host : {true, false}) {
+    int passedAt = 0, failed = 0;
+    for (int mb = 128; mb <= 608; mb += 48) {
+      const int status =
+          host ? korva::testing::hostWithin(mb, 120) : korva::testing::frontWithin(mb, 120);
+      const std::string what = std::string(host ? "host " : "dlopen ") + std::to_string(mb) + " MB";
+      ASSERT_TRUE(WIFEXITED(status)) << what << ": signal " << WTERMSIG(status);
+      const int code = WEXITSTATUS(status);
+      EXPECT_TRUE(code == 0 || code == KORVA_STATUS_ENGINE_FAILURE)
+          << what << ": exit " << code << "\n"
+          << d.read("err.txt");
+      if (code == 0 && passedAt == 0) passedAt = mb;
+      if (code != 0) ++failed;
+      EXPECT_TRUE(code == 0 || passedAt == 0)
+          << what << ": failed though the run passed at " << passedAt << " MB";
+    }
+    // The limits reach from too little to enough.
+    EXPECT_GT(failed, 0) << (host ? "host" : "dlopen");
+    EXPECT_GT(passedAt, 0) << (host ? "host" : "dlopen");
+  }
 }

@@ -272,6 +272,14 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
       {"a spring count below the piles (NCTSTI 3)", [](std::string& d) { setCount(d, 15, 3); },
        korva::ST_PLDECK,
        deckLine + "COUNT RECORD: NCTSTI = 3 PILE SPRINGS FOR 4 PILES, ONE A PILE\n"},
+      {"a node record twice",
+       [](std::string& d) { d.insert(lineStart(d, kNode1 + 3), lineOf(d, kNode1) + "\n"); },
+       korva::ST_PLDECK, deckLine + "NODE ENTRY 4: NODE 1 IS GIVEN TWICE (ALSO BY NODE ENTRY 1)\n"},
+      {"pile springs switched off (KCTSTI 0)", [](std::string& d) { setCount(d, 16, 0); },
+       korva::ST_PLDECK,
+       deckLine + "COUNT RECORD: KCTSTI = 0 SWITCHES OFF THE 4 PILE SPRINGS OF THE DECK"},
+      {"a pile-spring switch of 7", [](std::string& d) { setCount(d, 16, 7); }, korva::ST_PLDECK,
+       deckLine + "COUNT RECORD: KCTSTI = 7, EXPECTED 1 (PILE SPRINGS EVALUATED) OR 0"},
       {"a record after the last section", [](std::string& d) { d += " 0.0 36.0 36.0\n"; },
        korva::ST_PLDECK,
        deckLine + "LINE 99 OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION"},
@@ -298,6 +306,20 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
        korva::ST_PLDECK,
        deckLine + "LINE 85 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS "
                   "VALUE 2 OF THE MATERIAL ENTRY 1, FOUND \"0.10000E+31\"\n"},
+      {"a plate 1.0E+5 times stiffer than its piles",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.30000E+13  0.20000E+00  36.0");
+       },
+       korva::ST_PLDECK,
+       deckLine + "MATERIAL ENTRY 1: YOUNG MODULUS 0.30000E+13 IS MORE THAN 1.0E+5 TIMES THAT OF "
+                  "THE PILES ("},
+      {"piles 1.0E+10 times stiffer than their plate",
+       [](std::string& d) {
+         replaceLine(d, kMaterial, "       1  0.20000E-02  0.20000E+00  36.0");
+       },
+       korva::ST_PLDECK,
+       deckLine + "MATERIAL ENTRY 1: YOUNG MODULUS 0.20000E-02 IS LESS THAN 1.0E-10 TIMES THAT "
+                  "OF THE PILES ("},
       {"a plate 1.0E-3 thick",
        [](std::string& d) {
          replaceLine(d, kMaterial, "       1  0.36000E+07  0.20000E+00  0.001");
@@ -465,25 +487,19 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
   // under its load by more than its size at the first iteration of every
   // attempt: each attempt fails there, after its iteration lines, and the
   // increment is halved down to the smallest, with no step (it once
-  // iterated on to NaN and Infinity). A plate whose piles are not evaluated
-  // (KCTSTI 0) has no support: its equations stop at their first solve as a
-  // singular plate. Both warn naming the case, the run goes on, and no file
-  // of the run holds a number that is not finite.
+  // iterated on to NaN and Infinity). It warns naming the case, the run
+  // goes on, and no file of the run holds a number that is not finite.
   struct Row {
     const char* kind;
     std::string cap;      // cap line of the input
-    int kctsti;           // value 16 of the count record
     std::string why;      // the warning's second line
     const char* listing;  // on the plate listing
     const char* log;      // on the convergence log
     int attempts;         // at least this many attempts on the log, each ended at iteration 1
   };
   const Row rows[] = {
-      {"a cap 0.2 in thick", "120.0 120.0 0.2\n", 1,
-       "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000", "",
-       "ITER =    1 ERR1 = 0.1000E+01 D =", 5},
-      {"no pile springs", "120.0 120.0 36.0\n", 0, "ZERO PIVOT IN THE PLATE EQUATIONS",
-       "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ", "STEP     1", 0},
+      {"a cap 0.2 in thick", "120.0 120.0 0.2\n", "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000",
+       "", "ITER =    1 ERR1 = 0.1000E+01 D =", 5},
   };
   for (const Row& r : rows) {
     RunDir dir("plnosolve");
@@ -494,9 +510,6 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
       return in;
     };
     ASSERT_EQ(run(input('2')), 0) << r.kind;
-    std::string deck = RunDir::read(deckName());
-    setCount(deck, 16, r.kctsti);
-    RunDir::write(deckName(), deck);
     EXPECT_EQ(run(input('1')), 0) << r.kind;
     const std::string warning =
         "     ** WARNING **  FLEXIBLE PILE CAP NOT SOLVED FOR LOAD CASE    1\n" +
@@ -538,6 +551,19 @@ TEST(FlexibleCapRun, FullDiskUnderThePlateRunNamesTheFile) {
   const std::string runtime = RunDir::read(kNames[5]);
   EXPECT_NE(runtime.find(why), std::string::npos) << runtime;
   EXPECT_NE(runtime.find("     plate model file: \"fort3\"\n"), std::string::npos) << runtime;
+  // The run list that the first plate run writes cannot take its records:
+  // the run ends before the first case with the same status, naming it.
+  std::filesystem::remove(korva::PLSCRATCH);
+  std::filesystem::remove(korva::PLRUNLIST);
+  std::filesystem::create_symlink("/dev/full", korva::PLRUNLIST);
+  EXPECT_EQ(run(softcap('1')), korva::ST_WRITEFAIL);
+  const std::string list = RunDir::read(kNames[5]);
+  EXPECT_NE(list.find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n     plate model file: "
+                      "\"kslab.dat\"\n"),
+            std::string::npos)
+      << list;
+  EXPECT_EQ(list.find("INPUT DATA ERROR"), std::string::npos) << list;
+  EXPECT_EQ(RunDir::read(kNames[2]).find("LOAD CASES RESULTS"), std::string::npos);
 }
 
 TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {

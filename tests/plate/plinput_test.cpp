@@ -58,6 +58,7 @@ std::string stepping(const char* dt, const char* tini, const char* tend) {
 // come in the reader's order, so each case adds one kind only).
 void add(DeckText& d, int count, const std::string& entry) {
   ++d.n[count];
+  if (count == NCTSTI) d.n[KCTSTI] = 1;  // springs given are switched on, as the decks write them
   d.rest.push_back(entry);
 }
 
@@ -136,6 +137,7 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        [](DeckText& d) {
          d.n[NCLOD] = 0;
          d.n[NCTSTI] = 1;
+         d.n[KCTSTI] = 1;
        },
        "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 50.000, Y = 50.000 IS NOT AT "
        "THE HEAD OF PILE 1 (X = 25.000, Y = 75.000)",
@@ -193,6 +195,25 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        PLST_CHECK1,
        {},
        "COUNT RECORD: NNODE = 6 NODES PER ELEMENT, NOT 4, 8 OR 9 (CHECK1, ERROR 6)"},
+      {"a node given twice", [](DeckText& d) { d.nodes[2] = d.nodes[0]; },
+       "NODE ENTRY 3: NODE 1 IS GIVEN TWICE (ALSO BY NODE ENTRY 1)"},
+      {"pile-spring switch 2",
+       [](DeckText& d) {
+         add(d, NCTSTI, " 0.0 25.0 75.0");
+         d.n[KCTSTI] = 2;
+       },
+       "COUNT RECORD: KCTSTI = 2, EXPECTED 1 (PILE SPRINGS EVALUATED) OR 0 (NO PILE SPRING)",
+       PLST_DECK,
+       {{25.0, 75.0}}},
+      {"pile springs switched off",
+       [](DeckText& d) {
+         add(d, NCTSTI, " 0.0 25.0 75.0");
+         d.n[KCTSTI] = 0;
+       },
+       "COUNT RECORD: KCTSTI = 0 SWITCHES OFF THE 1 PILE SPRINGS OF THE DECK: THE PLATE WOULD REST "
+       "ON NO PILE",
+       PLST_DECK,
+       {{25.0, 75.0}}},
       {"two nodes at one place (CHECK2)",
        [](DeckText& d) { d.nodes[1] = "2 2 0.0 0.0 0.0"; },
        "*** DIAGNOSIS BY CHECK2, ERROR 13       ASSOCIATED NUMBER    1",
@@ -282,7 +303,12 @@ TEST(PlateDeckReader, PileSpringWithinTheDecksRoundingOfItsPileIsAtIt) {
     DeckText d = squareDeck();
     add(d, NCTSTI, std::string(" 0.0 ") + x + " 75.0");
     run.writeDeck(d.text());
-    EXPECT_EQ(PLANAL().status, ok ? 0 : PLST_DECK) << x;
+    // The deck is read and the run goes on to its pile springs (which have
+    // no pile analysis here), or it is refused.
+    EXPECT_EQ(PLANAL().status == PLST_DECK, !ok) << x;
+    EXPECT_EQ(PlateRunDir::read(listingName()).find("DIAGNOSIS BY PLINPUT") == std::string::npos,
+              ok)
+        << x;
   }
 }
 
