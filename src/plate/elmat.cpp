@@ -7,6 +7,8 @@
 
 namespace korva {
 
+const GaussRule& drillingRule(int NNODE) { return GAUSPT(NNODE <= 4 ? 2 : 3); }
+
 namespace {
 
 // Shear modulus of an isotropic material.
@@ -63,7 +65,7 @@ void symmetrise(Tab2<double>& K, int nvar) {
 // without stiffness. Returns false at a point of zero or negative area.
 bool drilling(double Gt, ElementWork& W) {
   const int nn = PLCTL.NNODE, nd = PLCTL.NDOFN;
-  const GaussRule& R = GAUSPT(nn <= 4 ? 2 : 3);
+  const GaussRule& R = drillingRule(nn);
   // JACOB2 writes the points' coordinates, which belong to the element
   // data of the deck's rule.
   double gpcod[2 * MXPLGP];

@@ -63,4 +63,9 @@ void DBPLAT(ElementWork& W);
 // record of its element (JACOB2).
 bool ELSTIF(int IMAT, const Tab2<double>& PROPS, const GaussRule& G, ElementWork& W);
 
+// The full rule of an element of NNODE nodes, with which its drilling part
+// is integrated whatever the deck's rule: 2 x 2 points for four nodes, 3 x 3
+// for eight and nine.
+const GaussRule& drillingRule(int NNODE);
+
 }  // namespace korva

@@ -10,6 +10,7 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "model/working.h"
+#include "plate/elmat.h"
 #include "plate/locpnt.h"
 #include "plate/plcheck.h"
 #include "plate/pllist.h"
@@ -372,29 +373,32 @@ int readEdges(DeckSource& in, const char* title, int count, Tab2<int>& esd, Tab2
 
 // Every element maps its natural square onto the plate with a positive
 // Jacobian determinant at each integration point, where the element
-// matrices, distributed loads and springs are integrated: an element of
+// matrices, distributed loads and springs are integrated (the points of the
+// deck's rule, and those of the full rule of the drilling part): an element of
 // zero or negative area there (corners not anticlockwise, a node out of
 // place) would stop every plate run at its first assembly. Its failure
 // record (JACOB2's) comes first on the listing.
 int elementAreas(const PlateArrays& A) {
   const PlateControl& c = PLCTL;
-  const GaussRule& G = GAUSPT(c.NGAUS);
   ElementWork& W = *A.EWORK[0];
   for (int e = 1; e <= c.NELEM; ++e) {
     gatherElcod(A.COORD, A.LNODS, e, W);
-    for (int i = 1; i <= G.NGAUS; ++i)
-      for (int j = 1; j <= G.NGAUS; ++j) {
-        const int g = (i - 1) * G.NGAUS + j;
-        double detj = 0.0;
-        SHAPEF(G.POSGP(i), G.POSGP(j), c.NNODE, W);
-        if (!JACOB2(detj, g, W)) {
-          wrJacobFail(e);
-          return refuse("MESH: ELEMENT " + std::to_string(e) + " (LABEL " +
-                        std::to_string(A.ELABL(e)) +
-                        ") HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT " +
-                        std::to_string(g) + " (CORNERS NOT ANTICLOCKWISE, OR A NODE OUT OF PLACE)");
+    for (const GaussRule* R : {&GAUSPT(c.NGAUS), &drillingRule(c.NNODE)}) {
+      const GaussRule& G = *R;
+      for (int i = 1; i <= G.NGAUS; ++i)
+        for (int j = 1; j <= G.NGAUS; ++j) {
+          const int g = (i - 1) * G.NGAUS + j;
+          double detj = 0.0;
+          SHAPEF(G.POSGP(i), G.POSGP(j), c.NNODE, W);
+          if (!JACOB2(detj, g, W)) {
+            wrJacobFail(e);
+            return refuse(
+                "MESH: ELEMENT " + std::to_string(e) + " (LABEL " + std::to_string(A.ELABL(e)) +
+                ") HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT " + std::to_string(g) +
+                " (CORNERS NOT ANTICLOCKWISE, OR A NODE OUT OF PLACE)");
+          }
         }
-      }
+    }
   }
   return 0;
 }

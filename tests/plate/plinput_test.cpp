@@ -103,6 +103,16 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
              "       2";
        },
        "MESH: ELEMENT 1 (LABEL 1) HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT 1"},
+      // A midside node moved along its side to 0.85 of the way to a corner:
+      // the area stays positive at the four points of the deck's 2 x 2 rule
+      // but not at point 7 of the 3 x 3 rule of the membrane's drilling part
+      // (xi = sqrt(0.6), eta = -sqrt(0.6), near that corner).
+      {"midside node near a corner",
+       [](DeckText& d) {
+         d.n[4] = 2;  // NGAUS
+         d.nodes[1] = "2 2 0.0 92.5 0.0";
+       },
+       "MESH: ELEMENT 1 (LABEL 1) HAS ZERO OR NEGATIVE AREA AT ITS INTEGRATION POINT 7"},
       {"nodal load on node 12",
        [](DeckText& d) {
          ++d.n[NNLOD];
