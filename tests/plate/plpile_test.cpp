@@ -396,6 +396,19 @@ int sixPilesRun(const char* E, double alpha, double beta, const double F6[6]) {
   return status;
 }
 
+// The project of decks/sixpiles.dat with every pile battered 10 degrees
+// toward +Z (ALPHA 90, BETA 80), and with its piles vertical under a torque
+// about X besides its load.
+struct SixPilesCase {
+  const char* name;
+  double alpha, beta;
+  double F6[6];
+};
+const SixPilesCase kBatteredAndTwisted[] = {
+    {"battered", 90.0, 80.0, {6.0E5, 4.0E4, 2.0E4, 0.0, 0.0, 2.4E6}},
+    {"torque", 0.0, 90.0, {6.0E5, 4.0E4, 2.0E4, 3.0E6, 0.0, 2.4E6}},
+};
+
 TEST(PlateOnPiles, BatteredPilesAndCapTorqueBalanceInAllSixComponents) {
   // The project of decks/sixpiles.dat with every pile battered 10 degrees
   // toward +Z (ALPHA 90, BETA 80), and with its piles vertical under a
@@ -410,15 +423,7 @@ TEST(PlateOnPiles, BatteredPilesAndCapTorqueBalanceInAllSixComponents) {
   // headSum). A plate whose drilling rotations were held by springs to the
   // ground lost the battered piles' head moments about X: 450,336 lb-in out
   // of balance, 16 % of HY x 72 in.
-  struct Case {
-    const char* name;
-    double alpha, beta;
-    double F6[6];
-  } const cases[] = {
-      {"battered", 90.0, 80.0, {6.0E5, 4.0E4, 2.0E4, 0.0, 0.0, 2.4E6}},
-      {"torque", 0.0, 90.0, {6.0E5, 4.0E4, 2.0E4, 3.0E6, 0.0, 2.4E6}},
-  };
-  for (const Case& c : cases) {
+  for (const SixPilesCase& c : kBatteredAndTwisted) {
     SCOPED_TRACE(c.name);
     korva::testing::RunDir dir("plbalance");
     ASSERT_EQ(sixPilesRun("3.6E6", c.alpha, c.beta, c.F6), 0)
@@ -445,15 +450,7 @@ TEST(PlateOnPiles, StiffPlateOnBatteredOrTwistedPilesMovesAsTheRigidCap) {
   // ground moved the battered piles 3 % (Y) and 6 % (Z) of the largest
   // translation off the rigid cap, and under the torque did not twist its
   // piles at all.
-  struct Case {
-    const char* name;
-    double alpha, beta;
-    double F6[6];
-  } const cases[] = {
-      {"battered", 90.0, 80.0, {6.0E5, 4.0E4, 2.0E4, 0.0, 0.0, 2.4E6}},
-      {"torque", 0.0, 90.0, {6.0E5, 4.0E4, 2.0E4, 3.0E6, 0.0, 2.4E6}},
-  };
-  for (const Case& c : cases) {
+  for (const SixPilesCase& c : kBatteredAndTwisted) {
     SCOPED_TRACE(c.name);
     korva::testing::RunDir dir("plrigid");
     ASSERT_EQ(sixPilesRun("3.6E9", c.alpha, c.beta, c.F6), 0)
