@@ -141,7 +141,7 @@ TEST(ProcessLimits, AddressSpaceLimitThatLetsARunPassLetsEveryLargerOnePass) {
   RunDir::write("input.dat", korvatest::groupDeck(20, 20, 1, 0.25, 0.01));
   for (const bool host : {true, false}) {
     int passedAt = 0, failed = 0;
-    for (int mb = 128; mb <= 608; mb += 48) {
+    for (int mb = 64; mb <= 608; mb += 48) {
       const int status =
           host ? korva::testing::hostWithin(mb, 120) : korva::testing::frontWithin(mb, 120);
       const std::string what = std::string(host ? "host " : "dlopen ") + std::to_string(mb) + " MB";
