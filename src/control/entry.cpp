@@ -175,21 +175,13 @@ extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int c
   const RunTaken taken;
   // Taken before anything of the run and held to the end of ENDRUN.
   const DirectoryLock locked;
-  if (locked.busy) {
+  if (locked.busy || locked.unlockable) {
     std::string where;
     try {
       where = workingDirectoryLine();
     } catch (...) {
     }
-    return refuse(korva::ST_DIRBUSY, where);
-  }
-  if (locked.unlockable) {
-    std::string where;
-    try {
-      where = workingDirectoryLine();
-    } catch (...) {
-    }
-    return refuse(korva::ST_DIRLOCK, where);
+    return refuse(locked.busy ? korva::ST_DIRBUSY : korva::ST_DIRLOCK, where);
   }
   int ISTAT = 0;
   const FileSizeLimit sizeLimit;
