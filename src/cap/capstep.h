@@ -61,9 +61,9 @@ struct CapStepActions {
 // the non-convergence warning unless a singular or non-finite solution
 // ended it; also (failed and bounded) after MXLSTEP attempts, with a warning
 // that names the attempts and the increment in use, and the converged steps
-// standing as the solution (KFAIL cleared). False when the solution ends at
-// once: an increment factor refused (ISTAT ST_FACINC or ST_FACMIN) or an
-// attempt stopped.
+// standing as the solution (KFAIL cleared once a step has converged). False
+// when the solution ends at once: an increment factor refused (ISTAT
+// ST_FACINC or ST_FACMIN) or an attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 
 // What follows the stepping.
