@@ -456,11 +456,16 @@ bool readCrossSections(InputSource& in) {
 // layer's top, and assigns each node to one layer: an overlap would give the
 // nodes of both layers the lower one's values at depths that are not its
 // own, and a gap holds soil of no layer. Depths within a millionth of each
-// other (unit-conversion noise) are one interface.
+// other (unit-conversion noise, thicknesses summed by a front end) are one
+// interface, and the lower layer then begins exactly where the upper one
+// ends: the profile, the node walk and the soil look-ups see one depth.
 bool layerFollows(InputSource& in, int L) {
   const double bot = SLXBOT(L - 1), top = SLXTOP(L);
   const double fit = 1.0E-6 * std::max({1.0, std::fabs(bot), std::fabs(top)});
-  if (std::fabs(top - bot) <= fit) return true;
+  if (std::fabs(top - bot) <= fit) {
+    SLXTOP(L) = bot;
+    return true;
+  }
   char t[320];
   if (top < bot)
     std::snprintf(t, sizeof t,
@@ -485,10 +490,13 @@ bool readSoilLayers(InputSource& in) {
       return false;
     // The soil look-ups interpolate a layer's values over its thickness: a
     // sliver of a layer turns a step of its values into an unbounded slope.
-    if (!divisorValue(in, SLXBOT(L) - SLXTOP(L), {"SLXBOT(%d) - SLXTOP(%d)", L, L},
-                      "THE LAYER THICKNESS, OVER WHICH ITS VALUES ARE INTERPOLATED"))
-      return false;
-    if (L > 1 && !layerFollows(in, L)) return false;
+    // Checked as typed and again once the layer begins at the one above.
+    const auto thickness = [&] {
+      return divisorValue(in, SLXBOT(L) - SLXTOP(L), {"SLXBOT(%d) - SLXTOP(%d)", L, L},
+                          "THE LAYER THICKNESS, OVER WHICH ITS VALUES ARE INTERPOLATED");
+    };
+    if (!thickness()) return false;
+    if (L > 1 && (!layerFollows(in, L) || !thickness())) return false;
     int nrow = SLNROW(L), nval = SLNVAL(L);
     if (!readList(in, {fInt(nrow), fInt(nval)}, {"SLNROW, SLNVAL OF LAYER %d", L})) return false;
     if (!checkCount(in, nrow, 0, MXSLROW, {"SLNROW(%d)", L})) return false;

@@ -115,6 +115,11 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
       {"gap below the second layer",
        with(&Deck::soil, "3\n1 4\n0 3\n0 0\n2 4\n3.0000001 5\n0 0\n3 4\n5.5 9\n0 0\n"), ST_INVALUE,
        "LINE 28: LAYER 3 (SLXTOP = 5.5, SLXBOT = 9) LEAVES A GAP BELOW LAYER 2"},
+      // Within a millionth the lower layer begins at the upper one's bottom:
+      // a layer that leaves then only a sliver is refused as one.
+      {"sliver once begun at the layer above",
+       with(&Deck::soil, "2\n1 4\n0 5.100001\n0 0\n2 4\n5.1 5.1000015\n0 0\n"), ST_INVALUE,
+       "LINE 25: SLXBOT(2) - SLXTOP(2) = 5E-07, EXPECTED AT LEAST 1.0E-06"},
       {"NCAPINC 0",
        [] {
          Deck d;

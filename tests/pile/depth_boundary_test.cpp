@@ -15,10 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/golden.h"
 #include "support/rundir.h"
 
+using korva::testing::maskRunStamps;
 using korva::testing::RunReports;
 using korva::testing::runWhole;
+using korva::testing::sameReport;
 
 namespace {
 
@@ -233,6 +236,50 @@ TEST(DepthsAsTyped, BoundaryOnANodeGivesItsNeighboursReports) {
     EXPECT_FALSE(b.empty()) << row.change;
     EXPECT_EQ(a, b) << row.change << ": " << row.quantity << " at " << row.exact << " and "
                     << row.neighbour;
+  }
+}
+
+// Two soil layers that meet within the reader's tolerance (a millionth) at a
+// node depth are one interface, the upper layer's bottom: every report is
+// the one of the deck with that depth typed for both. Formed by arithmetic,
+// a node depth is compared with a layer top by round-off only, so a top that
+// differs from the bottom above by more put the node in the lower layer with
+// the upper layer's values (a sand without friction angle). Each row gives
+// the upper layer's bottom and the lower layer's top; the space example has
+// nodes at 5.1 m and 7.8 m, the plane example at 180 in.
+TEST(DepthsAsTyped, LayersMeetingWithinTheReadersToleranceAreOneInterface) {
+  struct Row {
+    const char* change;
+    const char* road;
+    const char *bottom, *top;
+  };
+  const Row rows[] = {
+      {"overlap of 1E-7 below the node", "space", "5.1000001", "5.1"},
+      {"overlap of 1.1E-6 below the node", "space", "5.1000011", "5.1"},
+      {"overlap of one unit in the last place", "space", "5.1000000000000005", "5.1"},
+      {"overlap above the node", "space", "5.1", "5.0999999"},
+      {"gap of one unit in the last place (2.6 + 5.2)", "space", "7.8", "7.800000000000001"},
+      {"gap of two units in the last place", "space", "7.8", "7.800000000000002"},
+      {"gap of 1E-7", "space", "5.1", "5.1000001"},
+      {"plane: gap of one unit in the last place", "plane", "180.0", "180.00000000000003"},
+      {"plane: overlap of 1E-4 (within 1E-6 of the depth)", "plane", "180.0001", "180.0"},
+  };
+  for (const Row& row : rows) {
+    const bool plane = std::string(row.road) == "plane";
+    const std::string clay = plane ? "1 1\n0.0 180.0" : "1 1\n0.0 5.0";
+    const std::string sand = plane ? "180.0 1200.0" : "5.0 30.0";
+    const std::string deep = plane ? " 1200.0" : " 30.0";
+    const auto deck = [&](const std::string& bottom, const std::string& top) {
+      const std::string d = edit(example(row.road), clay, "1 1\n0.0 " + bottom);
+      return edit(d, sand, top + deep);
+    };
+    const RunReports exact = runWhole(deck(row.bottom, row.bottom), "layers_exact");
+    const RunReports near = runWhole(deck(row.bottom, row.top), "layers_near");
+    EXPECT_EQ(exact.status, 0) << row.change;
+    EXPECT_EQ(near.status, 0) << row.change;
+    for (const auto& [ext, text] : exact.text)
+      EXPECT_TRUE(sameReport(maskRunStamps(near[ext]), maskRunStamps(text)))
+          << row.change << ": report " << ext;
   }
 }
 
