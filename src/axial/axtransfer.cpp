@@ -42,6 +42,12 @@ void axialWarning(std::string_view msg) {
   }
 }
 
+double pointAboveBottom(int i, double middle) {
+  const double x = XLBOT(i) - 1.0;
+  if (x >= XLTOP(i)) return x;
+  return depthsMeet(x, XLTOP(i), XLBOT(i)) ? XLTOP(i) : middle;
+}
+
 void sideCurves(int p, int ip, AxialWork& w, int& ISTAT) {
   const int nsect = NSECT(p);
   const int iptype = IPTYPE(p);
@@ -63,15 +69,18 @@ void sideCurves(int p, int ip, AxialWork& w, int& ISTAT) {
 
   // Depth points on the layer axis: the top of the coordinate system, the
   // ground surface, then just below the top, the middle and just above the
-  // bottom of every layer (offsets in the input's length unit).
+  // bottom of every layer (offsets in the input's length unit). Each point
+  // stays in its layer: in a layer no thicker than the offset below its top
+  // the first point stands at the layer's middle.
   w.np = 3 * NSLAY + 2;
   w.XDEP[1] = 0.0;
   w.XDEP[2] = XLTOP(1);
   w.KDEP[1] = w.KDEP[2] = KSOIL(1);
   for (int i = 1; i <= NSLAY; ++i) {
-    w.XDEP[3 * i] = XLTOP(i) + f32(0.1);
+    const double belowTop = XLTOP(i) + f32(0.1);
+    w.XDEP[3 * i] = belowTop < XLBOT(i) ? belowTop : (XLTOP(i) + XLBOT(i)) / 2.0;
     w.XDEP[3 * i + 1] = (w.XDEP[3 * i] + XLBOT(i)) / 2.0;
-    w.XDEP[3 * i + 2] = XLBOT(i) - 1.0;
+    w.XDEP[3 * i + 2] = pointAboveBottom(i, w.XDEP[3 * i + 1]);
     w.KDEP[3 * i] = w.KDEP[3 * i + 1] = w.KDEP[3 * i + 2] = KSOIL(i);
   }
 

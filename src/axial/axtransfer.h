@@ -37,6 +37,15 @@ struct AxialWork {
   double dhead = 0.0;  // diameter at the top of section 1: shapes and perimeter
 };
 
+// Depth point of layer i that stands 1.0 (input length unit) above its
+// bottom, on the layer axis. A layer thinner than that would put the point
+// above its own top, into the layer above or above the ground: there the
+// point takes the layer's middle point `middle` instead, the deepest point
+// the layout already gives the layer, so that the points of the layer keep
+// their order and its curve carries its own soil. A layer of that thickness
+// within round-off keeps the point on its top.
+double pointAboveBottom(int i, double middle);
+
 // Depth points of the profile and the AE profile of property p; the side
 // curves of every point for pile ip (head X and ground). A look-up past the
 // profile leaves its status in ISTAT and returns before the curve of its

@@ -63,7 +63,8 @@ void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   }
 
   // Depth points on the layer axis: the top, the middle and just above the
-  // bottom of every layer (offset in the input's length unit).
+  // bottom of every layer (offset in the input's length unit; in a layer
+  // thinner than that, the third point stands at the middle).
   const int np = 3 * NSLAY;
   double XDEP[MXTQDEP + 1] = {}, TMAX[MXTQDEP + 1] = {}, PHID[MXTQDEP + 1] = {};
   int KDEP[MXTQDEP + 1] = {};
@@ -71,7 +72,7 @@ void TRCURV(int KPROP, int ITYPE, int IG, int& ISTAT, int& N, BranchPts& A, Bran
   for (int i = 1; i <= NSLAY; ++i) {
     XDEP[3 * i - 2] = XLTOP(i);
     XDEP[3 * i - 1] = (XLTOP(i) + XLBOT(i)) / 2.0;
-    XDEP[3 * i] = XLBOT(i) - 1.0;
+    XDEP[3 * i] = pointAboveBottom(i, XDEP[3 * i - 1]);
     KDEP[3 * i - 2] = KDEP[3 * i - 1] = KDEP[3 * i] = KSOIL(i);
   }
   flushChannel(IURUN);

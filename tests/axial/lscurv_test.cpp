@@ -177,7 +177,8 @@ TEST_F(LoadSettlement, SoilLookUpPastTheProfileEndsTheCall) {
 // thicknesses): the look-ups' slope over it overflows, and the side curves
 // at the depth points above the profile came out as NaN and -Infinity on the
 // load-transfer curve file of a run that completed. Both builders end with
-// ST_NONFINITE and a warning naming the curve before anything is listed.
+// ST_NONFINITE and a warning naming the curve before anything is listed (the
+// load-settlement curve's first point in the sliver, at its middle).
 TEST_F(LoadSettlement, SideCurvesThatAreNotFiniteEndTheCallBeforeTheyAreListed) {
   struct Row {
     const char* what;
@@ -205,7 +206,7 @@ TEST_F(LoadSettlement, SideCurvesThatAreNotFiniteEndTheCallBeforeTheyAreListed) 
         std::string("OF PILE PROPERTY  1 HOLDS A NUMBER THAT IS NOT FINITE, ") + r.curve;
     EXPECT_EQ(count(IUOUT, warning), 1) << r.what;
     EXPECT_EQ(count(IURUN, warning), 1) << r.what;
-    EXPECT_EQ(count(IURUN, "THE SIDE CURVE  5 AT X = -0.1000E+01"), r.torque ? 0 : 1) << r.what;
+    EXPECT_EQ(count(IURUN, "THE SIDE CURVE  3 AT X =  0.5000-310"), r.torque ? 0 : 1) << r.what;
     EXPECT_EQ(lines(IUTZQ).size(), 0u) << r.what;
     EXPECT_EQ(lines(IUTZPL).size(), 0u) << r.what;
     TearDown();
