@@ -13,6 +13,7 @@
 #include "control/echo.h"
 #include "io/channels.h"
 #include "io/writers.h"
+#include "model/depth.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/soil.h"
@@ -278,9 +279,13 @@ void ECHOSOIL(int& ISTAT) {
     const int code = KSOIL(L);
     const int t = 2 * L - 1, b = 2 * L;
     bool tipInLayer = false;
+    // The tip is the head plus the length: on a typed layer top or bottom
+    // within the round-off of that sum, it stands on it.
     for (int p = 1; p <= NPILES; ++p) {
       const double tip = CorX(p) + PLENG(IPROP(p));
-      tipInLayer = tipInLayer || (XLTOP(L) <= tip && tip <= XLBOT(L));
+      const double scale = std::fabs(CorX(p)) + std::fabs(PLENG(IPROP(p)));
+      tipInLayer =
+          tipInLayer || (!depthAbove(tip, XLTOP(L), scale) && !depthBelow(tip, XLBOT(L), scale));
     }
     const bool maxStress = SOILPT.SPC(t) > 0.0 || SOILPT.SPC(b) > 0.0;
 

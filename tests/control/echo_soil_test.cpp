@@ -263,6 +263,29 @@ TEST(EchoSoil, EveryCodeMatchesItsGoldenFile) {
   korva::testing::compareGolden(all, "control", "tablef_every_code.txt");
 }
 
+// A tip typed on the interface of two layers stands in both: the layer above
+// ends at it and the layer below begins at it, whatever round-off the sum of
+// head and length carries (-0.3 + 5.4 = 5.1000000000000005, 0.2 + 4.9 one
+// unit in the last place above 5.1, 0.0 + 5.1 exactly). SI units, a clay
+// over a sand meeting at 5.1 m, one driven pile on a generated curve.
+TEST(EchoSoil, TipOnALayerInterfaceIsInBothLayers) {
+  const LayerIn clay{1, 0, 5.1, {8, 25, 0, 0, 0, 0.02, 0, 0, 0}, {8, 35, 0, 0, 0, 0.02, 0, 0, 0}};
+  const LayerIn sand{4, 5.1, 30, {10, 0, 34, 0, 0, 0, 0, 0, 0}, {10, 0, 34, 0, 0, 0, 0, 0, 0}};
+  const struct { double head, length; } rows[] = {{-0.3, 5.4}, {0.2, 4.9}, {0.0, 5.1}};
+  for (const auto& r : rows) {
+    const std::string t = echoSoil({clay, sand}, {{1, 0, r.head, r.length}}, 2);
+    std::istringstream in(t);
+    int tipRows = 0, estimated = 0;
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind("         ULTIMATE UNIT TIP RESISTANCE", 0) == 0) {
+        ++tipRows;
+        if (l.find(" (R)") != std::string::npos) ++estimated;
+      }
+    EXPECT_EQ(tipRows, 2);
+    EXPECT_EQ(estimated, 2) << "head " << r.head << ", length " << r.length << "\n" << t;
+  }
+}
+
 TEST(EchoSoil, LayerCountAndEmptyProfile) {
   EXPECT_EQ(echoSoil({}, {}, 1),
             "\n\n\n     * TABLE F *   SOIL DATA\n\n       NO SOIL LAYERS DEFINED\n");
