@@ -6,7 +6,6 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
-#include "io/progress.h"
 #include "io/status.h"
 #include "io/writers.h"
 #include "model/analysis.h"
@@ -58,24 +57,6 @@ void capIterationLog(int ITER, const CapMeasures& m) {
   if (KALTOL == 1)
     writeLine(IURUN, lead + "- MaxDsp " + fE(m.maxDsp, 13, 5) + ", MaxRot " + fE(m.maxRot, 13, 5));
   flushChannel(IURUN);
-}
-
-void capProgress(int KIND, int ISTEP, double TCUR, int ITER, bool plane) {
-  const bool comb = KIND == 1;
-  const std::string head =
-      std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") + fI(ICASE, 3) +
-      "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) + "/" + fI(NMAXTH, 2) +
-      " proc.)";
-  const std::string tail = " STEP:" + fI(ISTEP, 5) + " TCUR:";
-  std::string r2;
-  if (NESTPT == 1 || IDOF == NESTPT) {
-    r2 = tail + fF(TCUR, 10, 4);
-  } else {
-    const bool trial = plane && KTGT == 1;
-    const std::string tcur = plane && !trial ? fF(TCUR, 10, 4) : fF(TCUR, 9, 3);
-    r2 = (trial ? " POINT:" : " DOF:") + fI(IDOF, 3) + "/" + fI(NREC, 3) + tail + tcur;
-  }
-  writeProgress({head, r2 + " ITERATION:" + fI(ITER, 5), ""});
 }
 
 void traceVector(const char* label, const double* v, int n, int w, int d) {

@@ -20,15 +20,6 @@ void capLogHeader();
 void capStepLine(int ISTEP, double TCUR, double DTCUR);
 void capIterationLog(int ITER, const CapMeasures& m);
 
-// Progress message of a cap iteration: the case (KIND 0) or combination
-// (KIND 1) being solved with the thread counts, then the step, load factor
-// and iteration; without estimation, and for the analysis under the total
-// load, the plain form, else the estimation point IDOF and its level NREC.
-// plane: the plane message names a trial of the target search (KTGT 1)
-// "POINT" with the load factor in F9.3 and another point "DOF" in F10.4,
-// where the three-dimensional one names every point "DOF" in F9.3.
-void capProgress(int KIND, int ISTEP, double TCUR, int ITER, bool plane);
-
 // Iteration trace file. One line: the label, then n values in Ew.d. The
 // plane solution traces in E18.10, the three-dimensional one in E13.5.
 void traceVector(const char* label, const double* v, int n, int w, int d);

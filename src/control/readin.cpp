@@ -61,6 +61,31 @@ bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) 
   return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
 }
 
+// A warning of the reader, on the runtime file and the input echo: what the
+// input does, then the line of the input data file that says it and what
+// the analysis makes of it. The run goes on.
+void inputWarning(const std::string& what, const std::string& line) {
+  for (int iu : {kRuntime, IUECHO}) {
+    writeLine(iu, "");
+    writeLine(iu, "     ** WARNING **  " + what);
+    writeLine(iu, std::string(20, ' ') + line);
+    writeLine(iu, "");
+  }
+  flushChannel(kRuntime);
+}
+
+std::string numText(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.6G", v);
+  return t;
+}
+
+// Two depths of the input within a millionth of the larger (or of 1.0 near
+// zero) are one: unit-conversion and summing noise.
+bool sameDepth(double a, double b) {
+  return std::fabs(a - b) <= 1.0E-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
 // Pile property p is used: a pile row of the analysis refers to it.
 bool propertyUsed(int p) {
   const bool plane = planeAnalysis();
@@ -174,6 +199,21 @@ bool readCap(InputSource& in) {
 }
 
 // ---- Section 3: load cases --------------------------------------------------
+
+// The decks of the flexible cap (KPLATE 2) take a case's TOLDEF as the
+// plate's load increment and its TOLROT as the smallest increment to which
+// a failing plate step is halved: a smallest increment above the increment
+// (the two swapped) leaves no step to halve, and the plate run ends at its
+// first step that fails.
+void plateStepWarning(const char* what, int i, double tdef, double trot, int skip, int line) {
+  if (KPLATE != 2 || planeAnalysis() || skip == 1 || !(trot > tdef)) return;
+  inputWarning(std::string(what) + " " + std::to_string(i) +
+                   ": THE SMALLEST PLATE INCREMENT (TOLROT) " + numText(trot) +
+                   " IS ABOVE THE PLATE INCREMENT (TOLDEF) " + numText(tdef),
+               "LINE " + std::to_string(line) +
+                   ": A PLATE STEP THAT FAILS IS NOT HALVED; THE PLATE RUN ENDS AT IT");
+}
+
 bool readLoadCase(InputSource& in, int i) {
   FieldList l;
   for (int k = 1; k <= 7; ++k) l.add(fInt(LCCTRL(i, k)));
@@ -191,6 +231,7 @@ bool readLoadCase(InputSource& in, int i) {
                  fReal(LCTDEF(i)), fReal(LCTROT(i)), fInt(LCKAXV(i)), fInt(LCSKIP(i))},
                 {"THE PRINT AND TOLERANCE LINE OF LOAD CASE %d", i}))
     return false;
+  plateStepWarning("LOAD CASE", i, LCTDEF(i), LCTROT(i), LCSKIP(i), linesRead(in.iu));
   int unused = 0;
   if (!readList(in, {fInt(unused)}, {"THE UNUSED INTEGER OF LOAD CASE %d", i})) return false;
   l = {};
@@ -201,7 +242,12 @@ bool readLoadCase(InputSource& in, int i) {
   for (int j = 1; j <= NCONC(i); ++j) {
     l = {};
     for (int k = 1; k <= 9; ++k) l.add(fReal(LCCONC(i, j, k)));
+    const int first = linesRead(in.iu) + 1;
     if (!readList(in, l, {"LCCONC(%d, %d, 1..9)", i, j})) return false;
+    if (linesRead(in.iu) > first) {
+      in.spillLine = first;
+      in.spillWhat = expectText({"LCCONC(%d, %d, 1..9)", i, j});
+    }
   }
   if (!readCount(in, NDLOAD(i), 0, MXDLOAD, {"NDLOAD(%d)", i})) return false;
   for (int j = 1; j <= NDLOAD(i); ++j) {
@@ -280,6 +326,7 @@ bool readCombination(InputSource& in, int i) {
   l.add(fInt(CBKAXV(i)));
   l.add(fInt(CBSKIP(i)));
   if (!readList(in, l, {"CBOPT(%d, 1..3), CBTDEF, CBTROT, CBKAXV, CBSKIP", i})) return false;
+  plateStepWarning("LOAD COMBINATION", i, CBTDEF(i), CBTROT(i), CBSKIP(i), linesRead(in.iu));
   int unused = 0;
   if (!readList(in, {fInt(unused)}, {"THE UNUSED INTEGER OF LOAD COMBINATION %d", i})) return false;
   l = {};
@@ -345,6 +392,7 @@ bool readPileGroups(InputSource& in) {
       l = {};
       for (int k = 1; k <= 4; ++k) l.add(fReal(PGGEOM2D(r, k)));
       if (!readList(in, l, {"PGGEOM2D(%d, 1..4)", r})) return false;
+      in.pileRowLine.push_back(linesRead(in.iu));
     }
   } else {
     if (!readCount(in, NPG, 0, MXPILE, {"NPG"})) return false;
@@ -359,12 +407,33 @@ bool readPileGroups(InputSource& in) {
       l = {};
       for (int k = 1; k <= 6; ++k) l.add(fReal(PGGEOM(r, k)));
       if (!readList(in, l, {"PGGEOM(%d, 1..6)", r})) return false;
+      in.pileRowLine.push_back(linesRead(in.iu));
     }
   }
   return true;
 }
 
 // ---- Section 7: pile properties ---------------------------------------------
+
+// Sections that do not cover the pile (section s of property p just read on
+// line LINE). The section look-ups fill a gap between two sections with the
+// lower one's cross section (its top values) and the upper one's modulus
+// and moment-curvature sets, and take the pile below the last section as
+// the last section's bottom.
+void sectionWarnings(int p, int s, int nsec, int line) {
+  const std::string head = "PILE PROPERTY " + std::to_string(p) + ": ";
+  const std::string at = "LINE " + std::to_string(line) + ": ";
+  if (s > 1 && PPFROM(p, s) > PPTO(p, s - 1) && !sameDepth(PPFROM(p, s), PPTO(p, s - 1)))
+    inputWarning(head + "SECTION " + std::to_string(s) + " BEGINS AT " + numText(PPFROM(p, s)) +
+                     ", BELOW THE END OF SECTION " + std::to_string(s - 1) + " AT " +
+                     numText(PPTO(p, s - 1)),
+                 at + "THE GAP TAKES THE CROSS SECTION OF SECTION " + std::to_string(s) +
+                     " AND THE MODULUS OF SECTION " + std::to_string(s - 1));
+  if (s == nsec && PPTO(p, s) < PPLEN(p) && !sameDepth(PPTO(p, s), PPLEN(p)))
+    inputWarning(head + "THE LAST SECTION ENDS AT " + numText(PPTO(p, s)) +
+                     ", ABOVE THE PILE TIP AT PPLEN = " + numText(PPLEN(p)),
+                 at + "THE PILE BELOW IT IS TAKEN AS THE BOTTOM OF SECTION " + std::to_string(s));
+}
 bool readPileProperties(InputSource& in) {
   if (!readHeader(in, 7)) return false;
   if (!readCount(in, NPPROP, 0, MXPPROPIN, {"NPPROP"})) return false;
@@ -405,6 +474,7 @@ bool readPileProperties(InputSource& in) {
       if (used && !divisorValue(in, PPE(p, s), {"PPE(%d, %d)", p, s},
                                 "THE ELASTIC MODULUS OF A PILE, IN AE AND EI"))
         return false;
+      if (used) sectionWarnings(p, s, nsec, linesRead(in.iu));
     }
   }
   return true;
@@ -461,8 +531,7 @@ bool readCrossSections(InputSource& in) {
 // ends: the profile, the node walk and the soil look-ups see one depth.
 bool layerFollows(InputSource& in, int L) {
   const double bot = SLXBOT(L - 1), top = SLXTOP(L);
-  const double fit = 1.0E-6 * std::max({1.0, std::fabs(bot), std::fabs(top)});
-  if (std::fabs(top - bot) <= fit) {
+  if (sameDepth(top, bot)) {
     SLXTOP(L) = bot;
     return true;
   }
@@ -479,6 +548,36 @@ bool layerFollows(InputSource& in, int L) {
                   L, top, SLXBOT(L), L - 1, SLXTOP(L - 1), bot);
   return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
 }
+// The pile rows' ground surface (GROUND below the head) against the top of
+// the soil layers: the p-y curves measure the depth below the former, the
+// soil profile, the axial curves and the echo's ground surface take the
+// latter. One warning names the first row that differs, and how many do.
+void groundWarning(const InputSource& in) {
+  if (NLAYER < 1) return;
+  const bool plane = planeAnalysis();
+  const int n = std::min<int>(plane ? NPG2D : NPG, static_cast<int>(in.pileRowLine.size()));
+  int first = 0, count = 0;
+  for (int r = 1; r <= n; ++r) {
+    const double x = plane ? PGGEOM2D(r, 1) : PGGEOM(r, 1);
+    const double g = plane ? PGGEOM2D(r, 4) : PGGEOM(r, 6);
+    if (sameDepth(x + g, SLXTOP(1))) continue;
+    if (first == 0) first = r;
+    ++count;
+  }
+  if (first == 0) return;
+  const double x = plane ? PGGEOM2D(first, 1) : PGGEOM(first, 1);
+  const double g = plane ? PGGEOM2D(first, 4) : PGGEOM(first, 6);
+  std::string more;
+  if (count > 1)
+    more = " (AND " + std::to_string(count - 1) + " MORE PILE ROW" + (count > 2 ? "S)" : ")");
+  inputWarning("PILE ROW " + std::to_string(first) + ": GROUND " + numText(g) +
+                   " BELOW THE HEAD AT X = " + numText(x) +
+                   " IS NOT THE TOP OF THE SOIL LAYERS, X = " + numText(SLXTOP(1)),
+               "LINE " + std::to_string(in.pileRowLine[static_cast<std::size_t>(first) - 1]) +
+                   ": THE P-Y CURVES TAKE THE DEPTH BELOW X = " + numText(x + g) +
+                   ", THE SOIL LAYERS AND AXIAL CURVES BEGIN AT X = " + numText(SLXTOP(1)) + more);
+}
+
 bool readSoilLayers(InputSource& in) {
   if (!readHeader(in, 9)) return false;
   if (!readCount(in, NLAYER, 0, MXSLAYIN, {"NLAYER"})) return false;
@@ -509,6 +608,7 @@ bool readSoilLayers(InputSource& in) {
       if (!readList(in, l, {"SLVAL(%d, %d, 1..SLNVAL)", L, j})) return false;
     }
   }
+  groundWarning(in);
   return true;
 }
 
@@ -704,14 +804,8 @@ void leftoverLines() {
     std::string text = line.substr(0, kShown);
     for (char& ch : text)
       if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) >= 127) ch = '?';
-    for (int iu : {kRuntime, IUECHO}) {
-      writeLine(iu, "");
-      writeLine(iu, "     ** WARNING **  INPUT DATA FILE GOES ON AFTER ITS LAST SECTION; NOT READ");
-      writeLine(
-          iu, std::string(20, ' ') + "FROM LINE " + std::to_string(linesRead(IUINP)) + ": " + text);
-      writeLine(iu, "");
-    }
-    flushChannel(kRuntime);
+    inputWarning("INPUT DATA FILE GOES ON AFTER ITS LAST SECTION; NOT READ",
+                 "FROM LINE " + std::to_string(linesRead(IUINP)) + ": " + text);
     return;
   }
 }

@@ -26,6 +26,14 @@ std::string inputReport(const ListSource& src, int lineNo, std::string_view text
                   in.before, std::string(sectionName(in.before)).c_str());
     message += hint;
   }
+  // A load line that took its last values from the line after it, and a
+  // failure that follows in the load cases (or at the first line of the
+  // combinations, where the last case's rows end): most often that line is
+  // a value short.
+  const bool afterSpill = in.section == 3 || (in.section == 4 && lineNo <= in.firstLine);
+  if (in.spillLine > 0 && lineNo > in.spillLine && afterSpill)
+    message += "; LINE " + std::to_string(in.spillLine) + ", " + in.spillWhat +
+               ", TOOK ITS LAST VALUES FROM THE LINE AFTER IT: A VALUE MAY BE MISSING THERE";
   writeLine(IURUN, message);
   flushChannel(IURUN);
   return message;

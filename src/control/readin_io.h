@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/listread.h"
 
@@ -29,6 +31,15 @@ struct InputSource : ListSource {
   // count was too small (the row's first line taken for the header).
   int before = 0;
   int firstLine = 0;
+  // The last load line of the load cases that took values from the line
+  // after it (0 none) and its name: a line one value short takes the next
+  // line's first value, and the read fails lines later. A failure that
+  // follows in the load cases names it.
+  int spillLine = 0;
+  std::string spillWhat;
+  // The line of each pile row's geometry (the line that ends the row), for
+  // the warnings that compare it with sections read later.
+  std::vector<int> pileRowLine;
   InputSource();
 };
 

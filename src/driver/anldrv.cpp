@@ -812,7 +812,15 @@ bool plateInputValid(int& ISTAT) {
   };
   std::string why;
   if (!PLFILECHK(why)) return refused(ST_PLFILE, "", {why});
-  if (KPLATE == 2) return PLDECKFITS(why) || refused(ST_PLCAP, "", {why});
+  if (KPLATE == 2) {
+    if (!PLDECKFITS(why)) return refused(ST_PLCAP, "", {why});
+    // A plate the analysing run would refuse is refused by the run that
+    // writes its deck, in the same words.
+    std::string deck;
+    if (!PLDECKMATERIAL(deck, why))
+      return refused(ST_PLDECK, "PLATE INPUT DECK \"" + deck + "\": ", {why});
+    return true;
+  }
   const PlateOutcome o = PLDECKCHK();
   if (o.status == 0) return true;
   // A plate file the run writes that did not take its records: the write

@@ -249,13 +249,16 @@ int main(int argc, char** argv) {
   }
   // The host itself may meet the memory limit that ended the run (or finds
   // none left before it): it then names the status alone, never aborts.
+  // The runtime file's name as the user reaches it is made here too, so
+  // that the host can name it when it finds no storage after the run.
   std::vector<std::string> names;
-  std::string rt;
+  std::string rt, rtShown;
   FileState before;
   try {
     names = namesLines();
     rt = lineOf(names, 10);
     before = fileState(rt);
+    rtShown = fromCaller(dir, rt);
   } catch (...) {
   }
   const int status = IKORVA(KORVA_REQUEST_RUN);
@@ -312,7 +315,21 @@ int main(int argc, char** argv) {
                      status);
       }
     } catch (...) {
-      std::fprintf(stderr, "korva: analysis ended with status %d\n", status);
+      // No storage left to quote the runtime file: the status still comes
+      // with where its reason is written (and, for the engine's own failure,
+      // the reason, which is always the same).
+      const char* reason = status == KORVA_STATUS_ENGINE_FAILURE
+                               ? " (the engine could not go on: out of memory or an internal error)"
+                               : "";
+      if (status != KORVA_STATUS_DIRECTORY_IN_USE && !rtShown.empty() &&
+          writtenByRun(before, fileState(rt)))
+        std::fprintf(stderr, "korva: analysis ended with status %d%s; see the runtime file %s\n",
+                     status, reason, rtShown.c_str());
+      else
+        std::fprintf(stderr,
+                     "korva: analysis ended with status %d%s; see the message above on standard "
+                     "error\n",
+                     status, reason);
     }
   }
   // Exit codes are 8 bits wide: a status that would read as 0 there exits as 1.

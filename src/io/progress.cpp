@@ -8,8 +8,11 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/runnames.h"
+#include "model/estimation.h"
+#include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
+#include "model/working.h"
 
 namespace korva {
 
@@ -117,6 +120,24 @@ void writeProgress(std::initializer_list<std::string_view> records) {
   writeLine(IURUN, " **** WARNING **** " + named +
                        " DOES NOT TAKE THE PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM");
   flushChannel(IURUN);
+}
+
+void capProgress(int KIND, int ISTEP, double TCUR, int ITER, bool plane) {
+  const bool comb = KIND == 1;
+  const std::string head =
+      std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") + fI(ICASE, 3) +
+      "/" + fI(comb ? NCOMB : NLCASE, 3) + " (" + fI(NTHUSE(1), 2) + "/" + fI(NMAXTH, 2) +
+      " proc.)";
+  const std::string tail = " STEP:" + fI(ISTEP, 5) + " TCUR:";
+  std::string r2;
+  if (NESTPT == 1 || IDOF == NESTPT) {
+    r2 = tail + fF(TCUR, 10, 4);
+  } else {
+    const bool trial = plane && KTGT == 1;
+    const std::string tcur = plane && !trial ? fF(TCUR, 10, 4) : fF(TCUR, 9, 3);
+    r2 = (trial ? " POINT:" : " DOF:") + fI(IDOF, 3) + "/" + fI(NREC, 3) + tail + tcur;
+  }
+  writeProgress({head, r2 + " ITERATION:" + fI(ITER, 5), ""});
 }
 
 std::string exeTimeLine(double T) {

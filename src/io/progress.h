@@ -31,6 +31,15 @@ int pollStopRequest();
 // runtime file, and none counts as a lost report record (RUNFILECHK).
 void writeProgress(std::initializer_list<std::string_view> records);
 
+// Progress message of an iteration of the cap, rigid or plate: the case (KIND 0) or combination
+// (KIND 1) being solved with the thread counts, then the step, load factor
+// and iteration; without estimation, and for the analysis under the total
+// load, the plain form, else the estimation point IDOF and its level NREC.
+// plane: the plane message names a trial of the target search (KTGT 1)
+// "POINT" with the load factor in F9.3 and another point "DOF" in F10.4,
+// where the three-dimensional one names every point "DOF" in F9.3.
+void capProgress(int KIND, int ISTEP, double TCUR, int ITER, bool plane);
+
 // The first integer of a list-directed read of text, as the run-time library
 // takes it: leading blanks and empty lines skipped, the value ended by a
 // blank, comma, slash or the line end, "r*v" a repeated value. False when the

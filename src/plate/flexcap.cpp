@@ -80,6 +80,8 @@ void FLEXCAP(const double F6[6], int& ISTAT) {
     ISTAT = ST_STOP;
   else if (o.status != 0)
     warning(reason(o));
+  else
+    writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
 }
 
 }  // namespace korva

@@ -12,6 +12,7 @@
 #include "io/progress.h"
 #include "model/analysis.h"
 #include "model/loadlevel.h"
+#include "model/working.h"
 #include "pile/node2d.h"
 #include "plate/frsolv.h"
 #include "plate/pldeck.h"
@@ -150,8 +151,10 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   s.TTRACE += omp_get_wtime() - t0;
   VECSET(A.TSDIS, ntotv, 0.0);
   for (;;) {
-    // The front end's stop request, polled at every iteration as the cap
-    // solution polls it: a plate run stops within one iteration.
+    // The front end sees the step and iteration of the plate as it sees the
+    // rigid cap's, and may ask to stop: a plate run stops within one
+    // iteration.
+    capProgress(ICOMB != 0 ? 1 : 0, s.ISTEP, s.TCUR, s.ITER + 1, false);
     if (pollStopRequest() == STOPREQ) {
       status = PLST_STOP;
       return Attempt::Error;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/input.h"
 #include "model/working.h"
 #include "plate/pldata.h"
+#include "plate/plinput.h"
 #include "plate/pllist.h"
 
 namespace korva {
@@ -178,6 +180,10 @@ std::string pileRecord(int p) {
   return s;
 }
 
+// The material record of both decks: Young modulus, Poisson's ratio and
+// thickness, E13.5 each.
+std::string materialRecord() { return fE(PLE, 13, 5) + fE(PLNU, 13, 5) + fE(XX, 13, 5); }
+
 std::string steppingRecord() {
   return fF(TOLDEF, 10, 4) + fF(0.0, 10, 4) + fF(1.0, 10, 4) + fF(TOLROT, 10, 4) + fI(MAXITF, 10) +
          fE(TOLCAP, 13, 5);
@@ -252,6 +258,19 @@ bool PLDECKFITS(std::string& WHY) {
   return true;
 }
 
+bool PLDECKMATERIAL(std::string& DECKNM, std::string& WHY) {
+  const std::string fault =
+      plateModulusFault(std::strtod(materialRecord().substr(0, 13).c_str(), nullptr));
+  PlateNames n;
+  std::string names;
+  // Names.dat that gives no deck name: the decks are not written either,
+  // and their writer says why.
+  if (fault.empty() || !readPlateNames(n, names)) return true;
+  DECKNM = n.deck;
+  WHY = "MATERIAL ENTRY 1: " + fault;
+  return false;
+}
+
 bool PLDECK(const double F6[6], std::string& WHAT) {
   std::string deck, key;
   if (!PLDECKFITS(WHAT) || !PLFILES(deck, key, WHAT)) return false;
@@ -291,7 +310,7 @@ bool PLDECK(const double F6[6], std::string& WHAT) {
   }
   textLine(IUPKWD, "END_NODE_DATA");
   textLine(IUPKWD, "MATERIAL_DATA");
-  const std::string mat = fE(PLE, 13, 5) + fE(PLNU, 13, 5) + fE(XX, 13, 5);
+  const std::string mat = materialRecord();
   writeLine(IUPDECK, fI(1, 8) + mat);
   writeLine(IUPKWD, "*    ALL" + mat);
   textLine(IUPKWD, "END_MATERIAL_DATA");

@@ -59,6 +59,12 @@ bool PLFILES(std::string& DECKNM, std::string& KEYNM, std::string& WHAT);
 constexpr double PLMINSPACE = 1.0E-3;
 bool PLDECKFITS(std::string& WHY);
 
+// The plate's material as the decks write it (PLE to the five decimals of
+// their field) against the group's piles, as the run that analyses the deck
+// will check it (plateModulusFault): false, DECKNM the plate input deck to
+// be written and WHY the words of that check, when the plate equations
+// could not carry it.
+bool PLDECKMATERIAL(std::string& DECKNM, std::string& WHY);
 // The plate model of the cap for the cap load F6 at the origin (X force, Y
 // and Z forces, moments about X, Y and Z, units of the input): NPLX x NPLY
 // eight-node elements over the cap length YY (x) and the cap width ZZINP

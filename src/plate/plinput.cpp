@@ -56,6 +56,12 @@ constexpr double kStiffPlate = 1.0E+5;
 // solved, 1.0E-12 stopped at 0.28 of the load and less below).
 constexpr double kSoftPlate = 1.0E-10;
 
+// Pile springs that are not the piles of the input: most often a deck that
+// a run of another input (or of this one before its piles changed) wrote.
+constexpr const char* kOtherInput =
+    "; A DECK WRITTEN FOR ANOTHER INPUT: RUN THIS INPUT WITH KPLATE = 2 (THE FOURTH VALUE OF THE "
+    "CONTROL LINE) TO WRITE ITS DECK AGAIN";
+
 std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
   const std::string msg =
       "LINE " + std::to_string(lineNo) + " OF THE PLATE DECK: " + std::string(text);
@@ -102,7 +108,7 @@ int springsAtPiles(int count, const Tab2<double>& POS, const Tab2<double>& COORD
                   std::to_string(r) + " AT X = " + numText(POS(1, r)) +
                   ", Y = " + numText(POS(2, r)) + " IS NOT AT THE HEAD OF PILE " +
                   std::to_string(r) + " (X = " + numText(hx) + ", Y = " + numText(hy) +
-                  "): ONE SPRING A PILE, AT ITS HEAD, IN THE ORDER OF THE PILES");
+                  "): ONE SPRING A PILE, AT ITS HEAD, IN THE ORDER OF THE PILES" + kOtherInput);
   }
   return 0;
 }
@@ -219,6 +225,25 @@ PileModuli pileModuli() {
   return e;
 }
 
+}  // namespace
+
+std::string plateModulusFault(double E) {
+  const PileModuli piles = pileModuli();
+  if (piles.lo > 0.0 && E > kStiffPlate * piles.lo)
+    return "YOUNG MODULUS " + numText(E) + " IS MORE THAN 1.0E+5 TIMES THAT OF THE PILES (" +
+           numText(piles.lo) +
+           "): THE PLATE'S EQUATIONS WOULD LOSE THE PILE SPRINGS TO ROUNDING; A CAP "
+           "THAT STIFF IS THE RIGID CAP (KPLATE 0)";
+  if (piles.hi > 0.0 && E < kSoftPlate * piles.hi)
+    return "YOUNG MODULUS " + numText(E) + " IS LESS THAN 1.0E-10 TIMES THAT OF THE PILES (" +
+           numText(piles.hi) +
+           "): THE PLATE'S EQUATIONS WOULD LOSE ITS OWN STIFFNESS TO ROUNDING BESIDE THE "
+           "PILE SPRINGS";
+  return std::string();
+}
+
+namespace {
+
 int readMaterials(DeckSource& in, PlateArrays& A) {
   const PlateControl& c = PLCTL;
   wrHeading({"  MATERIAL PROPERTIES",
@@ -241,17 +266,7 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     if (t < kThinPlate * size)
       return refuse(what + "THICKNESS " + numText(t) + " IS BELOW 1.0E-3 OF THE PLATE'S SIZE " +
                     numText(size) + ": TOO THIN TO CARRY BENDING");
-    const PileModuli piles = pileModuli();
-    if (piles.lo > 0.0 && E > kStiffPlate * piles.lo)
-      return refuse(what + "YOUNG MODULUS " + numText(E) + " IS MORE THAN 1.0E+5 TIMES THAT OF " +
-                    "THE PILES (" + numText(piles.lo) +
-                    "): THE PLATE'S EQUATIONS WOULD LOSE THE PILE SPRINGS TO ROUNDING; A CAP "
-                    "THAT STIFF IS THE RIGID CAP (KPLATE 0)");
-    if (piles.hi > 0.0 && E < kSoftPlate * piles.hi)
-      return refuse(what + "YOUNG MODULUS " + numText(E) + " IS LESS THAN 1.0E-10 TIMES THAT OF " +
-                    "THE PILES (" + numText(piles.hi) +
-                    "): THE PLATE'S EQUATIONS WOULD LOSE ITS OWN STIFFNESS TO ROUNDING BESIDE THE "
-                    "PILE SPRINGS");
+    if (const std::string fault = plateModulusFault(E); !fault.empty()) return refuse(what + fault);
     A.PROPS(1, m) = E;
     A.PROPS(2, m) = nu;
     A.PROPS(3, m) = t;
@@ -437,7 +452,7 @@ int stepAndPiles() {
                   " PILE SPRINGS OF THE DECK: THE PLATE WOULD REST ON NO PILE");
   if (c.NCTSTI != NPILES)
     return refuse("COUNT RECORD: NCTSTI = " + std::to_string(c.NCTSTI) + " PILE SPRINGS FOR " +
-                  std::to_string(NPILES) + " PILES, ONE A PILE");
+                  std::to_string(NPILES) + " PILES, ONE A PILE" + kOtherInput);
   return 0;
 }
 

@@ -22,6 +22,8 @@
 // the listing, and the status PLST_DECK ends the plate run.
 #pragma once
 
+#include <string>
+
 #include "io/listread.h"
 #include "plate/pldata.h"
 
@@ -49,6 +51,10 @@ int checkControls();
 // run may take.
 bool countsTooLarge(const PlateControl& c);
 
+// A plate of Young modulus E that the plate equations cannot carry on the
+// group's piles (far stiffer or far softer than the piles' sections): the
+// reason in words, or empty when they can.
+std::string plateModulusFault(double E);
 // The plate's size: the larger of the extents of its nodes (COORD) along x
 // and along y.
 double PLSIZE(const Tab2<double>& COORD);

@@ -14,6 +14,7 @@
 #include "driver/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/progress.h"
 #include "io/status.h"
 #include "io/writers.h"
 #include "lateral/pile2d_fixture.h"

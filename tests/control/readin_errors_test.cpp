@@ -230,3 +230,104 @@ TEST(ReadinEnd, WarningOnTheRuntimeAndEchoFilesOfAWholeRun) {
   EXPECT_NE(r["run"].find(warning), std::string::npos) << r["run"];
   EXPECT_NE(r["echo"].find(warning), std::string::npos) << r["echo"];
 }
+
+// Decks that read well but rarely mean what they say run as before, with a
+// warning on the runtime file and the echo naming the line and what the
+// analysis makes of it: pile sections that stop above the tip or leave a gap
+// (space example: property 1, sections 0-6 and 6-18 m, section 2 on line
+// 68), pile rows whose head + GROUND is not the top of the soil layers (row
+// 1's geometry on line 53; the plane example's on line 49), a smallest plate
+// increment above the increment of a case whose decks are written (the
+// flexible-cap deck of the plate tests, the case's tolerances on line 14).
+// Within the reader's tolerance of a millionth, or where the values do not
+// play those roles, nothing is said. A load line a value short is named by
+// the failure that follows it.
+TEST(ReadinWarnings, DecksThatRarelyMeanWhatTheySayAreNamedAndRun) {
+  const auto file = [](const char* path) {
+    return korva::testing::RunDir::read(std::string(KORVA_SOURCE_DIR) + "/" + path);
+  };
+  const std::string space = file("examples/space/input.dat"),
+                    plane = file("examples/plane/input.dat");
+  std::string softcap = file("tests/plate/decks/softcap.dat");
+  softcap[softcap.find("\n1 3 0 ") + 7] = '2';
+  const auto edit = [](std::string deck, const std::string& a, const std::string& b,
+                       bool all = false) {
+    for (std::size_t at = deck.find(a); at != std::string::npos; at = deck.find(a, at + b.size())) {
+      deck.replace(at, a.size(), b);
+      if (!all) break;
+    }
+    return deck;
+  };
+  const std::string rigid =
+      edit(edit(softcap, "\n1 3 0 2 ", "\n1 3 0 0 "), "0.0 0.0 4 4 3.6E6 0.2\n", "");
+  const struct {
+    const char* name;
+    std::string deck;
+    int status;
+    const char* head;  // the warning's first line; nullptr: no warning of the kind in line
+    const char* line;  // its second line; with no head, the warnings that must not stand
+  } rows[] = {
+      {"last section above the tip", edit(space, "6.0 18.0 2 2.0E8", "6.0 15.0 2 2.0E8"), 0,
+       "PILE PROPERTY 1: THE LAST SECTION ENDS AT 15, ABOVE THE PILE TIP AT PPLEN = 18",
+       "LINE 68: THE PILE BELOW IT IS TAKEN AS THE BOTTOM OF SECTION 2"},
+      {"a gap between two sections", edit(space, "6.0 18.0 2 2.0E8", "6.6 18.0 2 2.0E8"), 0,
+       "PILE PROPERTY 1: SECTION 2 BEGINS AT 6.6, BELOW THE END OF SECTION 1 AT 6",
+       "LINE 68: THE GAP TAKES THE CROSS SECTION OF SECTION 2 AND THE MODULUS OF SECTION 1"},
+      {"last section 1E-7 short of 18 m", edit(space, "6.0 18.0 2 2.0E8", "6.0 17.9999999 2 2.0E8"),
+       0, nullptr, "PILE PROPERTY"},
+      {"GROUND 1.5 m on every row, soil from X = 0",
+       edit(space, " 0.0 90.0 0.0\n", " 0.0 90.0 1.5\n", true), 0,
+       "PILE ROW 1: GROUND 1.5 BELOW THE HEAD AT X = 0 IS NOT THE TOP OF THE SOIL LAYERS, X = 0",
+       "LINE 53: THE P-Y CURVES TAKE THE DEPTH BELOW X = 1.5, THE SOIL LAYERS AND AXIAL CURVES "
+       "BEGIN AT X = 0 (AND 3 MORE PILE ROWS)"},
+      {"GROUND of one plane row", edit(plane, "0.0 -36.0 0.0 0.0", "0.0 -36.0 0.0 12.0"), 0,
+       "PILE ROW 1: GROUND 12 BELOW THE HEAD AT X = 0 IS NOT THE TOP OF THE SOIL LAYERS, X = 0",
+       "LINE 49: THE P-Y CURVES TAKE THE DEPTH BELOW X = 12, THE SOIL LAYERS AND AXIAL CURVES "
+       "BEGIN AT X = 0\n"},
+      {"plate increments swapped",
+       edit(softcap, "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.01 0.25 0 0"), 0,
+       "LOAD CASE 1: THE SMALLEST PLATE INCREMENT (TOLROT) 0.25 IS ABOVE THE PLATE INCREMENT "
+       "(TOLDEF) 0.01",
+       "LINE 14: A PLATE STEP THAT FAILS IS NOT HALVED; THE PLATE RUN ENDS AT IT"},
+      {"the same tolerances of a rigid cap",
+       edit(rigid, "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.01 0.25 0 0"), 0, nullptr, "LOAD CASE"},
+      {"the examples", space, 0, nullptr, ""},
+      {"", plane, 0, nullptr, ""},
+  };
+  for (const auto& r : rows) {
+    const auto out = korva::testing::runWhole(r.deck, "readinwarn");
+    EXPECT_EQ(out.status, r.status) << r.name << "\n" << out["run"];
+    for (const char* ext : {"run", "echo"}) {
+      const std::string& t = out[ext];
+      if (!r.head) {
+        for (const char* h : {"PILE PROPERTY", "PILE ROW", "LOAD CASE", "LOAD COMBINATION"})
+          if (std::string(h).rfind(r.line, 0) == 0) {
+            EXPECT_EQ(t.find(std::string("** WARNING **  ") + h), std::string::npos)
+                << r.name << " " << ext << "\n"
+                << t;
+          }
+        continue;
+      }
+      const std::string block =
+          "\n     ** WARNING **  " + std::string(r.head) + "\n" + std::string(20, ' ') + r.line;
+      EXPECT_NE(t.find(block), std::string::npos) << r.name << " " << ext << "\n" << t;
+    }
+  }
+}
+
+// A load line a value short takes the first value of the line after it (the
+// count of distributed loads), and the case's later lines are read one line
+// early: the failure, lines later, names the short line.
+TEST(ReadinWarnings, LoadLineAValueShortIsNamedByTheFailureAfterIt) {
+  std::string deck =
+      korva::testing::RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
+  const std::string load = "2000.0 150.0 0.0 80.0 0.0 0.0 0.0 0.0 0.0";
+  deck.replace(deck.find(load), load.size(), "2000.0 150.0 0.0 80.0 0.0 0.0 0.0 0.0");
+  const auto out = korva::testing::runWhole(deck, "readinshort");
+  EXPECT_EQ(out.status, ST_INVALUE);
+  EXPECT_NE(out["run"].find("LINE 21: INTEGER EXPECTED AS VALUE 1 OF LCCTRL(2, 1..7), FOUND "
+                            "\"1.0E-5\"; LINE 17, LCCONC(1, 1, 1..9), TOOK ITS LAST VALUES FROM "
+                            "THE LINE AFTER IT: A VALUE MAY BE MISSING THERE\n"),
+            std::string::npos)
+      << out["run"];
+}

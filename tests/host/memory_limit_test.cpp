@@ -3,9 +3,12 @@
 // the process ends with the status of a whole run (0) or with the engine's
 // failure status and the end-of-run lines saying so (on the runtime file, or
 // on standard error when the run ended before that file was open), never on
-// a signal. Loading the library takes storage for its tables; a process that
-// has none for them still loads it. The address sanitizer reserves far more
-// address space than any limit here: not under it.
+// a signal, and the host's last line names where the reason is written (the
+// runtime file, or the message above it), also when the host finds no
+// storage left to quote the file. Loading the library takes storage for its
+// tables; a process that has none for them still loads it. The limits go by
+// one megabyte: the host's own window at the memory limit is about one wide. The address sanitizer
+// reserves far more address space than any limit here: not under it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -34,7 +37,7 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
   const std::string message =
       "     THE ENGINE COULD NOT GO ON: OUT OF MEMORY OR AN INTERNAL ERROR\n";
   int completed = 0, refused = 0;
-  for (int mb = 8; mb <= 48; mb += 4) {
+  for (int mb = 8; mb <= 48; ++mb) {
     std::filesystem::remove("plane.run");
     const int status = hostWithin(mb, 60);
     const std::string err = d.read("err.txt");
@@ -61,6 +64,11 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
     }
     EXPECT_EQ(code, KORVA_STATUS_ENGINE_FAILURE) << mb << " MB\n" << err;
     ++refused;
+    const bool namesRuntime = err.find("; see the runtime file plane.run") != std::string::npos;
+    EXPECT_TRUE(namesRuntime ||
+                err.find("; see the message above on standard error\n") != std::string::npos)
+        << mb << " MB\n"
+        << err;
     // The end-of-run lines: the status message, then the execution time on
     // the runtime file; on standard error when the run ended before it.
     const bool onRuntime = run.find(message + "     Execution Time    :") != std::string::npos;

@@ -47,7 +47,8 @@ TEST(FlexibleCap, OtherOptionsAnalyseTheDeckAtEveryCase) {
   // The deck under the .pdk name (here given by the user) is analysed for
   // the case and again for the combination; each time the plot output file
   // takes KFSTIF and (NPILES, 1, IUNITS), and the results and summary files
-  // the two headings; no warning, no status line.
+  // the two headings; no warning; each solution its status line, and the
+  // progress file the plate's last step and iteration of the combination.
   PlateRunDir run("flexrun");
   project(3);
   run.writeDeck(squareDeck().text());
@@ -68,14 +69,19 @@ TEST(FlexibleCap, OtherOptionsAnalyseTheDeckAtEveryCase) {
   }
   const std::string records = ldInt(0) + "\n" + ldInt(0) + ldInt(1) + ldInt(1) + "\n";
   EXPECT_EQ(plot, records + records);
-  EXPECT_EQ(PlateRunDir::read(kNames[6]), "");
+  EXPECT_EQ(PlateRunDir::read(kNames[6]), "    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
+  const std::vector<std::string> progress = lines(PlateRunDir::read(kNames[8]));
+  ASSERT_EQ(progress.size(), 3u);
+  EXPECT_EQ(progress[0].rfind("- ANALYSIS FOR LOAD COMB   1/", 0), 0u) << progress[0];
+  EXPECT_EQ(progress[1].rfind(" STEP:    2 TCUR:    1.0000 ITERATION:    ", 0), 0u) << progress[1];
   EXPECT_EQ(lines(PlateRunDir::read(stepsName())).back(), "END_STEP_DATA");
 }
 
 TEST(FlexibleCap, FailingPlateWarnsNamingTheCaseAndTheRunGoesOn) {
   // A refused deck for load case 2, a missing deck for combination 1, a
   // good deck for combination 2: a warning block naming each failed case on
-  // the results and runtime files with status line 3, then a solved plate.
+  // the results and runtime files with status line 3, then a solved plate
+  // with status line 1.
   PlateRunDir run("flexwarn");
   project(1);
   DeckText bad = squareDeck();
@@ -105,7 +111,8 @@ TEST(FlexibleCap, FailingPlateWarnsNamingTheCaseAndTheRunGoesOn) {
     EXPECT_EQ(occurrences(t, "** WARNING **"), 2);
   }
   EXPECT_EQ(PlateRunDir::read(kNames[6]),
-            "    3 NO CONVERGENCE ON PILE CAP\n    3 NO CONVERGENCE ON PILE CAP\n");
+            "    3 NO CONVERGENCE ON PILE CAP\n    3 NO CONVERGENCE ON PILE CAP\n"
+            "    1 ANALYSIS COMPLETED\n");
   const std::string steps = PlateRunDir::read(stepsName());
   EXPECT_NE(steps.find("STEP       2"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "io/files.h"
 #include "model/input.h"
 #include "model/reset.h"
+#include "model/run.h"
 #include "model/working.h"
 #include "plate/pldeck.h"
 #include "support/golden.h"
@@ -34,7 +35,7 @@ inline std::string traceFile() { return kNames[1] + ".ptrc"; }
 
 // A run directory entered for the life of the object, fresh tables, and the
 // report files of the main run open (results, summary, plot output, runtime,
-// computation status). The destructor closes every channel.
+// computation status) and the progress file named. The destructor closes every channel.
 struct PlateRunDir {
   korva::testing::RunDir dir;
   explicit PlateRunDir(const std::string& tag) : dir(tag) {
@@ -43,6 +44,7 @@ struct PlateRunDir {
     for (auto [iu, line] : {std::pair{IUOUT, 2}, std::pair{IUSUM, 3}, std::pair{IUPLOT, 4},
                             std::pair{IURUN, 5}, std::pair{IUSTAT, 6}})
       openChannel(iu, kNames[line]);
+    FNPROG.set(kNames[8]);
   }
   ~PlateRunDir() { closeAllChannels(); }
   PlateRunDir(const PlateRunDir&) = delete;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "control/stages.h"
 #include "io/status.h"
@@ -83,7 +84,11 @@ TEST(FlexibleCapRun, DecksOfOneRunAreAnalysedByTheNextAtEveryCase) {
     const std::string out = RunDir::read(kNames[2]);
     EXPECT_EQ(occurrences(out, "* TABLE I *   COMPUTATION ON INDIVIDUAL PILE"), 3);
     EXPECT_EQ(occurrences(out, "** WARNING **  FLEXIBLE PILE CAP"), 0) << out;
-    EXPECT_EQ(RunDir::read(kNames[6]).find("NO CONVERGENCE ON PILE CAP"), std::string::npos);
+    // Each case and the combination: the solution and its outcome, solved.
+    const std::string stat = RunDir::read(kNames[6]);
+    EXPECT_EQ(occurrences(stat, "      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n"), 3)
+        << stat;
+    EXPECT_EQ(stat.find("NO CONVERGENCE ON PILE CAP"), std::string::npos);
     const std::string steps = RunDir::read(stepsName());
     EXPECT_EQ(lines(steps).back(), "END_STEP_DATA");
     EXPECT_GE(occurrences(steps, "\nSTEP "), 1);
@@ -271,7 +276,10 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
        deckLine + "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 21.213"},
       {"a spring count below the piles (NCTSTI 3)", [](std::string& d) { setCount(d, 15, 3); },
        korva::ST_PLDECK,
-       deckLine + "COUNT RECORD: NCTSTI = 3 PILE SPRINGS FOR 4 PILES, ONE A PILE\n"},
+       deckLine +
+           "COUNT RECORD: NCTSTI = 3 PILE SPRINGS FOR 4 PILES, ONE A PILE; A DECK WRITTEN FOR "
+           "ANOTHER INPUT: RUN THIS INPUT WITH KPLATE = 2 (THE FOURTH VALUE OF THE CONTROL "
+           "LINE) TO WRITE ITS DECK AGAIN\n"},
       {"a node record twice",
        [](std::string& d) { d.insert(lineStart(d, kNode1 + 3), lineOf(d, kNode1) + "\n"); },
        korva::ST_PLDECK, deckLine + "NODE ENTRY 4: NODE 1 IS GIVEN TWICE (ALSO BY NODE ENTRY 1)\n"},
@@ -396,8 +404,8 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
   // KPLATE = 2: a cap whose node coordinates do not fit the decks' F12.4
   // (a 1E20 cap would write asterisks no run can read back), nodes closer
   // than the decks' four decimals keep, a plate increment above the final
-  // level 1.0 (a deck of no step), a smallest increment beyond F10.4. No
-  // deck is written.
+  // level 1.0 (a deck of no step), a smallest increment beyond F10.4, a
+  // plate the deck's reader would refuse. No deck is written.
   struct Row {
     const char* kind;
     std::string from, to;
@@ -418,6 +426,11 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
       {"a smallest increment of 1E5", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.25 1.0E5 0 0",
        korva::ST_PLSTEPMAX,
        "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)"},
+      // The plate the analysing run would refuse, in its words.
+      {"a plate 1.5E+5 times stiffer than its piles", "0.0 0.0 4 4 3.6E6 0.2",
+       "0.0 0.0 4 4 4.5E12 0.2", korva::ST_PLDECK,
+       " *** INPUT DATA ERROR: PLATE INPUT DECK \"input.dat.pdk\": MATERIAL ENTRY 1: YOUNG MODULUS "
+       "0.45000E+13 IS MORE THAN 1.0E+5 TIMES THAT OF THE PILES ("},
   };
   for (const Row& r : rows) {
     RunDir dir("plcapfit");
@@ -616,7 +629,8 @@ TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
   // from another thread once the plate's step results reach the disk, and
   // the run ends with status 4 at once (the plate polls at every
   // iteration), far short of the last step and without its final pile
-  // pass.
+  // pass. The progress file holds the plate's step and iteration that the
+  // request ended.
   RunDir dir("plstop");
   RunDir::writeNames(kNames);
   ASSERT_EQ(run(softcap('2', "2 1 1.0 0 0.0001 0.0001 0 0")), 0) << RunDir::read(kNames[5]);
@@ -642,6 +656,17 @@ TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
   EXPECT_GE(occurrences(steps, "\nSTEP "), 1);
   EXPECT_LT(occurrences(steps, "\nSTEP "), 10001);
   EXPECT_EQ(RunDir::read(kNames[2]).find("** WARNING **"), std::string::npos);
+  const std::vector<std::string> progress = lines(RunDir::read(kNames[8]));
+  ASSERT_EQ(progress.size(), 3u);
+  EXPECT_EQ(progress[0].rfind("- ANALYSIS FOR LOAD CASE   1/  1 (", 0), 0u) << progress[0];
+  int step = 0, iter = 0;
+  double tcur = 0.0;
+  ASSERT_EQ(std::sscanf(progress[1].c_str(), " STEP:%d TCUR:%lf ITERATION:%d", &step, &tcur, &iter),
+            3)
+      << progress[1];
+  EXPECT_GE(step, 1);
+  EXPECT_NEAR(tcur, 1.0E-4 * step, 1.0E-9);
+  EXPECT_GE(iter, 1);
 }
 
 }  // namespace
