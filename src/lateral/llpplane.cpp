@@ -191,6 +191,10 @@ void llpMovementLoad(LlpPlane& pl, const NodeArray& ES, const NodeArray& sm, int
   for (int p = LLPHEAD; p <= tip; ++p) pl.W[p] = pl.W0[p] + ES[p] * sm[p];
 }
 
+void llpMovementReaction(LlpPlane& pl, const NodeArray& Es, const NodeArray& sm, int tip) {
+  for (int p = LLPHEAD; p <= tip; ++p) pl.s[p] = Es[p] * (pl.y[p] - sm[p]);
+}
+
 void llpAxialForce(NodeArray& P, int ipile, double PAX, const NodeArray& PXNOD, int tip) {
   if (KAXVAR == 1 && ILSCRV(ipile) <= 0) {
     for (int p = LLPHEAD; p <= tip; ++p) P[p] = PXNOD[p];

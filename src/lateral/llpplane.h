@@ -25,6 +25,7 @@ struct LlpPlane {
   NodeArray W, W0;       // load per length of the solve; the distributed load as set up
   NodeArray a, b, c;     // reduced rows: y(p) = a(p) + b(p) y(p + 1) + c(p) y(p + 2)
   NodeArray S, M, V, s;  // slope, moment, shear, soil reaction Es y of a closed solve
+                         // (Es (y - sm) under soil movement once printed)
 };
 
 // Arrays exchanged with the p-y routines: secant moduli ES returned, soil
@@ -77,6 +78,13 @@ bool llpSoilModuli(int ipile, int ip, bool userCurves, const NodeArray& defl, Ll
 // Load of the solve with soil movement: the distributed load plus the node's
 // secant modulus times its soil movement sm.
 void llpMovementLoad(LlpPlane& pl, const NodeArray& ES, const NodeArray& sm, int tip);
+
+// Soil reaction of a closed solve whose load carried the soil movement sm
+// of the nodes (llpMovementLoad): the p-y spring acts on the deflection
+// relative to the soil, s = Es (y - sm), with the sign of that relative
+// deflection as Es y has without movement, so that the reactions and the
+// distributed load W0 sum to the head shear as they do without movement.
+void llpMovementReaction(LlpPlane& pl, const NodeArray& Es, const NodeArray& sm, int tip);
 
 // Axial force of the solve from the imaginary node above the head to the two
 // below the tip: PAX, or with the axial variation of a pile on a generated

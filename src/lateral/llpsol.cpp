@@ -52,9 +52,16 @@ void pack(PileBlock& block, int p, const double (&v)[NQUANT]) {
 }
 
 void printPass(Llp3dWork& w, int ipile, int ip, int n, double PAX, const double FLOC[6],
-               const Vec6& UHEAD, const Mat6& RMAT, const NodeArray& ux, const NodeArray& px) {
+               const Vec6& UHEAD, const Mat6& RMAT, const NodeArray& ux, const NodeArray& px,
+               bool movementLoad) {
   const int tip = n + LLPHEAD;
   const bool alongPile = KAXVAR == 1 && ILSCRV(ipile) <= 0;
+  // Where the soil movement loaded the solve, the reaction of each plane acts
+  // on the deflection relative to the soil.
+  if (NJ2PT > 0 && movementLoad) {
+    llpMovementReaction(w.ly, w.Es, w.py.SMY, tip);
+    llpMovementReaction(w.lz, w.Es, w.py.SMZ, tip);
+  }
   w.block.fill(0.0);
   for (int p = LLPHEAD; p <= tip; ++p) {
     const double y = w.ly.y[p], z = w.lz.y[p];
@@ -62,15 +69,8 @@ void printPass(Llp3dWork& w, int ipile, int ip, int n, double PAX, const double 
     const NodeStress st =
         llpNodeStress(ipile, ip, XNODE(ipile, p - NODOFF), mY, mZ, vY, vZ, w.P[p], false);
     w.sig[p] = st.sig;
-    // With soil movement the reaction of the last p-y evaluation acts along
-    // the movement of the node's soil.
-    double sy = w.ly.s[p], sz = w.lz.s[p];
-    if (NJ2PT > 0 && (std::fabs(w.py.SMY[p]) > 0.0 || std::fabs(w.py.SMZ[p]) > 0.0)) {
-      const double sm = std::hypot(w.py.SMY[p], w.py.SMZ[p]);
-      sy = w.py.p[p] * w.py.SMY[p] / sm;
-      sz = w.py.p[p] * w.py.SMZ[p] / sm;
-    }
-    const double syz = NJ2PT > 0 ? w.py.p[p] : RSS2(sy, sz);
+    const double sy = w.ly.s[p], sz = w.lz.s[p];
+    const double syz = RSS2(sy, sz);
     const double a = alongPile ? ux[p] : 0.0;
     const double f = alongPile ? px[p] : PAX;
     double gx, gy, gz;
@@ -344,7 +344,7 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
     stiffnessPass(w, IPILE, n, h, PAX, TAX, UHEAD);
   } else {
     const double floc[6] = {PAX, VY, VZ, TAX, -MZ, MY};
-    printPass(w, IPILE, ip, n, PAX, floc, UHEAD, RMAT, UXNOD, PXNOD);
+    printPass(w, IPILE, ip, n, PAX, floc, UHEAD, RMAT, UXNOD, PXNOD, !userCurves);
   }
 }
 

@@ -66,7 +66,8 @@ void PACKPN2D(Llp2dWork& w, int n) {
 }
 
 void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double MHEAD,
-               const Vec3& UHEAD, const Mat3& T, const NodeArray& ux, const NodeArray& px) {
+               const Vec3& UHEAD, const Mat3& T, const NodeArray& ux, const NodeArray& px,
+               bool movementLoad) {
   const double beta = BATTER(ipile);
   const double cb = std::cos(beta), sb = std::sin(beta);
   const double fl[3] = {PAX, VHEAD, MHEAD};
@@ -92,9 +93,9 @@ void printPass(Llp2dWork& w, int ipile, int n, double PAX, double VHEAD, double 
   // Demand/capacity ratios are reported for combinations only.
   if (ICOMB == 0)
     for (int p = LLPHEAD; p <= n + LLPHEAD; ++p) w.rhoM[p] = w.rhoV[p] = 0.0;
-  // With soil movement the reaction is the p-y reaction itself, not Es y.
-  if (NJ2PT > 0)
-    for (int p = LLPHEAD; p <= n + LLPHEAD; ++p) w.pl.s[p] = w.py.p[p];
+  // Where the soil movement loaded the solve, the reaction acts on the
+  // deflection relative to the soil.
+  if (NJ2PT > 0 && movementLoad) llpMovementReaction(w.pl, w.Es, w.py.SMY, n + LLPHEAD);
   const bool alongPile = KAXVAR != 0 && ILSCRV(ipile) <= 0;
   for (int p = LLPHEAD; p <= n + LLPHEAD; ++p) {
     w.ax[p] = alongPile ? ux[p] : 0.0;
@@ -214,7 +215,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   if (KPASS == PASS_STIFF)
     stiffnessPass(w, IPILE, n, h, PAX, UHEAD);
   else
-    printPass(w, IPILE, n, PAX, VHEAD, MHEAD, UHEAD, T, UXNOD, PXNOD);
+    printPass(w, IPILE, n, PAX, VHEAD, MHEAD, UHEAD, T, UXNOD, PXNOD, !userCurves);
 }
 
 }  // namespace korva
