@@ -10,7 +10,7 @@
 // Each repetition times both kernels in processor time, call for call, and
 // reports floor_ratio = (solution per solve) / (floor per solve); the line
 // printed at the end gives the median over the repetitions (goal: at most
-// 1.5). ns_per_pyiter is the solution's time per p-y iteration (solve), and
+// 1.45). ns_per_pyiter is the solution's time per p-y iteration (solve), and
 // allocs_per_call the heap allocations inside the timed loop (goal: none).
 #include <benchmark/benchmark.h>
 
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::printf(
-      "floor_ratio, median of the repetitions (goal <= 1.5): soft clay %.3f, API sand %.3f\n",
+      "floor_ratio, median of the repetitions (goal <= 1.45): soft clay %.3f, API sand %.3f\n",
       bench::median(ratios[0]), bench::median(ratios[1]));
   benchmark::Shutdown();
   return 0;

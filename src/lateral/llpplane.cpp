@@ -155,6 +155,16 @@ bool llpClosed(const LlpPlane& pl, int tip, double tol) {
   return true;
 }
 
+bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol) {
+  if (it == 1) return false;
+  for (const LlpPlane* pl : planes)
+    if (!llpClosed(*pl, tip, TOLPIL)) return false;
+  if (!(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP) return true;
+  for (const LlpPlane* pl : planes)
+    if (!llpClosed(*pl, tip, tol)) return false;
+  return true;
+}
+
 double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h) {
   const int hd = LLPHEAD;
   const double h2 = h * h;

@@ -12,6 +12,8 @@
 // load per length in the sense of positive y; M = -R y'', V = P y' - dM/dx.
 #pragma once
 
+#include <initializer_list>
+
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -61,6 +63,16 @@ bool llpSolve(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, do
 
 // True when no real node moved by tol or more since the previous solve.
 bool llpClosed(const LlpPlane& pl, int tip, double tol);
+
+// The closure of a lateral pile solution after its solve number it (from 1)
+// of the bending planes given (the plane pile's one; the y and z planes of
+// the three-dimensional pile, which share the soil moduli and close
+// together): no real node of any plane moved by TOLPIL since the previous
+// solve, the first solve never closing, and where tol (length) is finer than
+// TOLPIL (above 0, below it) by tol either, for a caller whose own iteration
+// needs the head forces finer than TOLPIL gives them. At the last solve
+// allowed (MAXITLLP) a solution closed at TOLPIL stands as closed.
+bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol);
 
 // Slope, moment, shear and soil reaction of the closed solve; returns the
 // lateral head force: the trapezoid sum of the soil reactions less the loads

@@ -250,12 +250,6 @@ void keepMid(LlpMid& mid, const HeadForces& f) {
 bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PAX, bool userCurves,
                    double TOLFINE, LlpMid* MID, HeadForces& F, int& ISTAT) {
   int it = 1;
-  // Closed at TOLPIL and at tol: a tol that is no finer than TOLPIL, or the
-  // last solve allowed, asks nothing more.
-  auto closedAt = [&](double tol) {
-    return !(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP ||
-           (llpClosed(w.ly, tip, tol) && llpClosed(w.lz, tip, tol));
-  };
   bool midKept = MID == nullptr;
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
@@ -267,14 +261,13 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
       NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
     }
-    const bool closed = it != 1 && llpClosed(w.ly, tip, TOLPIL) && llpClosed(w.lz, tip, TOLPIL);
-    if (closed && !midKept && closedAt(MID->TOL)) {
+    if (!midKept && llpSolutionClosed({&w.ly, &w.lz}, tip, it, MID->TOL)) {
       HeadForces m;
       if (!headResponse(w, IPILE, it, tip, h, m)) return false;
       keepMid(*MID, m);
       midKept = true;
     }
-    if (closed && closedAt(TOLFINE)) break;
+    if (llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE)) break;
     if (++it > MAXITLLP) {
       llpNoClosure(IPILE, MAXITLLP);
       return false;

@@ -120,6 +120,77 @@ void stiffnessPass(const Llp2dWork& w, int ipile, int n, double h, double PAX, c
   }
 }
 
+// Soil movement along the plane (none across it) and the distributed load
+// of the case.
+void pileLoads(Llp2dWork& w, int IPILE, int ip) {
+  if (NJ2PT > 0) {
+    SMSETUP(IPILE);
+    SMNODY(IPILE, w.py.SMY);
+  }
+  if (NDLPT(IPILE) != 0) {
+    DLNODY(ip, IPILE, w.pl.W0);
+    w.pl.W = w.pl.W0;
+  }
+}
+
+// Starting moduli: user curves take the node's distance from the head;
+// otherwise the p-y curves at a deflection falling linearly from YTOP at
+// the head to 0 at the tip. False when the p-y evaluation set ISTAT.
+bool startModuli(Llp2dWork& w, int IPILE, int ip, int n, int tip, double h, double YTOP,
+                 bool userCurves, int& ISTAT) {
+  if (userCurves) {
+    for (int k = 1; k <= n + 1; ++k) w.Es[k + NODOFF] = static_cast<double>(k - 1) * h;
+    return true;
+  }
+  for (int k = 1; k <= n + 1; ++k)
+    w.trial[k + NODOFF] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
+  return llpSoilModuli(IPILE, ip, false, w.trial, w.py, w.Es, tip, ISTAT);
+}
+
+// Head shear and moment of the solve just closed.
+struct HeadForces {
+  double V = 0.0, M = 0.0;
+};
+
+// The head forces of the last solve; head forces that are not finite
+// numbers (an infinite soil modulus) fail the solution, after IT solves, as
+// a closure would: false.
+bool headResponse(Llp2dWork& w, int IPILE, int it, int tip, double h, HeadForces& f) {
+  f.V = llpResponse(w.pl, w.P, w.Es, tip, h);
+  f.M = w.pl.M[LLPHEAD];
+  if (std::isfinite(f.V) && std::isfinite(f.M)) return true;
+  llpNoClosure(IPILE, it);
+  return false;
+}
+
+// The solves with the soil moduli iterated until the solution closes
+// (llpSolutionClosed: at TOLPIL, on to TOLFINE where that is finer). F the
+// head forces of the closing solve. False when the solution failed (its
+// message and failure code written) or a soil evaluation set ISTAT.
+bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PAX, bool userCurves,
+                   double TOLFINE, HeadForces& F, int& ISTAT) {
+  int it = 1;
+  for (;;) {
+    if (!llpSolve(w.pl, w.P, w.Es, tip, h)) {
+      llpNoClosure(IPILE, it - 1);
+      return false;
+    }
+    llpCountSolves(IPILE, it);
+    if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
+    if (llpSolutionClosed({&w.pl}, tip, it, TOLFINE)) break;
+    if (++it > MAXITLLP) {
+      llpNoClosure(IPILE, MAXITLLP);
+      return false;
+    }
+
+    // New secant moduli at the deflections just solved; with soil movement
+    // the p-y curves add its load (not the user curves).
+    if (!llpSoilModuli(IPILE, ip, userCurves, w.pl.y, w.py, w.Es, tip, ISTAT)) return false;
+    if (NJ2PT > 0 && !userCurves) llpMovementLoad(w.pl, w.py.ES, w.py.SMY, tip);
+  }
+  return headResponse(w, IPILE, it, tip, h, F);
+}
+
 }  // namespace
 
 void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, double& MHEAD,
@@ -131,35 +202,15 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   double h = 0.0;
   if (!llpStart(IPILE, ISTAT, ip, n, h)) return;
   Llp2dWork w;  // only the positions a step reads are set before it
-  const int N = n + 1;
   const int tip = n + LLPHEAD;
   llpCountSolves(IPILE, 0);
   llpClear(w.pl, tip);
   for (NodeArray* a : {&w.Es, &w.P, &w.trial, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
     llpClear(*a, tip);
 
-  // Soil movement along the plane (none across it) and the distributed load.
-  if (NJ2PT > 0) {
-    SMSETUP(IPILE);
-    SMNODY(IPILE, w.py.SMY);
-  }
-  if (NDLPT(IPILE) != 0) {
-    DLNODY(ip, IPILE, w.pl.W0);
-    w.pl.W = w.pl.W0;
-  }
+  pileLoads(w, IPILE, ip);
   const bool userCurves = KPYIN == 1 && IPYSET(IPILE) > 0;
-
-  // Starting moduli: user curves take the node's distance from the head;
-  // otherwise the p-y curves at a deflection falling linearly from YTOP at
-  // the head to 0 at the tip.
-  if (userCurves) {
-    for (int k = 1; k <= N; ++k) w.Es[k + NODOFF] = static_cast<double>(k - 1) * h;
-  } else {
-    for (int k = 1; k <= N; ++k)
-      w.trial[k + NODOFF] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
-    if (!llpSoilModuli(IPILE, ip, false, w.trial, w.py, w.Es, tip, ISTAT)) return;
-  }
-
+  if (!startModuli(w, IPILE, ip, n, tip, h, YTOP, userCurves, ISTAT)) return;
   llpAxialForce(w.P, IPILE, PAX, PXNOD, tip);
   if (!llpBendingStiffness(w.pl.R, IPILE, ip, n, &SECEIZ, ISTAT)) return;
   if (KPASS != PASS_ITER && !llpSectionArea(IPILE, ip, n, ISTAT)) return;
@@ -171,44 +222,10 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
     return;
   }
 
-  int it = 1;
-  // Closed at TOLFINE too: a TOLFINE that is no finer than TOLPIL, or the
-  // last solve allowed, asks nothing more.
-  const bool finer = TOLFINE > 0.0 && TOLFINE < TOLPIL;
-  for (;;) {
-    if (!llpSolve(w.pl, w.P, w.Es, tip, h)) {
-      llpNoClosure(IPILE, it - 1);
-      return;
-    }
-    llpCountSolves(IPILE, it);
-    if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
-
-    // Closure: every node moved less than TOLPIL since the previous solve;
-    // the first solve never closes. A finer closure goes on to TOLFINE, or
-    // up to the last solve allowed.
-    if (it != 1 && llpClosed(w.pl, tip, TOLPIL) &&
-        (!finer || it == MAXITLLP || llpClosed(w.pl, tip, TOLFINE)))
-      break;
-    if (++it > MAXITLLP) {
-      llpNoClosure(IPILE, MAXITLLP);
-      return;
-    }
-
-    // New secant moduli at the deflections just solved; with soil movement
-    // the p-y curves add its load (not the user curves).
-    if (!llpSoilModuli(IPILE, ip, userCurves, w.pl.y, w.py, w.Es, tip, ISTAT)) return;
-    if (NJ2PT > 0 && !userCurves) llpMovementLoad(w.pl, w.py.ES, w.py.SMY, tip);
-  }
-
-  // Response of the closing solve; head forces that are not finite numbers
-  // (an infinite soil modulus) fail the solution as a closure would.
-  const double vhead = llpResponse(w.pl, w.P, w.Es, tip, h), mhead = w.pl.M[LLPHEAD];
-  if (!std::isfinite(vhead) || !std::isfinite(mhead)) {
-    llpNoClosure(IPILE, it);
-    return;
-  }
-  VHEAD = vhead;
-  MHEAD = mhead;
+  HeadForces f;
+  if (!closeSolution(w, IPILE, ip, tip, h, PAX, userCurves, TOLFINE, f, ISTAT)) return;
+  VHEAD = f.V;
+  MHEAD = f.M;
 
   if (KPASS == PASS_ITER) return;
   nodeStresses(w, IPILE, ip, n);

@@ -5,22 +5,43 @@
 // differ by round-off. A difference of a few units in the last place of the
 // largest magnitude in play is no difference: such depths meet, and a
 // boundary typed at a node lands on the side its rule says.
+//
+// The comparisons are defined here, inline: the section look-ups make them at
+// every node of every lateral pile solution.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace korva {
+
+// Laying a node and taking a head off it rounds a handful of times; 32 units
+// leave room for that and stay far below any length a user would type apart
+// (1E-14 of the depth).
+constexpr double kDepthUlps = 32.0;
 
 // Round-off slack of a comparison of depths a and b: kDepthUlps machine
 // epsilons times the largest of |a|, |b| and |scale| (the head coordinate or
 // the increment from which a depth was formed, in the same length unit).
-double depthSlack(double a, double b, double scale = 0.0);
+inline double depthSlack(double a, double b, double scale = 0.0) {
+  const double mag = std::max({std::fabs(a), std::fabs(b), std::fabs(scale)});
+  return kDepthUlps * std::numeric_limits<double>::epsilon() * mag;
+}
 
 // a and b are one depth.
-bool depthsMeet(double a, double b, double scale = 0.0);
+inline bool depthsMeet(double a, double b, double scale = 0.0) {
+  return std::fabs(a - b) <= depthSlack(a, b, scale);
+}
 // a lies strictly below b (greater X or distance below the head), by more
 // than round-off.
-bool depthBelow(double a, double b, double scale = 0.0);
+inline bool depthBelow(double a, double b, double scale = 0.0) {
+  return a - b > depthSlack(a, b, scale);
+}
 // a lies strictly above b, by more than round-off.
-bool depthAbove(double a, double b, double scale = 0.0);
+inline bool depthAbove(double a, double b, double scale = 0.0) {
+  return b - a > depthSlack(a, b, scale);
+}
 
 // X of node k (1 = head, NINCR + 1 = tip) of a member of NINCR increments and
 // length LENGTH whose head lies at X0: X0 + (k - 1) x LENGTH / NINCR, the tip

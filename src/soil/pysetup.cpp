@@ -19,6 +19,9 @@ namespace {
 // The set-up of one pile slot. Written only by the pile's own solution.
 struct PileSetUp {
   std::vector<PyEntry> entries;
+  // The runs of entries of one model (a layer's nodes), each replayed by one
+  // call: the first entry of every run, then the entry count.
+  std::vector<int> runs;
   int kprop = 0;
   int scope = -1;  // case scope of the set-up, -1 when there is none
 };
@@ -55,6 +58,7 @@ void PYSETUP(int IPILE, int& ISTAT) {
   PileSetUp& s = SETUP(IPILE);
   s.scope = -1;
   s.entries.clear();
+  s.runs.clear();
   if (ISTAT != 0 || !analysisModes() || userCurves(IPILE)) return;
   const int ip = IPROP(IPILE);
   if (ip < 1 || ip > MXPPROP || NINC(ip) < 1 || NINC(ip) > MXINC) return;
@@ -70,6 +74,10 @@ void PYSETUP(int IPILE, int& ISTAT) {
     ISTAT = status;
     return;
   }
+  const int n = static_cast<int>(s.entries.size());
+  for (int i = 0; i < n; ++i)
+    if (i == 0 || s.entries[i].run != s.entries[i - 1].run) s.runs.push_back(i);
+  s.runs.push_back(n);
   s.kprop = ip;
   s.scope = caseScope;
 }
@@ -84,6 +92,7 @@ void pyDropSetUp(int IPILE) {
   if (!validSlot(IPILE)) return;
   SETUP(IPILE).scope = -1;
   SETUP(IPILE).entries.clear();
+  SETUP(IPILE).runs.clear();
 }
 
 bool pySetUpServes(int IPILE, int KPROP) {
@@ -103,12 +112,10 @@ void pyReplay(int IPILE, const NodeArray& Y, NodeArray& ES, const NodeArray& SMY
   // Runs of one model's curves (a layer's nodes) are evaluated in one loop
   // each.
   const std::vector<PyEntry>& v = SETUP(IPILE).entries;
-  const int n = static_cast<int>(v.size());
-  for (int i = 0; i < n;) {
-    int j = i + 1;
-    while (j < n && v[j].run == v[i].run) ++j;
-    v[i].run(ly, &v[i], j - i, Y, ES, SMY, SMZ, FSM, P);
-    i = j;
+  const std::vector<int>& runs = SETUP(IPILE).runs;
+  for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+    const int i = runs[r];
+    v[i].run(ly, &v[i], runs[r + 1] - i, Y, ES, SMY, SMZ, FSM, P);
   }
 }
 

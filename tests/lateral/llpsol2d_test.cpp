@@ -290,6 +290,61 @@ TEST(PlaneLateralPile, SoftClayIteratesToClosure) {
   EXPECT_LT(half.v, r.v);
 }
 
+TEST(PlaneLateralPile, FinerClosureCarriesAClosedSolutionOn) {
+  // Soft clay, the head pushed 1 in, TOLPIL 1.0E-4 in: closed at TOLPIL the
+  // head forces are rough by what TOLPIL lets the deflections move, against
+  // the solution closed at 1.0E-13 in. A finer closure of 0, of TOLPIL itself
+  // or above it changes nothing, solve for solve; one of 1.0E-10 in goes on
+  // from the closure at TOLPIL to forces a thousand times nearer the close
+  // solution; one that cannot be met (1.0E-14 in) ends at the solve limit as
+  // closed, with no warning; a limit below the closure at TOLPIL fails the
+  // solution as it fails without a finer closure.
+  korvatest::setUpPlanePiles(PlanePile{});
+  korvatest::softClayLayer();
+  korvatest::LateralCall c;
+  c.y0 = 1.0;
+  TOLPIL = 1.0E-13;
+  const HeadForce close = korvatest::solveLateral(1, c);
+  ASSERT_EQ(close.status, 0);
+  TOLPIL = 1.0E-4;
+  const HeadForce coarse = korvatest::solveLateral(1, c);
+  ASSERT_EQ(coarse.status, 0);
+  const int solves = llpSolves(1);
+  auto off = [&](const HeadForce& f) {
+    return std::max(std::fabs(f.v - close.v), std::fabs(f.m - close.m) / 100.0);
+  };
+  EXPECT_GT(off(coarse), 1.0E-5 * std::fabs(close.v));
+  for (const double tolfine : {0.0, 1.0E-4, 1.0}) {
+    c.tolfine = tolfine;
+    const HeadForce f = korvatest::solveLateral(1, c);
+    EXPECT_EQ(llpSolves(1), solves) << tolfine;
+    EXPECT_EQ(f.v, coarse.v) << tolfine;
+    EXPECT_EQ(f.m, coarse.m) << tolfine;
+  }
+  c.tolfine = 1.0E-10;
+  const HeadForce fine = korvatest::solveLateral(1, c);
+  EXPECT_EQ(fine.status, 0);
+  EXPECT_GT(llpSolves(1), solves);
+  EXPECT_LT(off(fine), 1.0E-3 * off(coarse));
+
+  korvatest::ChannelFile out(IUOUT, "llp2d_fine_out.txt");
+  c.tolfine = 1.0E-14;
+  MAXITLLP = solves + 1;
+  const HeadForce limit = korvatest::solveLateral(1, c);
+  EXPECT_EQ(limit.status, 0);
+  EXPECT_EQ(llpSolves(1), solves + 1);
+  EXPECT_EQ(KFAIL, 0);
+  EXPECT_LT(off(limit), off(coarse));
+  c.tolfine = 1.0E-10;
+  MAXITLLP = solves - 1;
+  c.before = 123.0;
+  const HeadForce failed = korvatest::solveLateral(1, c);
+  EXPECT_EQ(KFAIL, KF_NOCLOSE);
+  EXPECT_EQ(failed.v, 123.0);
+  EXPECT_EQ(failed.m, 123.0);
+  EXPECT_NE(out.text().find("NO CLOSURE OF A LLP AFTER"), std::string::npos);
+}
+
 TEST(PlaneLateralPile, ZeroBendingStiffnessIsFatal) {
   PlanePile g;
   g.ei = 0.0;

@@ -135,6 +135,7 @@ struct LateralCall {
   double u = 0.0;               // axial head displacement UHEAD(1)
   korva::NodeArray ux{}, px{};  // axial movement and force along the pile
   double before = 0.0;          // VHEAD and MHEAD as the caller hands them in
+  double tolfine = 0.0;         // finer closure asked of the solution
 };
 inline HeadForce solveLateral(int ip, const LateralCall& c) {
   using namespace korva;
@@ -144,7 +145,7 @@ inline HeadForce solveLateral(int ip, const LateralCall& c) {
   NODE2D(ip, r.status);
   const Mat3 T{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
   const Vec3 uh{c.u, c.y0, c.r0};
-  LLPSOL2D(ip, c.y0, c.r0, c.pax, r.v, r.m, r.status, uh, T, c.ux, c.px);
+  LLPSOL2D(ip, c.y0, c.r0, c.pax, r.v, r.m, r.status, uh, T, c.ux, c.px, c.tolfine);
   return r;
 }
 inline HeadForce solveLateral(int ip, double y0, double r0, double pax = 0.0) {
