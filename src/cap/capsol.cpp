@@ -410,6 +410,10 @@ void restoreStep(void* state) {
   std::copy_n(s.DUVSAVE, 12, s.DUV);
 }
 
+bool pastAxialCurve(void* state, AxialFailure& failure) {
+  return pilesPastAxialCurve(solution(state).U.data(), 6, failure);
+}
+
 // ---- Results ------------------------------------------------------------------------
 
 // The piles solved at the cap's state with the envelope scratch file open;
@@ -579,7 +583,9 @@ void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], 
   KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
-  const CapStepActions act{&s, startStep, attemptStep, keepStep, restoreStep};
+  const CapStepActions act{
+      &s,       startStep,   attemptStep,
+      keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 6) ? pastAxialCurve : nullptr};
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   KPASS = PASS_ITER;
