@@ -370,7 +370,8 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
     deck.cases.push_back(c);
     const Reports r = runDeck(deck, "twisted");
     ASSERT_EQ(r.status, 0) << r.run;
-    EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25) << row.hy << " " << row.hz;
+    EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25)
+        << row.hy << " " << row.hz;
     if (*row.capRow) {
       EXPECT_NE(r.out.find(row.capRow), std::string::npos) << row.mode;
       EXPECT_NE(r.out.find("\n                1           " + std::string(row.factor)),
@@ -575,6 +576,44 @@ TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
   EXPECT_NEAR(capLoad(1), 0.75 * 6.0E5, 1.0E-9);
   // 1.125E5 lbs a pile: 0.1 + 0.4 x 0.125 / 0.2 = 0.35 in.
   EXPECT_NEAR(capU(1), 0.35, 1.0E-6);
+}
+
+// Two vertical piles 48 in apart in sand under 2.0E5 lbs down and a push of
+// 3.5E5 lbs along Y, FACINC 0.35, FACMIN 0.1: the steps at 0.35 and 0.70
+// converge, the step cut to the full load does not. Its retry lies half
+// the new increment below the failed load, at 0.825, and converges; the
+// full load fails again, and the next half, 0.0875, is below FACMIN. A
+// retry from the converged load (0.70 + 0.175 = 0.875) fails and reports
+// only 70 % of the load.
+TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  deck.soil = 4;
+  deck.soilValues = "0.035 0.0 34.0 90.0 0 0 0 0 0";
+  SpaceCase c;
+  c.load[0] = 2.0E5;
+  c.load[1] = 3.5E5;
+  c.facinc = 0.35;
+  c.facmin = 0.1;
+  c.tolcap = 1.0E-5;
+  c.tolpil = 1.0E-5;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "retry");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_NE(r.stat.find("\n    2 SOLUTION AT    82.50 % OF THE TOTAL LOAD\n"), std::string::npos)
+      << r.stat;
+  const char* steps[] = {"STEP     1, TCUR     0.3500, DTCUR     0.3500",
+                         "STEP     2, TCUR     0.7000, DTCUR     0.3500",
+                         "STEP     3, TCUR     1.0000, DTCUR     0.3500",
+                         "STEP     3, TCUR     0.8250, DTCUR     0.1750",
+                         "STEP     4, TCUR     1.0000, DTCUR     0.1750"};
+  std::size_t at = 0;
+  for (const char* step : steps) {
+    at = r.run.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step;
+  }
+  EXPECT_EQ(count(r.run, "     STEP "), 5);
+  EXPECT_NEAR(capLoad(2), 0.825 * 3.5E5, 1.0E-6);
 }
 
 // Displacement along Y given at a point off the origin, loads given in the
