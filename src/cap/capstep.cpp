@@ -141,6 +141,9 @@ bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure) {
   failure.bearing.clear();
   failure.pullOut.clear();
   for (int P = 1; P <= NPILES; ++P) {
+    // A row whose axial load factor is 0 carries no axial force whatever its
+    // curve says: its curve is no capacity of the group.
+    if (FACTAX(P) == 0.0) continue;
     // The axial head movement as the pile-force sums take it.
     double uax = 0.0;
     if (n == 3) {

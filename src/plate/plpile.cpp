@@ -8,6 +8,7 @@
 #include "io/pilescope.h"
 #include "model/algebra.h"
 #include "model/run.h"
+#include "model/working.h"
 #include "pile/axhead.h"
 #include "pile/pileresp.h"
 #include "plate/pllist.h"
@@ -59,7 +60,9 @@ bool PLPILEPAST(const Tab1<double>& ASDIS, const Tab1<double>& TSDIS, const Tab1
   if (c.KCTSTI <= 0) return false;
   for (int ip = 1; ip <= c.NCTSTI; ++ip) {
     const int e = ICTSTI(ip);
-    if (e == 0) continue;
+    // A pile whose axial load factor is 0 carries no axial force: its curve
+    // is no capacity of the group.
+    if (e == 0 || FACTAX(ip) == 0.0) continue;
     double N[MXPLNN], dN[2 * MXPLNN], ue[MXEVAB], u[6];
     shapeAt(PCTSTI(1, ip), PCTSTI(2, ip), c.NNODE, N, dN);
     for (int k = 1; k <= c.NNODE; ++k)

@@ -108,3 +108,18 @@ TEST(AxialCapacity, VerticalGroupKeepsItsPartialSolution) {
   EXPECT_EQ(caseStatus(r["stat"], 2), "    2 SOLUTION AT    98.44 % OF THE TOTAL LOAD\n");
   EXPECT_EQ(r["out"].find("AXIAL CAPACITY"), std::string::npos);
 }
+
+// A row whose axial load factor is 0 carries no axial force: its curve is no
+// capacity of the group, and the words name only the piles that carry
+// axial load (the middle row, piles 5 to 8, given FACTAX 0).
+TEST(AxialCapacity, RowsWithoutAxialFactorAreNotNamed) {
+  std::string text = deck("battered_group.dat");
+  const std::string factors = "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 ";
+  for (std::size_t at = text.find(factors); at != std::string::npos; at = text.find(factors, at))
+    text.replace(at, factors.size(), "0.0 0.0 1.0 1.0 1.0 1.0 0.0\n0.0 0.0 ");
+  const RunReports r = runWhole(text, "axcapfactax");
+  ASSERT_EQ(r.status, 0) << r["run"];
+  EXPECT_NE(r["out"].find("IN BEARING :    1    2    3    4    9   10   11   12\n"),
+            std::string::npos)
+      << r["out"];
+}
