@@ -331,31 +331,33 @@ TEST(SpaceCap, NonNumericLoadFailsTheCaseWithItsOwnStatusLine) {
 }
 
 // Twelve vertical piles on a 3 x 4 grid at 48 in, 1.2E6 lbs down, a
-// torque of 8.0E6 lb-in about X and small pushes, reduction factors from
-// the cap movement. Where the factors settle, the sense and direction of
-// every iteration's movement give them, as each iteration re-estimates
-// them: with factors given per direction (mode 2: 0.8 along Y, 0.5 along Z)
-// and estimated from the sense of the movement (mode 1), both under equal
-// pushes along Y and Z; the cap movement and the factor of pile 1 are those
-// that rule gives (Table L and the factor table as printed). Where the
-// translation is what the factors make of the group's asymmetry under the
-// twist, the sense along an axis turns back and forth, or the movement
-// turns from one axis to the other, from one iteration to the next: a push
-// along Y twice that along Z, one along Y alone, and the torque alone. The
-// sense in use is then kept and the case converges, its pile-head forces
-// balancing the load.
+// torque of 8.0E6 lb-in about X and small pushes, TOLCAP = TOLPIL = 1E-5,
+// reduction factors from the cap movement. Where the factors settle, the
+// sense and direction of every iteration's movement give them, as each
+// iteration re-estimates them: with factors given per direction (mode 2:
+// 0.8 along Y, 0.5 along Z) and estimated from the sense of the movement
+// (mode 1), both under equal pushes along Y and Z; the cap movement, the
+// factor of pile 1 and the iterations are those that rule gives (Table L,
+// the factor table and the count as printed). Where the translation is
+// what the factors make of the group's asymmetry under the twist, the
+// sense along an axis turns back and forth, or the movement turns from one
+// axis to the other, from one iteration to the next: a push along Y twice
+// that along Z, one along Y alone, and the torque alone. The sense in use
+// is then kept and the case converges, its pile-head forces balancing the
+// load.
 TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItTurns) {
   const struct {
     int mode;
     double hy, hz;
     const char* capRow;  // Table L displacements, "" where not pinned down
     const char* factor;  // pile 1's row of the factor table
+    int iterations;      // of the last step
   } rows[] = {
-      {2, 2.0E3, 2.0E3, "0.10008        1.29517E-03        1.19523E-03", "0.6787       1.0000"},
-      {1, 2.0E3, 2.0E3, "0.10006        6.49322E-04       -3.88031E-04", "0.6702       1.0000"},
-      {1, 2.0E3, 1.0E3, "", ""},
-      {1, 3.0E3, 0.0, "", ""},
-      {1, 0.0, 0.0, "", ""},
+      {2, 2.0E3, 2.0E3, "0.10008        1.29517E-03        1.19523E-03", "0.6787       1.0000", 6},
+      {1, 2.0E3, 2.0E3, "0.10006        6.49138E-04       -3.87883E-04", "0.6702       1.0000", 13},
+      {1, 2.0E3, 1.0E3, "", "", 0},
+      {1, 3.0E3, 0.0, "", "", 0},
+      {1, 0.0, 0.0, "", "", 0},
   };
   for (const auto& row : rows) {
     SpaceDeck deck;
@@ -367,6 +369,8 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
     c.load[1] = row.hy;
     c.load[2] = row.hz;
     c.load[3] = 8.0E6;
+    c.tolcap = 1.0E-5;
+    c.tolpil = 1.0E-5;
     deck.cases.push_back(c);
     const Reports r = runDeck(deck, "twisted");
     ASSERT_EQ(r.status, 0) << r.run;
@@ -377,6 +381,9 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
       EXPECT_NE(r.out.find("\n                1           " + std::string(row.factor)),
                 std::string::npos)
           << row.mode;
+      char iters[64];
+      std::snprintf(iters, sizeof iters, "NUMBER OF GLOBAL ITERATIONS = %4d\n", row.iterations);
+      EXPECT_NE(r.out.find(iters), std::string::npos) << row.mode;
     }
     double F[6];
     originForce(F);
