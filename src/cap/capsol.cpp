@@ -131,8 +131,7 @@ constexpr double kNegligibleMove = 1.0E-4;
 // turns back and forth: the factors taken from one sense (or axis) move the
 // cap the other way, as they do a group that a torque twists, whose
 // translation is what the factors themselves make of the group's
-// asymmetry. A movement that settles after a reversal or two keeps
-// following it.
+// asymmetry. A movement that turns once and settles keeps following it.
 constexpr int kSenseCycle = 2;
 
 // The sense of the row factors along one axis from the cap's movement u

@@ -71,14 +71,15 @@ bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure);
 // increments fall short of it by round-off); a failed one is retried from
 // TCONV with half the increment under the same number, as is a converged
 // one whose state leaves piles beyond their axial curves (kept in
-// steps.axial). The stepping ends at
-// the full load, when an increment no longer moves the load factor, or
-// (failed) when the half is below FACMIN or no longer moves the factor, with
-// the non-convergence warning unless a singular or non-finite solution, or
-// piles beyond their axial curves, ended it; also (failed and bounded) after MXLSTEP attempts, with
-// a warning that names the attempts and the increment in use, and the converged steps standing as
-// the solution (KFAIL cleared once a step has converged). False when the solution ends at once: an
-// increment factor refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
+// steps.axial). The stepping ends at the full load, when an increment no
+// longer moves the load factor, or (failed) when the half is below FACMIN
+// or no longer moves the factor, with the non-convergence warning unless a
+// singular or non-finite solution, or piles beyond their axial curves,
+// ended it; also (failed and bounded) after MXLSTEP attempts, with a
+// warning that names the attempts and the increment in use, and the
+// converged steps standing as the solution (KFAIL cleared once a step has
+// converged). False when the solution ends at once: an increment factor
+// refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 
 // What follows the stepping.
