@@ -154,6 +154,28 @@
 #define KORVA_STATUS_PLATE_CAP 226           /* the plate decks cannot carry the cap */
 #define KORVA_STATUS_PLATE_LOAD_STEP_MAX 227 /* the plate decks cannot carry the plate stepping */
 
+/* ---- Outcome of each load case and combination --------------------------
+ * A run that completes (KORVA_STATUS_OK) may still leave cases unsolved.
+ * The computation status file (line 11 of "Names.dat") gives, after each
+ * "ANALYSIS DUE TO TOTAL LOAD" line, the outcome of that solution as a line
+ * whose first five columns hold one of these codes, then its words. A
+ * flexible cap that the plate solves writes no coded line. */
+#define KORVA_OUTCOME_COMPLETED 1         /* solved under the whole load */
+#define KORVA_OUTCOME_PART_OF_LOAD 2      /* solved up to the per cent of the load the line gives */
+#define KORVA_OUTCOME_NO_CONVERGENCE 3    /* no load step of the cap converged */
+#define KORVA_OUTCOME_PILE_NOT_CLOSED 6   /* a pile's lateral solution did not close */
+#define KORVA_OUTCOME_SINGULAR 7          /* the cap's stiffness matrix is singular */
+#define KORVA_OUTCOME_NOT_FINITE 8        /* pile forces or cap movement not finite */
+#define KORVA_OUTCOME_NOT_PERFORMED 9     /* the case is skipped on request */
+#define KORVA_OUTCOME_TRIAL_COMPLETED 10  /* a target-search trial missed its target */
+
+/* Nonzero for an outcome code of a case or combination not solved under its
+ * whole load. */
+#define KORVA_OUTCOME_UNSOLVED(code)                                                        \
+  ((code) == KORVA_OUTCOME_PART_OF_LOAD || (code) == KORVA_OUTCOME_NO_CONVERGENCE ||       \
+   (code) == KORVA_OUTCOME_PILE_NOT_CLOSED || (code) == KORVA_OUTCOME_SINGULAR ||           \
+   (code) == KORVA_OUTCOME_NOT_FINITE)
+
 #ifdef __cplusplus
 extern "C" {
 #endif

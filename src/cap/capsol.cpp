@@ -63,6 +63,17 @@ namespace {
 // The three-dimensional iteration trace keeps five digits of every value.
 constexpr int TRCW = 13, TRCD = 5;
 
+// The sense of the cap's movement along one axis from which the leading and
+// trailing rows of the reduction factors are taken (KRFMODE 1), with what
+// the movement's own sense did over the re-estimations so far.
+struct RowSense {
+  double sense = 1.0;     // the sense in use: -1 or +1
+  double last = 0.0;      // the movement's sense at the last re-estimation, 0 before any
+  int reversals = 0;      // of the movement's sense in the present step attempt
+  bool held = false;      // it turns back and forth: the sense in use is kept
+  bool direction = true;  // the movement along the axis gives the direction now
+};
+
 // Working values of one call; nothing survives it (every call starts from a
 // cap at rest).
 struct Cap3D {
@@ -89,8 +100,8 @@ struct Cap3D {
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   // The sense of the cap's movement along Y and along Z that the leading
-  // and trailing rows of the reduction factors were last taken from.
-  double SENSEY = 1.0, SENSEZ = 1.0;
+  // and trailing rows of the reduction factors are taken from.
+  RowSense senseY, senseZ;
 };
 
 // ---- Newton iteration -------------------------------------------------------------
@@ -115,53 +126,62 @@ void pileForces(Cap3D& s, int& ISTAT) {
 // translation and its twist carried there) is the noise of the solution,
 // not a direction.
 constexpr double kNegligibleMove = 1.0E-4;
-// A horizontal translation of less than this fraction of the movement the
-// twist gives the farthest head does not tell how the piles move: each
-// moves about the twist's centre, and the translation is what the factors
-// themselves make of the group's asymmetry, changing sign with them from
-// one iteration to the next.
-constexpr double kTwistDominated = 0.1;
+// Reversals of the movement's sense within one step attempt (re-estimations
+// at which the movement is negligible do not count), after which the sense
+// turns back and forth: the factors taken from one sense (or axis) move the
+// cap the other way, as they do a group that a torque twists, whose
+// translation is what the factors themselves make of the group's
+// asymmetry. A movement that turns once and settles keeps following it.
+constexpr int kSenseCycle = 2;
 
-// The sense of the cap's movement along one axis from which the leading
-// and trailing rows are taken: that of the movement where it gives a
-// direction; otherwise that of the load along the axis, or, with no load
-// there either, the sense kept from the last iteration (at rest, the
-// positive one).
-void keepSense(double& sense, bool direction, double u, double load) {
-  if (direction)
-    sense = u < 0.0 ? -1.0 : 1.0;
-  else if (load != 0.0)
-    sense = load < 0.0 ? -1.0 : 1.0;
+// The sense of the row factors along one axis from the cap's movement u
+// there: the sense of the movement, unless the movement is negligible
+// (then the sense of the load along the axis, or with no load there the
+// sense in use) or its sense has turned back and forth (then the sense in
+// use stays for the rest of the attempt). Either way the movement along
+// the axis then gives no direction.
+void followSense(RowSense& r, double u, bool negligible, double load) {
+  if (negligible) {
+    if (load != 0.0 && !r.held) r.sense = load < 0.0 ? -1.0 : 1.0;
+    r.direction = false;
+    return;
+  }
+  const double sense = u < 0.0 ? -1.0 : 1.0;
+  if (r.last != 0.0 && sense != r.last) ++r.reversals;
+  r.last = sense;
+  if (!r.held) {
+    r.sense = sense;
+    r.held = r.reversals >= kSenseCycle;
+  }
+  r.direction = !r.held;
 }
 
 // p-multipliers of closely spaced piles for the direction in which the cap
 // moves now: the factors for movement along Y and along Z combined by the
 // direction cosines of the horizontal movement (or of the horizontal load
-// before the cap has moved, or of the direction given in the input). A
-// component that gives no direction (negligible, or a translation that a
-// twist dominates) keeps the sense the factors were taken from, so that it
-// cannot swap the leading and trailing rows between iterations, and counts
-// as no movement in the direction cosines. A cap at rest takes the
+// before the cap has moved, or of the direction given in the input). With
+// KRFMODE 1 the leading and trailing rows follow the sense of the movement
+// along each axis (followSense), and a component that gives no direction
+// counts as no movement in the direction cosines; a cap at rest takes the
 // positive senses.
 void reestimateFactors(Cap3D& s) {
-  const double transl = std::hypot(s.U[1], s.U[2]), twist = std::fabs(s.U[3]) * s.LARM;
-  const double noise = kNegligibleMove * (transl + twist);
-  const bool moves = transl > 0.0 && transl >= kTwistDominated * twist;
-  const bool alongY = moves && std::fabs(s.U[1]) > noise;
-  const bool alongZ = moves && std::fabs(s.U[2]) > noise;
+  double a = std::fabs(s.U[1]), b = std::fabs(s.U[2]);
   if (KRFMODE == 1) {
+    const double transl = std::hypot(s.U[1], s.U[2]), twist = std::fabs(s.U[3]) * s.LARM;
+    const double noise = kNegligibleMove * (transl + twist);
     if (transl + twist > 0.0) {
-      keepSense(s.SENSEY, alongY, s.U[1], s.load[1]);
-      keepSense(s.SENSEZ, alongZ, s.U[2], s.load[2]);
+      followSense(s.senseY, s.U[1], !(std::fabs(s.U[1]) > noise), s.load[1]);
+      followSense(s.senseZ, s.U[2], !(std::fabs(s.U[2]) > noise), s.load[2]);
     }
-    REDFACY(s.SENSEY);
-    REDFACZ(s.SENSEZ);
+    REDFACY(s.senseY.sense);
+    REDFACZ(s.senseZ.sense);
     for (int i = 1; i <= NPILES; ++i) {
       PFACY(i) = PFAC(i);
       YFACY(i) = YFAC(i);
     }
+    if (!s.senseY.direction) a = 0.0;
+    if (!s.senseZ.direction) b = 0.0;
   }
-  double a = alongY ? std::fabs(s.U[1]) : 0.0, b = alongZ ? std::fabs(s.U[2]) : 0.0;
   if (a == 0.0 && b == 0.0) {
     a = std::fabs(s.load[1]);
     b = std::fabs(s.load[2]);
@@ -359,6 +379,10 @@ Cap3D& solution(void* state) { return *static_cast<Cap3D*>(state); }
 // later steps from the last converged state.
 void startStep(void* state) {
   Cap3D& s = solution(state);
+  for (RowSense* r : {&s.senseY, &s.senseZ}) {
+    r->reversals = 0;
+    r->held = false;
+  }
   s.DU = Vec6{};
   std::fill_n(s.DDUV, 12, 0.0);
   if (s.steps.ISTEP == 1) {
@@ -383,6 +407,10 @@ void restoreStep(void* state) {
   Cap3D& s = solution(state);
   s.U = s.USAVE;
   std::copy_n(s.DUVSAVE, 12, s.DUV);
+}
+
+bool pastAxialCurve(void* state, AxialFailure& failure) {
+  return pilesPastAxialCurve(solution(state).U.data(), 6, failure);
 }
 
 // ---- Results ------------------------------------------------------------------------
@@ -554,7 +582,9 @@ void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], 
   KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
-  const CapStepActions act{&s, startStep, attemptStep, keepStep, restoreStep};
+  const CapStepActions act{
+      &s,       startStep,   attemptStep,
+      keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 6) ? pastAxialCurve : nullptr};
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   KPASS = PASS_ITER;

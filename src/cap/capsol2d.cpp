@@ -311,6 +311,14 @@ void restoreStep(void* state) {
   s.U = s.USAVE;
 }
 
+// The state keepStep would keep.
+bool pastAxialCurve(void* state, AxialFailure& failure) {
+  const Cap2D& s = solution(state);
+  double u[3];
+  for (int k = 0; k < 3; ++k) u[k] = s.USAVE[k] + s.DUSTEP[k];
+  return pilesPastAxialCurve(u, 3, failure);
+}
+
 // ---- Results ---------------------------------------------------------------------
 
 // The piles solved at the cap's state with the envelope scratch file open;
@@ -437,7 +445,9 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
   s.h = IUNITS == 2 ? f32(2.54E-7) : f32(1.0E-5);
   capLogHeader();
 
-  const CapStepActions act{&s, startStep, attemptStep, keepStep, restoreStep};
+  const CapStepActions act{
+      &s,       startStep,   attemptStep,
+      keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 3) ? pastAxialCurve : nullptr};
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   // KPASS stays PASS_PRINT after the print pass.

@@ -1,16 +1,22 @@
 #include "cap/capstep.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "cap/capmsg.h"
 #include "cap/capnum.h"
 #include "cap/capwork.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/pilescope.h"
 #include "io/status.h"
 #include "model/analysis.h"
 #include "model/estimation.h"
 #include "model/input.h"
 #include "model/loadlevel.h"
 #include "model/working.h"
+#include "pile/axhead.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 
@@ -21,6 +27,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   steps.NATT = 0;
   steps.failed = false;
   steps.bounded = false;
+  steps.axial = AxialFailure{};
   for (;;) {
     // Halved increments that converge carry on at their size, step after
     // step, up to the bound of attempts; the load reached by then stands,
@@ -42,8 +49,21 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     steps.ITER = 0;
     act.startStep(act.state);
 
-    const Attempt a = act.attempt(act.state, ISTAT);
+    Attempt a = act.attempt(act.state, ISTAT);
     if (a == Attempt::Stop) return false;
+    // A state that leaves a pile past the end of its axial curve holds the
+    // load only through the bending of the piles: the group has failed in
+    // bearing (or pull-out), and the step is tried again with less load.
+    bool pastCurve = false;
+    if (a == Attempt::Converged && act.pastAxialCurve) {
+      AxialFailure f;
+      f.level = steps.TCUR;
+      pastCurve = act.pastAxialCurve(act.state, f);
+      if (pastCurve) {
+        steps.axial = std::move(f);
+        a = Attempt::Failed;
+      }
+    }
     if (a == Attempt::Converged) {
       act.keepStep(act.state);
       steps.TCONV = steps.TCUR;
@@ -64,7 +84,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
       continue;
     }
     // A singular or non-finite solution has said so at every attempt.
-    if (KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
+    if (!pastCurve && KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
     steps.failed = true;
     return true;
   }
@@ -74,6 +94,8 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
                   const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
                   double UCAP[]) {
   if (capPileWarnings(axialCurve) && KTGT == 1) KTGTST = TGT_FAILED;
+  const AxialFailure& ax = steps.axial;
+  if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
   const bool noStep = steps.failed && steps.ISTEP == 1;
   nonFiniteCheck(U, F, n);
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
@@ -114,6 +136,34 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
 }
 
 bool printPassFolds() { return !(KTGT == 1 && KTGTST == TGT_FAILED); }
+
+bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure) {
+  failure.bearing.clear();
+  failure.pullOut.clear();
+  for (int P = 1; P <= NPILES; ++P) {
+    // A row whose axial load factor is 0 carries no axial force whatever its
+    // curve says: its curve is no capacity of the group.
+    if (FACTAX(P) == 0.0) continue;
+    // The axial head movement as the pile-force sums take it.
+    double uax = 0.0;
+    if (n == 3) {
+      const Mat3 T = pileTransform2D(P);
+      uax = T[0][0] * U[0] + T[1][0] * U[1] + T[2][0] * U[2];
+    } else {
+      Mat6 TT, T, R, RT;
+      PTRANS(P, TT, T, R, RT);
+      Vec6 u, uh, ul;
+      std::copy_n(U, 6, u.data());
+      MATVEC6(uh, T, u);
+      MATVEC6(ul, RT, uh);
+      uax = ul[0];
+    }
+    const int end = axialCurveEnd(P, uax);
+    if (end == PWBEAR) failure.bearing.push_back(P);
+    if (end == PWPULL) failure.pullOut.push_back(P);
+  }
+  return !failure.bearing.empty() || !failure.pullOut.empty();
+}
 
 Attempt failAtOnce(CapSteps& steps) {
   steps.ITER = pastIterationLimit();

@@ -8,6 +8,8 @@
 // callbacks.
 #pragma once
 
+#include "pile/axfail.h"
+
 namespace korva {
 
 // How one step attempt ended: converged, failed (the step is halved), or
@@ -25,6 +27,7 @@ struct CapSteps {
   int NATT = 0;          // step attempts so far, retries included
   bool failed = false;   // the stepping ended short of the full load
   bool bounded = false;  // ... at the bound of MXLSTEP attempts
+  AxialFailure axial;    // the last converged state refused for the piles' axial curves
 };
 
 // An attempt that fails at once, on a singular system or a failed pile
@@ -48,22 +51,35 @@ struct CapStepActions {
   void (*keepStep)(void* state) = nullptr;
   // After a failed attempt: back to the last converged state.
   void (*restoreStep)(void* state) = nullptr;
+  // After a converged attempt: whether its state leaves piles beyond an end
+  // of their axial curve (pilesPastAxialCurve), named in the failure. Such
+  // a state is no solution: the attempt counts as failed. Null where the
+  // solution takes every converged state (judgesAxialCurves false).
+  bool (*pastAxialCurve)(void* state, AxialFailure& failure) = nullptr;
 };
+
+// The piles whose axial head movement at the cap displacement U (n
+// components at the origin: 3 plane, 6 three-dimensional) lies beyond an
+// end of their axial curve, in pile order, into failure (its level left
+// as it is). True when there is any.
+bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure);
 
 // The load raised from the first increment (FACINC, at most 1) in steps to
 // the full load: every step numbered, SMFAC its load factor, its line on the
 // runtime file, ITER 0, then the attempt. A converged step advances TCUR by
 // DTCUR, the last one landing exactly on 1.0 (also where the summed
 // increments fall short of it by round-off); a failed one is retried from
-// TCONV with half the increment under the same number. The stepping ends at
-// the full load, when an increment no longer moves the load factor, or
-// (failed) when the half is below FACMIN or no longer moves the factor, with
-// the non-convergence warning unless a singular or non-finite solution
-// ended it; also (failed and bounded) after MXLSTEP attempts, with a warning
-// that names the attempts and the increment in use, and the converged steps
-// standing as the solution (KFAIL cleared once a step has converged). False
-// when the solution ends at once: an increment factor refused (ISTAT
-// ST_FACINC or ST_FACMIN) or an attempt stopped.
+// TCONV with half the increment under the same number, as is a converged
+// one whose state leaves piles beyond their axial curves (kept in
+// steps.axial). The stepping ends at the full load, when an increment no
+// longer moves the load factor, or (failed) when the half is below FACMIN
+// or no longer moves the factor, with the non-convergence warning unless a
+// singular or non-finite solution, or piles beyond their axial curves,
+// ended it; also (failed and bounded) after MXLSTEP attempts, with a
+// warning that names the attempts and the increment in use, and the
+// converged steps standing as the solution (KFAIL cleared once a step has
+// converged). False when the solution ends at once: an increment factor
+// refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 
 // What follows the stepping.
@@ -72,7 +88,9 @@ enum class CapNext { Done, StiffnessPass, PrintPass };
 // The outcome of the stepping of a solution of n cap components (3 plane,
 // 6 three-dimensional), in this order: the pile warnings of the last force
 // sum (axialCurve names the curve an axial head movement ran past; a warning
-// fails a target-search trial); a solution that is not finite (U the
+// fails a target-search trial); where the stepping ended short after it
+// refused a state for the piles' axial curves, the warning that the load
+// exceeds the group's axial capacity; a solution that is not finite (U the
 // displacement, F the pile-force sum); a pile failure code (status line 6,
 // 7 or 8) or no converged step (status line 3), with the failure records of
 // a flexibility level; a flexibility level's records with the load LOAD0

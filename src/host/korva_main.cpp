@@ -170,9 +170,9 @@ std::vector<std::string> errorLines(const std::string& name) {
 // not solved under their whole load, as the computation status file tells:
 // each opens with "LOAD CASE :" or "LOAD COMB. :", and the last coded line
 // after its last "ANALYSIS DUE TO TOTAL LOAD" says how that solution ended
-// (1, or 10 after a target trial, solved; a flexible cap that the plate
-// solves writes none). Codes 2 (part of the load), 3, 6, 7 and 8 count as
-// not solved; a case skipped on request (9) as neither.
+// (a flexible cap that the plate solves writes none). The engine's header
+// says which codes leave a case not solved (KORVA_OUTCOME_UNSOLVED); a case
+// skipped on request counts as neither solved nor not solved.
 struct Outcomes {
   int cases = 0, casesUnsolved = 0, combs = 0, combsUnsolved = 0;
 };
@@ -184,7 +184,7 @@ Outcomes outcomesOf(const std::string& name) {
   bool afterTotal = false;
   int code = 0;
   const auto close = [&] {
-    if (unsolved && afterTotal && (code == 2 || code == 3 || (code >= 6 && code <= 8))) ++*unsolved;
+    if (unsolved && afterTotal && KORVA_OUTCOME_UNSOLVED(code)) ++*unsolved;
   };
   // The engine writes a few lines per case; a file beyond this is not its.
   constexpr std::size_t kMost = std::size_t{64} << 20;

@@ -28,18 +28,37 @@ double nextLoadLevel(double TCONV, double DTCUR, double TEND) {
 
 bool retryLevel(double TCONV, double FAILED, double DTMIN, double TEND, double& TCUR,
                 double& DTCUR) {
+  double dt = DTCUR * 0.5;
+  if (dt < DTMIN) return false;
+  // A step cut short (to TEND, or a retry that already lay below the full
+  // increment) is retried half the new increment below the level that
+  // failed, as any step is: the load closest to the failed one that the
+  // halved increment reaches. Only where that would fall back to the
+  // converged level or below it does the retry start from the converged
+  // level instead. A full step fails halfway back either way; it is summed
+  // from the converged level, so that its level is the one every step of
+  // that size has.
+  if (FAILED < TCONV + DTCUR) {
+    const double back = FAILED - dt;
+    if (back > TCONV) {
+      DTCUR = dt;
+      TCUR = back;
+      return true;
+    }
+  }
   // From the last converged level, never below it: after a failure at a
   // level cut to TEND, the level less the halved increment would lie below
   // the level already reached.
-  double dt = DTCUR, level = FAILED;
-  do {
-    dt *= 0.5;
-    if (dt < DTMIN) return false;
+  double level = TCONV;
+  for (;;) {
     level = std::min(TCONV + dt, TEND);
     // A half below the resolution of the level would solve the converged
     // level again.
     if (!(level > TCONV)) return false;
-  } while (level >= FAILED);
+    if (level < FAILED) break;
+    dt *= 0.5;
+    if (dt < DTMIN) return false;
+  }
   DTCUR = dt;
   TCUR = level;
   return true;

@@ -17,10 +17,12 @@ namespace korva {
 double nextLoadLevel(double TCONV, double DTCUR, double TEND);
 
 // After an attempt at FAILED that did not converge: the increment DTCUR is
-// halved and the retry level TCUR is the last converged level TCONV plus it
-// (at most TEND), halving again while that would repeat the failed level.
-// Returns false, leaving TCUR and DTCUR, when the half falls below DTMIN or
-// no longer moves the level beyond TCONV.
+// halved and the step retried at FAILED less the half where FAILED lay
+// short of TCONV + DTCUR (a step cut to TEND, or a retry of one) and that
+// level is above TCONV; otherwise at the last converged level TCONV plus the
+// half (at most TEND), halving again while that would repeat the failed
+// level. Returns false, leaving TCUR and DTCUR, when the half falls below
+// DTMIN or no longer moves the level beyond TCONV.
 bool retryLevel(double TCONV, double FAILED, double DTMIN, double TEND, double& TCUR,
                 double& DTCUR);
 

@@ -8,6 +8,7 @@
 #include "model/curves.h"
 #include "model/f32.h"
 #include "model/working.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 
@@ -97,6 +98,22 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   // march can resolve, and its own size stands for the force instead.
   PAX = std::fabs(u) < f32(1.0E-25) ? u : PXNOD[1 + NODOFF];
   for (double& v : PXNOD) v *= FACTAX(IPILE);
+}
+
+int axialCurveEnd(int IPILE, double UAX) {
+  if (UAX == 0.0) return 0;
+  const int ncv = ILSCRV(IPILE);
+  const CurveHit h = lookUpHeadCurve(ncv, axCurvePoints(ncv), axCurveDisp, axCurveLoad, UAX);
+  if (h.side == ON_CURVE) return 0;
+  return h.side == PAST_END ? PWBEAR : PWPULL;
+}
+
+int axialCurveEnd(int IPILE, const Vec6& UH) {
+  Mat6 TT, T, R, RT;
+  PTRANS(IPILE, TT, T, R, RT);
+  Vec6 UL;
+  MATVEC6(UL, RT, UH);
+  return axialCurveEnd(IPILE, UL[0]);
 }
 
 void TORHEAD(int IPILE, double& TQ, const Vec6& UL) {

@@ -21,6 +21,15 @@ namespace korva {
 // record and one count in NFBEAR or NFPULL. ISTAT: the status word.
 void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);
 
+// Which end of its axial curve the axial head movement UAX (as AXHEAD takes
+// it) of pile IPILE lies beyond: 0 on the curve or for no movement,
+// PWBEAR (io/pilescope.h) past its last point, PWPULL before its first. The
+// look-up of AXHEAD, writing and counting nothing.
+int axialCurveEnd(int IPILE, double UAX);
+// The same for the head of pile IPILE of the three-dimensional analysis
+// displaced by UH (cap axes, as PILERESP takes it).
+int axialCurveEnd(int IPILE, const Vec6& UH);
+
 // IPILE pile of the three-dimensional analysis; UL head displacement in pile
 // axes, of which only UL(4) = UL[3], the twist about the pile axis (rad), is
 // read. Out: TQ torsional head moment (force x length, same sense as the

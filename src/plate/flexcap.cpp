@@ -78,10 +78,15 @@ void FLEXCAP(const double F6[6], int& ISTAT) {
   // A stop request ends the run as it does from the rigid cap.
   if (o.status == PLST_STOP)
     ISTAT = ST_STOP;
-  else if (o.status != 0)
+  else if (o.status != 0) {
+    // The plate stopped short of its load after it refused a state that
+    // left piles past their axial curves: the group's axial capacity.
+    if (o.status == PLST_NOCONV && o.axial.level > 0.0)
+      axialCapacityWarning("AXIAL LOAD-DISPLACEMENT CURVE", o.axial);
     warning(reason(o));
-  else
+  } else {
     writeLine(IUSTAT, "    1 ANALYSIS COMPLETED");
+  }
 }
 
 }  // namespace korva

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "io/files.h"
 #include "io/progress.h"
@@ -221,8 +222,22 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   }
 }
 
+// A converged state that leaves a pile past the end of its axial curve
+// holds the load only through the bending of the piles: the group has
+// failed in bearing (or pull-out), and the step is tried again with less
+// load. The piles and the fraction of the load are kept in axial.
+bool pastAxialCurves(const PlateArrays& A, AxialFailure& axial) {
+  const PlateControl& c = PLCTL;
+  if (!judgesAxialCurves(false, nullptr, 0)) return false;
+  AxialFailure f;
+  if (!PLPILEPAST(A.ASDIS, A.TSDIS, A.ICTSTI, A.LNODS, A.PCTSTI, f)) return false;
+  f.level = c.TEND != c.TINI ? (PLRUN.TCUR - c.TINI) / (c.TEND - c.TINI) : 1.0;
+  axial = std::move(f);
+  return true;
+}
+
 // The step loop; returns 0 or the status that ended the run.
-int stepLoop(PlateArrays& A) {
+int stepLoop(PlateArrays& A, AxialFailure& axial) {
   const PlateControl& c = PLCTL;
   PlateRunState& s = PLRUN;
   const int ntotv = 6 * c.NPOIN;
@@ -243,8 +258,9 @@ int stepLoop(PlateArrays& A) {
       return PLST_NOCONV;
     }
     int status = 0;
-    const Attempt a = attempt(A, status, pilesFailed);
+    Attempt a = attempt(A, status, pilesFailed);
     if (a == Attempt::Error) return status;
+    if (a == Attempt::Converged && pastAxialCurves(A, axial)) a = Attempt::Failed;
     if (a == Attempt::Converged) {
       VECADD(A.ASDIS, A.TSDIS, ntotv);
       const double t0 = omp_get_wtime();
@@ -322,7 +338,7 @@ PlateOutcome plateRun(bool solve) {
   }
   closeChannel(IUPDECK);
   if (out.status != 0) out.file = rl.deck;
-  if (out.status == 0 && solve) out.status = stepLoop(*A);
+  if (out.status == 0 && solve) out.status = stepLoop(*A, out.axial);
   // A file of the plate run that did not take its records (a full disk):
   // the first such file, in the order of the plate channels.
   if (out.status == PLST_FILES && out.file.empty()) out.file = lostPlateFile();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pile/axfail.h"
 #include "plate/pldata.h"
 #include "plate/plinput.h"
 
@@ -23,6 +24,9 @@ struct PlateOutcome {
   std::string file;
   bool missing = false;           // with PLST_FILES: the plate input deck does not exist
   std::vector<std::string> diag;  // a refused deck: its diagnoses in words
+  // A converged state refused because piles passed an end of their axial
+  // curve (level 0: none was): the group's bearing or pull-out failure.
+  AxialFailure axial;
 };
 
 // One plate run from the run list "kslab.dat" of the working directory:

@@ -8,6 +8,8 @@
 #include "io/pilescope.h"
 #include "model/algebra.h"
 #include "model/run.h"
+#include "model/working.h"
+#include "pile/axhead.h"
 #include "pile/pileresp.h"
 #include "plate/pllist.h"
 #include "plate/plstif.h"
@@ -48,6 +50,34 @@ void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>&
         PILERESP(ip, F, U, status, closure);
       },
       [](int, int) {});
+}
+
+bool PLPILEPAST(const Tab1<double>& ASDIS, const Tab1<double>& TSDIS, const Tab1<int>& ICTSTI,
+                const Tab2<int>& LNODS, const Tab2<double>& PCTSTI, AxialFailure& f) {
+  const PlateControl& c = PLCTL;
+  f.bearing.clear();
+  f.pullOut.clear();
+  if (c.KCTSTI <= 0) return false;
+  for (int ip = 1; ip <= c.NCTSTI; ++ip) {
+    const int e = ICTSTI(ip);
+    // A pile whose axial load factor is 0 carries no axial force: its curve
+    // is no capacity of the group.
+    if (e == 0 || FACTAX(ip) == 0.0) continue;
+    double N[MXPLNN], dN[2 * MXPLNN], ue[MXEVAB], u[6];
+    shapeAt(PCTSTI(1, ip), PCTSTI(2, ip), c.NNODE, N, dN);
+    for (int k = 1; k <= c.NNODE; ++k)
+      for (int d = 1; d <= 6; ++d) {
+        const int g = 6 * (LNODS(k, e) - 1) + d;
+        ue[6 * (k - 1) + d - 1] = ASDIS(g) + TSDIS(g);
+      }
+    pointValues(N, ue, u);
+    Vec6 U;
+    capFromPlate(u, U.data());
+    const int end = axialCurveEnd(ip, U);
+    if (end == PWBEAR) f.bearing.push_back(ip);
+    if (end == PWPULL) f.pullOut.push_back(ip);
+  }
+  return !f.bearing.empty() || !f.pullOut.empty();
 }
 
 }  // namespace korva

@@ -2,6 +2,7 @@
 // plate displacement of the last converged step.
 #pragma once
 
+#include "pile/axfail.h"
 #include "plate/pldata.h"
 
 namespace korva {
@@ -16,5 +17,12 @@ namespace korva {
 // pile order.
 void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>& LNODS,
             const Tab2<double>& PCTSTI);
+
+// The piles whose axial head movement at the plate displacement ASDIS +
+// TSDIS lies beyond an end of their axial curve, in pile order, into f (its
+// level left as it is); a pile spring in no element is passed over. True
+// when there is any.
+bool PLPILEPAST(const Tab1<double>& ASDIS, const Tab1<double>& TSDIS, const Tab1<int>& ICTSTI,
+                const Tab2<int>& LNODS, const Tab2<double>& PCTSTI, AxialFailure& f);
 
 }  // namespace korva

@@ -551,7 +551,11 @@ TEST(PlaneCap, FailedTargetTrialPrintsItsResultsButFoldsNothing) {
 
 TEST(PlaneCap, PileBeyondItsPullOutLimitIsWarnedAndTheResultsStillPrinted) {
   // A short pull-out branch (-0.5 in) on the axial curve: under a large
-  // moment the row at Y = +60 in lifts beyond it and carries no axial force.
+  // moment the row at Y = +60 in would lift beyond it and carry no axial
+  // force. A state past the end of a pile's curve is no solution: the step
+  // to the whole moment is halved, and the results are those of 87.5 % of
+  // it, at which the row still holds; the pile warnings of the refused
+  // state come first, then the words that name the row.
   threeRows();
   AXGD(1, 1) = -0.5;
   AXGL(1, 1) = -0.5E6;
@@ -563,7 +567,9 @@ TEST(PlaneCap, PileBeyondItsPullOutLimitIsWarnedAndTheResultsStillPrinted) {
   EXPECT_EQ(NFPULL, 1);
   EXPECT_EQ(NFBEAR, 0);
   const Vec3 u = capDisplacement();
-  EXPECT_LT(u[0] - 60.0 * u[2], -0.5);  // the lifted row's axial movement
+  // The lifted row's axial movement, within its curve.
+  EXPECT_GT(u[0] - 60.0 * u[2], -0.5);
+  EXPECT_LT(u[0] - 60.0 * u[2], -0.4);
   const std::string out = r.out.text(), run = r.run.text();
   const size_t w = out.find("     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!\n");
   const size_t rec = out.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    3");
@@ -572,7 +578,11 @@ TEST(PlaneCap, PileBeyondItsPullOutLimitIsWarnedAndTheResultsStillPrinted) {
   EXPECT_LT(w, rec);
   EXPECT_LT(rec, table);
   EXPECT_NE(run.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    3"), std::string::npos);
-  EXPECT_EQ(r.stat.text(), "    1 ANALYSIS COMPLETED\n");
+  const size_t words = out.find("THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP");
+  EXPECT_LT(rec, words);
+  EXPECT_LT(words, table);
+  EXPECT_NE(out.find("                    IN PULL OUT:    3\n"), std::string::npos);
+  EXPECT_EQ(r.stat.text(), "    2 SOLUTION AT    87.50 % OF THE TOTAL LOAD\n");
 }
 
 TEST(PlaneCap, EmbeddedCapPassiveResistanceJoinsTheEquilibrium) {

@@ -191,9 +191,10 @@ TEST(SpaceCap, TorqueConvergesOnlyWhenTheRotationsHaveAfterTheTranslations) {
 // the translations along Y and Z stay at the noise of the solution, whose
 // sign must not flip the leading and trailing rows from one iteration to
 // the next, nor may the translation that the factors' own asymmetry gives
-// a twisted group. The case converges in about as many iterations as
-// without factors, twists further (the factors only soften the piles), and
-// its pile-head forces balance the torque.
+// a twisted group, which turns from one axis to the other and back. The
+// case converges a few iterations after that turning shows (two reversals
+// of the sense along an axis), twists further (the factors only soften the
+// piles), and its pile-head forces balance the torque.
 TEST(SpaceCap, TorqueWithFactorsFromTheCapMovementConverges) {
   double twist[2] = {};
   int iters[2] = {};
@@ -215,7 +216,7 @@ TEST(SpaceCap, TorqueWithFactorsFromTheCapMovementConverges) {
     originForce(F);
     EXPECT_NEAR(F[3], c.load[3], 1.0E-4 * c.load[3]) << mode;
   }
-  EXPECT_LE(iters[1], iters[0] + 3);
+  EXPECT_LE(iters[1], iters[0] + 6);
   EXPECT_GT(twist[1], twist[0]);
 
   // The flexibility route of the foundation stiffness loads one component
@@ -327,6 +328,69 @@ TEST(SpaceCap, NonNumericLoadFailsTheCaseWithItsOwnStatusLine) {
             std::string::npos);
   EXPECT_EQ(out.find("DOES NOT CONVERGE"), std::string::npos);
   EXPECT_EQ(out.find("* TABLE L *"), std::string::npos);
+}
+
+// Twelve vertical piles on a 3 x 4 grid at 48 in, 1.2E6 lbs down, a
+// torque of 8.0E6 lb-in about X and small pushes, TOLCAP = TOLPIL = 1E-5,
+// reduction factors from the cap movement. Where the factors settle, the
+// sense and direction of every iteration's movement give them, as each
+// iteration re-estimates them: with factors given per direction (mode 2:
+// 0.8 along Y, 0.5 along Z) and estimated from the sense of the movement
+// (mode 1), both under equal pushes along Y and Z; the cap movement, the
+// factor of pile 1 and the iterations are those that rule gives (Table L,
+// the factor table and the count as printed). Where the translation is
+// what the factors make of the group's asymmetry under the twist, the
+// sense along an axis turns back and forth, or the movement turns from one
+// axis to the other, from one iteration to the next: a push along Y twice
+// that along Z, one along Y alone, and the torque alone. The sense in use
+// is then kept and the case converges, its pile-head forces balancing the
+// load.
+TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItTurns) {
+  const struct {
+    int mode;
+    double hy, hz;
+    const char* capRow;  // Table L displacements, "" where not pinned down
+    const char* factor;  // pile 1's row of the factor table
+    int iterations;      // of the last step
+  } rows[] = {
+      {2, 2.0E3, 2.0E3, "0.10008        1.29517E-03        1.19523E-03", "0.6787       1.0000", 6},
+      {1, 2.0E3, 2.0E3, "0.10006        6.49138E-04       -3.87883E-04", "0.6702       1.0000", 13},
+      {1, 2.0E3, 1.0E3, "", "", 0},
+      {1, 3.0E3, 0.0, "", "", 0},
+      {1, 0.0, 0.0, "", "", 0},
+  };
+  for (const auto& row : rows) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(3, 4, 48.0);
+    deck.krfmode = row.mode;
+    if (row.mode == 2) deck.factors = "0.8 1.0 0.5 1.0";
+    SpaceCase c;
+    c.load[0] = 1.2E6;
+    c.load[1] = row.hy;
+    c.load[2] = row.hz;
+    c.load[3] = 8.0E6;
+    c.tolcap = 1.0E-5;
+    c.tolpil = 1.0E-5;
+    deck.cases.push_back(c);
+    const Reports r = runDeck(deck, "twisted");
+    ASSERT_EQ(r.status, 0) << r.run;
+    EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25)
+        << row.hy << " " << row.hz;
+    if (*row.capRow) {
+      EXPECT_NE(r.out.find(row.capRow), std::string::npos) << row.mode;
+      EXPECT_NE(r.out.find("\n                1           " + std::string(row.factor)),
+                std::string::npos)
+          << row.mode;
+      char iters[64];
+      std::snprintf(iters, sizeof iters, "NUMBER OF GLOBAL ITERATIONS = %4d\n", row.iterations);
+      EXPECT_NE(r.out.find(iters), std::string::npos) << row.mode;
+    }
+    double F[6];
+    originForce(F);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(F[k], c.load[k], 1.0E-5 * (k == 3 ? c.load[3] : c.load[0]))
+          << row.mode << " " << row.hy << " " << row.hz << " component " << k;
+  }
 }
 
 // Group reduction factors combined for the direction of the cap movement:
@@ -519,6 +583,44 @@ TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
   EXPECT_NEAR(capLoad(1), 0.75 * 6.0E5, 1.0E-9);
   // 1.125E5 lbs a pile: 0.1 + 0.4 x 0.125 / 0.2 = 0.35 in.
   EXPECT_NEAR(capU(1), 0.35, 1.0E-6);
+}
+
+// Two vertical piles 48 in apart in sand under 2.0E5 lbs down and a push of
+// 3.5E5 lbs along Y, FACINC 0.35, FACMIN 0.1: the steps at 0.35 and 0.70
+// converge, the step cut to the full load does not. Its retry lies half
+// the new increment below the failed load, at 0.825, and converges; the
+// full load fails again, and the next half, 0.0875, is below FACMIN. A
+// retry from the converged load (0.70 + 0.175 = 0.875) fails and reports
+// only 70 % of the load.
+TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
+  SpaceDeck deck;
+  deck.heads = korvatest::grid(2, 1, 48.0);
+  deck.soil = 4;
+  deck.soilValues = "0.035 0.0 34.0 90.0 0 0 0 0 0";
+  SpaceCase c;
+  c.load[0] = 2.0E5;
+  c.load[1] = 3.5E5;
+  c.facinc = 0.35;
+  c.facmin = 0.1;
+  c.tolcap = 1.0E-5;
+  c.tolpil = 1.0E-5;
+  deck.cases.push_back(c);
+  const Reports r = runDeck(deck, "retry");
+  ASSERT_EQ(r.status, 0) << r.run;
+  EXPECT_NE(r.stat.find("\n    2 SOLUTION AT    82.50 % OF THE TOTAL LOAD\n"), std::string::npos)
+      << r.stat;
+  const char* steps[] = {"STEP     1, TCUR     0.3500, DTCUR     0.3500",
+                         "STEP     2, TCUR     0.7000, DTCUR     0.3500",
+                         "STEP     3, TCUR     1.0000, DTCUR     0.3500",
+                         "STEP     3, TCUR     0.8250, DTCUR     0.1750",
+                         "STEP     4, TCUR     1.0000, DTCUR     0.1750"};
+  std::size_t at = 0;
+  for (const char* step : steps) {
+    at = r.run.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step;
+  }
+  EXPECT_EQ(count(r.run, "     STEP "), 5);
+  EXPECT_NEAR(capLoad(2), 0.825 * 3.5E5, 1.0E-6);
 }
 
 // Displacement along Y given at a point off the origin, loads given in the

@@ -281,3 +281,52 @@ TEST(CapSteps, StepsGoOnToTheFullLoadOrTheBoundOfAttempts) {
   }
   KFAIL = 0;
 }
+
+// A converged state that leaves a pile past the end of its axial curve is no
+// solution: the step is retried with half the increment as after a failed
+// attempt, and the stepping ends at the furthest load at which no pile is
+// past its curve, without the non-convergence warning. Here every state
+// above 90 % of the load leaves pile 3 past its curve. FACINC 0.35, FACMIN
+// 0.1: 0.35 and 0.70 converge; the step cut to 1.0 is refused and retried
+// 0.175 below it, at 0.825, which converges; 1.0 is refused again, and its
+// half increment, 0.0875, is below FACMIN. Where the solution takes every
+// converged state (a displacement prescribed), the same attempts reach the
+// full load.
+TEST(CapSteps, StatePastAnAxialCurveIsRetriedWithLessLoad) {
+  struct Scripted {
+    CapSteps steps;
+    std::vector<double> tried;
+  };
+  const auto attempt = [](void* state, int&) {
+    auto& t = *static_cast<Scripted*>(state);
+    t.tried.push_back(t.steps.TCUR);
+    return Attempt::Converged;
+  };
+  const auto past = [](void* state, AxialFailure& f) {
+    f.bearing = {3};
+    return static_cast<Scripted*>(state)->steps.TCUR > 0.9;
+  };
+  for (const bool judged : {true, false}) {
+    ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
+    Scripted sc;
+    FACINC = 0.35;
+    FACMIN = 0.1;
+    MAXITF = 10;
+    KFAIL = 0;
+    int ISTAT = 0;
+    const CapStepActions act{&sc,          [](void*) {}, attempt,
+                             [](void*) {}, [](void*) {}, judged ? +past : nullptr};
+    ASSERT_TRUE(loadSteps(sc.steps, act, ISTAT)) << judged;
+    const std::vector<double> tried = judged ? std::vector<double>{0.35, 0.7, 1.0, 0.825, 1.0}
+                                             : std::vector<double>{0.35, 0.7, 1.0};
+    ASSERT_EQ(sc.tried.size(), tried.size()) << judged;
+    for (std::size_t k = 0; k < tried.size(); ++k)
+      EXPECT_NEAR(sc.tried[k], tried[k], 1.0E-15) << judged << " " << k;
+    EXPECT_EQ(sc.steps.failed, judged);
+    EXPECT_NEAR(sc.steps.TCONV, judged ? 0.825 : 1.0, 1.0E-15);
+    EXPECT_EQ(sc.steps.axial.level, judged ? 1.0 : 0.0);
+    EXPECT_EQ(sc.steps.axial.bearing, judged ? std::vector<int>{3} : std::vector<int>{});
+    EXPECT_EQ(out.text().find("DOES NOT CONVERGE"), std::string::npos);
+    run_.text();
+  }
+}

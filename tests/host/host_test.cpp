@@ -139,6 +139,12 @@ TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
       // (2 SOLUTION AT p %), as do the combination's.
       {"case 1 pushed too far", edited({{"200000.0 20000.0 ", "200000.0 2000000.0 "}}),
        "; 1 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+      // Three rows of four piles, the outer rows battered, loaded down past
+      // the group's axial capacity: the second case stops at the last load
+      // at which no pile is past the end of its load-settlement curve.
+      {"battered group past its axial capacity",
+       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_plane.dat"),
+       "; 1 of 2 load cases not solved, see job.stat"},
       {"case 2 skipped",
        edited(
            {{eMpa, "29.0 0 0\n240.0 600.0 2 29.0"},

@@ -4,6 +4,7 @@
 // are the header's numbers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "cap/capmsg.h"
 #include "io/status.h"
 #include "korva/korva.h"
 #include "support/textfile.h"
@@ -148,4 +150,30 @@ TEST(StatusHeader, RangesHoldEveryCodeOfTheirKind) {
   EXPECT_LT(KORVA_STATUS_ANALYSIS_LAST, KORVA_STATUS_REFUSAL_FIRST);
   // Exit codes of a process are 8 bits wide.
   EXPECT_LE(KORVA_STATUS_REFUSAL_LAST, 255);
+}
+
+// The host counts a case as not solved from the code of its outcome line
+// through the header's predicate. Every line the cap solutions end a
+// failed solution with reads, as the host reads it, as a code the header
+// calls unsolved: the non-finite solution (8) as much as the others, which
+// a host with its own list once left out.
+TEST(StatusHeader, EveryFailedSolutionLineReadsAsAnUnsolvedOutcome) {
+  const struct {
+    int kfail, outcome;
+  } rows[] = {
+      {KF_NOCLOSE, KORVA_OUTCOME_PILE_NOT_CLOSED},
+      {KF_SINGULAR, KORVA_OUTCOME_SINGULAR},
+      {KF_NONFINITE, KORVA_OUTCOME_NOT_FINITE},
+  };
+  for (const auto& r : rows) {
+    int code = 0;
+    ASSERT_EQ(std::sscanf(pileFailStatus(r.kfail), "%d", &code), 1) << r.kfail;
+    EXPECT_EQ(code, r.outcome) << pileFailStatus(r.kfail);
+    EXPECT_TRUE(KORVA_OUTCOME_UNSOLVED(code)) << pileFailStatus(r.kfail);
+  }
+  EXPECT_TRUE(KORVA_OUTCOME_UNSOLVED(KORVA_OUTCOME_PART_OF_LOAD));
+  EXPECT_TRUE(KORVA_OUTCOME_UNSOLVED(KORVA_OUTCOME_NO_CONVERGENCE));
+  for (int solved :
+       {KORVA_OUTCOME_COMPLETED, KORVA_OUTCOME_NOT_PERFORMED, KORVA_OUTCOME_TRIAL_COMPLETED, 0})
+    EXPECT_FALSE(KORVA_OUTCOME_UNSOLVED(solved)) << solved;
 }

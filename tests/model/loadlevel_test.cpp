@@ -61,7 +61,7 @@ TEST(LoadLevel, StepsReachTheFullLoadExactlyAndNeverOnAnIncrementOfRoundOff) {
   EXPECT_EQ(t, 2.0);
 }
 
-TEST(LoadLevel, RetryHalvesFromTheLastConvergedLevel) {
+TEST(LoadLevel, RetryHalvesBelowTheFailedLevelAndNeverReachesBackToTheConvergedOne) {
   struct Case {
     double tconv, failed, dt, dtmin;
     bool ok;
@@ -70,7 +70,13 @@ TEST(LoadLevel, RetryHalvesFromTheLastConvergedLevel) {
   };
   const Case cases[] = {
       {0.3, 0.6, 0.3, 0.1, true, 0.45, 0.15, "a failure at 0.6 after 0.3: halfway back"},
-      {0.9, 1.0, 0.3, 0.01, true, 0.975, 0.075, "failed at the level cut to TEND"},
+      {0.9, 1.0, 0.3, 0.01, true, 0.975, 0.075,
+       "failed at the level cut to TEND, 0.15 below it lies under 0.9: from the converged level"},
+      {0.7, 1.0, 0.35, 0.1, true, 0.825, 0.175,
+       "failed at the level cut to TEND after 0.35 and 0.7: 0.175 below the failed level"},
+      {0.7, 0.825, 0.175, 0.01, true, 0.7375, 0.0875, "that retry failing too: 0.0875 below it"},
+      {0.5, 1.0, 1.0, 0.01, true, 0.75, 0.25,
+       "half the increment below the cut level is the converged level: a quarter above that"},
       {0.0, 0.5, 0.5, 0.25, true, 0.25, 0.25, "a halved increment equal to DTMIN is used"},
       {0.0, 0.5, 0.5, 0.3, false, 0.0, 0.5, "below DTMIN: no retry"},
       {0.5, 0.5 + 0x1p-53, 0x1p-53, 1.0E-300, false, 0.0, 0x1p-53,

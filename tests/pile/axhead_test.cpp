@@ -9,6 +9,7 @@
 #include "axial/axpile.h"
 #include "axial/lscurv.h"
 #include "io/channels.h"
+#include "io/pilescope.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/analysis.h"
 #include "model/curves.h"
@@ -92,6 +93,27 @@ TEST(AxialHeadForce, BeyondTheCurveEndsWarnsOnlyInWarningPass) {
             "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    1\n"
             "                    AX. DISP.=  0.1000E+00 >   0.0000E+00     AX. FORCE=  "
             "0.0000E+00\n");
+}
+
+// The stepping's judgement of a converged state names the same piles as
+// the warning records: a movement exactly at an end of the curve lies on
+// it, one beyond either end does not, and no movement is judged on no
+// curve at all; nothing is written or counted.
+TEST(AxialHeadForce, CurveEndTellsWhichEndAMovementPassed) {
+  generatedCurve();
+  KWRNAX = 1;
+  NFBEAR = 0;
+  NFPULL = 0;
+  const struct {
+    double u;
+    int end;
+  } rows[] = {{0.0, 0}, {0.5, 0}, {0.9, 0}, {0.9000001, PWBEAR}, {-0.9, 0}, {-0.95, PWPULL}};
+  for (const auto& r : rows) EXPECT_EQ(axialCurveEnd(1, r.u), r.end) << r.u;
+  NAXGPT(1) = 1;
+  EXPECT_EQ(axialCurveEnd(1, 0.1), PWBEAR);
+  EXPECT_EQ(axialCurveEnd(1, 0.0), 0);
+  EXPECT_EQ(NFBEAR + NFPULL, 0);
+  KWRNAX = 0;
 }
 
 }  // namespace

@@ -220,6 +220,35 @@ TEST(FlexibleCapRun, PlateStepsOfATenthTakeTenSteps) {
   EXPECT_EQ(steps.find("STEP      11"), std::string::npos);
 }
 
+// A 2 x 2 group on a plate whose first pile has a load-settlement curve of
+// its own ending at 1 mm and 100 kN, under 500 kN a pile: a plate step
+// whose converged state leaves that pile past the end of its curve (the
+// other three holding the load) is no solution. The plate halves its steps
+// down to its smallest one, the case is not solved, and the warnings say
+// why and name the pile.
+TEST(FlexibleCapRun, PilePastTheEndOfItsCurveIsNoSolution) {
+  RunDir dir("plbearing");
+  RunDir::writeNames(kNames);
+  auto input = [](int kplate) {
+    std::string in = groupInput(2, 2, 2, 2, kplate, 0);
+    const std::string control = "\n2 3 0 " + std::to_string(kplate) + " 0 0 0";
+    in.replace(in.find(control), control.size(), "\n2 3 0 " + std::to_string(kplate) + " 0 1 0");
+    const std::string row = "* PILE GROUPS\n4\n2 2 1 0 0 0 0 0\n";
+    in.replace(in.find(row), row.size(), "* PILE GROUPS\n4\n2 2 1 0 1 0 0 0\n");
+    return in + "* TABLE H\n1\n1 3\n-100.0 -0.001\n0.0 0.0\n100.0 0.001\n";
+  };
+  ASSERT_EQ(run(input(2)), 0) << RunDir::read(kNames[5]);
+  ASSERT_EQ(run(input(1)), 0) << RunDir::read(kNames[5]);
+  const std::string out = RunDir::read(kNames[2]), runtime = RunDir::read(kNames[5]);
+  for (const std::string& t : {out, runtime}) {
+    EXPECT_NE(t.find("THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find("IN BEARING :    1\n"), std::string::npos);
+    EXPECT_NE(t.find("FLEXIBLE PILE CAP NOT SOLVED FOR LOAD CASE"), std::string::npos);
+  }
+  EXPECT_NE(RunDir::read(kNames[6]).find("    3 NO CONVERGENCE ON PILE CAP"), std::string::npos);
+}
+
 // Value K (1-16) of the count record of a plate deck set to V.
 void setCount(std::string& deck, int k, int v) {
   const std::size_t at = deck.find('\n') + 1 + 8 * (k - 1);
