@@ -170,7 +170,7 @@ std::vector<std::string> errorLines(const std::string& name) {
 // not solved under their whole load, as the computation status file tells:
 // each opens with "LOAD CASE :" or "LOAD COMB. :", and the last coded line
 // after its last "ANALYSIS DUE TO TOTAL LOAD" says how that solution ended
-// (a flexible cap that the plate solves writes none). The engine's header
+// (a solved flexible cap writes code 1 as a rigid one does). The engine's header
 // says which codes leave a case not solved (KORVA_OUTCOME_UNSOLVED); a case
 // skipped on request counts as neither solved nor not solved.
 struct Outcomes {
