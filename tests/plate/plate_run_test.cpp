@@ -72,9 +72,11 @@ TEST(FlexibleCapRun, DecksOfOneRunAreAnalysedByTheNextAtEveryCase) {
   const std::string deck = RunDir::read(deckName());
 
   // The next run analyses that deck for each case and the combination, at
-  // one thread and at eight, with the same plate reports.
-  std::string reports[2];
-  for (int t = 0; t < 2; ++t) {
+  // one thread and twice at eight, with the same plate reports and the same
+  // element-data file, byte for byte (every file of a run is the same on any
+  // number of threads).
+  std::string reports[3], elementData[3];
+  for (int t = 0; t < 3; ++t) {
     RunDir::write(kNames[0], spaceInput(1, t == 0 ? 1 : 8));
     status = -1;
     korva::RUNMAIN(status);
@@ -89,8 +91,12 @@ TEST(FlexibleCapRun, DecksOfOneRunAreAnalysedByTheNextAtEveryCase) {
     EXPECT_GE(occurrences(steps, "\nSTEP "), 1);
     reports[t] =
         RunDir::read(listingName()) + steps + RunDir::read(logName()) + RunDir::read(traceFile());
+    elementData[t] = RunDir::read(korva::PLSCRATCH);
   }
+  ASSERT_FALSE(elementData[0].empty());
   EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
+  EXPECT_TRUE(elementData[0] == elementData[1]) << "element data differ between 1 and 8 threads";
+  EXPECT_TRUE(elementData[1] == elementData[2]) << "element data differ between two runs";
 }
 
 // The project of decks/softcap.dat (four piles at (+-36, +-36) under a
