@@ -9,13 +9,13 @@
 // boundary by round-off, and exact comparisons put such nodes on either side.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "support/rundir.h"
+#include "support/textfile.h"
 
 using korva::testing::RunReports;
 using korva::testing::runWhole;
@@ -23,10 +23,8 @@ using korva::testing::runWhole;
 namespace {
 
 std::string example(const char* road) {
-  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/examples/" + road + "/input.dat");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return korva::testing::readText(std::string(KORVA_SOURCE_DIR) + "/examples/" + road +
+                                  "/input.dat");
 }
 
 // The deck with the first occurrence of a replaced by b.
