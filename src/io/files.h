@@ -29,8 +29,9 @@ constexpr int MXCHAN = 100;  // channels 1..99
 // Never: a file the run only reads (the run-control and input data files):
 // opened only where it exists and can be read, never created.
 // ReadOnly: a file the run only reads but makes, empty, where it is missing
-// (the stop-request file, for the front end to write into); opened as
-// AtFirstRecord, and never held against other runs (see holdFile).
+// (the stop-request file, for the front end to write into; the plate deck
+// and run list a plate run reads); opened as AtFirstRecord, and never held
+// against other runs (see holdFile).
 enum class Replace { AtFirstRecord, InPlace, Never, ReadOnly };
 
 // Opens channel iu on path (trailing blanks removed). Returns false when the
