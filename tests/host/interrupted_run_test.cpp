@@ -468,13 +468,15 @@ TEST(HostSharedDirectory, RunsSharingAFolderAndAStopFileGoOnSideBySide) {
   std::filesystem::create_directory("ctl");
   std::filesystem::create_directory("tmp");
   const std::string deck = manyCaseDeck("SIDE BY SIDE", 2, 1, 1.0, 1);
-  // Lines 15 to 17 and 19 to 26 of defaultNames() into the shared folder.
+  // Lines 15 to 17 and 19 to 26 (the work and scratch files) into the
+  // shared folder.
+  const std::vector<std::string> plain = defaultNames();
   const auto intoTmp = [](std::size_t k) { return k >= 10 && k != 13; };
   for (const std::string dir : {"one", "two"}) {
     std::filesystem::create_directory(dir);
     std::string names = "7.0.1\nfront end\n\n\ninput.dat\n";
-    for (std::size_t k = 1; k < defaultNames().size(); ++k) {
-      const std::string& n = defaultNames()[k];
+    for (std::size_t k = 1; k < plain.size(); ++k) {
+      const std::string& n = plain[k];
       if (n == "job.stop")
         names += "../ctl/job.stop\n";
       else if (intoTmp(k))
