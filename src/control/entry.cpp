@@ -59,12 +59,12 @@ struct RunTaken {
 // file, holds whatever the front end does to the files in it (Names.dat
 // replaced by a rename included), and goes with the process however the
 // process ends, kill -9 included, so that no stale lock is left behind.
-// Runs in different directories do not meet; the folders of reports named
-// outside the working directory are locked as the run reads their names
-// (control/runfiles.h). A directory that cannot be opened for reading (mode
-// 0333: write and enter only) cannot take the lock, and the run is refused
-// rather than run unguarded; a file system that keeps no such locks leaves
-// the run unlocked: it goes on as it would have without the lock.
+// Runs in different directories do not meet; each file the run writes is
+// held as well, whatever name leads to it (io/files.h, holdFile). A
+// directory that cannot be opened for reading (mode 0333: write and enter
+// only) cannot take the lock, and the run is refused rather than run
+// unguarded; a file system that keeps no such locks leaves the run
+// unlocked: it goes on as it would have without the lock.
 struct DirectoryLock {
   int fd = -1;
   bool busy = false;        // a run of another process holds the directory
@@ -186,11 +186,11 @@ extern "C" __attribute__((visibility("default"))) int KORVA_STDCALL IKORVA(int c
   int ISTAT = 0;
   const FileSizeLimit sizeLimit;
   oneArenaUnderLimit();
-  // The folders of reports outside the working directory, locked while the
-  // run reads Names.dat, are let go with the working directory.
-  struct ReportFolders {
-    ~ReportFolders() { korva::unlockReportFolders(); }
-  } folders;
+  // The files the run writes, held from their opening, are let go with the
+  // working directory.
+  struct HeldFiles {
+    ~HeldFiles() { korva::releaseHeldFiles(); }
+  } heldFiles;
   try {
     korva::RUNMAIN(ISTAT);
   } catch (...) {

@@ -1,7 +1,6 @@
 #include "control/runfiles.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "control/stages.h"
 #include "io/channels.h"
@@ -85,70 +83,41 @@ bool namesUsable(int& ISTAT) {
   return true;
 }
 
-// Folders of reports outside the working directory, locked for the run as
-// the working directory is (control/entry.cpp): two runs in different
-// directories whose Names.dat lead into one folder would write over each
-// other's reports there. Each such folder is locked once; a report named
-// into the working directory by another path is under its lock already
-// (a second lock of it would find the first one). A character device
-// (/dev/null) holds no report. A folder another run holds refuses the run
-// with 107, one that cannot be opened for reading with 108; a file system
-// that keeps no locks, or a folder not there (the opening will say so),
-// goes on unlocked.
-struct HeldFolder {
-  dev_t dev;
-  ino_t ino;
-  int fd;
-};
-std::vector<HeldFolder> gFolders;
+// A file of the run that a run of another process writes: the status of a
+// working directory another run holds, naming the file where the name leads.
+bool heldElsewhere(const RunFile& f, const std::string& name, int& ISTAT) {
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(name, ec);
+  gDetail =
+      runFileText(f, name) + " IS A FILE THAT ANOTHER RUN HOLDS: " + (ec ? name : file.string());
+  ISTAT = ST_DIRBUSY;
+  return false;
+}
 
-bool lockReportFolders(int& ISTAT) {
-  bool cwdKnown = false;
-  struct stat cwd {};
+// The files the run writes that are there already, held against runs of
+// other processes before any file of the run is opened (io/files.h,
+// holdFile): a run whose report is, by any name or link, a file another run
+// writes is refused with 107 and touches nothing. A file made by the run
+// is held as the opening makes it. The stop-request file is only read and
+// held by no run: one file may stop a whole batch of runs. A name that
+// cannot be opened here is left to the opening, which says why.
+bool holdWrittenFiles(int& ISTAT) {
   for (int line = NAMESFIRST + 1; line <= NAMESLINES; ++line) {
+    if (line == NAMESSTOP) continue;
     const RunFile& f = *runFileOfLine(line);
     const std::string name(f.name->trimmed());
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) continue;  // in the working directory
-    const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+    // Only a regular file is held: a pipe or a device is not opened here.
     struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) continue;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno != EACCES) continue;
-      gDetail = runFileText(f, name) + " IS IN A FOLDER THAT CANNOT BE OPENED FOR READING";
-      ISTAT = ST_DIRLOCK;
-      return false;
-    }
-    if (fstat(fd, &st) != 0) {
-      ::close(fd);
-      continue;
-    }
-    if (!cwdKnown) cwdKnown = ::stat(".", &cwd) == 0;
-    bool held = cwdKnown && st.st_dev == cwd.st_dev && st.st_ino == cwd.st_ino;
-    for (const HeldFolder& h : gFolders) held = held || (h.dev == st.st_dev && h.ino == st.st_ino);
-    if (held) {
-      ::close(fd);
-      continue;
-    }
-    int rc;
-    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      const bool busy = errno == EWOULDBLOCK;
-      ::close(fd);
-      if (!busy) continue;
-      gDetail = runFileText(f, name) + " IS IN A FOLDER THAT ANOTHER RUN HOLDS: " + dir;
-      ISTAT = ST_DIRBUSY;
-      return false;
-    }
-    try {
-      gFolders.push_back({st.st_dev, st.st_ino, fd});
-    } catch (...) {
-      ::flock(fd, LOCK_UN);
-      ::close(fd);
-      throw;
-    }
+    if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    constexpr int kLook = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd;
+    do fd = ::open(name.c_str(), O_RDONLY | kLook);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | kLook);
+    if (fd < 0) continue;
+    const Hold hold = holdFile(fd);
+    ::close(fd);
+    if (hold == Hold::Busy) return heldElsewhere(f, name, ISTAT);
   }
   return true;
 }
@@ -229,7 +198,7 @@ bool readNames(int& ISTAT) {
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  return lockReportFolders(ISTAT) && namesUsable(ISTAT);
+  return holdWrittenFiles(ISTAT) && namesUsable(ISTAT);
 }
 
 // The input data file is only read: a missing or unreadable one is named as
@@ -254,6 +223,8 @@ bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
   errno = 0;
   if (!openChannel(iu, name.view())) {
     const int err = errno;
+    if (err == EWOULDBLOCK)
+      return heldElsewhere(fileOfName(name), std::string(name.trimmed()), ISTAT);
     std::string why = nameFault(name.trimmed());
     if (why.empty()) why = openFault(name.trimmed(), err);
     return openFailed(fileOfName(name), ISTAT, why);
@@ -274,13 +245,6 @@ bool openRunFile(int iu, const Text<256>& name, int& ISTAT) {
 
 const std::string& runFilesDetail() { return gDetail; }
 
-void unlockReportFolders() {
-  for (const HeldFolder& h : gFolders) {
-    ::flock(h.fd, LOCK_UN);
-    ::close(h.fd);
-  }
-  gFolders.clear();
-}
 bool summaryScratchOpened() { return gScratchOpened; }
 
 void RUNFILES(int& ISTAT) {

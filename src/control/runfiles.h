@@ -10,8 +10,9 @@ namespace korva {
 
 // Opens channel iu on a file named in "Names.dat" (text or binary records
 // alike: the file layer writes bytes as given). When it cannot be opened:
-// ISTAT = 103 and a line naming the file and its line of "Names.dat" is kept
-// for ENDRUN; returns false.
+// ISTAT = 103 (107 when a run of another process holds the file) and a line
+// naming the file and its line of "Names.dat" is kept for ENDRUN; returns
+// false.
 bool openRunFile(int iu, const Text<256>& name, int& ISTAT);
 
 // A line that names what failed when RUNFILES returns one of its own codes
@@ -20,9 +21,5 @@ bool openRunFile(int iu, const Text<256>& name, int& ISTAT);
 const std::string& runFilesDetail();
 // True when RUNFILES opened and emptied the summary scratch file in this run.
 bool summaryScratchOpened();
-
-// Lets go of the folders of reports outside the working directory that
-// RUNFILES locked against runs of other processes (the end of a run).
-void unlockReportFolders();
 
 }  // namespace korva

@@ -103,6 +103,8 @@ void RUNMAIN(int& ISTAT) {
   }
   TTOTAL = omp_get_wtime() - TTOTAL;
   ENDRUN(ISTAT);
+  // The files the run wrote are held to the end of its end-of-run lines.
+  releaseHeldFiles();
 }
 
 }  // namespace korva

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -525,6 +526,59 @@ void ChannelCapture::emptyText() {
   for (auto& [c, t] : text) t.clear();
 }
 
+namespace {
+
+struct HeldFile {
+  dev_t dev;
+  ino_t ino;
+  int fd;  // the lock's own descriptor, open to the end of the run
+};
+std::vector<HeldFile>& heldFiles() {
+  static std::vector<HeldFile> held;
+  return held;
+}
+
+}  // namespace
+
+Hold holdFile(int fd) {
+  std::lock_guard<std::recursive_mutex> lock(openLock());
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Hold::Unheld;
+  // A second lock of a file the run holds would meet the run's own.
+  for (const HeldFile& h : heldFiles())
+    if (h.dev == st.st_dev && h.ino == st.st_ino) return Hold::Taken;
+  heldFiles().reserve(heldFiles().size() + 1);
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return Hold::Unheld;
+  int rc;
+  do rc = ::flock(own, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(own);
+    errno = err;
+    return err == EWOULDBLOCK ? Hold::Busy : Hold::Unheld;
+  }
+  heldFiles().push_back({st.st_dev, st.st_ino, own});
+  return Hold::Taken;
+}
+
+// Let go explicitly, not only by the close: a child forked while the run
+// went on shares the descriptors and would otherwise hold the files. A
+// run that ended by an exception lets go of its files at the start of the
+// next.
+void releaseHeldFiles() {
+  std::lock_guard<std::recursive_mutex> lock(openLock());
+  for (const HeldFile& h : heldFiles()) {
+    ::flock(h.fd, LOCK_UN);
+    ::close(h.fd);
+  }
+  heldFiles().clear();
+}
+namespace {
+const ResetHook releaseHook(&releaseHeldFiles);
+}  // namespace
+
 bool openChannel(int iu, std::string_view path, Replace how) {
   Channel* c = chan(iu);
   if (!c) return false;
@@ -553,11 +607,21 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   }
   const bool writes = how == Replace::InPlace && probe >= 0;
   if (probe < 0) probe = openNamed(*c, name, O_RDONLY | O_CREAT);
+  const bool held = how != Replace::Never && how != Replace::ReadOnly;
   if (probe < 0) {
     if (notAFile(errno)) return false;
     const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return false;
+    const bool busy = held && holdFile(fd) == Hold::Busy;
     ::close(fd);
+    if (busy) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+  } else if (held && holdFile(probe) == Hold::Busy) {
+    ::close(probe);
+    errno = EWOULDBLOCK;
+    return false;
   }
   // The name is kept before the channel holds the opening: a name that
   // finds no storage leaves no opening behind.

@@ -353,8 +353,7 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   const int np = std::clamp(NP, 0, pileSlots());
   const int entry = ISTAT;
   // The thread count of the loop, as SETNTHR sets it for a parallel region.
-  SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), np, 0);
-  const int nthr = std::max(regionThreads(), 1);
+  const int nthr = std::max(SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), np, 0), 1);
 
   Thrown thrown;
   Team& t = team();
@@ -410,8 +409,7 @@ void WORKLOOP(int NWORK, WorkBody body) {
   }
 #endif
   if (NWORK <= 0) return;
-  SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), NWORK, 0);
-  const int nthr = std::max(regionThreads(), 1);
+  const int nthr = std::max(SETNTHR(NTHREQ, NMAXTH, NTHUSE(1), NTHUSE(2), NWORK, 0), 1);
   Thrown thrown;
   Team& t = team();
   Job& j = t.job;

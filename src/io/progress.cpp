@@ -89,7 +89,7 @@ bool firstListInteger(std::string_view text, long long& value) {
 }
 
 int pollStopRequest() {
-  if (!openChannel(IUSTOP, FNSTOP.view())) {
+  if (!openChannel(IUSTOP, FNSTOP.view(), Replace::ReadOnly)) {
     stopUnreadable();
     return 0;
   }

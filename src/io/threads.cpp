@@ -23,11 +23,6 @@ std::atomic<int> gProcessors{0};
 // ask of the run time later.
 const int gInitialThreads = omp_get_max_threads();
 
-// The team size SETNTHR chose last, for the next pile loop or work loop. The
-// engine's loops run on its own team, which takes the count from here: the
-// run time's setting, which is the front end's, is left as it is.
-int gRegionThreads = 1;
-
 // The processors the run may use, counted at its first pile loop and kept
 // for the run: the run time asks the system at every call, and a run has
 // several pile loops in every cap iteration. 0 until counted.
@@ -49,7 +44,6 @@ void touchExceptionRecord() {
 }
 
 void restoreThreadCount() {
-  gRegionThreads = 1;
   gRunProcessors = 0;
   touchExceptionRecord();
 }
@@ -141,15 +135,15 @@ int processorCount() {
   return gRunProcessors;
 }
 
-void SETNTHR(const int& NREQ, [[maybe_unused]] const int& NMAXT, int& NUSED1, int& NUSED2,
-             const int& NWORK, const int& ITWO) {
+// The count goes to the engine's own team, not to the OpenMP run time: the
+// run time's setting, which is the front end's, is left as it is.
+int SETNTHR(const int& NREQ, [[maybe_unused]] const int& NMAXT, int& NUSED1, int& NUSED2,
+            const int& NWORK, const int& ITWO) {
   const int n = chooseThreads(processorCount(), NREQ, NWORK, ITWO);
   if (n > NUSED1) NUSED1 = n;
   if (n > NUSED2) NUSED2 = n;
-  gRegionThreads = n;
+  return n;
 }
-
-int regionThreads() { return gRegionThreads; }
 
 int processThreads() { return gInitialThreads; }
 

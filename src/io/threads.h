@@ -9,16 +9,14 @@
 
 namespace korva {
 
-// Chooses the thread count of the next parallel region (regionThreads): the
+// Chooses the thread count of the next parallel region and returns it: the
 // requested count (0 = automatic: the processors less 2 above 3, less 1 on 2
 // or 3), never more than the processors or the work items, at most 2 for a
 // pair of parallel sections (ITWO = 1); raises NUSED1 and NUSED2 to it. NMAXT
-// is not read. Called on the thread that opens the region.
-void SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const int& NWORK,
-             const int& ITWO);
-// The count SETNTHR chose last, which the engine's team takes for the next
-// pile loop or work loop; 1 at the start of every run.
-int regionThreads();
+// is not read. Called on the thread that opens the region, whose team of
+// the engine's own threads takes the count returned.
+int SETNTHR(const int& NREQ, const int& NMAXT, int& NUSED1, int& NUSED2, const int& NWORK,
+            const int& ITWO);
 // The OpenMP run time's thread count of the process as the engine found it
 // when it was loaded: NMAXTH of every run.
 int processThreads();

@@ -74,7 +74,9 @@ struct RunList {
 };
 
 bool readRunList(RunList& rl) {
-  if (!std::filesystem::is_regular_file(PLRUNLIST) || !openChannel(IUPRUN, PLRUNLIST)) return false;
+  if (!std::filesystem::is_regular_file(PLRUNLIST) ||
+      !openChannel(IUPRUN, PLRUNLIST, Replace::ReadOnly))
+    return false;
   std::string rec[kRunListRecords];
   int n = 0;
   while (n < kRunListRecords && readLine(IUPRUN, rec[n])) ++n;
@@ -94,7 +96,8 @@ bool openFiles(const RunList& rl, PlateOutcome& out) {
     out.file = name;
     return false;
   };
-  if (!std::filesystem::is_regular_file(rl.deck) || !openChannel(IUPDECK, rl.deck)) {
+  if (!std::filesystem::is_regular_file(rl.deck) ||
+      !openChannel(IUPDECK, rl.deck, Replace::ReadOnly)) {
     std::error_code ec;
     out.missing = !std::filesystem::exists(rl.deck, ec) && !ec;
     return fail(rl.deck);

@@ -38,7 +38,7 @@ struct PlateNames {
 bool readPlateNames(PlateNames& n, std::string& WHAT) {
   WHAT = "Names.dat";
   std::string line[kNamesLines + 1];
-  if (!openChannel(IUNAMES, "Names.dat")) return false;
+  if (!openChannel(IUNAMES, "Names.dat", Replace::ReadOnly)) return false;
   int k = 0;
   while (k < kNamesLines && readLine(IUNAMES, line[k + 1])) ++k;
   closeChannel(IUNAMES);

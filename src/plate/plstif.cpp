@@ -271,9 +271,20 @@ bool plateMatrix(PlateArrays& A, int e, bool kept, const GaussRule& G, ElementWo
     return true;
   }
   if (!ELSTIF(A.MATNO(e), A.PROPS, G, W)) return false;
-  std::copy(W.DBPGP.data(), W.DBPGP.data() + NEDDBP, REC);
-  std::copy(W.DBMGP.data(), W.DBMGP.data() + NEDDBM, REC + NEDDBP);
-  std::copy(W.GPCOD.data(), W.GPCOD.data() + NEDGPC, REC + NEDDBP + NEDDBM);
+  // Slot g holds integration point g of the deck's rule; the slots past its
+  // points are cleared, so that the record is the element's alone (a
+  // thread's work keeps the points of the last rule it took, the mesh
+  // check's full rule of the drilling part on the first thread), and the
+  // file the same on any number of threads.
+  const int ngp = G.NGAUS * G.NGAUS;
+  const auto slots = [ngp](const double* from, int words, double* to) {
+    const int used = words / MXPLGP * ngp;
+    std::copy(from, from + used, to);
+    std::fill(to + used, to + words, 0.0);
+  };
+  slots(W.DBPGP.data(), NEDDBP, REC);
+  slots(W.DBMGP.data(), NEDDBM, REC + NEDDBP);
+  slots(W.GPCOD.data(), NEDGPC, REC + NEDDBP + NEDDBM);
   if (keep)
     for (int q = 1; q <= nevab; ++q)
       for (int p = 1; p <= nevab; ++p) *keep++ = W.EMAT(p, q);

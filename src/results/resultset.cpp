@@ -295,8 +295,7 @@ struct BehindScope {
 // rule of SETNTHR, as PILELOOP applies it.
 bool parallelLoop(int npiles) {
   int used1 = 0, used2 = 0;
-  SETNTHR(NTHREQ, NMAXTH, used1, used2, npiles, 0);
-  return regionThreads() > 1;
+  return SETNTHR(NTHREQ, NMAXTH, used1, used2, npiles, 0) > 1;
 }
 
 void scratchWarning() {

@@ -1,8 +1,9 @@
-// Default soil parameters estimated from strength, friction angle and unit
-// weight where the soil data leave the strain at 50 % stress (E50) or the p-y
-// subgrade modulus (k) at zero. KUNITS 1: C in psi, GAMMA and k in pci;
-// KUNITS 2: kPa and kN/m^3; other codes as each routine says. PHI in rad.
-// Plain table look-ups: no messages, no status.
+// Default soil parameters by soil code, where the soil data leave the strain
+// at 50 % stress (E50) or the p-y subgrade modulus (k) at zero: each code's
+// rule as the soil model table names it (soil/soilmodels.h), applied by the
+// estimate rules below the table (soil/estimates.h). KUNITS 1: C in psi,
+// GAMMA and k in pci; KUNITS 2: kPa and kN/m^3. PHI in rad. Plain table
+// look-ups: no messages, no status.
 #pragma once
 
 namespace korva {
@@ -18,17 +19,5 @@ void DEFE50L(double C, double E50IN, double& E50, int KUNITS, int ISOIL, int& IE
 // IEST = 1 when estimated, IEST2 = 1 when KC is a cyclic estimate.
 void DEFKL(double C, double PHI, double GAMMA, double KIN, double& KS, double& KC, int KUNITS,
            int ISOIL, int& IEST, int& IEST2);
-// E50 of silt (soft-clay table).
-void SILTE50(double C, double& E50, int KUNITS);
-// k of silt: clay table by cohesion (KFLAG 1 static, 0 cyclic) plus the
-// increment by friction angle and unit weight.
-void SILTK(double GAMMA, double C, double PHI, double& K, int KUNITS, int KFLAG);
-// k of stiff clay by cohesion (KFLAG 1 static, 0 cyclic).
-void STFCK(double C, double& K, int KUNITS, int KFLAG);
-// E50 of stiff clay.
-void STFCE50(double C, double& E50, int KUNITS);
-// k of sand (codes 4 and 8) from the friction angle PHI (rad, capped at 40
-// degrees) and the unit weight; 0 for unit codes other than 1 and 2.
-double sandSubgradeModulus(double PHI, double GAMMA, int KUNITS);
 
 }  // namespace korva

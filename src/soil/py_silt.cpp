@@ -16,7 +16,7 @@
 #include "model/run.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/defaults.h"
+#include "soil/estimates.h"
 #include "soil/pyframe.h"
 #include "soil/sectprop.h"
 #include "soil/soilprop.h"

@@ -15,8 +15,8 @@
 #include "model/pystate.h"
 #include "model/soil.h"
 #include "model/working.h"
-#include "soil/defaults.h"
 #include "soil/eqdepth.h"
+#include "soil/estimates.h"
 #include "soil/pyframe.h"
 #include "soil/soilprop.h"
 

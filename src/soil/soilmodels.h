@@ -58,7 +58,7 @@ enum EchoLine : unsigned {
 };
 
 // The table that gives the strain at 50 % stress where the data leave it 0
-// (soil/defaults.h).
+// (soil/estimates.h).
 enum class E50Rule : unsigned char { None, SoftClay, StiffClay };
 // The rule that gives the p-y subgrade modulus where the data leave it 0:
 // the clay table by cohesion (static and cyclic), the silt's (the clay

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -181,15 +184,33 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
       {"progress file that is read-only", 0, "", plane, 0, "job.run",
        getuid() == 0 ? "     ANALYSIS COMPLETED\n" : progressWarning("job.prog"), progressReadOnly},
   };
-  // Every line of Names.dat naming a directory or a pipe: refused at once,
-  // before any file is opened (a pipe would hold the opening for ever); a
-  // progress or stop-request file that is one takes no message or gives no
-  // request, and the run goes on with a warning.
+  // Every line of Names.dat naming a directory, a pipe or a socket: refused
+  // at once, before any file is opened (a pipe would hold the opening for
+  // ever); a progress or stop-request file that is one takes no message or
+  // gives no request, and the run goes on with a warning.
+  struct NotAFile {
+    const char* what;
+    const char* name;
+    const char* kind;
+    void (*make)();
+  };
+  const NotAFile notFiles[] = {
+      {"directory", "adir", "IS A DIRECTORY", [] { std::filesystem::create_directory("adir"); }},
+      {"pipe", "afifo", "IS A PIPE", [] { mkfifo("afifo", 0644); }},
+      {"socket", "asock", "IS A SOCKET",
+       [] {
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un at{};
+         at.sun_family = AF_UNIX;
+         std::strcpy(at.sun_path, "asock");
+         EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+         close(fd);
+       }},
+  };
   for (int line = 5; line <= 26; ++line)
-    for (const bool directory : {true, false}) {
-      const std::string name = directory ? "adir" : "afifo";
-      const std::string kind = directory ? "IS A DIRECTORY" : "IS A PIPE";
-      Case c{directory ? "directory" : "pipe",
+    for (const NotAFile& n : notFiles) {
+      const std::string name = n.name;
+      Case c{n.what,
              line,
              name,
              plane,
@@ -197,20 +218,17 @@ TEST(FileFaults, EachEndsWithinSecondsWithItsStatusAndMessage) {
              "err.txt",
              "     A REPORT OR WORK FILE CANNOT BE OPENED\n"};
       c.message += "     " + std::string(korva::runFileOfLine(line)->role) + " (line " +
-                   std::to_string(line) + " of Names.dat): \"" + name + "\" " + kind + "\n";
+                   std::to_string(line) + " of Names.dat): \"" + name + "\" " + n.kind + "\n";
       if (line == 13 || line == 18) {
         c.status = 0;
         c.where = "job.run";
         c.message = line == 13 ? progressWarning(name)
                                : " **** WARNING **** stop-request file (line 18 of Names.dat): \"" +
-                                     name + "\" " + kind +
+                                     name + "\" " + n.kind +
                                      ": NO STOP REQUEST CAN BE READ FROM IT; THE RUN GOES ON "
                                      "WITHOUT ONE\n";
       }
-      if (directory)
-        c.prepare = [] { std::filesystem::create_directory("adir"); };
-      else
-        c.prepare = [] { mkfifo("afifo", 0644); };
+      c.prepare = n.make;
       cases.push_back(c);
     }
   for (const Case& c : cases) {

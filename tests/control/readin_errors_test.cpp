@@ -84,6 +84,13 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "SECTION 7, PILE PROPERTIES, LINE 19: INTEGER EXPECTED AS VALUE 1 OF NPPROP, FOUND \"0.0\"; "
        "A COUNT OF SECTION 6, PILE GROUPS, MAY BE WRONG: WITH ONE TOO SMALL, ITS LAST ROW IS READ "
        "AS THIS SECTION'S HEADER AND FIRST LINE"},
+      // Two cases under a count of one: the second case's first line is
+      // taken for the header of section 4, its second for the count line.
+      {"NLCASE one too small", with(&Deck::cases, "1 0 0 0 0\n" + plainCase() + plainCase()),
+       ST_INVALUE,
+       "SECTION 4, LOAD COMBINATIONS, LINE 20: INTEGER EXPECTED AS VALUE 1 OF NCOMB, KENVCB, "
+       "IPLENVM, IPNENVM AND AN UNUSED INTEGER, FOUND \"1.0E-5\"; A COUNT OF SECTION 3, LOAD "
+       "CASES, MAY BE WRONG"},
       {"NPPROP 51", with(&Deck::props, "51\n"), ST_INCOUNT, "NPPROP = 51, EXPECTED 0 TO 50"},
       {"PPNSEC 21", with(&Deck::props, "1\n1 21\n"), ST_INCOUNT,
        "PPNSEC(1) = 21, EXPECTED 0 TO 20"},

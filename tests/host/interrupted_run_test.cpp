@@ -348,12 +348,12 @@ TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
   EXPECT_NE(RunDir::read("one/job.out").find("SECOND RUN"), std::string::npos);
 }
 
-// Two working directories whose Names.dat lead their reports into one
-// folder by absolute path: the folder of the reports is locked for the run
-// as the working directory is, and the second run is refused at once with
-// the first one's status, naming the file and the folder, and writes
-// nothing; the first run's reports stand as it wrote them.
-TEST(HostSharedDirectory, ReportsOfTwoDirectoriesInOneFolderAreLockedPerFolder) {
+// Two working directories whose Names.dat name one set of reports by
+// absolute path: each file the run writes is locked for the run as the
+// working directory is, and the second run is refused at once with the
+// first one's status, naming the file, and writes nothing; the first run's
+// reports stand as it wrote them.
+TEST(HostSharedDirectory, ReportsOfTwoDirectoriesNamingOneFileAreLockedPerFile) {
   RunDir d("hostfolder");
   const StopPollHold poll;
   if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
@@ -368,8 +368,8 @@ TEST(HostSharedDirectory, ReportsOfTwoDirectoriesInOneFolderAreLockedPerFolder) 
     RunDir::write(std::string(dir) + "/Names.dat", names);
     RunDir::write(std::string(dir) + "/input.dat", deck);
   }
-  // The first run, its stop-request file in the shared folder, holds the
-  // folder from its start and waits at the poll of its first case until the
+  // The first run, its stop-request file in the shared folder, holds its
+  // files from its start and waits at the poll of its first case until the
   // second has been refused.
   poll.hold(shared, 1);
   const pid_t one = startHost("one", "one.err");
@@ -379,20 +379,125 @@ TEST(HostSharedDirectory, ReportsOfTwoDirectoriesInOneFolderAreLockedPerFolder) 
   ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
   poll.release(shared);
   EXPECT_EQ(refused, 107);
-  EXPECT_NE(
-      RunDir::read("two.err").find("     ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING "
-                                   "DIRECTORY\n     output echo file (line 6 of Names.dat): \"" +
-                                   shared +
-                                   "/job.echo\" IS IN A FOLDER THAT ANOTHER RUN "
-                                   "HOLDS: " +
-                                   shared + "\n"),
-      std::string::npos)
+  EXPECT_NE(RunDir::read("two.err").find(
+                "     ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING "
+                "DIRECTORY\n     output echo file (line 6 of Names.dat): \"" +
+                shared + "/job.echo\" IS A FILE THAT ANOTHER RUN HOLDS: " + shared + "/job.echo\n"),
+            std::string::npos)
       << RunDir::read("two.err");
   EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
   EXPECT_NE(RunDir::read(shared + "/job.out").find("FIRST RUN"), std::string::npos);
   EXPECT_NE(RunDir::read(shared + "/job.run").find("ANALYSIS COMPLETED"), std::string::npos);
   // One after the other, both run.
   EXPECT_EQ(waitHost(startHost("two", "two.err")), 0) << RunDir::read("two.err");
+}
+
+// A report of plain name in each of two working directories that is, by a
+// link, one file: the lock is the file's, whatever name leads to it. The
+// second run is refused at once, naming the file its name leads to, and
+// the first run's report holds the first run, not the second.
+TEST(HostSharedDirectory, ReportLinkedToAnotherRunsReportIsRefused) {
+  RunDir d("hostlinked");
+  const StopPollHold poll;
+  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  namespace fs = std::filesystem;
+  struct Row {
+    const char* link;
+    // Leads one/job.out and two/job.out to one file; the file two's name
+    // leads to.
+    std::string (*make)(const fs::path& base);
+  };
+  const Row rows[] = {
+      {"symbolic links into a third folder",
+       [](const fs::path& base) {
+         fs::create_directory(base / "third");
+         fs::create_symlink("../third/job.out", base / "one/job.out");
+         fs::create_symlink("../third/job.out", base / "two/job.out");
+         return (fs::canonical(base / "third") / "job.out").string();
+       }},
+      {"a hard link to the first run's report",
+       [](const fs::path& base) {
+         RunDir::write((base / "one/job.out").string(), "");
+         fs::create_hard_link(base / "one/job.out", base / "two/job.out");
+         return (fs::canonical(base / "two") / "job.out").string();
+       }},
+  };
+  const std::string first = manyCaseDeck("FIRST RUN", 2, 1, 1.0, 1);
+  const std::string second = manyCaseDeck("SECOND RUN", 2, 1, 0.5, 1);
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.link);
+    const fs::path base = d.dir / ("row" + std::to_string(++n));
+    fs::create_directory(base);
+    fs::current_path(base);
+    project("one", first);
+    project("two", second);
+    const std::string file = r.make(base);
+    poll.hold("one", 1);
+    const pid_t one = startHost("one", "one.err");
+    ASSERT_TRUE(reached(one, "one", "ANALYSIS FOR LOAD CASE", 120.0))
+        << "the first run did not reach its first case";
+    const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
+    ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
+    poll.release("one");
+    EXPECT_EQ(refused, 107);
+    EXPECT_NE(RunDir::read("two.err").find(
+                  "     ANOTHER RUN OF THE ENGINE GOES ON IN THIS WORKING DIRECTORY\n"
+                  "     output results file (line 7 of Names.dat): \"job.out\" IS A FILE THAT "
+                  "ANOTHER RUN HOLDS: " +
+                  file + "\n"),
+              std::string::npos)
+        << RunDir::read("two.err");
+    EXPECT_FALSE(fs::exists("two/job.run")) << "the refused run made its files";
+    EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+    EXPECT_NE(RunDir::read(file).find("FIRST RUN"), std::string::npos);
+    EXPECT_EQ(RunDir::read(file).find("SECOND RUN"), std::string::npos);
+    fs::current_path(d.dir);
+  }
+}
+
+// Runs that only share a folder, their scratch and work files in it under
+// names of their own (as in /tmp), and that read one stop-request file
+// (../ctl/job.stop, the switch that stops a whole batch): a folder is not
+// locked, nor a file the run only reads, and both go on side by side. Both
+// are held at their first poll of the one stop-request file at once.
+TEST(HostSharedDirectory, RunsSharingAFolderAndAStopFileGoOnSideBySide) {
+  RunDir d("hostsidebyside");
+  const StopPollHold poll;
+  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  std::filesystem::create_directory("ctl");
+  std::filesystem::create_directory("tmp");
+  const std::string deck = manyCaseDeck("SIDE BY SIDE", 2, 1, 1.0, 1);
+  // Lines 15 to 17 and 19 to 26 (the work and scratch files) into the
+  // shared folder.
+  const std::vector<std::string> plain = defaultNames();
+  const auto intoTmp = [](std::size_t k) { return k >= 10 && k != 13; };
+  for (const std::string dir : {"one", "two"}) {
+    std::filesystem::create_directory(dir);
+    std::string names = "7.0.1\nfront end\n\n\ninput.dat\n";
+    for (std::size_t k = 1; k < plain.size(); ++k) {
+      const std::string& n = plain[k];
+      if (n == "job.stop")
+        names += "../ctl/job.stop\n";
+      else if (intoTmp(k))
+        names += "../tmp/" + dir + n.substr(3) + "\n";
+      else
+        names += n + "\n";
+    }
+    RunDir::write(dir + "/Names.dat", names);
+    RunDir::write(dir + "/input.dat", deck);
+  }
+  poll.hold("ctl");
+  const pid_t one = startHost("one", "one.err");
+  ASSERT_TRUE(reached(one, "one", "ANALYSIS STARTED", 120.0)) << RunDir::read("one.err");
+  const pid_t two = startHost("two", "two.err");
+  const bool bothHeld = reached(two, "two", "ANALYSIS STARTED", 120.0) && running(one);
+  poll.release("ctl");
+  poll.wake();  // both runs wait at the poll
+  EXPECT_TRUE(bothHeld) << "the second run did not start beside the first";
+  EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+  EXPECT_EQ(waitHost(two), 0) << RunDir::read("two.err");
+  EXPECT_NE(RunDir::read("tmp/two.sums").size(), 0u);
 }
 
 // A working directory that can be written and entered but not read (mode

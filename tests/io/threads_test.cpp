@@ -56,8 +56,7 @@ TEST(SETNTHR, ChoosesForTheEngineTeamAndLeavesTheRunTimeAlone) {
   const int maxt = 0, itwo = 0, work = 100;
   setProcessorCount(16);
   for (int req : {12, 3, 1}) {
-    SETNTHR(req, maxt, used1, used2, work, itwo);
-    EXPECT_EQ(regionThreads(), req);
+    EXPECT_EQ(SETNTHR(req, maxt, used1, used2, work, itwo), req);
     EXPECT_EQ(omp_get_max_threads(), before);
   }
   setProcessorCount(0);

@@ -9,7 +9,6 @@
 // boundary by round-off, and exact comparisons put such nodes on either side.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -17,6 +16,7 @@
 
 #include "support/golden.h"
 #include "support/rundir.h"
+#include "support/textfile.h"
 
 using korva::testing::maskRunStamps;
 using korva::testing::RunReports;
@@ -26,10 +26,8 @@ using korva::testing::sameReport;
 namespace {
 
 std::string example(const char* road) {
-  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/examples/" + road + "/input.dat");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return korva::testing::readText(std::string(KORVA_SOURCE_DIR) + "/examples/" + road +
+                                  "/input.dat");
 }
 
 // The deck with the first occurrence of a replaced by b.

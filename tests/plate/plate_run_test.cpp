@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -73,9 +74,11 @@ TEST(FlexibleCapRun, DecksOfOneRunAreAnalysedByTheNextAtEveryCase) {
   const std::string deck = RunDir::read(deckName());
 
   // The next run analyses that deck for each case and the combination, at
-  // one thread and at eight, with the same plate reports.
-  std::string reports[2];
-  for (int t = 0; t < 2; ++t) {
+  // one thread and twice at eight, with the same plate reports and the same
+  // element-data file, byte for byte (every file of a run is the same on any
+  // number of threads).
+  std::string reports[3], elementData[3];
+  for (int t = 0; t < 3; ++t) {
     RunDir::write(kNames[0], spaceInput(1, t == 0 ? 1 : 8));
     status = -1;
     korva::RUNMAIN(status);
@@ -94,8 +97,12 @@ TEST(FlexibleCapRun, DecksOfOneRunAreAnalysedByTheNextAtEveryCase) {
     EXPECT_GE(occurrences(steps, "\nSTEP "), 1);
     reports[t] =
         RunDir::read(listingName()) + steps + RunDir::read(logName()) + RunDir::read(traceFile());
+    elementData[t] = RunDir::read(korva::PLSCRATCH);
   }
+  ASSERT_FALSE(elementData[0].empty());
   EXPECT_TRUE(reports[0] == reports[1]) << "plate reports differ between 1 and 8 threads";
+  EXPECT_TRUE(elementData[0] == elementData[1]) << "element data differ between 1 and 8 threads";
+  EXPECT_TRUE(elementData[1] == elementData[2]) << "element data differ between two runs";
 }
 
 // The project of decks/softcap.dat (four piles at (+-36, +-36) under a
@@ -410,6 +417,42 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
   }
 }
 
+TEST(FlexibleCapRun, PlateModulusIsBoundedByTheStiffestAndTheSoftestPile) {
+  // Piles of two moduli, 29.0E6 psi above and 2.9E3 below: a plate is too
+  // stiff against the softest pile and too soft against the stiffest, each
+  // bound taken where the other would pass the plate.
+  struct Row {
+    const char* kind;
+    const char* material;
+    std::string words;
+  };
+  const Row rows[] = {
+      {"a plate 1.0E-10 of the stiffer piles", "       1  0.20000E-03  0.20000E+00  36.0",
+       "MATERIAL ENTRY 1: YOUNG MODULUS 0.20000E-03 IS LESS THAN 1.0E-10 TIMES THAT OF THE PILES "
+       "(0.29000E+08)"},
+      {"a plate 1.0E+5 times the softer piles", "       1  0.10000E+10  0.20000E+00  36.0",
+       "MATERIAL ENTRY 1: YOUNG MODULUS 0.10000E+10 IS MORE THAN 1.0E+5 TIMES THAT OF THE PILES "
+       "(2900.0)"},
+  };
+  std::string input = softcap('2');
+  const std::string section = "1 1\n40 600.0 1\n0.0 600.0 1 29.0E6 0 0\n";
+  input.replace(input.find(section), section.size(),
+                "1 2\n40 600.0 1\n0.0 300.0 1 29.0E6 0 0\n300.0 600.0 1 2.9E3 0 0\n");
+  RunDir dir("plmoduli");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(input), 0) << RunDir::read(kNames[5]);
+  const std::string written = RunDir::read(deckName());
+  input[input.find("\n1 3 0 ") + 7] = '1';
+  for (const Row& r : rows) {
+    std::string deck = written;
+    replaceLine(deck, kMaterial, r.material);
+    RunDir::write(deckName(), deck);
+    EXPECT_EQ(run(input), korva::ST_PLDECK) << r.kind;
+    const std::string runtime = RunDir::read(kNames[5]);
+    EXPECT_NE(runtime.find(r.words), std::string::npos) << r.kind << "\n" << runtime;
+  }
+}
+
 TEST(FlexibleCapRun, PileOutsideThePlateRefusesTheDeck) {
   // A pile whose head lies beyond the cap: the deck gives it its spring at
   // its head, which no plate element holds; the plate would carry three
@@ -531,16 +574,24 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
   // increment is halved down to the smallest, with no step (it once
   // iterated on to NaN and Infinity). It warns naming the case, the run
   // goes on, and no file of the run holds a number that is not finite.
+  // The second row: a cap 36 in thick and stiff under 1.0E+10 lb down at
+  // its centre, far beyond what the piles' axial springs carry, moves down
+  // by more than its size at the first iteration without turning.
   struct Row {
     const char* kind;
-    std::string cap;      // cap line of the input
+    std::string cap;      // cap and plate lines of the input
+    std::string load;     // cap load line of the input; empty: as given
     std::string why;      // the warning's second line
     const char* listing;  // on the plate listing
     const char* log;      // on the convergence log
     int attempts;         // at least this many attempts on the log, each ended at iteration 1
   };
   const Row rows[] = {
-      {"a cap 0.2 in thick", "120.0 120.0 0.2\n", "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000",
+      {"a cap 0.2 in thick", "120.0 120.0 0.2\n0.0 0.0 4 4 3.6E6 0.2\n", "",
+       "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000", "",
+       "ITER =    1 ERR1 = 0.1000E+01 D =", 5},
+      {"a cap that translates without turning", "120.0 120.0 36.0\n0.0 0.0 4 4 3.6E9 0.2\n",
+       "1.0E10 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "NO CONVERGENCE BEYOND THE LOAD LEVEL    0.0000",
        "", "ITER =    1 ERR1 = 0.1000E+01 D =", 5},
   };
   for (const Row& r : rows) {
@@ -548,7 +599,10 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
     RunDir::writeNames(kNames);
     auto input = [&](char kplate) {
       std::string in = softcap(kplate);
-      in.replace(in.find("120.0 120.0 36.0\n"), 17, r.cap);
+      const std::string cap = "120.0 120.0 36.0\n0.0 0.0 4 4 3.6E6 0.2\n";
+      in.replace(in.find(cap), cap.size(), r.cap);
+      const std::string load = "400000.0 20000.0 1200000.0 15000.0 -900000.0 300000.0 0.0 0.0 0.0";
+      if (!r.load.empty()) in.replace(in.find(load), load.size(), r.load);
       return in;
     };
     ASSERT_EQ(run(input('2')), 0) << r.kind;
@@ -571,6 +625,24 @@ TEST(FlexibleCapRun, PlatesThatCannotBeSolvedSaySoAndWriteNoNumberThatIsNotFinit
       ++firsts;
     }
     EXPECT_GE(firsts, r.attempts) << r.kind << "\n" << log;
+    // A correction that moves a node beyond the plate's size (120 in) ends
+    // its attempt there: the next assembly on the trace is the next
+    // attempt's first (ITER 0), not a second iteration. D is the norm of the
+    // 65 nodes' moves: above 120 sqrt(65), one of them moved beyond 120.
+    const std::vector<std::string> trace = lines(RunDir::read(traceFile()));
+    int beyond = 0;
+    for (std::size_t k = 0; k < trace.size(); ++k) {
+      const std::size_t d = trace[k].find(" D =");
+      if (trace[k].rfind("ITER =", 0) != 0 || d == std::string::npos) continue;
+      if (std::stod(trace[k].substr(d + 4, 12)) <= 120.0 * std::sqrt(65.0)) continue;
+      ++beyond;
+      for (std::size_t n = k + 1; n < trace.size(); ++n)
+        if (trace[n].rfind(" ITER =", 0) == 0) {
+          EXPECT_EQ(trace[n].substr(0, 20), " ITER =            0") << r.kind << ": " << trace[k];
+          break;
+        }
+    }
+    EXPECT_GE(beyond, 1) << r.kind;
     for (const std::string& f : dir.listing()) {
       const std::string text = RunDir::read(f);
       EXPECT_EQ(text.find("NaN"), std::string::npos) << r.kind << ": " << f;

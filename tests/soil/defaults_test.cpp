@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/f32.h"
+#include "soil/estimates.h"
 
 namespace korva {
 namespace {

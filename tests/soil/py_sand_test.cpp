@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/f32.h"
-#include "soil/defaults.h"
+#include "soil/estimates.h"
 #include "soil/pyfixture.h"
 #include "soil/soilprop.h"
 #include "soil/wedge.h"
