@@ -51,6 +51,7 @@
 #include "model/pystate.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/closure.h"
 #include "pile/fvec.h"
 #include "plate/flexcap.h"
 #include "results/envewr.h"
@@ -316,9 +317,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
-    double dsp = 0.0, rot = 0.0;
-    VNORM6(s.DUSTEP, dsp, rot);
-    s.TOLFINE = pileClosure(dsp, rot, s.LARM);
+    s.TOLFINE = pileClosure(TOLCAP, rigidCapMove(s.DUSTEP, s.LARM), kRigidCapClosure);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;

@@ -49,6 +49,7 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/closure.h"
 #include "pile/fvec2d.h"
 #include "results/envewr2d.h"
 
@@ -248,7 +249,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return Attempt::Stop;
     }
 
-    s.TOLFINE = pileClosure(std::hypot(s.DUSTEP[0], s.DUSTEP[1]), std::fabs(s.DUSTEP[2]), s.LARM);
+    s.TOLFINE = pileClosure(TOLCAP, rigidCapMove(s.DUSTEP, s.LARM), kRigidCapClosure);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return failAtOnce(s.steps);

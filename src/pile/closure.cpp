@@ -1,0 +1,19 @@
+#include "pile/closure.h"
+
+#include <cmath>
+
+namespace korva {
+
+double pileClosure(double TOL, double MOVE, double FRAC) { return FRAC * TOL * MOVE; }
+
+double rigidCapMove(const Vec6& DU, double LARM) {
+  const double dsp = std::sqrt(DU[0] * DU[0] + DU[1] * DU[1] + DU[2] * DU[2]);
+  const double rot = std::sqrt(DU[3] * DU[3] + DU[4] * DU[4] + DU[5] * DU[5]);
+  return dsp + rot * LARM;
+}
+
+double rigidCapMove(const Vec3& DU, double LARM) {
+  return std::hypot(DU[0], DU[1]) + std::fabs(DU[2]) * LARM;
+}
+
+}  // namespace korva
