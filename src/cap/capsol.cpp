@@ -89,6 +89,7 @@ struct Cap3D {
   // piles' lateral solutions of the present iteration (length, 0: TOLPIL).
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
+  CapStepClosure closure;               // ... chosen iteration by iteration
   // The sense of the cap's movement along Y and along Z that the leading
   // and trailing rows of the reduction factors were last taken from.
   double SENSEY = 1.0, SENSEZ = 1.0;
@@ -317,7 +318,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
-    s.TOLFINE = pileClosure(TOLCAP, rigidCapMove(s.DUSTEP, s.LARM), kRigidCapClosure);
+    s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
@@ -339,6 +340,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
     update(s);
+    s.closure.increment(rigidCapMove(s.DU, s.LARM));
     traceIncrement(s);
     const CapMeasures m = measures(s);
     capIterationLog(ITER, m);
@@ -366,6 +368,7 @@ void startStep(void* state) {
   }
   s.DUSTEP = Vec6{};
   std::fill_n(s.UDUV, 12, 0.0);
+  s.closure.startStep();
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }
 

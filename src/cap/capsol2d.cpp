@@ -103,6 +103,7 @@ struct Cap2D {
   // converged step (length, 0: TOLPIL).
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;
+  CapStepClosure closure;  // the closure chosen iteration by iteration
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -249,7 +250,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return Attempt::Stop;
     }
 
-    s.TOLFINE = pileClosure(TOLCAP, rigidCapMove(s.DUSTEP, s.LARM), kRigidCapClosure);
+    s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return failAtOnce(s.steps);
@@ -272,6 +273,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
     update(s);
+    s.closure.increment(rigidCapMove(s.DU, s.LARM));
     traceIncrement(s);
     const CapMeasures m = measures(s);
     capIterationLog(ITER, m);
@@ -293,6 +295,7 @@ void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = Vec3{};
   std::fill_n(s.UDUV, 6, 0.0);
+  s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;
 }
 

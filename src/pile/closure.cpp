@@ -16,4 +16,21 @@ double rigidCapMove(const Vec3& DU, double LARM) {
   return std::hypot(DU[0], DU[1]) + std::fabs(DU[2]) * LARM;
 }
 
+void CapStepClosure::startStep() { *this = CapStepClosure{}; }
+
+double CapStepClosure::next(double MOVE, double TOLCAP, double TOLPIL) {
+  // The predictor of a step (one increment) stands for the step's movement:
+  // within the noise, the step cannot fall below it.
+  const bool atNoise = increments >= 1 && !(last > kNoiseReach * TOLPIL);
+  if (atNoise && (increments == 1 || !(last < kStall * before))) fine = true;
+  closure = fine ? pileClosure(TOLCAP, MOVE, kRigidCapClosure) : 0.0;
+  return closure;
+}
+
+void CapStepClosure::increment(double MOVE) {
+  before = last;
+  last = MOVE;
+  ++increments;
+}
+
 }  // namespace korva

@@ -40,4 +40,41 @@ double rigidCapMove(const Vec3& DU, double LARM);
 // deflections, so a tenth keeps it below what the test accepts.
 constexpr double kRigidCapClosure = 0.1;
 
+// The closure of the piles iteration by iteration within one load step of a
+// rigid cap. A pile solution closed at TOLPIL, which starts from the same
+// soil moduli whatever the iterate before, is a smooth function of its head
+// movement wherever it takes as many solves to close, and the cap's Newton
+// iteration converges on it at its own rate: only where an iterate crosses
+// to another count of solves does it jump, by what TOLPIL leaves unsolved.
+// A step whose movement is not large against that (a small load increment)
+// then stops falling at it: its increments no longer halve and stay within
+// kNoiseReach times TOLPIL. From there to the end of the step the piles
+// close on to the finest closure, kRigidCapClosure x TOLCAP x the step's
+// head movement, where the noise is below what the cap's test accepts.
+// Steps that converge at TOLPIL keep it in every iteration: a closure that
+// changes between iterations moves the force sum by its own noise, which
+// the next increment would carry, so the step changes it only once.
+struct CapStepClosure {
+  // An increment within this many times TOLPIL may be the piles' noise,
+  static constexpr double kNoiseReach = 10.0;
+  // and the increments have stopped falling when the last is no smaller
+  // than this fraction of the one before.
+  static constexpr double kStall = 0.5;
+
+  double last = 0.0;     // head movement of the last increment of the step
+  double before = 0.0;   // and of the one before it
+  double closure = 0.0;  // the closure the last iteration's piles took (0: TOLPIL)
+  int increments = 0;    // increments of the step so far
+  bool fine = false;     // the piles close to the finest to the end of the step
+
+  // A new step attempt: its first iteration closes at TOLPIL.
+  void startStep();
+  // The closure for the iteration in hand from the increments so far, MOVE
+  // the step's head movement so far (rigidCapMove), TOLCAP and TOLPIL of the
+  // case; kept as the closure of this iteration.
+  double next(double MOVE, double TOLCAP, double TOLPIL);
+  // The head movement of the increment the iteration made.
+  void increment(double MOVE);
+};
+
 }  // namespace korva

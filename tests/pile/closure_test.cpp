@@ -116,4 +116,60 @@ TEST(CapClosureMeasure, PlaneRotationAloneMovesTheFarthestHead) {
   }
 }
 
+// The closure each pile takes, iteration by iteration, in one step of a
+// rigid cap (TOLCAP 1E-5, TOLPIL 1E-6 m), from the head movements of the
+// increments the cap made: TOLPIL alone (0) while the increments fall or
+// stay above ten times TOLPIL; the finest closure, a tenth of TOLCAP times
+// the step's head movement, from the first iteration after an increment
+// within ten times TOLPIL that is no less than half the one before (or
+// after a predictor within it) to the end of the step.
+TEST(CapStepClosure, ClosesFinelyOnlyOnceTheStepStopsFallingAtThePilesNoise) {
+  constexpr double TOLCAP = 1.0E-5, TOLPIL = 1.0E-6;
+  auto finest = [&](double move) { return 0.1 * TOLCAP * move; };
+  struct Row {
+    const char* what;
+    double move;       // the step's head movement so far, m
+    double closure;    // the closure of this iteration's piles, m (0: TOLPIL)
+    double increment;  // head movement of the increment this iteration makes, m
+  };
+  auto run = [&](const char* name, std::initializer_list<Row> rows) {
+    SCOPED_TRACE(name);
+    CapStepClosure f;
+    f.startStep();
+    int k = 0;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.what);
+      ++k;
+      EXPECT_DOUBLE_EQ(f.next(r.move, TOLCAP, TOLPIL), r.closure) << "iteration " << k;
+      f.increment(r.increment);
+    }
+  };
+  // The space example's first case (head movements from a run): the
+  // increments fall, slowly and then quadratically, down to 2.9 um, and the
+  // step converges at TOLPIL in seven iterations.
+  run("a large step that converges", {{"first", 0.0, 0.0, 1.6E-3},
+                                      {"", 1.6E-3, 0.0, 8.1E-4},
+                                      {"", 2.3E-3, 0.0, 7.5E-4},
+                                      {"", 2.5E-3, 0.0, 5.9E-4},
+                                      {"", 2.7E-3, 0.0, 1.0E-4},
+                                      {"", 2.7E-3, 0.0, 2.9E-6},
+                                      {"2.9 um, but 3 % of the one before", 2.7E-3, 0.0, 1.1E-9}});
+  // A small step whose increments stop falling at some 3 um.
+  run("a step that stalls at the noise",
+      {{"first", 0.0, 0.0, 2.0E-4},
+       {"", 2.0E-4, 0.0, 4.0E-5},
+       {"", 2.1E-4, 0.0, 5.0E-6},
+       {"5 um: within ten times TOLPIL, an eighth of 40 um", 2.1E-4, 0.0, 3.0E-6},
+       {"3 um: more than half of 5 um", 2.1E-4, finest(2.1E-4), 2.0E-8},
+       {"and to the end of the step", 2.1E-4, finest(2.1E-4), 1.0E-9}});
+  // A step whose predictor moves the heads by less than ten times TOLPIL:
+  // its movement is within the noise from the start.
+  run("a step within the piles' noise", {{"first", 0.0, 0.0, 4.0E-6},
+                                         {"at the noise", 4.0E-6, finest(4.0E-6), 3.0E-7},
+                                         {"and after it", 4.1E-6, finest(4.1E-6), 2.0E-8}});
+  // Increments that grow away from the noise, and a cap that does not move.
+  run("growing", {{"first", 0.0, 0.0, 1.0E-3}, {"", 1.0E-3, 0.0, 2.0E-3}, {"", 3.0E-3, 0.0, 0.0}});
+  run("no movement", {{"first", 0.0, 0.0, 0.0}, {"zero: within the noise", 0.0, 0.0, 0.0}});
+}
+
 }  // namespace
