@@ -20,9 +20,16 @@ void CapStepClosure::startStep() { *this = CapStepClosure{}; }
 
 double CapStepClosure::next(double MOVE, double TOLCAP, double TOLPIL) {
   // The predictor of a step (one increment) stands for the step's movement:
-  // within the noise, the step cannot fall below it.
-  const bool atNoise = increments >= 1 && !(last > kNoiseReach * TOLPIL);
-  if (atNoise && (increments == 1 || !(last < kStall * before))) fine = true;
+  // within the noise, the step cannot fall below it. Later, the increments
+  // have stopped falling when two running are within the noise and no less
+  // than kStall of the one before each (a slow fall that goes on does not).
+  if (increments >= 1 && !(last > kNoiseReach * TOLPIL)) {
+    if (increments == 1) fine = true;
+    stalled = !(last < kStall * before) ? stalled + 1 : 0;
+    if (stalled >= 2) fine = true;
+  } else {
+    stalled = 0;
+  }
   closure = fine ? pileClosure(TOLCAP, MOVE, kRigidCapClosure) : 0.0;
   return closure;
 }

@@ -47,8 +47,8 @@ constexpr double kRigidCapClosure = 0.1;
 // iteration converges on it at its own rate: only where an iterate crosses
 // to another count of solves does it jump, by what TOLPIL leaves unsolved.
 // A step whose movement is not large against that (a small load increment)
-// then stops falling at it: its increments no longer halve and stay within
-// kNoiseReach times TOLPIL. From there to the end of the step the piles
+// then stops falling at it: its increments, two running, no longer halve and
+// stay within kNoiseReach times TOLPIL. From there to the end of the step the piles
 // close on to the finest closure, kRigidCapClosure x TOLCAP x the step's
 // head movement, where the noise is below what the cap's test accepts.
 // Steps that converge at TOLPIL keep it in every iteration: a closure that
@@ -65,6 +65,7 @@ struct CapStepClosure {
   double before = 0.0;   // and of the one before it
   double closure = 0.0;  // the closure the last iteration's piles took (0: TOLPIL)
   int increments = 0;    // increments of the step so far
+  int stalled = 0;       // increments running that stopped falling at the noise
   bool fine = false;     // the piles close to the finest to the end of the step
 
   // A new step attempt: its first iteration closes at TOLPIL.

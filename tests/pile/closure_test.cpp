@@ -120,9 +120,9 @@ TEST(CapClosureMeasure, PlaneRotationAloneMovesTheFarthestHead) {
 // rigid cap (TOLCAP 1E-5, TOLPIL 1E-6 m), from the head movements of the
 // increments the cap made: TOLPIL alone (0) while the increments fall or
 // stay above ten times TOLPIL; the finest closure, a tenth of TOLCAP times
-// the step's head movement, from the first iteration after an increment
-// within ten times TOLPIL that is no less than half the one before (or
-// after a predictor within it) to the end of the step.
+// the step's head movement, from the first iteration after two increments
+// running within ten times TOLPIL that are each no less than half the one
+// before (or after a predictor within it) to the end of the step.
 TEST(CapStepClosure, ClosesFinelyOnlyOnceTheStepStopsFallingAtThePilesNoise) {
   constexpr double TOLCAP = 1.0E-5, TOLPIL = 1.0E-6;
   auto finest = [&](double move) { return 0.1 * TOLCAP * move; };
@@ -154,14 +154,27 @@ TEST(CapStepClosure, ClosesFinelyOnlyOnceTheStepStopsFallingAtThePilesNoise) {
                                       {"", 2.7E-3, 0.0, 1.0E-4},
                                       {"", 2.7E-3, 0.0, 2.9E-6},
                                       {"2.9 um, but 3 % of the one before", 2.7E-3, 0.0, 1.1E-9}});
-  // A small step whose increments stop falling at some 3 um.
+  // A small step whose increments stop falling at some 3 um: fine from the
+  // iteration after the second that does not fall below half the one
+  // before.
   run("a step that stalls at the noise",
       {{"first", 0.0, 0.0, 2.0E-4},
        {"", 2.0E-4, 0.0, 4.0E-5},
        {"", 2.1E-4, 0.0, 5.0E-6},
        {"5 um: within ten times TOLPIL, an eighth of 40 um", 2.1E-4, 0.0, 3.0E-6},
-       {"3 um: more than half of 5 um", 2.1E-4, finest(2.1E-4), 2.0E-8},
+       {"3 um: more than half of 5 um, once", 2.1E-4, 0.0, 2.9E-6},
+       {"2.9 um: twice", 2.1E-4, finest(2.1E-4), 2.0E-8},
        {"and to the end of the step", 2.1E-4, finest(2.1E-4), 1.0E-9}});
+  // The 40 x 50 group under the 10 x 10 group's load (head movements from a
+  // run): within the noise from the second increment, one slow fall, then
+  // the fall goes on and the step converges at TOLPIL.
+  run("a slow fall within the noise that goes on",
+      {{"first", 0.0, 0.0, 8.3E-5},
+       {"", 8.3E-5, 0.0, 2.3E-6},
+       {"", 8.1E-5, 0.0, 1.9E-6},
+       {"1.9 um: more than half of 2.3 um, once", 8.1E-5, 0.0, 7.4E-7},
+       {"0.74 um: falling again", 8.1E-5, 0.0, 1.0E-8},
+       {"", 8.1E-5, 0.0, 1.0E-12}});
   // A step whose predictor moves the heads by less than ten times TOLPIL:
   // its movement is within the noise from the start.
   run("a step within the piles' noise", {{"first", 0.0, 0.0, 4.0E-6},
