@@ -75,11 +75,6 @@ bool firstIncrement(double& DT, int& ISTAT) {
   return true;
 }
 
-double pileClosure(double DSP, double ROT, double LARM) {
-  constexpr double kPileNoise = 0.1;
-  return kPileNoise * TOLCAP * (DSP + ROT * LARM);
-}
-
 bool allFinite(const double* v, int n) {
   for (int k = 0; k < n; ++k)
     if (!std::isfinite(v[k])) return false;

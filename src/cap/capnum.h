@@ -53,20 +53,6 @@ int pastIterationLimit();
 // load case (KIND 0) whose LCSPEC is above 0.
 bool specifiedPoint(int KIND);
 
-// The closure of the piles' lateral solutions (length) that an iteration of
-// a rigid cap needs, from the movement of the cap over the step so far:
-// translation DSP (length) and rotation ROT (rad), which LARM, the distance
-// of the farthest pile head from the origin, turns into a head movement.
-// The cap's test is relative to the step's own movement, while a pile
-// solution closes to the absolute TOLPIL: a small step moves the pile heads
-// by little more than the noise of that closure, and its iterations would
-// cycle on the noise. The piles then close on to a tenth of TOLCAP times
-// the movement of the heads (the noise of the head forces moves the cap by
-// about as much as it leaves in the pile deflections); the pile solutions
-// take a value no finer than TOLPIL, or 0 (the first iteration of a step,
-// which has not moved yet and is never accepted), as TOLPIL alone.
-double pileClosure(double DSP, double ROT, double LARM);
-
 // Increment measures of one Newton iteration of a cap: dU the increment, UD
 // the sum of the increments since the step attempt began.
 struct CapMeasures {

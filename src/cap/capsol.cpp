@@ -51,6 +51,7 @@
 #include "model/pystate.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/closure.h"
 #include "pile/fvec.h"
 #include "plate/flexcap.h"
 #include "results/envewr.h"
@@ -99,6 +100,7 @@ struct Cap3D {
   // piles' lateral solutions of the present iteration (length, 0: TOLPIL).
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
+  CapStepClosure closure;               // ... chosen iteration by iteration
   // The sense of the cap's movement along Y and along Z that the leading
   // and trailing rows of the reduction factors are taken from.
   RowSense senseY, senseZ;
@@ -336,9 +338,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
-    double dsp = 0.0, rot = 0.0;
-    VNORM6(s.DUSTEP, dsp, rot);
-    s.TOLFINE = pileClosure(dsp, rot, s.LARM);
+    s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return Attempt::Failed;
@@ -360,6 +360,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
     update(s);
+    s.closure.increment(rigidCapMove(s.DU, s.LARM));
     traceIncrement(s);
     const CapMeasures m = measures(s);
     capIterationLog(ITER, m);
@@ -391,6 +392,7 @@ void startStep(void* state) {
   }
   s.DUSTEP = Vec6{};
   std::fill_n(s.UDUV, 12, 0.0);
+  s.closure.startStep();
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }
 

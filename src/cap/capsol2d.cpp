@@ -49,6 +49,7 @@
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/closure.h"
 #include "pile/fvec2d.h"
 #include "results/envewr2d.h"
 
@@ -102,6 +103,13 @@ struct Cap2D {
   // converged step (length, 0: TOLPIL).
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;
+  CapStepClosure closure;  // the closure chosen iteration by iteration
+  // The step's overshoot check: the last Newton correction as it moves the
+  // farthest head (translations, rotation times LARM), whether it turned
+  // the one before it back, and the fraction of the correction applied.
+  Vec3 LASTDU{};
+  bool TURNED = false;
+  double RELAX = 1.0;
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -225,11 +233,46 @@ void traceIncrement(const Cap2D& s) {
                 TRCW, TRCD);
 }
 
-CapMeasures measures(const Cap2D& s) {
+// The measures of the Newton correction DU against the step's movement.
+CapMeasures measures(const Cap2D& s, const Vec3& DU) {
   CapMeasures m;
-  CAPNORM(m, s.DU, s.DUSTEP);
-  CAPMAXN(m, s.DU);
+  CAPNORM(m, DU, s.DUSTEP);
+  CAPMAXN(m, DU);
   return m;
+}
+
+// A correction that takes the cap back to within kReturn of its length of
+// where the one before it started, in two iterations running, while the
+// piles close to the finest (so that their noise is not what moves it), is
+// an overshoot that repeats: the iterates cycle between two states about
+// the answer instead of closing on it. The tangent by central differences
+// is a secant over the difference steps, and where the answer moves the
+// pile heads by far less than a step (the first steps of a small load
+// increment, whose lateral movement sits where the p-y curves rise steepest
+// from zero) it is much softer than the piles at the answer: every
+// correction passes the answer by as much as it started from, and the cycle
+// keeps its amplitude at any increment. The corrections are then relaxed,
+// halved at every such turn, which leaves the answer where the residual
+// vanishes and turns the cycle into a fall (a damped Newton iteration). A
+// step that converges does not cycle so and takes its corrections whole.
+constexpr double kReturn = 0.05;
+
+void relaxOvershoot(Cap2D& s) {
+  const Vec3 d{s.DU[0], s.DU[1], s.DU[2] * s.LARM};
+  const Vec3& p = s.LASTDU;
+  const double dot = d[0] * p[0] + d[1] * p[1] + d[2] * p[2];
+  const double back = std::sqrt((d[0] + p[0]) * (d[0] + p[0]) + (d[1] + p[1]) * (d[1] + p[1]) +
+                                (d[2] + p[2]) * (d[2] + p[2]));
+  const double len = std::max(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]),
+                              std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  const bool turned = s.closure.fine && s.steps.ITER > 2 && dot < 0.0 && back <= kReturn * len;
+  if (turned && s.TURNED) s.RELAX *= 0.5;
+  s.TURNED = turned;
+  s.LASTDU = d;
+  if (s.RELAX == 1.0) return;
+  for (int k = 0; k < 3; ++k) s.DU[k] *= s.RELAX;
+  if (s.pointMode)
+    for (int k = 0; k < 3; ++k) s.DDUV[k] *= s.RELAX;
 }
 
 // Iterations of one step attempt from the state in s. Stop: a stop request
@@ -248,7 +291,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return Attempt::Stop;
     }
 
-    s.TOLFINE = pileClosure(std::hypot(s.DUSTEP[0], s.DUSTEP[1]), std::fabs(s.DUSTEP[2]), s.LARM);
+    s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
     if (KFAIL == KF_NOCLOSE) return failAtOnce(s.steps);
@@ -270,9 +313,14 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return failAtOnce(s.steps);
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
+    // The test measures the whole correction; the cap takes the relaxed one
+    // (a power of two: the whole is its exact multiple).
+    const Vec3 whole = s.DU;
+    relaxOvershoot(s);
     update(s);
+    s.closure.increment(rigidCapMove(whole, s.LARM));
     traceIncrement(s);
-    const CapMeasures m = measures(s);
+    const CapMeasures m = measures(s, whole);
     capIterationLog(ITER, m);
 
     // The first iteration of a step never counts as converged; the limit is
@@ -291,7 +339,11 @@ Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = Vec3{};
+  s.LASTDU = Vec3{};
+  s.TURNED = false;
+  s.RELAX = 1.0;
   std::fill_n(s.UDUV, 6, 0.0);
+  s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;
 }
 

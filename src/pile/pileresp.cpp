@@ -64,10 +64,14 @@ double rotationStep() { return f32(1.0E-11); }
 
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
   // The unperturbed evaluation first, as the pile's state of this tangent.
+  // The thirteen solutions start from the bending stiffness and subgrade
+  // moduli the first looks up, which no head movement changes.
   Vec6 f0;
-  PILERESP(IPILE, f0, U, ISTAT, TOLFINE);
-  centralDiff6(K, U, translationStep(), rotationStep(),
-               [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT, TOLFINE); });
+  LlpStart start;
+  PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, &start);
+  centralDiff6(K, U, translationStep(), rotationStep(), [&](Vec6& F, const Vec6& W) {
+    PILERESP(IPILE, F, W, ISTAT, TOLFINE, nullptr, &start);
+  });
 }
 
 void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6& F0,

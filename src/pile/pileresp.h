@@ -66,8 +66,9 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.
 // by central differences (steps 1.0E-7 in, or 2.54E-9 m when IUNITS is 2,
 // on the translations and 1.0E-11 rad on the rotations, single precision),
 // not symmetrised. Thirteen PILERESP calls, the first at U itself, each with
-// the closure TOLFINE; all share ISTAT, so a fatal code of one call leaves
-// the later ones at F = 0.
+// the closure TOLFINE and one start (its bending stiffness and moduli looked
+// up once); all share ISTAT, so a fatal code of one call leaves the later
+// ones at F = 0.
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
 
 // The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)

@@ -144,6 +144,35 @@ bool runsAway(const Tab1<double>& V, double size) {
 
 enum class Attempt { Converged, Failed, Error };
 
+// Norm of the translations of A + B, as TRNORM takes it.
+double translationNorm(const Tab1<double>& A, const Tab1<double>& B, int N) {
+  double t = 0.0;
+  for (int g = 0; g < N / 6; ++g)
+    for (int k = 1; k <= 3; ++k) {
+      const double u = A(6 * g + k) + B(6 * g + k);
+      t += u * u;
+    }
+  return std::sqrt(t);
+}
+
+// A step whose corrections have stopped falling has come down to the noise
+// of the pile forces, which close to the plate's whole movement (plstif.h),
+// not to the step's: a small step moves the plate by little more than that
+// noise, and its corrections, measured against the step's own movement,
+// cycle above the tolerance however long it iterates, while a larger step
+// through the same level passes. Such a step has converged when its last
+// correction is within the tolerance of the movement of the whole load so
+// far: the translations' D against the plate's translation norm W, and the
+// rotations' R by what they move the plate's points, R times its size, against
+// it too (the rotations of a plate under a load spread over it are small
+// beside the translations they go with, and a test of them against
+// themselves reads the noise alone).
+bool settledAtTheNoise(double D, double R, double prevD, double prevR, double W, double size,
+                       double tol) {
+  const bool stopped = !(D < prevD) || !(R < prevR);
+  return stopped && D <= tol * W && R * size <= tol * W;
+}
+
 // One attempt at the level TCUR from ASDIS; *status set on an error.
 Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   const PlateControl& c = PLCTL;
@@ -154,6 +183,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   wrStepLine();
   s.TTRACE += omp_get_wtime() - t0;
   VECSET(A.TSDIS, ntotv, 0.0);
+  const double size = PLSIZE(A.COORD);
+  double prevD = 0.0, prevR = 0.0;
   for (;;) {
     // The front end sees the step and iteration of the plate as it sees the
     // rigid cap's, and may ask to stop: a plate run stops within one
@@ -216,11 +247,17 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     s.TTRACE += omp_get_wtime() - t3;
     // One that runs away fails it after its lines, before the next
     // iteration would take it further.
-    if (runsAway(A.DSDIS, PLSIZE(A.COORD))) return Attempt::Failed;
+    if (runsAway(A.DSDIS, size)) return Attempt::Failed;
+    const double lastD = prevD, lastR = prevR;
+    prevD = D;
+    prevR = R;
     if (s.ITER == 1) continue;
     const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
     const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
     if (trans && rots) return Attempt::Converged;
+    if (s.ITER >= 3 && settledAtTheNoise(D, R, lastD, lastR,
+                                         translationNorm(A.ASDIS, A.TSDIS, ntotv), size, s.TOLUSE))
+      return Attempt::Converged;
     if (s.ITER > c.MAXITER) return Attempt::Failed;
   }
 }

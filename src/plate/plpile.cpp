@@ -23,7 +23,7 @@ void PLPILE(const Tab1<double>& ASDIS, const Tab1<int>& ICTSTI, const Tab2<int>&
   if (c.KCTSTI <= 0 || c.NCTSTI <= 0) return;
   wrTraceIter(PLRUN.ITER, 0);
   // The piles as the iterations solved them.
-  const double closure = pileClosure(ASDIS, nullptr).force;
+  const double closure = platePileClosure(ASDIS, nullptr).force;
   // The piles side by side through the one pile loop; each keeps its trace
   // records and messages in its pile scope, written in pile order after it.
   int loop = 0;

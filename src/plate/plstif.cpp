@@ -14,6 +14,7 @@
 #include "model/algebra.h"
 #include "model/analysis.h"
 #include "model/run.h"
+#include "pile/closure.h"
 #include "pile/pileresp.h"
 #include "plate/elmat.h"
 #include "plate/pllist.h"
@@ -178,7 +179,7 @@ void firstAssembly(PlateArrays& A) {
 // them, T K T^T and T F; and the pile's records of the debug trace.
 void pileResponses(PlateArrays& A, const Transform& tr) {
   const PlateControl& c = PLCTL;
-  const PileClosure closure = pileClosure(A.ASDIS, &A.TSDIS);
+  const PileClosure closure = platePileClosure(A.ASDIS, &A.TSDIS);
   int status = 0;
   PILELOOP(
       c.NCTSTI, status, TPAR,
@@ -388,7 +389,7 @@ int assemble(PlateArrays& A, bool kept) {
 
 }  // namespace
 
-PileClosure pileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS) {
+PileClosure platePileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS) {
   double s = 0.0;
   for (int n = 0; n < PLCTL.NPOIN; ++n) {
     double t = 0.0;
@@ -399,8 +400,8 @@ PileClosure pileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS) {
     s = std::max(s, std::sqrt(t));
   }
   PileClosure c;
-  c.force = 1.0E-2 * PLRUN.TOLUSE * s;
-  c.tangent = 1.0E-1 * PLRUN.TOLUSE * s;
+  c.force = pileClosure(PLRUN.TOLUSE, s, kPlateForceClosure);
+  c.tangent = pileClosure(PLRUN.TOLUSE, s, kPlateTangentClosure);
   return c;
 }
 

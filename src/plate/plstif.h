@@ -6,7 +6,7 @@
 // The pile springs are the foundation's piles: at the plate displacement u
 // of a pile's point the pile head moves by U = T^T u (pldata.h), PILEDIFF
 // gives the head tangent K and PILERESP the force F of the pile on the cap,
-// both solved to the finer closures of pileClosure
+// both solved to the finer closures of platePileClosure
 // (all piles first, in parallel through the one pile loop, before the
 // element loop takes them in element order);
 // the plate takes T F as a force at the point, spread by the shape
@@ -19,10 +19,11 @@
 
 namespace korva {
 
-// The finer closures (lateral/llpsol.h) of the pile solutions of a plate
-// iteration at the plate displacement ASDIS (+ TSDIS when given), lengths.
-// The plate converges on the relative size of its corrections (TOLUSE of
-// the run), while a pile solution closed at the case's TOLPIL, an absolute
+// The finer closures (pile/closure.h) of the pile solutions of a plate
+// iteration at the plate displacement ASDIS (+ TSDIS when given), lengths,
+// to the plate's measure of its movement, its largest nodal translation. The
+// plate converges on the relative size of its corrections (TOLUSE of the
+// run), while a pile solution closed at the case's TOLPIL, an absolute
 // limit, leaves its head forces rough by what TOLPIL lets the deflections
 // move: where that roughness is not small against the plate's movement,
 // the plate's corrections stop falling at it. The pile forces are solved
@@ -36,7 +37,8 @@ struct PileClosure {
   double force = 0.0;    // of the pile forces
   double tangent = 0.0;  // of the solutions of their tangents
 };
-PileClosure pileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS);
+constexpr double kPlateForceClosure = 1.0E-2, kPlateTangentClosure = 1.0E-1;
+PileClosure platePileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS);
 
 // Fills ESTIF (transposed: stored (p, q) is EMAT(q, p)) and adds to ELOAD
 // (the driver clears it) for every element; rewrites the element-data file

@@ -825,6 +825,41 @@ TEST(SpaceExample, OneAndManyThreadsWriteTheSameFiles) {
   }
 }
 
+// The plane example as shipped with a fine load increment, 2E-3 (every
+// case and the combination) and 5E-3 (the combination): the first steps
+// move the cap horizontally by some 1E-6 in, a tenth of the tangent's
+// difference step, and their iterations cycled between two states, a
+// correction of 4.8E-6 in and its reverse, to the iteration limit; every
+// case then ended "3 NO CONVERGENCE ON PILE CAP". Each solves now, and the
+// cap at the full load is that of the whole load applied at once to the
+// printed digits (Table L, whose values agree to TOLCAP of the movement).
+TEST(PlaneExample, FineIncrementsSolveEveryCaseWithTheWholeLoadsAnswer) {
+  const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "plane";
+  const std::string deck = RunDir::read((src / "input.dat").string());
+  const std::string control = "1.0E-5 1.0E-5 1.0 0.1";
+  auto capTables = [](const std::string& out) {
+    std::string caps;
+    for (std::size_t at = out.find("AT ORIGIN *"); at != std::string::npos;
+         at = out.find("AT ORIGIN *", at + 1))
+      caps += out.substr(at, out.find("NUMBER OF", at) - at);
+    return caps;
+  };
+  const Reports whole = korvatest::runDeckText(deck, "planewhole");
+  ASSERT_EQ(whole.status, 0);
+  ASSERT_EQ(korvatest::count(whole.stat, "    1 ANALYSIS COMPLETED"), 3) << whole.stat;
+  for (const char* facinc : {"2.0E-3", "5.0E-3"}) {
+    SCOPED_TRACE(facinc);
+    std::string d = deck;
+    for (std::size_t at = d.find(control); at != std::string::npos; at = d.find(control, at + 1))
+      d.replace(at, control.size(), std::string("1.0E-5 1.0E-5 ") + facinc + " 0.1");
+    const Reports fine = korvatest::runDeckText(d, "planefine");
+    ASSERT_EQ(fine.status, 0);
+    EXPECT_EQ(korvatest::count(fine.stat, "    1 ANALYSIS COMPLETED"), 3) << fine.stat;
+    EXPECT_EQ(korvatest::count(fine.out, "NUMBER OF ITERATIONS"), 3);
+    EXPECT_EQ(capTables(fine.out), capTables(whole.out));
+  }
+}
+
 // The first case of each example at several times its load, which the
 // group carries only in part, with ever finer load increments: the small
 // steps move the pile heads by little more than the piles' closure TOLPIL,

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "control/stages.h"
 #include "io/status.h"
 #include "plate/pldata.h"
+#include "support/flexcap_deck.h"
 #include "support/hostrun.h"
 #include "support/rundir.h"
 
@@ -254,6 +257,74 @@ TEST(FlexibleCapRun, PilePastTheEndOfItsCurveIsNoSolution) {
     EXPECT_NE(t.find("FLEXIBLE PILE CAP NOT SOLVED FOR LOAD CASE"), std::string::npos);
   }
   EXPECT_NE(RunDir::read(kNames[6]).find("    3 NO CONVERGENCE ON PILE CAP"), std::string::npos);
+}
+
+// The plate input deck DECK as a KPLATE = 2 run wrote it, its concentrated
+// loads replaced by a uniform pressure Q (kN/m2, down) on every element.
+std::string pressureOnEveryElement(const std::string& deck, double Q) {
+  const std::vector<std::string> rec = lines(deck);
+  int n[16] = {};
+  std::istringstream counts(rec.at(1));
+  for (int& v : n) counts >> v;
+  const std::size_t load0 = 3 + n[1] + n[0] + n[5] + n[2];
+  std::ostringstream c;
+  const int nelem = n[1], nclod = n[10];
+  n[8] = nelem;  // NDLOD
+  n[10] = 0;     // NCLOD
+  for (int v : n) c << std::setw(8) << v;
+  std::string text;
+  for (std::size_t k = 0; k < load0; ++k) text += (k == 1 ? c.str() : rec[k]) + "\n";
+  for (int e = 1; e <= nelem; ++e)
+    text += std::to_string(e) + " 0.0 0.0 " + korvatest::deckNum(Q) + " 0.0 0.0 0.0\n";
+  for (std::size_t k = load0 + nclod; k < rec.size(); ++k) text += rec[k] + "\n";
+  return text;
+}
+
+// A raft of 2 x 2 pipe piles of 610 mm at 1.8 m under a 4 x 4 plate, 112 kPa
+// on every element, in plate steps of 0.001 to the full load. The lateral
+// movement of the heads is the noise of the pile forces, which close to the
+// plate's whole movement; the steps' own movements are a thousandth of it,
+// and a step's rotations stopped falling at the noise, above the tolerance
+// of their own movement (the second step cycled, halved down to the
+// smallest step, and the case ended "NO CONVERGENCE BEYOND THE LOAD LEVEL
+// 0.0015"). Every step converges now, none halved, and the plate at the full
+// load is that of steps of 0.1 to the plate's tolerance.
+TEST(FlexibleCapRun, FinePlateStepsSolveARaftWithTheCoarseStepsAnswer) {
+  RunDir dir("plfine");
+  RunDir::writeNames(kNames);
+  const double q = 112.0;
+  auto input = [&](int kplate, double dt) {
+    std::string in = korvatest::groupDeck(2, 2, kplate, dt, 1.0E-4,
+                                          korvatest::CapLoad{q * 3.6 * 3.6, 0.0, 0.0, 0.0, 0.0});
+    const std::string plate = "0.0 0.0 2 2 3.0E7 0.2";
+    if (kplate > 0) in.replace(in.find(plate), plate.size(), "0.0 0.0 4 4 3.0E7 0.2");
+    return in;
+  };
+  std::vector<NodeRow> last[2];
+  const double steps[2] = {0.1, 0.001};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(steps[k]);
+    ASSERT_EQ(run(input(2, steps[k])), 0) << RunDir::read(kNames[5]);
+    RunDir::write(deckName(), pressureOnEveryElement(RunDir::read(deckName()), q));
+    ASSERT_EQ(run(input(1, steps[k])), 0) << RunDir::read(kNames[5]);
+    EXPECT_EQ(RunDir::read(kNames[6]).find("NO CONVERGENCE"), std::string::npos);
+    const std::string log = RunDir::read(logName());
+    EXPECT_EQ(occurrences(log, "\nSTEP "), k == 0 ? 10 : 1000);
+    last[k] = lastStep(RunDir::read(stepsName()));
+  }
+  ASSERT_EQ(last[0].size(), last[1].size());
+  ASSERT_FALSE(last[0].empty());
+  // The translations against the largest translation, the rotations
+  // against the largest rotation, as the plate measures its corrections.
+  for (int first : {0, 3}) {
+    double big = 0.0;
+    for (const NodeRow& r : last[0])
+      for (int v = first; v < first + 3; ++v) big = std::max(big, std::fabs(r.v[v]));
+    for (std::size_t i = 0; i < last[0].size(); ++i)
+      for (int v = first; v < first + 3; ++v)
+        EXPECT_NEAR(last[1][i].v[v], last[0][i].v[v], 1.0E-4 * big)
+            << "node " << last[0][i].label << " value " << v + 1;
+  }
 }
 
 // Value K (1-16) of the count record of a plate deck set to V.
