@@ -50,7 +50,7 @@ using korvatest::designLoad;
 using korvatest::groupDeck;
 
 // Runs with the default team and with one thread, each.
-constexpr int kPairs = 3;
+constexpr int kPairs = 5;
 // Seconds after which a busy process ends itself.
 constexpr unsigned kBusyBound = 900;
 

@@ -105,11 +105,11 @@ int WORKTHREADS(int NWORK);
 
 // A body of a WORKLOOP that needs the work of earlier items (the steps of
 // the plate's factorisation) waits for a counter that those items raise as
-// they finish: awaitCount returns once COUNTER holds at least V. It waits as
-// the team's idle workers do, spinning for a short while and then sleeping
-// until the counter is raised, so that on a machine with more runnable
-// threads than processors a waiter leaves its processor to the thread it
-// waits for. A counter that threads may wait for is raised only through
+// they finish: awaitCount returns once COUNTER holds at least V. It spins
+// for at most a millisecond, handing its processor to other ready threads
+// now and then, and then sleeps until the counter is raised, so that on a
+// machine with more runnable threads than processors a waiter leaves its
+// processor to the thread it waits for. A counter that threads may wait for is raised only through
 // raiseCount, which adds BY and wakes them.
 void awaitCount(const std::atomic<int>& counter, int v);
 void raiseCount(std::atomic<int>& counter, int by = 1);

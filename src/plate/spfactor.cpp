@@ -15,11 +15,11 @@ namespace korva::sparse {
 namespace {
 
 // A factorisation of fewer multiply-adds than this runs on the calling
-// thread (some 5 ms on one): below it the start of the team and the waits of
-// its steps take about what sharing out the work saves (a plate of 10 x 10
-// eight-node elements, 1.2E7, is solved no faster on 8 threads of a quiet
-// machine; one of 20 x 20, 1.1E8, some 3 times faster).
-constexpr double kTeamFrom = 2.0E7;
+// thread (some 2 ms on one): below it the start of the team and the waits of
+// its steps take about what sharing out the work saves (a plate of 8 x 8
+// eight-node elements, 6E6, is solved no faster on 6 threads; one of
+// 10 x 10, 1.2E7, a little faster, one of 20 x 20, 1.1E8, some 3 times).
+constexpr double kTeamFrom = 1.0E7;
 
 // Whether a pivot of the factorisation under way failed.
 std::atomic<bool> gFailed{false};

@@ -184,11 +184,10 @@ TEST(SparseSolve, TakesTheWideFrontsOfFrsolvAndLeavesItTheNarrowOnes) {
 }
 
 TEST(SparseSolve, SameBitsAtOneAndEightThreads) {
-  // A plate whose tree is split into tasks, solved on one thread whatever
-  // the count (too little work to gain from the team), against a dense
-  // elimination; and one large enough for the team, its tasks factorised
-  // side by side and its top fronts shared out by rows and columns: every
-  // front is worked out the same way whichever thread takes it.
+  // Plates whose tree is split into tasks that the team factorises side by
+  // side, their top fronts shared out by rows and columns (the smaller one
+  // also against a dense elimination): every front is worked out the same
+  // way whichever thread takes it.
   struct Plate {
     int nx, ny;
     bool dense;
