@@ -60,6 +60,13 @@ void keepThrown(Thrown& t, int P) {
 
 // Seconds a waiting thread spins before it sleeps.
 constexpr double SPINWAIT = 1.0E-4;
+// Seconds a thread that waits for a step of another (awaitCount) spins
+// before it sleeps, handing its processor to other ready threads now and
+// then: the steps of the plate's factorisation last up to about a
+// millisecond, and a thread that sleeps through each of them wakes late
+// whenever other work holds the processors (the solve of a plate of 10 x 10
+// elements took twice as long beside a few other processes).
+constexpr double STEPWAIT = 1.0E-3;
 
 inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -69,29 +76,48 @@ inline void cpuRelax() {
 
 using Clock = std::chrono::steady_clock;
 
-// The end of a spin of SPINWAIT seconds from now.
-Clock::time_point spinFromNow() {
+// The end of a spin of SECONDS from now.
+Clock::time_point spinFromNow(double seconds = SPINWAIT) {
   return Clock::now() +
-         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SPINWAIT));
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Waits until `done` holds for the value of `word` and returns that value:
+// spins until `until` (yielding its processor now and then when
+// `yielding`), then sleeps until the word changes (a thread that changes a
+// word others may wait for notifies it). `beforeSleep`, when given, is
+// called once before the first sleep.
+template <class T, class Done>
+T awaitWord(const std::atomic<T>& word, Done done, Clock::time_point until,
+            void (*beforeSleep)() = nullptr, bool yielding = false) {
+  if (Clock::now() < until)
+    for (unsigned i = 1;; ++i) {
+      const T v = word.load(std::memory_order_acquire);
+      if (done(v)) return v;
+      cpuRelax();
+      if (i % 64 == 0) {
+        if (Clock::now() >= until) break;
+        if (yielding) std::this_thread::yield();
+      }
+    }
+  for (bool first = true;; first = false) {
+    const T v = word.load(std::memory_order_acquire);
+    if (done(v)) return v;
+    if (first && beforeSleep != nullptr) beforeSleep();
+    word.wait(v, std::memory_order_acquire);
+  }
 }
 
 // Waits until `word` holds another value than `old` and returns it: spins
 // until `until`, then sleeps.
 std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old,
                           Clock::time_point until) {
-  if (Clock::now() < until)
-    for (unsigned i = 1;; ++i) {
-      const std::uint32_t v = word.load(std::memory_order_acquire);
-      if (v != old) return v;
-      cpuRelax();
-      if (i % 64 == 0 && Clock::now() >= until) break;
-    }
-  for (;;) {
-    word.wait(old, std::memory_order_acquire);
-    const std::uint32_t v = word.load(std::memory_order_acquire);
-    if (v != old) return v;
-  }
+  return awaitWord(
+      word, [old](std::uint32_t v) { return v != old; }, until);
 }
+
+// Called before a thread sleeps in awaitCount (tests).
+std::atomic<void (*)()> gSleepHook{nullptr};
 
 // The start word of the team: a loop's serial number (upper bits) with its
 // thread count (low bits), read by a worker at once, so that a worker that
@@ -398,6 +424,20 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   ISTAT = j.status;
   TCLOCK += omp_get_wtime() - t0;
 }
+
+void awaitCount(const std::atomic<int>& counter, int v) {
+  if (counter.load(std::memory_order_acquire) >= v) return;
+  awaitWord(
+      counter, [v](int c) { return c >= v; }, spinFromNow(STEPWAIT),
+      gSleepHook.load(std::memory_order_relaxed), true);
+}
+
+void raiseCount(std::atomic<int>& counter, int by) {
+  counter.fetch_add(by, std::memory_order_acq_rel);
+  counter.notify_all();
+}
+
+void setAwaitSleepHook(void (*hook)()) { gSleepHook.store(hook); }
 
 int WORKTHREADS(int NWORK) { return chooseThreads(processorCount(), NTHREQ, NWORK, 0); }
 

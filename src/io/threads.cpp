@@ -1,13 +1,16 @@
 #include "io/threads.h"
 
+#include <fcntl.h>
 #include <omp.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 
@@ -133,6 +136,38 @@ int processorCount() {
   if (gProcessors > 0) return gProcessors.load();
   if (gRunProcessors == 0) gRunProcessors = std::max(omp_get_num_procs(), 1);
   return gRunProcessors;
+}
+
+namespace {
+// The threads ready to run on the machine: the number before the slash in
+// the fourth field of /proc/loadavg ("0.52 0.58 0.59 3/512 12345"); -1 when
+// it cannot be read.
+int readyThreads() {
+  const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[128];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  const char* at = text;
+  for (int field = 1; field < 4; ++field) {
+    at = std::strchr(at, ' ');
+    if (at == nullptr) return -1;
+    ++at;
+  }
+  char* end = nullptr;
+  const long ready = std::strtol(at, &end, 10);
+  if (end == at || *end != '/' || ready < 0 || ready > 1000000) return -1;
+  return static_cast<int>(ready);
+}
+}  // namespace
+
+bool machineBusy(int team) {
+  if (gProcessors > 0) return false;
+  const int ready = readyThreads();
+  if (ready < 0) return false;
+  return ready - team >= processorCount();
 }
 
 // The count goes to the engine's own team, not to the OpenMP run time: the

@@ -31,6 +31,16 @@ void setProcessorCount(int n);
 // counted once per run.
 int processorCount();
 
+// Whether other work keeps every processor of the machine busy as a team of
+// TEAM threads (the calling thread among them) is about to start: the
+// threads ready to run on the machine at this moment, as the system counts
+// them, less the TEAM of the team (its workers may still be spinning after
+// their last loop), at least as many as the processors. A loop whose threads wait for one another
+// often (the plate's factorisation) runs on the calling thread alone then: with more threads ready
+// than processors, each wait may last until the system gets round to the thread waited for. False
+// when the processor count was set (setProcessorCount) or the system's count cannot be read.
+bool machineBusy(int team);
+
 // The engine keeps no thread-local storage: a library that a front end loads
 // with dlopen gets its thread-local data from the C library only when a
 // thread first touches it, and a process at its memory limit is then ended

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 #include "io/pileloop.h"
+#include "io/threads.h"
 #include "plate/colupdate.h"
 #include "plate/plsolv.h"
 
@@ -14,8 +14,27 @@ namespace korva::sparse {
 
 namespace {
 
+// A factorisation of fewer multiply-adds than this runs on the calling
+// thread (some 2 ms on one): below it the start of the team and the waits of
+// its steps take about what sharing out the work saves (a plate of 8 x 8
+// eight-node elements, 6E6, is solved no faster on 6 threads; one of
+// 10 x 10, 1.2E7, a little faster, one of 20 x 20, 1.1E8, some 3 times).
+constexpr double kTeamFrom = 1.0E7;
+
 // Whether a pivot of the factorisation under way failed.
 std::atomic<bool> gFailed{false};
+
+// Called before every step of a factorisation on the threads (tests).
+std::atomic<void (*)(int, int)> gStepHook{nullptr};
+
+// Whether a factorisation of plan P, and the substitution after it, run on
+// the team: a plate large enough to gain from it, more than one thread, and
+// processors for them (machineBusy).
+bool onTeam(const Plan& p) {
+  if (p.work < kTeamFrom) return false;
+  const int n = WORKTHREADS(static_cast<int>(p.steps.steps.size()));
+  return n > 1 && !machineBusy(n);
+}
 
 // A front of the factor: its block Lb (nrow rows, ncol own columns, column
 // after column), its pivots D with the scales S they are tested against,
@@ -220,13 +239,6 @@ bool factorTask(const Plan& p, Factor& fa, int t, const double* estif, Work& w) 
   return true;
 }
 
-// Waits until the counter reaches v; the step it waits for runs on another
-// thread, which it leaves the processor to after a short spin.
-void waitFor(const std::atomic<int>& counter, int v) {
-  for (int spin = 0; counter.load(std::memory_order_acquire) < v; ++spin)
-    if (spin >= 64) std::this_thread::yield();
-}
-
 // Runs task t on thread storage w. After a failed pivot it only counts
 // itself done; a task that throws fails the factorisation the same way, so
 // that no later step waits for it for ever.
@@ -236,7 +248,7 @@ void runTask(const Plan& p, Factor& fa, int t, const double* estif, Work& w) {
   } catch (...) {
     gFailed = true;
   }
-  fa.taskDone[t].store(1, std::memory_order_release);
+  raiseCount(fa.taskDone[t]);
 }
 
 // Waits until step st of a top front may start: its first step until the
@@ -245,15 +257,15 @@ void runTask(const Plan& p, Factor& fa, int t, const double* estif, Work& w) {
 // steps are.
 void waitForStep(const Plan& p, const Factor& fa, const Step& st) {
   if (st.kind != StepKind::Children) {
-    waitFor(fa.topDone[st.k], st.needs);
+    awaitCount(fa.topDone[st.k], st.needs);
     return;
   }
   const FrontTable& f = p.fronts;
   const int s = p.tasks.top[st.k];
-  if (st.k > 0) waitFor(fa.topDone[st.k - 1], p.steps.topSteps[st.k - 1]);
+  if (st.k > 0) awaitCount(fa.topDone[st.k - 1], p.steps.topSteps[st.k - 1]);
   for (int k = f.kidPtr[s]; k < f.kidPtr[s + 1]; ++k) {
     const int ch = f.kids[k];
-    if (p.tasks.taskOf[ch] >= 0) waitFor(fa.taskDone[p.tasks.taskOf[ch]], 1);
+    if (p.tasks.taskOf[ch] >= 0) awaitCount(fa.taskDone[p.tasks.taskOf[ch]], 1);
   }
 }
 
@@ -314,7 +326,7 @@ void runStep(const Plan& p, Factor& fa, const Step& st, const double* estif, Wor
       gFailed = true;
     }
   }
-  fa.topDone[st.k].fetch_add(1, std::memory_order_acq_rel);
+  raiseCount(fa.topDone[st.k]);
 }
 
 // Work storage for the threads of the loops to come, taken once a plan and
@@ -396,7 +408,8 @@ bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF) {
   for (std::atomic<int>& d : fa.topDone) d.store(0, std::memory_order_relaxed);
   gFailed = false;
   const std::vector<Step>& steps = p.steps.steps;
-  if (WORKTHREADS(static_cast<int>(steps.size())) == 1) {
+  fa.team = onTeam(p);
+  if (!fa.team) {
     // On one thread the steps of a top front are one: its columns the way
     // a task's fronts take theirs.
     Work& w = fa.ws[0];
@@ -410,10 +423,15 @@ bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF) {
     }
     return true;
   }
-  WORKLOOP(static_cast<int>(steps.size()),
-           [&](int I, int T) { runStep(p, fa, steps[I - 1], ESTIF.data(), fa.ws[T]); });
+  void (*const hook)(int, int) = gStepHook.load();
+  WORKLOOP(static_cast<int>(steps.size()), [&](int I, int T) {
+    if (hook != nullptr) hook(I, T);
+    runStep(p, fa, steps[I - 1], ESTIF.data(), fa.ws[T]);
+  });
   return !gFailed;
 }
+
+void setStepHook(void (*hook)(int I, int T)) { gStepHook.store(hook); }
 
 // Every value takes the same operations in the same order as front by front
 // on one thread. Forward: the rows of a task within its own columns take
@@ -424,7 +442,14 @@ bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF) {
 void substitute(const Plan& p, Factor& fa) {
   const TaskList& t = p.tasks;
   const FrontTable& f = p.fronts;
-  WORKLOOP(t.ntask, [&](int I, int) {
+  // The tasks on the team, or one after another.
+  const auto tasks = [&](WorkBody body) {
+    if (fa.team)
+      WORKLOOP(t.ntask, body);
+    else
+      for (int I = 1; I <= t.ntask; ++I) body(I, 0);
+  };
+  tasks([&](int I, int) {
     const int k = t.taskOrder[I - 1];
     for (int s = t.taskFirst[k]; s <= t.taskRoot[k]; ++s) forwardFront(p, fa, s, 0, t.rowSplit[s]);
   });
@@ -438,7 +463,7 @@ void substitute(const Plan& p, Factor& fa) {
   double* y = fa.y.data();
   for (int c = 0; c < p.cols.ncols; ++c) y[c] /= fa.D[c];
   for (auto k = t.top.rbegin(); k != t.top.rend(); ++k) backFront(p, fa, *k);
-  WORKLOOP(t.ntask, [&](int I, int) {
+  tasks([&](int I, int) {
     const int k = t.taskOrder[I - 1];
     for (int s = t.taskRoot[k]; s >= t.taskFirst[k]; --s) backFront(p, fa, s);
   });

@@ -60,6 +60,7 @@ struct Factor {
   std::vector<double> F;  // D times the entries of a block's columns, kBlock columns
   std::vector<double> y;  // per column: the right-hand side, then the solution
   std::vector<Work> ws;   // per thread
+  bool team = false;      // the last factorisation ran on the team
   // Progress of a factorisation: per task, done; per top front, steps done.
   std::vector<std::atomic<int>> taskDone, topDone;
 };
@@ -69,10 +70,19 @@ void takeFactor(const Plan& p, Factor& fa);
 
 // Assembles the element matrices ESTIF into the fronts and factorises them:
 // the tasks in parallel, then the top fronts one by one, each shared out;
+// on the calling thread alone for a plan of little work, a run on one
+// thread, and while other work keeps the machine busy (machineBusy,
+// io/threads.h);
 // false at a pivot that is not finite or fails its test against its scale
 // (pivotFails, plsolv.h). Every front is worked out the same way, and adds
 // its children's updates in the same order, at any thread count.
 bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF);
+
+// For tests: HOOK(I, T) is called on thread T (0 the calling thread) before
+// it takes step I (1 .. the plan's steps) of a factorisation on the team, so
+// that a test can hold a thread at a known point (nullptr: nothing is
+// called).
+void setStepHook(void (*hook)(int I, int T));
 
 // Forward and back substitution in place on fa.y (one value per column)
 // with the factor of the last factorise.

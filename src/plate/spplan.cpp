@@ -391,6 +391,7 @@ Plan makePlan(const Tab2<int>& LNODS, const Tab2<double>& COORD, const std::vect
   p.cols = freeColumns(g, o, held, c.NDOFN);
   p.fronts = frontTable(o, columnStructure(g, o), p.cols);
   const TreeWork w = treeWork(p.fronts);
+  p.work = w.total;
   p.tasks = taskList(p.fronts, w);
   p.stack = stackLayout(p.fronts, p.tasks);
   p.steps = stepList(p.fronts, p.tasks);

@@ -193,6 +193,7 @@ struct Plan {
   // Whether the mesh can be solved so: every node with free variables lies
   // in an element, and the factorisation takes no more than it may.
   bool usable = false;
+  double work = 0.0;  // multiply-adds of a factorisation (TreeWork::total)
   Columns cols;
   FrontTable fronts;
   TaskList tasks;

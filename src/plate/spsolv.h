@@ -18,7 +18,9 @@
 // loops): the tree of the fronts is cut into subtrees that the threads
 // factorise side by side, and each of the few large fronts above them is
 // shared out by rows and columns; the forward and back substitution run the
-// subtrees side by side. Every value of the factor and of the solution takes
+// subtrees side by side. A plate of little work, and a machine busy with
+// other work, are solved on the calling thread alone (spfactor.h). Every
+// value of the factor and of the solution takes
 // the same operations in the same order whichever thread computes it, so the
 // solution is bit for bit the same at any thread count.
 //

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <string>
 
 #include "io/threads.h"
 #include "model/working.h"
@@ -183,35 +184,47 @@ TEST(SparseSolve, TakesTheWideFrontsOfFrsolvAndLeavesItTheNarrowOnes) {
 }
 
 TEST(SparseSolve, SameBitsAtOneAndEightThreads) {
-  // A plate large enough that its tree is split over the threads and its
-  // top fronts shared out by rows and columns: every front is worked out the
-  // same way whichever thread takes it.
-  Mesh m = rectMesh(8, 12, 10, 24.0, 20.0);
-  auto pl = makePlate(m, 2, Material{}, simpleSupport(m, 24.0, 20.0));
-  ASSERT_TRUE(assemble(*pl));
-  addPressure(*pl, 1.0);
-  PlateArrays& a = *pl;
-  std::vector<double> u, react;
-  ASSERT_TRUE(denseSolve(a, u, react));
-  setProcessorCount(8);
-  std::vector<double> dsdis[2], treac[2];
-  const int threads[2] = {1, 8};
-  for (int k = 0; k < 2; ++k) {
-    NTHREQ = threads[k];
-    a.DSDIS.fill(0.0);
-    a.TREAC.fill(0.0);
-    ASSERT_EQ(solve(a), 0);
-    EXPECT_GT(sparseFactorValues(), 0u);
-    dsdis[k] = vec(a.DSDIS);
-    treac[k] = vec(a.TREAC);
-    FRFREE();
+  // Plates whose tree is split into tasks that the team factorises side by
+  // side, their top fronts shared out by rows and columns (the smaller one
+  // also against a dense elimination): every front is worked out the same
+  // way whichever thread takes it.
+  struct Plate {
+    int nx, ny;
+    bool dense;
+  };
+  for (const Plate& c : {Plate{12, 10, true}, Plate{18, 16, false}}) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
+    Mesh m = rectMesh(8, c.nx, c.ny, 2.0 * c.nx, 2.0 * c.ny);
+    auto pl = makePlate(m, 2, Material{}, simpleSupport(m, 2.0 * c.nx, 2.0 * c.ny));
+    ASSERT_TRUE(assemble(*pl));
+    addPressure(*pl, 1.0);
+    PlateArrays& a = *pl;
+    std::vector<double> u, react;
+    if (c.dense) {
+      ASSERT_TRUE(denseSolve(a, u, react));
+    }
+    setProcessorCount(8);
+    std::vector<double> dsdis[2], treac[2];
+    const int threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+      NTHREQ = threads[k];
+      a.DSDIS.fill(0.0);
+      a.TREAC.fill(0.0);
+      ASSERT_EQ(solve(a), 0);
+      EXPECT_GT(sparseFactorValues(), 0u);
+      dsdis[k] = vec(a.DSDIS);
+      treac[k] = vec(a.TREAC);
+      FRFREE();
+    }
+    NTHREQ = 0;
+    setProcessorCount(0);
+    if (c.dense) {
+      EXPECT_LT(relDiff(dsdis[0], u), 1e-9);
+    }
+    ASSERT_EQ(dsdis[0].size(), dsdis[1].size());
+    EXPECT_EQ(std::memcmp(dsdis[0].data(), dsdis[1].data(), dsdis[0].size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(treac[0].data(), treac[1].data(), treac[0].size() * sizeof(double)), 0);
   }
-  NTHREQ = 0;
-  setProcessorCount(0);
-  EXPECT_LT(relDiff(dsdis[0], u), 1e-9);
-  ASSERT_EQ(dsdis[0].size(), dsdis[1].size());
-  EXPECT_EQ(std::memcmp(dsdis[0].data(), dsdis[1].data(), dsdis[0].size() * sizeof(double)), 0);
-  EXPECT_EQ(std::memcmp(treac[0].data(), treac[1].data(), treac[0].size() * sizeof(double)), 0);
 }
 
 TEST(SparseSolve, PivotFailureOfAWideFrontIsTheFrontalSolversListing) {

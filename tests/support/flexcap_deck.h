@@ -3,7 +3,8 @@
 // the group, the soil and the load): 610 mm pipes 18 m long in 60
 // increments at 1.8 m both ways, soft clay over sand, SI units, the plate
 // one element per pile, one load case (by default 50 MN down with pushes
-// along Y and Z and the moments of an eccentric load), eight threads asked for. KPLATE is
+// along Y and Z and the moments of an eccentric load), eight threads asked for
+// unless the options say otherwise (DeckOptions). KPLATE is
 // the plate option (0 rigid cap, 2 the plate decks written, 1 the plate
 // input deck analysed); DT and DTMIN the plate's load increment and its
 // smallest, as the case's TOLDEF and TOLROT give them to the decks.
@@ -43,10 +44,21 @@ inline CapLoad designLoad(int nx, int ny) {
   return l;
 }
 
+// What a deck may set apart from the group and the load: the plate's
+// elements along the cap's Y and Z (0: one per pile) and its modulus (kPa,
+// as the deck gives it), and the case's thread request (0 lets the engine
+// choose, -1 one thread).
+struct DeckOptions {
+  int nplx = 0, nply = 0;
+  std::string plateE = "3.0E7";
+  int threads = 8;
+};
+
 // The project's input data file with the plate option KPLATE under LOAD
 // (by default the design load of the 10 x 10 group, whatever the size).
 inline std::string groupDeck(int nx, int ny, int kplate, double dt, double dtmin,
-                             const CapLoad& load = designLoad(10, 10)) {
+                             const CapLoad& load = designLoad(10, 10),
+                             const DeckOptions& opt = DeckOptions()) {
   const int n = nx * ny;
   const double yy = nx * kGroupSpacing, zz = ny * kGroupSpacing;
   std::ostringstream d;
@@ -58,10 +70,12 @@ inline std::string groupDeck(int nx, int ny, int kplate, double dt, double dtmin
     << "* PILE CAP: YY ZZ XX / PLXC PLYC NPLX NPLY PLE PLNU\n"
     << deckNum(yy) << " " << deckNum(zz) << " 2.0\n";
   // The plate line is read only with a plate option.
-  if (kplate > 0) d << "0.0 0.0 " << nx << " " << ny << " 3.0E7 0.2\n";
+  if (kplate > 0)
+    d << "0.0 0.0 " << (opt.nplx > 0 ? opt.nplx : nx) << " " << (opt.nply > 0 ? opt.nply : ny)
+      << " " << opt.plateE << " 0.2\n";
   d << "* LOAD CASES\n"
     << "1 0 0 0 0\n"
-    << "0 0 8 1 100 100 100\n"
+    << "0 0 " << opt.threads << " 1 100 100 100\n"
     << "1.0E-5 1.0E-6 1.0 0.1\n"
     << "Vertical load with pushes along Y and Z and moments of an eccentric load\n"
     << "1 0 0 0 0 0 0 0\n"
