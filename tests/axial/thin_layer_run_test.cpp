@@ -7,34 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/example_deck.h"
 #include "support/rundir.h"
 
+using korva::testing::editDeck;
+using korva::testing::exampleDeck;
 using korva::testing::RunReports;
 using korva::testing::runWhole;
 
 namespace {
-
-std::string example(const char* road) {
-  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/examples/" + road + "/input.dat");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The deck with the first occurrence of a replaced by b.
-std::string edit(std::string deck, const std::string& a, const std::string& b) {
-  const std::size_t at = deck.find(a);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "deck has no \"" << a << "\"";
-    return deck;
-  }
-  return deck.replace(at, a.size(), b);
-}
 
 struct Listed {
   int table;  // 0 the t-z curves, 1 the T-q curves
@@ -78,43 +63,43 @@ TEST(ThinLayers, AxialCurvePointsStayInTheirLayers) {
        "space",
        {0.0, 0.3, 30.0},
        [](const std::string&, const std::string&) {
-         return edit(edit(example("space"), "1 1\n0.0 5.0", "1 1\n0.0 0.3"), "5.0 30.0",
-                     "0.3 30.0");
+         return editDeck(editDeck(exampleDeck("space"), "1 1\n0.0 5.0", "1 1\n0.0 0.3"), "5.0 30.0",
+                         "0.3 30.0");
        }},
       {"SI: clay 0.6 m thick at the ground",
        "space",
        {0.0, 0.6, 30.0},
        [](const std::string&, const std::string&) {
-         return edit(edit(example("space"), "1 1\n0.0 5.0", "1 1\n0.0 0.6"), "5.0 30.0",
-                     "0.6 30.0");
+         return editDeck(editDeck(exampleDeck("space"), "1 1\n0.0 5.0", "1 1\n0.0 0.6"), "5.0 30.0",
+                         "0.6 30.0");
        }},
       {"SI: clay 0.9 m thick at the ground",
        "space",
        {0.0, 0.9, 30.0},
        [](const std::string&, const std::string&) {
-         return edit(edit(example("space"), "1 1\n0.0 5.0", "1 1\n0.0 0.9"), "5.0 30.0",
-                     "0.9 30.0");
+         return editDeck(editDeck(exampleDeck("space"), "1 1\n0.0 5.0", "1 1\n0.0 0.9"), "5.0 30.0",
+                         "0.9 30.0");
        }},
       {"SI: loose sand 0.5 m thick between the clay and the sand",
        "space",
        {0.0, 5.0, 5.5, 30.0},
        [](const std::string& s, const std::string& l) {
-         std::string d = edit(example("space"), "* SOIL LAYERS\n2", "* SOIL LAYERS\n3");
-         return edit(d, "2 4\n5.0 30.0\n" + s, "2 4\n5.0 5.5\n" + l + "3 4\n5.5 30.0\n" + s);
+         std::string d = editDeck(exampleDeck("space"), "* SOIL LAYERS\n2", "* SOIL LAYERS\n3");
+         return editDeck(d, "2 4\n5.0 30.0\n" + s, "2 4\n5.0 5.5\n" + l + "3 4\n5.5 30.0\n" + s);
        }},
       {"SI: sand 0.05 m thick at the bottom of the profile, below the tips",
        "space",
        {0.0, 5.0, 18.5, 18.55},
        [](const std::string& s, const std::string&) {
-         std::string d = edit(example("space"), "* SOIL LAYERS\n2", "* SOIL LAYERS\n3");
-         return edit(d, "2 4\n5.0 30.0\n" + s, "2 4\n5.0 18.5\n" + s + "3 4\n18.5 18.55\n" + s);
+         std::string d = editDeck(exampleDeck("space"), "* SOIL LAYERS\n2", "* SOIL LAYERS\n3");
+         return editDeck(d, "2 4\n5.0 30.0\n" + s, "2 4\n5.0 18.5\n" + s + "3 4\n18.5 18.55\n" + s);
        }},
       {"English: clay 0.5 in thick at the ground",
        "plane",
        {0.0, 0.5, 1200.0},
        [](const std::string&, const std::string&) {
-         return edit(edit(example("plane"), "1 1\n0.0 180.0", "1 1\n0.0 0.5"), "180.0 1200.0",
-                     "0.5 1200.0");
+         return editDeck(editDeck(exampleDeck("plane"), "1 1\n0.0 180.0", "1 1\n0.0 0.5"),
+                         "180.0 1200.0", "0.5 1200.0");
        }},
   };
   for (const Row& row : rows) {

@@ -14,31 +14,19 @@
 #include <sstream>
 #include <string>
 
+#include "support/example_deck.h"
 #include "support/golden.h"
 #include "support/rundir.h"
 #include "support/textfile.h"
 
+using korva::testing::editDeck;
+using korva::testing::exampleDeck;
 using korva::testing::maskRunStamps;
 using korva::testing::RunReports;
 using korva::testing::runWhole;
 using korva::testing::sameReport;
 
 namespace {
-
-std::string example(const char* road) {
-  return korva::testing::readText(std::string(KORVA_SOURCE_DIR) + "/examples/" + road +
-                                  "/input.dat");
-}
-
-// The deck with the first occurrence of a replaced by b.
-std::string edit(std::string deck, const std::string& a, const std::string& b) {
-  const std::size_t at = deck.find(a);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "deck has no \"" << a << "\"";
-    return deck;
-  }
-  return deck.replace(at, a.size(), b);
-}
 
 // Switch v (1-based) of the control line set to the digit value.
 std::string control(std::string deck, int v, char value = '1') {
@@ -51,12 +39,12 @@ std::string control(std::string deck, int v, char value = '1') {
 // The plane example on 151.2 in piles in 60 increments (2.52 in), the clay
 // down to 40 in: no typed depth meets a node.
 std::string plane() {
-  std::string d = example("plane");
-  d = edit(d, "60 600.0 1", "60 151.2 1");
-  d = edit(d, "0.0 240.0 1", "0.0 50.0 1");
-  d = edit(d, "240.0 600.0 2", "50.0 151.2 2");
-  d = edit(d, "1 1\n0.0 180.0", "1 1\n0.0 40.0");
-  return edit(d, "180.0 1200.0", "40.0 1200.0");
+  std::string d = exampleDeck("plane");
+  d = editDeck(d, "60 600.0 1", "60 151.2 1");
+  d = editDeck(d, "0.0 240.0 1", "0.0 50.0 1");
+  d = editDeck(d, "240.0 600.0 2", "50.0 151.2 2");
+  d = editDeck(d, "1 1\n0.0 180.0", "1 1\n0.0 40.0");
+  return editDeck(d, "180.0 1200.0", "40.0 1200.0");
 }
 
 // Column col (0-based) of the first along-pile row at x (as printed).
@@ -102,41 +90,42 @@ TEST(DepthsAsTyped, BoundaryOnANodeGivesItsNeighboursReports) {
     const char* quantity;
     std::function<std::string(const RunReports&)> value;
   };
-  const std::string space = example("space");
+  const std::string space = exampleDeck("space");
   const auto soilReact = [](const char* x, int col) {
     return [=](const RunReports& r) { return cell(r["out"], x, col); };
   };
   const auto cap = [](const RunReports& r) { return capLateral(r["out"]); };
   const Row rows[] = {
       {"space: deepest layer ends at the tip",
-       [&](const std::string& v) { return edit(space, "5.0 30.0", "5.0 " + v); }, "18.0",
+       [&](const std::string& v) { return editDeck(space, "5.0 30.0", "5.0 " + v); }, "18.0",
        "18.000001", "cap Y (a pile below the profile stops the run)", cap},
       {"space: sand from a node down (clay above)",
        [&](const std::string& v) {
-         return edit(edit(space, "1 1\n0.0 5.0", "1 1\n0.0 " + v), "5.0 30.0", v + " 30.0");
+         return editDeck(editDeck(space, "1 1\n0.0 5.0", "1 1\n0.0 " + v), "5.0 30.0", v + " 30.0");
        },
        "6.0", "5.999999", "soil reaction y at 6.0 m", soilReact("6.0000", 10)},
       {"space: section end at a node, interpolated look-ups",
        [&](const std::string& v) {
-         return edit(edit(space, "0.0 6.0 1", "0.0 " + v + " 1"), "6.0 18.0 2", v + " 18.0 2");
+         return editDeck(editDeck(space, "0.0 6.0 1", "0.0 " + v + " 1"), "6.0 18.0 2",
+                         v + " 18.0 2");
        },
        "12.0", "12.000001", "EI z at 12.0 m", soilReact("12.000", 14)},
       {"space: moment-curvature section from a node",
        [&](const std::string& v) {
-         std::string d = edit(space, "0.0 6.0 1 2.0E8 0 0", "0.0 " + v + " 1 2.0E8 0 0");
-         d = edit(d, "6.0 18.0 2 2.0E8 0 0", v + " 18.0 2 2.0E8 1 1");
+         std::string d = editDeck(space, "0.0 6.0 1 2.0E8 0 0", "0.0 " + v + " 1 2.0E8 0 0");
+         d = editDeck(d, "6.0 18.0 2 2.0E8 0 0", v + " 18.0 2 2.0E8 1 1");
          return withSet(control(d, 9), "80.815");
        },
        "6.0", "5.999999", "EI z at 6.0 m", soilReact("6.0000", 14)},
       {"space: TABLE J1 ends at the tip",
        [&](const std::string& v) {
-         const std::string d = edit(control(space, 13), "2 2 1 0 0 0 0 0", "2 2 1 0 0 0 1 0");
+         const std::string d = editDeck(control(space, 13), "2 2 1 0 0 0 0 0", "2 2 1 0 0 0 1 0");
          return d + "* J1\n1\n1 2\n0.0 1.0 1.0\n" + v + " 0.5 1.0\n";
        },
        "18.0", "18.000001", "soil reaction y at the tip", soilReact("18.000", 10)},
       {"space: TABLE J1 starts at a node",
        [&](const std::string& v) {
-         const std::string d = edit(control(space, 13), "2 2 1 0 0 0 0 0", "2 2 1 0 0 0 1 0");
+         const std::string d = editDeck(control(space, 13), "2 2 1 0 0 0 0 0", "2 2 1 0 0 0 1 0");
          return d + "* J1\n1\n1 2\n" + v + " 0.5 1.0\n30.0 0.5 1.0\n";
        },
        "6.0", "5.999999", "soil reaction y at 6.0 m", soilReact("6.0000", 10)},
@@ -153,24 +142,24 @@ TEST(DepthsAsTyped, BoundaryOnANodeGivesItsNeighboursReports) {
       {"space: embedded cap, a layer top at a cap node",
        [&](const std::string& v) {
          std::string d =
-             edit(control(space, 3, '2'), "3.6 3.6 1.2", "3.6 3.6 0.9\n1 0 3 0.0 0.0 0.0");
-         for (int p = 0; p < 4; ++p) d = edit(d, "0.0 90.0 0.0\n", "0.0 90.0 -3.0\n");
-         d = edit(d, "1 1\n0.0 5.0", "1 1\n-3.0 " + v);
-         d = edit(d, "2 4\n5.0 30.0", "2 1\n" + v + " 30.0");
-         d = edit(d, "8.0 25.0", "8.0 10.0");
-         d = edit(d, "8.0 35.0", "8.0 10.0");
+             editDeck(control(space, 3, '2'), "3.6 3.6 1.2", "3.6 3.6 0.9\n1 0 3 0.0 0.0 0.0");
+         for (int p = 0; p < 4; ++p) d = editDeck(d, "0.0 90.0 0.0\n", "0.0 90.0 -3.0\n");
+         d = editDeck(d, "1 1\n0.0 5.0", "1 1\n-3.0 " + v);
+         d = editDeck(d, "2 4\n5.0 30.0", "2 1\n" + v + " 30.0");
+         d = editDeck(d, "8.0 25.0", "8.0 10.0");
+         d = editDeck(d, "8.0 35.0", "8.0 10.0");
          for (int p = 0; p < 2; ++p)
-           d = edit(d, "10.0 0.0 34.0 24400.0 0.0 0.0", "8.0 60.0 0.0 0.0 0.0 0.020");
+           d = editDeck(d, "10.0 0.0 34.0 24400.0 0.0 0.0", "8.0 60.0 0.0 0.0 0.0 0.020");
          return d;
        },
        "-0.6", "-0.600001", "cap Y", cap},
       {"space: p-y print request at the tip (head 0.9, length 18.2)",
        [&](const std::string& v) {
-         std::string d = edit(control(space, 11), "60 18.0 1", "60 18.2 1");
-         d = edit(d, "6.0 18.0 2", "6.0 18.2 2");
+         std::string d = editDeck(control(space, 11), "60 18.0 1", "60 18.2 1");
+         d = editDeck(d, "6.0 18.0 2", "6.0 18.2 2");
          for (const char* y : {"0.0 -1.2 -1.2", "0.0 1.2 -1.2", "0.0 -1.2 1.2", "0.0 1.2 1.2"})
-           d = edit(d, y, std::string("0.9") + (y + 3));
-         for (int p = 0; p < 4; ++p) d = edit(d, "0.0 90.0 0.0\n", "0.0 90.0 -0.9\n");
+           d = editDeck(d, y, std::string("0.9") + (y + 3));
+         for (int p = 0; p < 4; ++p) d = editDeck(d, "0.0 90.0 0.0\n", "0.0 90.0 -0.9\n");
          return d + "* PRINT\n1\n1 " + v + "\n0\n";
        },
        "19.1", "19.099999", "curve printed",
@@ -180,30 +169,31 @@ TEST(DepthsAsTyped, BoundaryOnANodeGivesItsNeighboursReports) {
                     : "refused";
        }},
       {"plane: deepest layer ends at the tip",
-       [&](const std::string& v) { return edit(plane(), "40.0 1200.0", "40.0 " + v); }, "151.2",
+       [&](const std::string& v) { return editDeck(plane(), "40.0 1200.0", "40.0 " + v); }, "151.2",
        "151.200001", "cap horizontal displacement", cap},
       {"plane: sand from a node down (clay above)",
        [&](const std::string& v) {
-         return edit(edit(plane(), "1 1\n0.0 40.0", "1 1\n0.0 " + v), "40.0 1200.0", v + " 1200.0");
+         return editDeck(editDeck(plane(), "1 1\n0.0 40.0", "1 1\n0.0 " + v), "40.0 1200.0",
+                         v + " 1200.0");
        },
        "100.8", "100.799999", "soil reaction at 8.4 ft", soilReact("8.4000", 4)},
       {"plane: section end at a node, interpolated look-ups",
        [&](const std::string& v) {
-         return edit(edit(plane(), "0.0 50.0 1", "0.0 " + v + " 1"), "50.0 151.2 2",
-                     v + " 151.2 2");
+         return editDeck(editDeck(plane(), "0.0 50.0 1", "0.0 " + v + " 1"), "50.0 151.2 2",
+                         v + " 151.2 2");
        },
        "75.6", "75.600001", "flexural rigidity at 6.3 ft", soilReact("6.3000", 6)},
       {"plane: moment-curvature section from a node",
        [&](const std::string& v) {
-         std::string d = edit(plane(), "0.0 50.0 1 29.0E6 0 0", "0.0 " + v + " 1 29.0E6 0 0");
-         d = edit(d, "50.0 151.2 2 29.0E6 0 0", v + " 151.2 2 29.0E6 1 1");
+         std::string d = editDeck(plane(), "0.0 50.0 1 29.0E6 0 0", "0.0 " + v + " 1 29.0E6 0 0");
+         d = editDeck(d, "50.0 151.2 2 29.0E6 0 0", v + " 151.2 2 29.0E6 1 1");
          return withSet(control(d, 9), "2.0E7");
        },
        "100.8", "100.799999", "flexural rigidity at 8.4 ft", soilReact("8.4000", 6)},
       {"plane: TABLE J1 ends at the tip",
        [&](const std::string& v) {
          std::string d = control(plane(), 13);
-         for (int p = 0; p < 2; ++p) d = edit(d, "2 2 1 0 0 0\n", "2 2 1 0 0 1\n");
+         for (int p = 0; p < 2; ++p) d = editDeck(d, "2 2 1 0 0 0\n", "2 2 1 0 0 1\n");
          return d + "* J1\n1\n1 2\n0.0 1.0 1.0\n" + v + " 0.5 1.0\n";
        },
        "151.2", "151.200001", "soil reaction at the tip", soilReact("12.600", 4)},
@@ -215,8 +205,8 @@ TEST(DepthsAsTyped, BoundaryOnANodeGivesItsNeighboursReports) {
       {"plane: user curves of a layer, the last at the tip",
        [&](const std::string& v) {
          std::string d = control(plane(), 5);
-         for (int p = 0; p < 2; ++p) d = edit(d, "2 2 1 0 0 0\n", "2 2 1 -1 0 0\n");
-         d = edit(d, "2 4\n40.0", "2 5\n40.0");
+         for (int p = 0; p < 2; ++p) d = editDeck(d, "2 2 1 0 0 0\n", "2 2 1 -1 0 0\n");
+         d = editDeck(d, "2 4\n40.0", "2 5\n40.0");
          return d + "* USER P-Y\n1\n1 2\n40.0\n3\n0.0 0.0\n500.0 0.5\n800.0 2.0\n" + v +
                 "\n3\n0.0 0.0\n1500.0 0.5\n2000.0 2.0\n";
        },
@@ -268,8 +258,8 @@ TEST(DepthsAsTyped, LayersMeetingWithinTheReadersToleranceAreOneInterface) {
     const std::string sand = plane ? "180.0 1200.0" : "5.0 30.0";
     const std::string deep = plane ? " 1200.0" : " 30.0";
     const auto deck = [&](const std::string& bottom, const std::string& top) {
-      const std::string d = edit(example(row.road), clay, "1 1\n0.0 " + bottom);
-      return edit(d, sand, top + deep);
+      const std::string d = editDeck(exampleDeck(row.road), clay, "1 1\n0.0 " + bottom);
+      return editDeck(d, sand, top + deep);
     };
     const RunReports exact = runWhole(deck(row.bottom, row.bottom), "layers_exact");
     const RunReports near = runWhole(deck(row.bottom, row.top), "layers_near");
