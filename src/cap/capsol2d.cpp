@@ -19,7 +19,8 @@
 //   convergence test is 1.0E-10 and never relaxes, and the iteration limit
 //   is tested from the first iteration on;
 // - an attempt that fails at once on a pile without closure counts as past
-//   the iteration limit;
+//   the iteration limit, and one that reaches the limit wandering within
+//   the piles' noise converges there (settledAtTheNoise);
 // - no reduction factors of closely spaced piles, no flexible cap, no
 //   torsion warnings; the target search gets the applied load of the last
 //   iteration, the stiffness pass also writes the case's pile tables, and
@@ -275,6 +276,29 @@ void relaxOvershoot(Cap2D& s) {
     for (int k = 0; k < 3; ++k) s.DDUV[k] *= s.RELAX;
 }
 
+// A step that reaches the iteration limit with its piles closed to the
+// finest (its increments stopped falling within the piles' noise, see
+// CapStepClosure) has come down to what the cap's differenced tangent can
+// resolve where the p-y curves rise steepest from zero: the first steps of a
+// small load increment move the heads sideways by less than TOLPIL, and
+// their iterates wander there however long they go on, each an answer at
+// that load to within the piles' noise. Measured against the step's own
+// movement, they never pass, while a coarser increment through the same
+// load passes. Such a step has converged, at the iterate in hand, when its
+// last two corrections each move the farthest head by no more than the
+// noise of the piles (kNoiseReach times TOLPIL, as the closure takes it) or
+// than TOLCAP times the cap's movement under the whole load so far (what a
+// single step from rest to this load would accept). The next step solves
+// its equilibrium afresh from there, so nothing of it reaches the answer
+// beyond that step. A step that converges within the limit never gets here.
+bool settledAtTheNoise(const Cap2D& s) {
+  const CapStepClosure& c = s.closure;
+  if (!c.fine || c.increments < 2) return false;
+  const double reach =
+      std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * rigidCapMove(s.U, s.LARM));
+  return c.last <= reach && c.before <= reach;
+}
+
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
@@ -326,7 +350,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The first iteration of a step never counts as converged; the limit is
     // tested from it on, so a MAXITF below 1 ends the attempt there.
     if (ITER > 1 && capConverged(m, f32(1.0E-10))) return Attempt::Converged;
-    if (ITER > MAXITF) return Attempt::Failed;
+    if (ITER > MAXITF) return settledAtTheNoise(s) ? Attempt::Converged : Attempt::Failed;
   }
 }
 

@@ -860,6 +860,59 @@ TEST(PlaneExample, FineIncrementsSolveEveryCaseWithTheWholeLoadsAnswer) {
   }
 }
 
+// The plane example with a load increment of 1E-3: the first step of the
+// first case moves the cap sideways by far less than the piles' closure
+// TOLPIL (20 lbs on piles whose p-y curves rise steepest from zero), and its
+// iterates wandered within some 5E-6 in, never settling to TOLCAP of the
+// step's movement, to the iteration limit; the case ended "3 NO CONVERGENCE
+// ON PILE CAP" (and at 1E-4 every case did). Every case and the combination
+// solve now, and the cap at the full load is the whole load's answer as far
+// as the piles' closure defines it: each component lies between the whole
+// load's answers with the piles closed to the deck's TOLPIL and to a
+// thousandth of it, widened by TOLCAP of the value and the printed rounding.
+TEST(PlaneExample, StepsBelowThePilesClosureSolveEveryCaseWithTheWholeLoadsAnswer) {
+  const std::filesystem::path src = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / "plane";
+  const std::string deck = RunDir::read((src / "input.dat").string());
+  const std::string control = "1.0E-5 1.0E-5 1.0 0.1";
+  auto withControl = [&](const std::string& line) {
+    std::string d = deck;
+    for (std::size_t at = d.find(control); at != std::string::npos; at = d.find(control, at + 1))
+      d.replace(at, control.size(), line);
+    return d;
+  };
+  // The cap displacements of Table L, case by case.
+  auto caps = [](const std::string& out) {
+    std::vector<std::array<double, 3>> u;
+    const std::string head = "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
+    for (std::size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
+      std::size_t line = at;
+      for (int k = 0; k < 3; ++k) line = out.find('\n', line) + 1;
+      std::array<double, 3> v{};
+      EXPECT_EQ(std::sscanf(out.c_str() + line, "%lf %lf %lf", &v[0], &v[1], &v[2]), 3);
+      u.push_back(v);
+    }
+    return u;
+  };
+  const Reports rough = korvatest::runDeckText(withControl("1.0E-5 1.0E-5 1.0 0.1"), "planerough");
+  const Reports close = korvatest::runDeckText(withControl("1.0E-5 1.0E-8 1.0 0.1"), "planeclose");
+  const Reports fine = korvatest::runDeckText(withControl("1.0E-5 1.0E-5 1.0E-3 0.1"), "planefine");
+  for (const Reports* r : {&rough, &close, &fine}) {
+    ASSERT_EQ(r->status, 0);
+    ASSERT_EQ(korvatest::count(r->stat, "    1 ANALYSIS COMPLETED"), 3) << r->stat;
+  }
+  const auto a = caps(rough.out), b = caps(close.out), f = caps(fine.out);
+  ASSERT_EQ(f.size(), 3U);
+  ASSERT_EQ(a.size(), f.size());
+  ASSERT_EQ(b.size(), f.size());
+  for (std::size_t c = 0; c < f.size(); ++c)
+    for (int k = 0; k < 3; ++k) {
+      const double lo = std::min(a[c][k], b[c][k]), hi = std::max(a[c][k], b[c][k]);
+      const double tol = (1.0E-5 + 5.0E-6) * std::fabs(f[c][k]);
+      EXPECT_GE(f[c][k], lo - tol) << "case " << c + 1 << " value " << k + 1;
+      EXPECT_LE(f[c][k], hi + tol) << "case " << c + 1 << " value " << k + 1;
+    }
+}
+
 // The first case of each example at several times its load, which the
 // group carries only in part, with ever finer load increments: the small
 // steps move the pile heads by little more than the piles' closure TOLPIL,
