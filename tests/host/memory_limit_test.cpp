@@ -53,9 +53,13 @@ TEST(HostMemoryLimit, RunEndsWithItsStatusAndMessageNeverOnASignal) {
     // of the engine runs (seen at 8 MB).
     if (code == 1 && err.find("libgomp: Out of memory") != std::string::npos) continue;
     const std::string run = d.read("plane.run");
-    // The host quotes the runtime file only with something to quote.
+    // The host quotes the runtime file only with something to quote: a line
+    // the engine marks as its error (" *** ") or the end-of-run block.
     if (const auto says = err.find("which says:\n"); says != std::string::npos) {
-      EXPECT_EQ(err.compare(says + 12, 5, "     "), 0) << mb << " MB\n" << err;
+      EXPECT_TRUE(err.compare(says + 12, 5, "     ") == 0 ||
+                  err.compare(says + 12, 5, " *** ") == 0)
+          << mb << " MB\n"
+          << err;
     }
     if (code == KORVA_STATUS_OK) {
       ++completed;
