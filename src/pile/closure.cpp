@@ -30,8 +30,7 @@ double CapStepClosure::next(double MOVE, double TOLCAP, double TOLPIL) {
   } else {
     stalled = 0;
   }
-  closure = fine ? pileClosure(TOLCAP, MOVE, kRigidCapClosure) : 0.0;
-  return closure;
+  return fine ? pileClosure(TOLCAP, MOVE, kRigidCapClosure) : 0.0;
 }
 
 void CapStepClosure::increment(double MOVE) {

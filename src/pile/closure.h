@@ -63,7 +63,6 @@ struct CapStepClosure {
 
   double last = 0.0;     // head movement of the last increment of the step
   double before = 0.0;   // and of the one before it
-  double closure = 0.0;  // the closure the last iteration's piles took (0: TOLPIL)
   int increments = 0;    // increments of the step so far
   int stalled = 0;       // increments running that stopped falling at the noise
   bool fine = false;     // the piles close to the finest to the end of the step
@@ -72,7 +71,7 @@ struct CapStepClosure {
   void startStep();
   // The closure for the iteration in hand from the increments so far, MOVE
   // the step's head movement so far (rigidCapMove), TOLCAP and TOLPIL of the
-  // case; kept as the closure of this iteration.
+  // case (0: TOLPIL).
   double next(double MOVE, double TOLCAP, double TOLPIL);
   // The head movement of the increment the iteration made.
   void increment(double MOVE);
