@@ -61,11 +61,11 @@ struct CapStepClosure {
   // than this fraction of the one before.
   static constexpr double kStall = 0.5;
 
-  double last = 0.0;     // head movement of the last increment of the step
-  double before = 0.0;   // and of the one before it
-  int increments = 0;    // increments of the step so far
-  int stalled = 0;       // increments running that stopped falling at the noise
-  bool fine = false;     // the piles close to the finest to the end of the step
+  double last = 0.0;    // head movement of the last increment of the step
+  double before = 0.0;  // and of the one before it
+  int increments = 0;   // increments of the step so far
+  int stalled = 0;      // increments running that stopped falling at the noise
+  bool fine = false;    // the piles close to the finest to the end of the step
 
   // A new step attempt: its first iteration closes at TOLPIL.
   void startStep();
