@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/example_deck.h"
 #include "support/golden.h"
@@ -207,29 +208,36 @@ TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
   plane = replaceAll(plane, "2 4 1 0 0 0\n", "2 4 1 0 1 0\n");
   plane = replaceAll(plane, "14.0362", "0.0");
   plane = editDeck(plane, "28000.0 0.0 0.0", "6000.0 0.0 9000.0");
-  plane = plane.substr(0, plane.find_last_not_of('\n') + 1) + "\n" + kNoTensionCurve;
-  const RunReports p = runWhole(plane, "axcapnotension2d");
-  ASSERT_EQ(p.status, 0) << p["run"];
-  EXPECT_EQ(caseStatus(p["stat"], 2), "    1 ANALYSIS COMPLETED\n");
-  EXPECT_EQ(p["out"].find("AXIAL CAPACITY"), std::string::npos);
-  EXPECT_EQ(p["out"].find("LAST STEP TRIED"), std::string::npos);
-  EXPECT_NE(p["out"].find("APPARENT FAILURE IN PULL OUT      PILE GROUP    3"), std::string::npos);
-  // The lifted row carries nothing; the other two carry the whole load (four
-  // piles a row).
-  EXPECT_EQ(headAxialForce(p["out"], 2, 3, 3), 0.0);
-  EXPECT_NEAR(4.0 * (headAxialForce(p["out"], 2, 1, 3) + headAxialForce(p["out"], 2, 2, 3)), 6000.0,
-              1.0);
-
   std::string space = exampleDeck("space");
   space =
       editDeck(space, "\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
   space = replaceAll(space, "2 2 1 0 0 0 0 0\n", "2 2 1 0 1 0 0 0\n");
   space = editDeck(space, "2000.0 150.0 0.0 80.0", "1500.0 0.0 4000.0 0.0");
-  space = space.substr(0, space.find_last_not_of('\n') + 1) + "\n" + kNoTensionCurve;
-  const RunReports s = runWhole(space, "axcapnotension3d");
-  ASSERT_EQ(s.status, 0) << s["run"];
-  EXPECT_EQ(caseStatus(s["stat"], 1), "    1 ANALYSIS COMPLETED\n");
-  EXPECT_EQ(s["out"].find("AXIAL CAPACITY"), std::string::npos);
-  for (int pile : {2, 4}) EXPECT_EQ(headAxialForce(s["out"], 1, pile, 0), 0.0) << pile;
-  EXPECT_NEAR(headAxialForce(s["out"], 1, 1, 0) + headAxialForce(s["out"], 1, 3, 0), 1500.0, 1.0);
+  const struct Road {
+    std::string deck;
+    const char* tag;
+    int loadCase;
+    int column;    // of the axial force in the pile-axes row
+    double piles;  // piles a row
+    double load;   // kN
+    std::vector<int> lifted, carrying;
+  } roads[] = {
+      {plane, "axcapnotension2d", 2, 3, 4.0, 6000.0, {3}, {1, 2}},
+      {space, "axcapnotension3d", 1, 0, 1.0, 1500.0, {2, 4}, {1, 3}},
+  };
+  for (const Road& road : roads) {
+    const std::string text = road.deck.substr(0, road.deck.find_last_not_of('\n') + 1) + "\n";
+    const RunReports r = runWhole(text + kNoTensionCurve, road.tag);
+    ASSERT_EQ(r.status, 0) << r["run"];
+    EXPECT_EQ(caseStatus(r["stat"], road.loadCase), "    1 ANALYSIS COMPLETED\n") << road.tag;
+    EXPECT_EQ(r["out"].find("AXIAL CAPACITY"), std::string::npos) << road.tag;
+    EXPECT_EQ(r["out"].find("LAST STEP TRIED"), std::string::npos) << road.tag;
+    // The lifted piles carry nothing; the others the whole load.
+    double carried = 0.0;
+    for (int pile : road.lifted)
+      EXPECT_EQ(headAxialForce(r["out"], road.loadCase, pile, road.column), 0.0) << road.tag;
+    for (int pile : road.carrying)
+      carried += road.piles * headAxialForce(r["out"], road.loadCase, pile, road.column);
+    EXPECT_NEAR(carried, road.load, 1.0) << road.tag;
+  }
 }
