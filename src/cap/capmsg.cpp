@@ -168,9 +168,18 @@ void endWarningPass() {
   KWRNAX = 0;
 }
 
-bool capPileWarnings(const char* axialCurve) {
+bool capPileWarnings(const char* axialCurve, double TTRIED) {
   const bool bear = NFBEAR > 0, pull = NFPULL > 0, tors = NFTORS > 0;
   const std::string curve = axialCurve;
+  if ((bear || pull || tors) && TTRIED >= 0.0) {
+    for (int iu : {IUOUT, IURUN}) {
+      writeLine(iu, "");
+      writeLine(
+          iu, "     ** WARNING **  THE PILE WARNINGS THAT FOLLOW ARE OF THE LAST STEP TRIED, AT " +
+                  fF(100.0 * TTRIED, 8, 2) + "% OF THE LOAD,");
+      writeLine(iu, fX(5) + fX(15) + "WHICH IS NO SOLUTION: THEY DESCRIBE NO RESULTS PRINTED");
+    }
+  }
   if (bear)
     pileFailWarning("BEARING", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
                     "MAXIMUM DISPLACEMENT DEFINED IN " + curve);

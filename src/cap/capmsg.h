@@ -72,8 +72,11 @@ void endWarningPass();
 // (NFTORS, three-dimensional piles only); the heading with the failure mode
 // on the output results and runtime files, the explanation on the output
 // results file, then the counted pile warning records copied. KFAIL becomes
-// KF_AXWARN when any is written; returns whether any was.
-bool capPileWarnings(const char* axialCurve);
+// KF_AXWARN when any is written; returns whether any was. TTRIED >= 0: the
+// force sum was that of a step at the load factor TTRIED that is no
+// solution (failed or refused), and a warning first says so, since the
+// results printed are not of that state.
+bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0);
 // The three lines of every counted pile warning (NFBEAR, NFPULL, NFTORS), in
 // file order, from the warnings scratch file to the output results file and
 // the runtime file.

@@ -1,6 +1,5 @@
 #include "cap/capstep.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "cap/capmsg.h"
@@ -8,15 +7,12 @@
 #include "cap/capwork.h"
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/pilescope.h"
 #include "io/status.h"
 #include "model/analysis.h"
 #include "model/estimation.h"
 #include "model/input.h"
 #include "model/loadlevel.h"
 #include "model/working.h"
-#include "pile/axhead.h"
-#include "pile/ptrans.h"
 
 namespace korva {
 
@@ -28,6 +24,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   steps.failed = false;
   steps.bounded = false;
   steps.axial = AxialFailure{};
+  steps.taken = true;
   for (;;) {
     // Halved increments that converge carry on at their size, step after
     // step, up to the bound of attempts; the load reached by then stands,
@@ -47,6 +44,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     SMFAC = steps.TCUR;
     capStepLine(steps.ISTEP, steps.TCUR, steps.DTCUR);
     steps.ITER = 0;
+    steps.TTRIED = steps.TCUR;
     act.startStep(act.state);
 
     Attempt a = act.attempt(act.state, ISTAT);
@@ -64,6 +62,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
         a = Attempt::Failed;
       }
     }
+    steps.taken = a == Attempt::Converged;
     if (a == Attempt::Converged) {
       act.keepStep(act.state);
       steps.TCONV = steps.TCUR;
@@ -73,6 +72,14 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
       // the same step for ever: the results of TCONV stand.
       if (steps.TCUR <= 1.0 && steps.TCUR > steps.TCONV) continue;
       return true;
+    }
+    // A step that did not converge and left piles past their axial curve
+    // at its last iterate ran into the same failure of the group.
+    if (!pastCurve && act.pastAxialCurve) {
+      AxialFailure f;
+      f.level = steps.TCUR;
+      f.converged = false;
+      if (act.pastAxialCurve(act.state, f)) steps.axial = std::move(f);
     }
     act.restoreStep(act.state);
     // Retry from the last converged state with half the increment, under
@@ -93,7 +100,8 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
 CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
                   const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
                   double UCAP[]) {
-  if (capPileWarnings(axialCurve) && KTGT == 1) KTGTST = TGT_FAILED;
+  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED) && KTGT == 1)
+    KTGTST = TGT_FAILED;
   const AxialFailure& ax = steps.axial;
   if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
   const bool noStep = steps.failed && steps.ISTEP == 1;
@@ -136,34 +144,6 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
 }
 
 bool printPassFolds() { return !(KTGT == 1 && KTGTST == TGT_FAILED); }
-
-bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure) {
-  failure.bearing.clear();
-  failure.pullOut.clear();
-  for (int P = 1; P <= NPILES; ++P) {
-    // A row whose axial load factor is 0 carries no axial force whatever its
-    // curve says: its curve is no capacity of the group.
-    if (FACTAX(P) == 0.0) continue;
-    // The axial head movement as the pile-force sums take it.
-    double uax = 0.0;
-    if (n == 3) {
-      const Mat3 T = pileTransform2D(P);
-      uax = T[0][0] * U[0] + T[1][0] * U[1] + T[2][0] * U[2];
-    } else {
-      Mat6 TT, T, R, RT;
-      PTRANS(P, TT, T, R, RT);
-      Vec6 u, uh, ul;
-      std::copy_n(U, 6, u.data());
-      MATVEC6(uh, T, u);
-      MATVEC6(ul, RT, uh);
-      uax = ul[0];
-    }
-    const int end = axialCurveEnd(P, uax);
-    if (end == PWBEAR) failure.bearing.push_back(P);
-    if (end == PWPULL) failure.pullOut.push_back(P);
-  }
-  return !failure.bearing.empty() || !failure.pullOut.empty();
-}
 
 Attempt failAtOnce(CapSteps& steps) {
   steps.ITER = pastIterationLimit();

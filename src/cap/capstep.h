@@ -27,7 +27,9 @@ struct CapSteps {
   int NATT = 0;          // step attempts so far, retries included
   bool failed = false;   // the stepping ended short of the full load
   bool bounded = false;  // ... at the bound of MXLSTEP attempts
-  AxialFailure axial;    // the last converged state refused for the piles' axial curves
+  AxialFailure axial;    // the last state refused for the piles' axial curves
+  double TTRIED = 0.0;   // load factor of the last attempt,
+  bool taken = true;     // ... which converged and was kept as the solution
 };
 
 // An attempt that fails at once, on a singular system or a failed pile
@@ -58,12 +60,6 @@ struct CapStepActions {
   bool (*pastAxialCurve)(void* state, AxialFailure& failure) = nullptr;
 };
 
-// The piles whose axial head movement at the cap displacement U (n
-// components at the origin: 3 plane, 6 three-dimensional) lies beyond an
-// end of their axial curve, in pile order, into failure (its level left
-// as it is). True when there is any.
-bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure);
-
 // The load raised from the first increment (FACINC, at most 1) in steps to
 // the full load: every step numbered, SMFAC its load factor, its line on the
 // runtime file, ITER 0, then the attempt. A converged step advances TCUR by
@@ -71,12 +67,13 @@ bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure);
 // increments fall short of it by round-off); a failed one is retried from
 // TCONV with half the increment under the same number, as is a converged
 // one whose state leaves piles beyond their axial curves (kept in
-// steps.axial). The stepping ends at the full load, when an increment no
-// longer moves the load factor, or (failed) when the half is below FACMIN
-// or no longer moves the factor, with the non-convergence warning unless a
-// singular or non-finite solution, or piles beyond their axial curves,
-// ended it; also (failed and bounded) after MXLSTEP attempts, with a
-// warning that names the attempts and the increment in use, and the
+// steps.axial, as is a failed one whose last iterate leaves them so). The
+// stepping ends at the full load, when an increment no longer moves the
+// load factor, or (failed) when the half is below FACMIN or no longer moves
+// the factor, with the non-convergence warning unless a singular or
+// non-finite solution, or piles beyond their axial curves, ended it; also
+// (failed and bounded) after MXLSTEP attempts, with a warning that names
+// the attempts and the increment in use, and the
 // converged steps standing as the solution (KFAIL cleared once a step has
 // converged). False when the solution ends at once: an increment factor
 // refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
@@ -88,7 +85,8 @@ enum class CapNext { Done, StiffnessPass, PrintPass };
 // The outcome of the stepping of a solution of n cap components (3 plane,
 // 6 three-dimensional), in this order: the pile warnings of the last force
 // sum (axialCurve names the curve an axial head movement ran past; a warning
-// fails a target-search trial); where the stepping ended short after it
+// fails a target-search trial), labelled with the load of their attempt
+// where that attempt was not kept; where the stepping ended short after it
 // refused a state for the piles' axial curves, the warning that the load
 // exceeds the group's axial capacity; a solution that is not finite (U the
 // displacement, F the pile-force sum); a pile failure code (status line 6,

@@ -103,8 +103,13 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
 int axialCurveEnd(int IPILE, double UAX) {
   if (UAX == 0.0) return 0;
   const int ncv = ILSCRV(IPILE);
-  const CurveHit h = lookUpHeadCurve(ncv, axCurvePoints(ncv), axCurveDisp, axCurveLoad, UAX);
+  const int npt = axCurvePoints(ncv);
+  const CurveHit h = lookUpHeadCurve(ncv, npt, axCurveDisp, axCurveLoad, UAX);
   if (h.side == ON_CURVE) return 0;
+  // An end that carries no load loses none when the pile moves past it: a
+  // curve that starts at (0, 0) is a pile that takes no tension, and one
+  // that lifts off carries nothing, as on its curve.
+  if (npt >= 2 && axCurveLoad(ncv, h.side == PAST_END ? npt : 1) == 0.0) return 0;
   return h.side == PAST_END ? PWBEAR : PWPULL;
 }
 

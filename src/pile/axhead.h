@@ -22,8 +22,10 @@ namespace korva {
 void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);
 
 // Which end of its axial curve the axial head movement UAX (as AXHEAD takes
-// it) of pile IPILE lies beyond: 0 on the curve or for no movement,
-// PWBEAR (io/pilescope.h) past its last point, PWPULL before its first. The
+// it) of pile IPILE lies beyond, where the pile loses the load of that end:
+// PWBEAR (io/pilescope.h) past its last point, PWPULL before its first; 0
+// on the curve, for no movement, or past an end whose load is 0 (a pile that
+// takes no tension lifting off its curve at (0, 0) loses nothing). The
 // look-up of AXHEAD, writing and counting nothing.
 int axialCurveEnd(int IPILE, double UAX);
 // The same for the head of pile IPILE of the three-dimensional analysis

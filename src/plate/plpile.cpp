@@ -9,7 +9,6 @@
 #include "model/algebra.h"
 #include "model/run.h"
 #include "model/working.h"
-#include "pile/axhead.h"
 #include "pile/pileresp.h"
 #include "plate/pllist.h"
 #include "plate/plstif.h"
@@ -60,9 +59,7 @@ bool PLPILEPAST(const Tab1<double>& ASDIS, const Tab1<double>& TSDIS, const Tab1
   if (c.KCTSTI <= 0) return false;
   for (int ip = 1; ip <= c.NCTSTI; ++ip) {
     const int e = ICTSTI(ip);
-    // A pile whose axial load factor is 0 carries no axial force: its curve
-    // is no capacity of the group.
-    if (e == 0 || FACTAX(ip) == 0.0) continue;
+    if (e == 0) continue;
     double N[MXPLNN], dN[2 * MXPLNN], ue[MXEVAB], u[6];
     shapeAt(PCTSTI(1, ip), PCTSTI(2, ip), c.NNODE, N, dN);
     for (int k = 1; k <= c.NNODE; ++k)
@@ -73,9 +70,7 @@ bool PLPILEPAST(const Tab1<double>& ASDIS, const Tab1<double>& TSDIS, const Tab1
     pointValues(N, ue, u);
     Vec6 U;
     capFromPlate(u, U.data());
-    const int end = axialCurveEnd(ip, U);
-    if (end == PWBEAR) f.bearing.push_back(ip);
-    if (end == PWPULL) f.pullOut.push_back(ip);
+    notePastAxialCurve(ip, U, f);
   }
   return !f.bearing.empty() || !f.pullOut.empty();
 }

@@ -16,13 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "support/example_deck.h"
 #include "support/golden.h"
 #include "support/rundir.h"
 
 using korva::testing::compareGolden;
 using korva::testing::deckPath;
+using korva::testing::editDeck;
+using korva::testing::exampleDeck;
 using korva::testing::fileText;
 using korva::testing::maskRunStamps;
 using korva::testing::RunReports;
@@ -96,8 +101,12 @@ TEST(AxialCapacity, PlaneBatteredGroupPastItsCapacityStopsAtTheLastLoadItCarries
 }
 
 // Every pile vertical: the steps past the capacity do not converge at all,
-// and the case stops where it always did, without the new warning.
-TEST(AxialCapacity, VerticalGroupKeepsItsPartialSolution) {
+// and the case stops where it always did, at 98.44 % of the load. Its last
+// step, at the full load, ran every pile past the end of its curve: the
+// capacity warning names them as that step's, and the pile warnings of that
+// step (movements of the order of 1E31 m, twists far past the torque curve)
+// say that they belong to it and describe no printed result.
+TEST(AxialCapacity, VerticalGroupPastItsCapacityNamesThePilesOfTheStepThatDidNotConverge) {
   std::string text = deck("battered_group.dat");
   for (std::size_t at = text.find(" 75.9638 "); at != std::string::npos;
        at = text.find(" 75.9638 ", at))
@@ -106,7 +115,30 @@ TEST(AxialCapacity, VerticalGroupKeepsItsPartialSolution) {
   ASSERT_EQ(r.status, 0) << r["run"];
   EXPECT_EQ(caseStatus(r["stat"], 1), "    1 ANALYSIS COMPLETED\n");
   EXPECT_EQ(caseStatus(r["stat"], 2), "    2 SOLUTION AT    98.44 % OF THE TOTAL LOAD\n");
-  EXPECT_EQ(r["out"].find("AXIAL CAPACITY"), std::string::npos);
+  for (const char* report : {"out", "run"}) {
+    const std::string& t = r[report];
+    const std::size_t label = t.find(
+        "     ** WARNING **  THE PILE WARNINGS THAT FOLLOW ARE OF THE LAST STEP TRIED, AT   "
+        "100.00% "
+        "OF THE LOAD,\n                    WHICH IS NO SOLUTION: THEY DESCRIBE NO RESULTS "
+        "PRINTED\n");
+    const std::size_t first = t.find("APPARENT FAILURE IN BEARING");
+    ASSERT_NE(label, std::string::npos) << report;
+    EXPECT_LT(label, first) << report;
+    EXPECT_NE(t.find("     ** WARNING **  THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP\n"
+                     "                    AT   100.00% OF THE LOAD, PILES WENT PAST THE END OF "
+                     "THEIR AXIAL LOAD-DISPLACEMENT CURVE\n"
+                     "                    AND THE PILE CAP DID NOT CONVERGE\n"
+                     "                    IN BEARING :    1    2    3    4    5    6    7    8    9"
+                     "   10   11   12\n"
+                     "                    NO LOAD AT WHICH A PILE IS PAST ITS CURVE IS TAKEN AS A "
+                     "SOLUTION\n"),
+              std::string::npos)
+        << report;
+  }
+  // The case within the capacity says nothing of it.
+  const std::string& out = r["out"];
+  EXPECT_EQ(out.substr(0, out.find("LOAD CASE :     2")).find("WARNING"), std::string::npos);
 }
 
 // A row whose axial load factor is 0 carries no axial force: its curve is no
@@ -122,4 +154,90 @@ TEST(AxialCapacity, RowsWithoutAxialFactorAreNotNamed) {
   EXPECT_NE(r["out"].find("IN BEARING :    1    2    3    4    9   10   11   12\n"),
             std::string::npos)
       << r["out"];
+}
+
+namespace {
+
+std::string replaceAll(std::string text, const std::string& a, const std::string& b) {
+  for (std::size_t at = text.find(a); at != std::string::npos; at = text.find(a, at + b.size()))
+    text.replace(at, a.size(), b);
+  return text;
+}
+
+// The axial force at the head of pile p in case n of the results file: the
+// value in column k of the row under the pile-axes heading "AXIAL, KN".
+double headAxialForce(const std::string& out, int n, int p, int k) {
+  char mark[40];
+  std::snprintf(mark, sizeof mark, "     LOAD CASE : %5d\n", n);
+  std::size_t at = out.find(mark);
+  std::snprintf(mark, sizeof mark, "* PILE GROUP * %5d\n", p);
+  at = out.find(mark, at);
+  at = out.find("LOCAL AXES", at);
+  at = out.find("AXIAL, KN", at);
+  if (at == std::string::npos) return -1.0E30;
+  at = out.find('\n', at);
+  // The row is the next line that holds a value.
+  std::size_t end = out.find('\n', at + 1);
+  while (end != std::string::npos && out.find_first_not_of(' ', at + 1) >= end) {
+    at = end;
+    end = out.find('\n', at + 1);
+  }
+  std::istringstream row(out.substr(at + 1, end - at - 1));
+  double v = 0.0;
+  for (int j = 0; j <= k; ++j) row >> v;
+  return v;
+}
+
+// A user load-settlement curve that starts at zero movement: the pile takes
+// no tension.
+const char* const kNoTensionCurve =
+    "* AXIAL LOAD VS DISPLACEMENT\n1\n1 3\n0.0 0.0\n1500.0 0.01\n2500.0 0.05\n";
+
+}  // namespace
+
+// Piles whose curve starts at (0, 0) take no tension. A moment that lifts a
+// row lifts it off its curve: it carries no axial force, as on its curve,
+// loses no load the group had, and the state is a solution. Plane: three
+// vertical rows of four pipes at 6,000 kN (a fifth of the curves' 30,000 kN)
+// with 9,000 kN-m, which lifts the row at Y = +1.83 m. Three-dimensional:
+// the four piles of the space example at 1,500 kN with 4,000 kN-m about Z,
+// which lifts the two at Y = +1.2 m.
+TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
+  std::string plane = deck("battered_plane.dat");
+  plane = editDeck(plane, "2 2 0 0 0 0 0 0", "2 2 0 0 0 1 0 0");
+  plane = replaceAll(plane, "2 4 1 0 0 0\n", "2 4 1 0 1 0\n");
+  plane = replaceAll(plane, "14.0362", "0.0");
+  plane = editDeck(plane, "28000.0 0.0 0.0", "6000.0 0.0 9000.0");
+  std::string space = exampleDeck("space");
+  space =
+      editDeck(space, "\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
+  space = replaceAll(space, "2 2 1 0 0 0 0 0\n", "2 2 1 0 1 0 0 0\n");
+  space = editDeck(space, "2000.0 150.0 0.0 80.0", "1500.0 0.0 4000.0 0.0");
+  const struct Road {
+    std::string deck;
+    const char* tag;
+    int loadCase;
+    int column;    // of the axial force in the pile-axes row
+    double piles;  // piles a row
+    double load;   // kN
+    std::vector<int> lifted, carrying;
+  } roads[] = {
+      {plane, "axcapnotension2d", 2, 3, 4.0, 6000.0, {3}, {1, 2}},
+      {space, "axcapnotension3d", 1, 0, 1.0, 1500.0, {2, 4}, {1, 3}},
+  };
+  for (const Road& road : roads) {
+    const std::string text = road.deck.substr(0, road.deck.find_last_not_of('\n') + 1) + "\n";
+    const RunReports r = runWhole(text + kNoTensionCurve, road.tag);
+    ASSERT_EQ(r.status, 0) << r["run"];
+    EXPECT_EQ(caseStatus(r["stat"], road.loadCase), "    1 ANALYSIS COMPLETED\n") << road.tag;
+    EXPECT_EQ(r["out"].find("AXIAL CAPACITY"), std::string::npos) << road.tag;
+    EXPECT_EQ(r["out"].find("LAST STEP TRIED"), std::string::npos) << road.tag;
+    // The lifted piles carry nothing; the others the whole load.
+    double carried = 0.0;
+    for (int pile : road.lifted)
+      EXPECT_EQ(headAxialForce(r["out"], road.loadCase, pile, road.column), 0.0) << road.tag;
+    for (int pile : road.carrying)
+      carried += road.piles * headAxialForce(r["out"], road.loadCase, pile, road.column);
+    EXPECT_NEAR(carried, road.load, 1.0) << road.tag;
+  }
 }
