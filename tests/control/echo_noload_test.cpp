@@ -14,16 +14,9 @@
 #include "control/echo_fixture.h"
 #include "support/textfile.h"
 
-namespace {
+using korvatest::changed;
 
-// The text with its only occurrence of from replaced.
-std::string changed(std::string t, const std::string& from, const std::string& to) {
-  const auto at = t.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  EXPECT_EQ(t.find(from, at + 1), std::string::npos) << from << " occurs twice";
-  if (at != std::string::npos) t.replace(at, from.size(), to);
-  return t;
-}
+namespace {
 
 const std::string kLoad2 = "1\n150000.0 -10000.0 500000.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n";
 const std::string kLine5of2 =
