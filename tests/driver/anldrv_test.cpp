@@ -353,8 +353,10 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
   // A three-dimensional project that writes plate decks (KPLATE = 2): the
   // decks carry TOLDEF as the plate's load increment and TOLROT as its
   // smallest increment to four decimals; a case whose value the deck would
-  // carry as 0.0000 or less is refused before the first case, naming it.
-  // Analysing a deck (KPLATE = 1) does not use them.
+  // carry as 0.0000 or less is refused before the first case, naming it, as
+  // is an increment below 1.0E-4, which the deck now carries as given: more
+  // steps than the plate analysis takes. Analysing a deck (KPLATE = 1) does
+  // not use them.
   std::string space =
       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/space_full.dat");
   edit(space, "4.0 3.0 1.0\n", "4.0 3.0 1.0\n0.0 0.0 4 3 3.0E7 0.2\n");
@@ -362,6 +364,7 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
     int kplate;
     std::string case1;  // the print and tolerance line of case 1
     std::string named;
+    int status = korva::ST_PLSTEP;
   };
   const std::vector<Row> rows = {
       {2, "1 1 1.0 0 0.0 0.0 0 0",
@@ -372,6 +375,10 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
        "LESS AS THE PLATE DECK WRITES IT\n"},
       {2, "1 1 1.0 0 0.25 0.01 0 0",
        " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
+      {2, "1 1 1.0 0 0.00009 0.00005 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: "
+       "MORE THAN 10000 PLATE LOAD STEPS TO 1.0\n",
+       korva::ST_PLSTEPS},
       {1, "1 1 1.0 0 0.0 0.0 0 0", ""},
   };
   for (const Row& row : rows) {
@@ -383,7 +390,7 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
       EXPECT_NE(r.status, korva::ST_PLSTEP) << r.run;
       continue;
     }
-    EXPECT_EQ(r.status, korva::ST_PLSTEP) << r.run;
+    EXPECT_EQ(r.status, row.status) << r.run;
     EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
     EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos);
   }
