@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   READIN(status);
   closeAllChannels();
   require(status == 0 || status == ST_INEOF || status == ST_INVALUE || status == ST_INCOUNT ||
-              status == ST_INANTYP || status == ST_INUNITS,
+              status == ST_INANTYP || status == ST_INUNITS || status == ST_INORDER,
           "unexpected status");
   if (status == 0) checkCounts();
   return 0;

@@ -87,6 +87,7 @@
 #define KORVA_STATUS_INPUT_COUNT 112 /* a count outside its allowed range */
 #define KORVA_STATUS_INPUT_ANALYSIS_TYPE 113
 #define KORVA_STATUS_INPUT_UNITS 114
+#define KORVA_STATUS_INPUT_ORDER 115 /* a table's depths or curve movements do not rise */
 
 /* References and values between the tables of the input (150-169). */
 #define KORVA_STATUS_UNDEFINED_LOAD_CASE 150
@@ -153,6 +154,7 @@
 #define KORVA_STATUS_PLATE_FILE 225          /* a plate file cannot be used */
 #define KORVA_STATUS_PLATE_CAP 226           /* the plate decks cannot carry the cap */
 #define KORVA_STATUS_PLATE_LOAD_STEP_MAX 227 /* the plate decks cannot carry the plate stepping */
+#define KORVA_STATUS_PLATE_LOAD_STEPS 228    /* the plate increment takes more than 10000 steps */
 
 /* ---- Outcome of each load case and combination --------------------------
  * A run that completes (KORVA_STATUS_OK) may still leave cases unsolved.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/echo.h"
+#include "control/readin_io.h"
 #include "driver/loads.h"
 #include "io/channels.h"
 #include "io/writers.h"
@@ -43,6 +44,87 @@ std::string unitSystemWord() {
   if (IUNITS == 1) return "ENGL";
   if (IUNITS == 2) return "METR";
   return "OPEN";
+}
+
+// ---- Loads that a case or combination puts on the foundation ------------------
+
+// The soil movement of TABLE J2 acts in every case and combination.
+bool soilMoves() {
+  const bool plane = planeAnalysis();
+  for (int p = 1; p <= NJ2PT; ++p)
+    if (J2MOVY(p) != 0.0 || (!plane && J2MOVZ(p) != 0.0)) return true;
+  return false;
+}
+
+bool anyNonzero(const double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (v[k] != 0.0) return true;
+  return false;
+}
+
+// A distributed-load set with a load somewhere along it (a set of fewer
+// than two points loads nothing).
+bool setLoads(int s) {
+  if (s < 1 || s > NDLSET || NDLSPT(s) < 2) return false;
+  for (int p = 1; p <= NDLSPT(s); ++p)
+    if (DLSLOAD(s, p) != 0.0) return true;
+  return false;
+}
+
+// Case i loads the foundation of itself: concentrated loads whose sum at
+// the origin is not zero, a specified cap displacement or load, or a
+// distributed load of a set that carries one, each times the scale factor.
+bool caseLoads(int i) {
+  double f[6], fpt[6], dpt[6], xyz[3];
+  int kode[6] = {};
+  EQLCASE(i, f);
+  if (anyNonzero(f, 6)) return true;
+  SPECDL(i, f, fpt, dpt, xyz, kode);
+  if (anyNonzero(fpt, 6) || anyNonzero(dpt, 6)) return true;
+  if (LCSCALE(i) == 0.0) return false;
+  const bool plane = planeAnalysis();
+  for (int r = 1; r <= NDLOAD(i); ++r) {
+    if (LCDFAC(i, r, 1) != 0.0 && setLoads(LCDIST(i, r, 6))) return true;
+    if (!plane && LCDFAC(i, r, 2) != 0.0 && setLoads(LCDIST(i, r, 7))) return true;
+  }
+  return false;
+}
+
+bool combinationLoads(int k) {
+  for (int m = 1; m <= NCBMEM(k); ++m)
+    if (CBFACT(k, m) != 0.0 && caseLoads(CBMEMB(k, m))) return true;
+  return false;
+}
+
+// A case or combination analysed without any load solves as zeros, enters
+// the envelopes as such, and leaves a combination of it equal to its other
+// members: named on the runtime file and the echo, and the run goes on. A
+// case only skipped is named where an analysed combination takes it.
+void caseLoadWarning(int i) {
+  if (soilMoves() || caseLoads(i)) return;
+  std::string combs;
+  for (int k = 1; k <= NCOMB; ++k) {
+    if (CBSKIP(k) == 1) continue;
+    for (int m = 1; m <= NCBMEM(k); ++m)
+      if (CBMEMB(k, m) == i) {
+        combs += (combs.empty() ? "" : ", ") + std::to_string(k);
+        break;
+      }
+  }
+  if (LCSKIP(i) == 1 && combs.empty()) return;
+  std::string line = "NO CONCENTRATED LOAD, SPECIFIED CAP VALUE, DISTRIBUTED LOAD OR SOIL MOVEMENT";
+  if (LCSKIP(i) != 1)
+    line += KENVLC > 0 ? ": IT SOLVES AS ZEROS AND ENTERS THE LOAD-CASE ENVELOPES"
+                       : ": IT SOLVES AS ZEROS";
+  if (!combs.empty()) line += "; LOAD COMB. " + combs + " TAKE NOTHING FROM IT";
+  inputWarning("LOAD CASE " + std::to_string(i) + " CARRIES NO LOAD", line);
+}
+
+void combinationLoadWarning(int k) {
+  if (CBSKIP(k) == 1 || soilMoves() || combinationLoads(k)) return;
+  inputWarning("LOAD COMB. " + std::to_string(k) + " CARRIES NO LOAD",
+               "NO MEMBER CASE WITH A LOAD AND A FACTOR OTHER THAN 0, AND NO SOIL MOVEMENT: IT "
+               "SOLVES AS ZEROS");
 }
 
 // ---- One load case -----------------------------------------------------------
@@ -398,6 +480,7 @@ void loadCase(int i) {
   WRREAL(IU, 12, 4, LCSCALE(i));
   WREOL(IU);
   if (LCSKIP(i) == 1) echoLine("     NOTE: LOAD CASE WILL NOT BE ANALYZED");
+  caseLoadWarning(i);
   if (NCONC(i) > 0) concentratedLoads(i);
   if (LCSPEC(i) > 0) specifiedValues(i);
   if (NDLOAD(i) > 0) distributedLoads(i);
@@ -413,6 +496,7 @@ void combination(int k) {
   echoLine("     LOAD COMB. : " + fI(k, 5));
   echoLine("     COMB. NAME : " + std::string(CBNAME(k).view()));
   if (CBSKIP(k) == 1) echoLine("     NOTE: LOAD COMB. WILL NOT BE ANALYZED");
+  combinationLoadWarning(k);
   echoLine("     BENDING RF : " + fG(CBRF(k, 1), 12, 5, 1));
   echoLine("     SHEAR RF   : " + fG(CBRF(k, 2), 12, 5, 1));
   echoBlank();

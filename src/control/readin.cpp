@@ -61,19 +61,6 @@ bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) 
   return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
 }
 
-// A warning of the reader, on the runtime file and the input echo: what the
-// input does, then the line of the input data file that says it and what
-// the analysis makes of it. The run goes on.
-void inputWarning(const std::string& what, const std::string& line) {
-  for (int iu : {kRuntime, IUECHO}) {
-    writeLine(iu, "");
-    writeLine(iu, "     ** WARNING **  " + what);
-    writeLine(iu, std::string(20, ' ') + line);
-    writeLine(iu, "");
-  }
-  flushChannel(kRuntime);
-}
-
 std::string numText(double v) {
   char t[32];
   std::snprintf(t, sizeof t, "%.6G", v);
@@ -85,6 +72,24 @@ std::string numText(double v) {
 bool sameDepth(double a, double b) {
   return std::fabs(a - b) <= 1.0E-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
+
+// A table read between neighbouring points by its first column (a depth
+// down the pile, or the movement of a curve from pull to compression): each
+// point at or past the one before it. Equal values are a step of the table,
+// which its readers take; a point before the one above it would leave the
+// rows around it out of every look-up, and the analysis would run without
+// them. NaN is refused here too.
+bool pointFollows(InputSource& in, int p, double before, double v, const std::string& table,
+                  const char* column, const char* order) {
+  if (v >= before) return true;
+  char t[400];
+  std::snprintf(t, sizeof t, "%s, POINT %d: %s = %.6G IS LESS THAN THE %.6G OF POINT %d; %s",
+                table.c_str(), p, column, v, before, p - 1, order);
+  return inputFailure(in, ST_INORDER, linesRead(in.iu), t);
+}
+
+constexpr const char* kDepthOrder =
+    "THE POINTS ARE LISTED FROM THE TOP DOWN, DEPTHS RISING (TWO AT ONE DEPTH MAKE A STEP)";
 
 // Pile property p is used: a pile row of the analysis refers to it.
 bool propertyUsed(int p) {
@@ -365,10 +370,14 @@ bool readLoadSets(InputSource& in) {
   if (!readCount(in, NDLSET, 0, MXDLSET, {"NDLSET"})) return false;
   for (int s = 1; s <= NDLSET; ++s) {
     if (!readCount(in, NDLSPT(s), 0, MXDLPT, {"NDLSPT(%d)", s})) return false;
-    for (int p = 1; p <= NDLSPT(s); ++p)
+    for (int p = 1; p <= NDLSPT(s); ++p) {
       if (!readList(in, {fReal(DLSDEP(s, p)), fReal(DLSLOAD(s, p))},
                     {"DLSDEP, DLSLOAD(%d, %d)", s, p}))
         return false;
+      if (p > 1 && !pointFollows(in, p, DLSDEP(s, p - 1), DLSDEP(s, p),
+                                 "LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder))
+        return false;
+    }
   }
   return true;
 }
@@ -654,8 +663,12 @@ bool readUserPyCurves(InputSource& in) {
 // ---- Sections 12 and 13: TABLE H and TABLE I --------------------------------
 // Same layout: a count, then per curve its number (discarded) and point
 // count, then (value, displacement) pairs.
+// A curve is looked up by its second column, which rises from the first
+// point to the last (negative values pull or twist back); BNAME names that
+// column where the table is used (a plane analysis has no torque curves).
 bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<double>& a,
-                    Tab2<double>& b, const char* cname, const char* pname, const char* vname) {
+                    Tab2<double>& b, const char* cname, const char* pname, const char* vname,
+                    const char* bname) {
   if (!readHeader(in, section)) return false;
   if (!readCount(in, n, 0, MXAXCV, {cname})) return false;
   for (int c = 1; c <= n; ++c) {
@@ -664,8 +677,16 @@ bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<d
       return false;
     if (!checkCount(in, np, 0, MXAXPT, {pname, c})) return false;
     npt(c) = np;
-    for (int j = 1; j <= np; ++j)
+    for (int j = 1; j <= np; ++j) {
       if (!readList(in, {fReal(a(c, j)), fReal(b(c, j))}, {vname, c, j})) return false;
+      if (j > 1 && bname != nullptr &&
+          !pointFollows(in, j, b(c, j - 1), b(c, j),
+                        (section == 12 ? "TABLE H, CURVE " : "TABLE I, CURVE ") + std::to_string(c),
+                        bname,
+                        "THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE CURVE TO THE "
+                        "POSITIVE, RISING (TWO AT ONE VALUE MAKE A STEP)"))
+        return false;
+    }
   }
   return true;
 }
@@ -706,10 +727,14 @@ bool readDepthFactors(InputSource& in) {
     if (!readList(in, {fInt(J1SET(s)), fInt(np)}, {"J1SET, NJ1PT(%d)", s})) return false;
     if (!checkCount(in, np, 0, MXJ1PT, {"NJ1PT(%d)", s})) return false;
     NJ1PT(s) = np;
-    for (int p = 1; p <= np; ++p)
+    for (int p = 1; p <= np; ++p) {
       if (!readList(in, {fReal(J1DEP(s, p)), fReal(J1PFAC(s, p)), fReal(J1YFAC(s, p))},
                     {"J1DEP, J1PFAC, J1YFAC(%d, %d)", s, p}))
         return false;
+      if (p > 1 && !pointFollows(in, p, J1DEP(s, p - 1), J1DEP(s, p),
+                                 "TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder))
+        return false;
+    }
   }
   return true;
 }
@@ -719,10 +744,13 @@ bool readSoilMovement(InputSource& in) {
   if (!readHeader(in, 16)) return false;
   int n = 0;  // NJ2PT was cleared before the switch was tested
   if (!readCount(in, n, 0, MXJ2PT, {"NJ2PT"})) return false;
-  for (int p = 1; p <= n; ++p)
+  for (int p = 1; p <= n; ++p) {
     if (!readList(in, {fReal(J2DEP(p)), fReal(J2MOVY(p)), fReal(J2MOVZ(p))},
                   {"J2DEP, J2MOVY, J2MOVZ(%d)", p}))
       return false;
+    if (p > 1 && !pointFollows(in, p, J2DEP(p - 1), J2DEP(p), "TABLE J2", "J2DEP", kDepthOrder))
+      return false;
+  }
   NJ2PT = n;
   return true;
 }
@@ -778,10 +806,11 @@ bool readAll(InputSource& in) {
   if (KPYGEN == 1 && !readPrintRequests(in)) return false;
   if (KPYIN == 1 && !readUserPyCurves(in)) return false;
   if (KTABH == 1 && !readCurveTable(in, 12, NAXHIN, AXHNPT, AXHLOAD, AXHDISP, "NAXHIN",
-                                    "AXHNPT(%d)", "AXHLOAD, AXHDISP(%d, %d)"))
+                                    "AXHNPT(%d)", "AXHLOAD, AXHDISP(%d, %d)", "AXHDISP"))
     return false;
-  if (KTABI == 1 && !readCurveTable(in, 13, NTQIIN, TQINPT, TQITORQ, TQIROT, "NTQIIN", "TQINPT(%d)",
-                                    "TQITORQ, TQIROT(%d, %d)"))
+  if (KTABI == 1 &&
+      !readCurveTable(in, 13, NTQIIN, TQINPT, TQITORQ, TQIROT, "NTQIIN", "TQINPT(%d)",
+                      "TQITORQ, TQIROT(%d, %d)", planeAnalysis() ? nullptr : "TQIROT"))
     return false;
   if (KMPHI == 1 && !readMomentCurvature(in)) return false;
   if (KJ1 == 1 && !readDepthFactors(in)) return false;

@@ -41,6 +41,16 @@ std::string inputReport(const ListSource& src, int lineNo, std::string_view text
 
 }  // namespace
 
+void inputWarning(const std::string& what, const std::string& line) {
+  for (int iu : {IURUN, IUECHO}) {
+    writeLine(iu, "");
+    writeLine(iu, "     ** WARNING **  " + what);
+    writeLine(iu, std::string(20, ' ') + line);
+    writeLine(iu, "");
+  }
+  flushChannel(IURUN);
+}
+
 InputSource::InputSource() {
   iu = IUINP;
   report = &inputReport;

@@ -47,6 +47,11 @@ inline bool inputFailure(InputSource& in, int code, int lineNo, std::string_view
   return listFailure(in, code, lineNo, text);
 }
 
+// A warning of the input, on the runtime file and the input echo: what the
+// input does, then where it says it and what the analysis makes of it. The
+// run goes on.
+void inputWarning(const std::string& what, const std::string& line);
+
 // Name of a section of the input data file, by its number (0 the titles).
 std::string_view sectionName(int section);
 

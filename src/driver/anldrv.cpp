@@ -28,6 +28,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "plate/planal.h"
+#include "plate/pldata.h"
 #include "plate/pldeck.h"
 #include "results/envewr.h"
 #include "results/envewr2d.h"
@@ -481,6 +482,19 @@ void setCaseVariables(Driver& d, int i) {
   NSTLEV = NLCSTF(i);
 }
 
+// What case or combination n of group kind left in the envelope stores: its
+// solution folded when the count of folded solutions passed the count
+// before its analysis; the print pass runs at the load factor its results
+// stand for (SMFAC), below 1 where the steps reached only part of the load.
+void noteEntry(int kind, int n, int before) {
+  if (NENVCAS <= before)
+    noteEnvelopeEntry(kind, n, ENV_UNSOLVED, 0.0);
+  else if (SMFAC < 1.0)
+    noteEnvelopeEntry(kind, n, ENV_PART, SMFAC);
+  else
+    noteEnvelopeEntry(kind, n, ENV_WHOLE, 1.0);
+}
+
 void resultsBanner(const char* what) {
   for (int iu : {IUOUT, IUSUM}) {
     blank(iu, 4);
@@ -537,8 +551,10 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
   writeLine(IUSTAT, "LOAD CASE : " + fI(i, 5));
   if (LCSKIP(i) == 1) {
     skipNote("     NOTE: LOAD CASE WILL NOT BE ANALYZED");
+    noteEnvelopeEntry(1, i, ENV_SKIPPED, 0.0);
     return true;
   }
+  const int folded = NENVCAS;
   writeLine(IUSUMS, "");
   writeLine(IUSUMS, "     LOAD CASE : " + fI(i, 5));
   writeLine(IUTRC, "LOAD CASE : " + fI(i, 5));
@@ -592,6 +608,7 @@ bool loadCase(Driver& d, int i, int& ISTAT) {
     writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
     if (!solve(d, 0, ISTAT)) return false;
   }
+  noteEntry(1, i, folded);
 
   progressMessage("- ANALYSIS FOR LOAD CASE ", i, NLCASE, " FINISHED");
   writeLine(IURUN, "     ANALYSIS FOR LOAD CASE " + fI(i, 3) + "/" + fI(NLCASE, 3) + " FINISHED");
@@ -654,8 +671,10 @@ bool combination(Driver& d, int j, int& ISTAT) {
   writeLine(IUSTAT, "LOAD COMB. : " + fI(j, 5));
   if (CBSKIP(j) == 1) {
     skipNote("     NOTE: LOAD COMB WILL NOT BE ANALYZED");
+    noteEnvelopeEntry(2, j, ENV_SKIPPED, 0.0);
     return true;
   }
+  const int folded = NENVCAS;
   writeLine(IUSUMS, "");
   writeLine(IUSUMS, "     LOAD COMB : " + fI(j, 5));
 
@@ -678,6 +697,7 @@ bool combination(Driver& d, int j, int& ISTAT) {
   std::copy(d.FSAVE, d.FSAVE + d.ndof, d.FCASE);
   writeLine(IUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
   if (!solve(d, 1, ISTAT)) return false;
+  noteEntry(2, j, folded);
 
   progressMessage("- ANALYSIS FOR LOAD COMB. ", j, NCOMB, " FINISHED");
   writeLine(IURUN, "     ANALYSIS FOR LOAD COMB. " + fI(j, 3) + "/" + fI(NCOMB, 3) + " FINISHED");
@@ -744,10 +764,11 @@ bool tolerancesValid(const char* what, int n, double tolcap, double tolpil, int 
 
 // The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
 // the plate's load increment and TOLROT as its smallest increment, each in
-// F10.4, with the load raised from 0.0 to 1.0: a value that the deck carries
-// as 0.0000 or less would make the plate analysis of the deck step without
-// end, an increment above 1.0 takes no step, and a value beyond the field
-// cannot be read back.
+// F10.4 (in exponent form where that field would not give it back), with
+// the load raised from 0.0 to 1.0: a value that F10.4 carries as 0.0000 or
+// less would make the plate analysis of the deck step without end, an
+// increment above 1.0 takes no step, one below 1.0E-4 more steps than the
+// plate analysis takes, and a value beyond the field cannot be read back.
 bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTAT) {
   constexpr double kDeckStep = 5.0E-5;        // smallest value written above 0.0000 in F10.4
   constexpr double kDeckField = 99999.99995;  // smallest value F10.4 cannot write
@@ -759,6 +780,10 @@ bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTA
   else if (!(tdef <= kFinalLevel)) {
     refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP";
     status = ST_PLSTEPMAX;
+  } else if (!(kFinalLevel / tdef <= PLMAXSTEP)) {
+    refused =
+        "PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: MORE THAN 10000 PLATE LOAD STEPS TO 1.0";
+    status = ST_PLSTEPS;
   } else if (!(trot >= kDeckStep))
     refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
   else if (!(trot < kDeckField)) {

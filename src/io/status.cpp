@@ -93,6 +93,9 @@ const StatusText kStatus[] = {
     {ST_INUNITS,
      {"    * ERROR IN ANALYSIS *",
       "    INPUT DATA FILE: UNITS FIELD OF THE CONTROL LINE IS EMPTY"}},
+    {ST_INORDER,
+     {"    * ERROR IN ANALYSIS *",
+      "    INPUT DATA FILE HOLDS A TABLE WHOSE POINTS ARE NOT IN DEPTH OR CURVE ORDER"}},
     // input echo, load vectors, distributed loads (150-169); the line before
     // the status names the item
     {ST_ECMEMB,
@@ -224,6 +227,9 @@ const StatusText kStatus[] = {
      {"    * ERROR IN ANALYSIS *",
       "    PLATE LOAD INCREMENT OR SMALLEST INCREMENT OF THE CASE IS TOO LARGE FOR THE PLATE "
       "DECK"}},
+    {ST_PLSTEPS,
+     {"    * ERROR IN ANALYSIS *",
+      "    PLATE LOAD INCREMENT OF THE CASE TAKES MORE THAN 10000 PLATE LOAD STEPS"}},
     // result tables and envelopes (230-239)
 };
 

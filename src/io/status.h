@@ -65,6 +65,10 @@ constexpr int ST_INVALUE = 111;  // a value that its field cannot take
 constexpr int ST_INCOUNT = 112;  // a count outside the range of its table
 constexpr int ST_INANTYP = 113;  // analysis type other than 2 or 3
 constexpr int ST_INUNITS = 114;  // units field of the control line left empty
+// A table read between neighbouring points whose points do not follow one
+// another: a depth (load sets, TABLE J1, J2) or a curve's movement (TABLE H,
+// and TABLE I of a three-dimensional analysis) less than the point's before.
+constexpr int ST_INORDER = 115;
 
 // Input echo: references between the input tables, refused before anything
 // reads through them (the runtime file names the item in the line before).
@@ -135,6 +139,9 @@ constexpr int ST_PLCAP = 226;   // plate decks that cannot carry the cap's dimen
 // or whose smallest increment does not fit its field (checked with the
 // case's load factors before the first case, as 219).
 constexpr int ST_PLSTEPMAX = 227;
+// Plate decks whose load increment takes the plate from 0.0 to 1.0 in more
+// steps than the plate analysis takes (checked as 219).
+constexpr int ST_PLSTEPS = 228;
 
 // Soil profile and group reduction factors (170-179).
 constexpr int ST_RFNPILE = 170;  // more than 2000 individual piles for estimated group factors

@@ -184,8 +184,25 @@ std::string pileRecord(int p) {
 // thickness, E13.5 each.
 std::string materialRecord() { return fE(PLE, 13, 5) + fE(PLNU, 13, 5) + fE(XX, 13, 5); }
 
+// A plate increment in its F10.4 field where the free-format read of the
+// deck takes that field back as the value itself, with a blank before it;
+// else (a value of more than four decimals, or one that fills the field
+// and would run into the field before it) in exponent form with as few
+// digits as give the value back, which the read takes as well.
+std::string stepField(double v) {
+  const std::string f = fF(v, 10, 4);
+  if (f.front() == ' ' && std::strtod(f.c_str(), nullptr) == v) return f;
+  constexpr int kDigits = 17;  // significant digits that give any double back
+  std::string e;
+  for (int d = 1; d < kDigits; ++d) {
+    e = fE(v, d + 8, d, 1);
+    if (std::strtod(e.c_str(), nullptr) == v) break;
+  }
+  return e;
+}
+
 std::string steppingRecord() {
-  return fF(TOLDEF, 10, 4) + fF(0.0, 10, 4) + fF(1.0, 10, 4) + fF(TOLROT, 10, 4) + fI(MAXITF, 10) +
+  return stepField(TOLDEF) + fF(0.0, 10, 4) + fF(1.0, 10, 4) + stepField(TOLROT) + fI(MAXITF, 10) +
          fE(TOLCAP, 13, 5);
 }
 

@@ -210,6 +210,82 @@ void reportBlock(const PileHandOver& h, const ResultLayout& lay) {
 }
 
 // ---- Envelope heading and the cap rows of the results data file. ------------
+
+// The envelope entries of the load cases (column 1) and combinations
+// (column 2), with the load level of those in part.
+struct EntryTable {
+  Tab2<int> entry{{MXLCASE, 2}};
+  Tab2<double> level{{MXLCASE, 2}};
+};
+static_assert(MXLCASE == MXLCOMB, "one table serves both groups");
+EntryTable ENTRIES;
+
+void resetEntries() {
+  ENTRIES.entry.fill(ENV_WHOLE);
+  ENTRIES.level.fill(1.0);
+}
+
+const ResetHook entryHook(&resetEntries);
+
+// The numbers of list after LABEL (a fixed 22 columns), as many to a line as
+// fit in 100 columns, further lines under the first number.
+void numberLines(int iu, const char* label, const std::vector<std::string>& list) {
+  if (list.empty()) return;
+  constexpr std::size_t kWidth = 100;
+  std::string line = fX(5) + label;
+  const std::size_t indent = line.size();
+  bool first = true;
+  for (const std::string& item : list) {
+    const std::string sep = first ? "" : ", ";
+    if (!first && line.size() + sep.size() + item.size() > kWidth) {
+      writeLine(iu, line + ",");
+      line = std::string(indent, ' ') + item;
+    } else {
+      line += sep + item;
+    }
+    first = false;
+  }
+  writeLine(iu, line);
+}
+
+// Under the envelope heading of a group where some analysed member did not
+// enter whole: the members held, those of them held at part of their load,
+// those left out unsolved and those not analysed; nothing where every
+// analysed member entered whole, so that those envelopes read as ever.
+void entryLines(int kind) {
+  const int n = kind == 1 ? std::clamp(NLCASE, 0, MXLCASE) : std::clamp(NCOMB, 0, MXLCOMB);
+  std::vector<std::string> held, part, out, skipped;
+  for (int i = 1; i <= n; ++i) {
+    const std::string num = std::to_string(i);
+    switch (ENTRIES.entry(i, kind)) {
+      case ENV_WHOLE:
+        held.push_back(num);
+        break;
+      case ENV_PART: {
+        held.push_back(num);
+        std::string pct = fF(100.0 * ENTRIES.level(i, kind), 8, 2);
+        pct.erase(0, pct.find_first_not_of(' '));
+        part.push_back(num + " (" + pct + " %)");
+        break;
+      }
+      case ENV_UNSOLVED:
+        out.push_back(num);
+        break;
+      default:
+        skipped.push_back(num);
+        break;
+    }
+  }
+  if (part.empty() && out.empty()) return;
+  const bool cases = kind == 1;
+  for (int iu : {IUOUT, IUSUM, IUPTAB}) {
+    numberLines(iu, cases ? "HOLDS LOAD CASES    : " : "HOLDS LOAD COMBS.   : ", held);
+    numberLines(iu, "HELD AT PART LOAD   : ", part);
+    numberLines(iu, "LEFT OUT, NOT SOLVED: ", out);
+    numberLines(iu, "NOT ANALYZED        : ", skipped);
+  }
+}
+
 std::string unsolvedText(int kind) {
   return kind == 1 ? "NO LOAD CASE OF THE ENVELOPE WAS SOLVED"
                    : "NO LOAD COMBINATION OF THE ENVELOPE WAS SOLVED";
@@ -226,6 +302,7 @@ void envelopeHeading(int kind, int env, bool solved) {
     writeLine(iu, fX(5) + (cases ? "CASE NAME     : " : "COMB. NAME     : ") + name);
   }
   writeLine(IUPTAB, head);
+  if (solved) entryLines(kind);
   writeLine(IUSTAT, head);
   writeLine(IUSTAT, fX(6) + name);
   writeLine(IUSTAT, solved ? "    1 CALCULATED AND PRINTED"
@@ -308,6 +385,12 @@ void scratchWarning() {
 }
 
 }  // namespace
+
+void noteEnvelopeEntry(int KIND, int N, EnvelopeEntry entry, double LEVEL) {
+  if ((KIND != 1 && KIND != 2) || N < 1 || N > MXLCASE) return;
+  ENTRIES.entry(N, KIND) = entry;
+  ENTRIES.level(N, KIND) = LEVEL;
+}
 
 void capTableTitle(int iu) {
   for (int k = 0; k < 3; ++k) writeLine(iu, "");

@@ -69,6 +69,16 @@ struct ResultLayout {
 // Writes result set (KIND, ENV) of ENVEWR or ENVEWR2D in the form of LAY.
 void writeResultSet(int KIND, int ENV, const ResultLayout& LAY);
 
+// What load case or combination N of a group (KIND 1 the load cases, 2 the
+// combinations) left in the envelope stores, noted by the analysis driver
+// as it runs them: its results folded under its whole load, folded at the
+// part LEVEL (below 1) of its load that its solution reached, not folded
+// (no solution, or none the cap solution reports), or not analysed on
+// request. Where some analysed member did not enter whole, the envelope
+// headings name the members held, those in part and those left out.
+enum EnvelopeEntry { ENV_WHOLE, ENV_PART, ENV_UNSOLVED, ENV_SKIPPED };
+void noteEnvelopeEntry(int KIND, int N, EnvelopeEntry entry, double LEVEL);
+
 // Envelope ENV (1 minimum, 2 maximum) over the load cases (KIND 1) or the
 // load combinations (KIND 2) when no solution of the group was folded into
 // the stores (every case or combination skipped, failed, or written as

@@ -1,5 +1,7 @@
 #include "control/echo_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 #include "control/stages.h"
@@ -48,6 +50,14 @@ EchoRun runToEcho(const std::string& input) {
 
 std::string maskDate(const std::string& text) {
   return std::regex_replace(text, std::regex("Date:  [^\n]*"), "Date:  <masked>");
+}
+
+std::string changed(std::string t, const std::string& from, const std::string& to) {
+  const auto at = t.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(t.find(from, at + 1), std::string::npos) << from << " occurs twice";
+  if (at != std::string::npos) t.replace(at, from.size(), to);
+  return t;
 }
 
 }  // namespace korvatest

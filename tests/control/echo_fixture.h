@@ -23,4 +23,7 @@ EchoRun runToEcho(const std::string& input);
 // The text with the date line of the time-and-date block masked.
 std::string maskDate(const std::string& text);
 
+// The deck with one text replaced; the text must occur exactly once.
+std::string changed(std::string t, const std::string& from, const std::string& to);
+
 }  // namespace korvatest

@@ -16,20 +16,12 @@
 #include "support/textfile.h"
 
 using namespace korva;
+using korvatest::changed;
 
 namespace {
 
 std::string deck(const std::string& name) {
   return korva::testing::readText(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/" + name);
-}
-
-// The deck with one text replaced; the text must occur exactly once.
-std::string changed(std::string t, const std::string& from, const std::string& to) {
-  const auto at = t.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  EXPECT_EQ(t.find(from, at + 1), std::string::npos) << from << " occurs twice";
-  if (at != std::string::npos) t.replace(at, from.size(), to);
-  return t;
 }
 
 struct Case {

@@ -338,3 +338,68 @@ TEST(ReadinWarnings, LoadLineAValueShortIsNamedByTheFailureAfterIt) {
             std::string::npos)
       << out["run"];
 }
+
+// Tables read between neighbouring points by their first column ran
+// without a word when typed from the deepest point up, and the analysis
+// left them out: a soil movement (TABLE J2) listed 300 / 180 / 0 moved the
+// plane example's cap 0.033 in against 2.476 in top down, a distributed
+// load set typed so changed the answer by 11 %, and an axial curve listed
+// from compression to pull gave a false bearing failure. Each is refused at
+// the point that breaks the order, naming the section, the line, the table
+// and the point; two points at one depth (or movement) are a step of the
+// table and are read; TABLE I is not read by a plane analysis.
+TEST(ReadinOrder, PointsOutOfOrderAreRefusedAtTheLineThatBreaksTheOrder) {
+  const auto control = [](int column, const char* antyp) {
+    std::string c = std::string("1 ") + antyp + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    c[2 * (column - 1)] = '1';
+    return c;
+  };
+  const struct {
+    const char* name;
+    Deck deck;
+    int status;
+    const char* message;  // the runtime-file line; nullptr when read
+  } cases[] = {
+      {"load set from the deepest point up", with(&Deck::sets, "1\n3\n300 1\n180 1\n0 1\n"),
+       ST_INORDER,
+       "SECTION 5, DISTRIBUTED-LOAD SETS, LINE 15: LOAD SET 1, POINT 2: DLSDEP = 180 IS LESS "
+       "THAN THE 300 OF POINT 1; THE POINTS ARE LISTED FROM THE TOP DOWN, DEPTHS RISING (TWO AT "
+       "ONE DEPTH MAKE A STEP)"},
+      {"second load set, last point out of order",
+       with(&Deck::sets, "2\n2\n0 1\n10 1\n3\n0 1\n20 2\n19.999 3\n"), ST_INORDER,
+       "LINE 19: LOAD SET 2, POINT 3: DLSDEP = 19.999 IS LESS THAN THE 20 OF POINT 2"},
+      {"load set with a step", with(&Deck::sets, "1\n4\n0 1\n100 1\n100 5\n200 5\n"), 0, nullptr},
+      {"axial curve from compression to pull",
+       withControl(control(6, "2").c_str(), "H\n1\n1 3\n100 0.5\n0 0\n-50 -0.2\n"), ST_INORDER,
+       "SECTION 12, AXIAL LOAD VS DISPLACEMENT, LINE 25: TABLE H, CURVE 1, POINT 2: AXHDISP = 0 "
+       "IS LESS THAN THE 0.5 OF POINT 1; THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE "
+       "CURVE TO THE POSITIVE, RISING"},
+      {"axial curve with a vertical step",
+       withControl(control(6, "2").c_str(), "H\n1\n1 3\n0 0\n100 0.1\n200 0.1\n"), 0, nullptr},
+      {"torque curve out of order, three-dimensional",
+       withControl(control(7, "3").c_str(), "I\n2\n1 2\n0 0\n5 0.1\n2 2\n5 0.1\n0 0\n"), ST_INORDER,
+       "SECTION 13, TORQUE VS ROTATION, LINE 28: TABLE I, CURVE 2, POINT 2: TQIROT = 0 IS LESS "
+       "THAN THE 0.1 OF POINT 1"},
+      {"torque curve out of order, plane (not read by the analysis)",
+       withControl(control(7, "2").c_str(), "I\n1\n1 2\n5 0.1\n0 0\n"), 0, nullptr},
+      {"depth factors from the deepest point up",
+       withControl(control(13, "2").c_str(), "J1\n1\n1 3\n300 1 1\n180 1 1\n0 1 1\n"), ST_INORDER,
+       "SECTION 15, REDUCTION FACTORS ALONG DEPTH, LINE 25: TABLE J1, SET 1, POINT 2: J1DEP = "
+       "180 IS LESS THAN THE 300 OF POINT 1"},
+      {"soil movement from the deepest point up",
+       withControl(control(14, "2").c_str(), "J2\n3\n300 0 0\n180 1 0\n0 2.5 0\n"), ST_INORDER,
+       "SECTION 16, SOIL MOVEMENT, LINE 24: TABLE J2, POINT 2: J2DEP = 180 IS LESS THAN THE 300 "
+       "OF POINT 1; THE POINTS ARE LISTED FROM THE TOP DOWN"},
+      {"soil movement, last point above the one before",
+       withControl(control(14, "2").c_str(), "J2\n3\n0 2.5 0\n180 1 0\n179 0 0\n"), ST_INORDER,
+       "LINE 25: TABLE J2, POINT 3: J2DEP = 179 IS LESS THAN THE 180 OF POINT 2"},
+      {"soil movement with a slip surface (one depth twice)",
+       withControl(control(14, "2").c_str(), "J2\n3\n0 2.5 0\n180 2.5 0\n180 0 0\n"), 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto r = readInput(c.deck.text());
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.runtime;
+    if (!c.message) continue;
+    EXPECT_NE(r.runtime.find(c.message), std::string::npos) << c.name << ":\n" << r.runtime;
+  }
+}

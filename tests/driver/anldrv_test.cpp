@@ -353,8 +353,10 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
   // A three-dimensional project that writes plate decks (KPLATE = 2): the
   // decks carry TOLDEF as the plate's load increment and TOLROT as its
   // smallest increment to four decimals; a case whose value the deck would
-  // carry as 0.0000 or less is refused before the first case, naming it.
-  // Analysing a deck (KPLATE = 1) does not use them.
+  // carry as 0.0000 or less is refused before the first case, naming it, as
+  // is an increment below 1.0E-4, which the deck now carries as given: more
+  // steps than the plate analysis takes. Analysing a deck (KPLATE = 1) does
+  // not use them.
   std::string space =
       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/space_full.dat");
   edit(space, "4.0 3.0 1.0\n", "4.0 3.0 1.0\n0.0 0.0 4 3 3.0E7 0.2\n");
@@ -362,6 +364,7 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
     int kplate;
     std::string case1;  // the print and tolerance line of case 1
     std::string named;
+    int status = korva::ST_PLSTEP;
   };
   const std::vector<Row> rows = {
       {2, "1 1 1.0 0 0.0 0.0 0 0",
@@ -372,6 +375,10 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
        "LESS AS THE PLATE DECK WRITES IT\n"},
       {2, "1 1 1.0 0 0.25 0.01 0 0",
        " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
+      {2, "1 1 1.0 0 0.00009 0.00005 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: "
+       "MORE THAN 10000 PLATE LOAD STEPS TO 1.0\n",
+       korva::ST_PLSTEPS},
       {1, "1 1 1.0 0 0.0 0.0 0 0", ""},
   };
   for (const Row& row : rows) {
@@ -383,7 +390,7 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
       EXPECT_NE(r.status, korva::ST_PLSTEP) << r.run;
       continue;
     }
-    EXPECT_EQ(r.status, korva::ST_PLSTEP) << r.run;
+    EXPECT_EQ(r.status, row.status) << r.run;
     EXPECT_NE(r.run.find(row.named), std::string::npos) << r.run;
     EXPECT_EQ(r.stat.find("ANALYSIS"), std::string::npos);
   }
@@ -602,24 +609,26 @@ TEST(AnalysisDriver, CycleCountOfTheStiffClaysIsFixedForEachCaseAndCombination) 
   EXPECT_EQ(korva::NCYCLE, 100.0);
 }
 
+// Both envelope groups of an example deck on, at print levels that print
+// the pile tables.
+std::string envelopesOn(std::string in) {
+  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  edit(in, "* LOAD CASES\n2 0 0 0 0\n", "* LOAD CASES\n2 1 1 5 0\n" + flags);
+  edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 2 5 0\n" + flags);
+  return in;
+}
+
 // Envelopes over a group none of whose cases or combinations folded a
 // solution into the stores (every one skipped, failed, or written as plate
 // decks) printed the zeros of the cleared stores as results, with "1
 // CALCULATED AND PRINTED" on the computation status file. They now say that
 // no case or combination of them was solved, on the status, results,
 // summary and results data files, and print no table; a group with one
-// solved member still prints its envelopes.
+// solved member still prints its envelopes, and names the member left out.
 TEST(AnalysisDriver, EnvelopesWithoutASolvedCaseSayNoneWasSolvedAndPrintNoTables) {
-  const std::string flags = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
   const std::string space =
       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/space/input.dat");
   const std::string plane = exampleInput();
-  // Both envelope groups on, at print levels that print the pile tables.
-  const auto envelopesOn = [&](std::string in) {
-    edit(in, "* LOAD CASES\n2 0 0 0 0\n", "* LOAD CASES\n2 1 1 5 0\n" + flags);
-    edit(in, "* LOAD COMBINATIONS\n1 0 0 0 0\n", "* LOAD COMBINATIONS\n1 1 2 5 0\n" + flags);
-    return in;
-  };
   std::string skipped = envelopesOn(space);
   edit(skipped, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
   edit(skipped, "2 1 1.0 0 0.0 0.0 0 0\n", "2 1 1.0 0 0.0 0.0 0 1\n");
@@ -641,10 +650,12 @@ TEST(AnalysisDriver, EnvelopesWithoutASolvedCaseSayNoneWasSolvedAndPrintNoTables
     const char* what;
     std::string in;
     bool casesSolved, combSolved;
-  } cases[] = {{"skipped", skipped, false, false},
-               {"plate decks", decks, false, false},
-               {"failed", failed, false, false},
-               {"one case failed", mixed, true, true}};
+    std::string caseLines;  // the lines under the heading of the load-case envelopes
+  } cases[] = {{"skipped", skipped, false, false, ""},
+               {"plate decks", decks, false, false, ""},
+               {"failed", failed, false, false, ""},
+               {"one case failed", mixed, true, true,
+                "     HOLDS LOAD CASES    : 2\n     LEFT OUT, NOT SOLVED: 1\n"}};
   for (const auto& c : cases) {
     const Reports r = runInput(c.in, "drv_env_unsolved");
     ASSERT_EQ(r.status, 0) << c.what << "\n" << r.run;
@@ -662,12 +673,71 @@ TEST(AnalysisDriver, EnvelopesWithoutASolvedCaseSayNoneWasSolvedAndPrintNoTables
          {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2", "LOAD COMB. ENV : 1", "LOAD COMB. ENV : 2"})
       EXPECT_EQ(count(r.stat, std::string(h) + "\n"), 1) << c.what << ": " << h;
     for (const char* env : {"1", "2"}) {
-      const std::string table = std::string(" ENV : ") + env + "\n     * TABLE L *";
-      EXPECT_EQ(count(r.ptab, "LOAD CASE" + table), c.casesSolved ? 1 : 0) << c.what;
-      EXPECT_EQ(count(r.ptab, "LOAD COMB." + table), c.combSolved ? 1 : 0) << c.what;
+      const std::string head = std::string(" ENV : ") + env + "\n";
+      EXPECT_EQ(count(r.ptab, "LOAD CASE" + head + c.caseLines + "     * TABLE L *"),
+                c.casesSolved ? 1 : 0)
+          << c.what;
+      EXPECT_EQ(count(r.ptab, "LOAD COMB." + head + "     * TABLE L *"), c.combSolved ? 1 : 0)
+          << c.what;
     }
-    EXPECT_EQ(count(r.out, " ENVELOPE\n\n\n\n     * TABLE L *"), solved) << c.what;
+    int tables = 0;
+    for (const char* e : {"MINIMUM", "MAXIMUM"}) {
+      const std::string table = std::string(e) + " ENVELOPE\n";
+      tables += count(r.out, "CASE NAME     : " + table + c.caseLines + "\n\n\n     * TABLE L *");
+      tables += count(r.out, "COMB. NAME     : " + table + "\n\n\n     * TABLE L *");
+    }
+    EXPECT_EQ(tables, solved) << c.what;
   }
+}
+
+// An envelope over cases of which one was solved at part of its load and
+// one not at all said nothing of either: "1 CALCULATED AND PRINTED" and
+// tables built from the part-load case alone. Its heading now names the
+// cases held, those held at part load with the per cent of the load their
+// results stand for (the case's own status line), and those left out, on
+// the results, summary and results data files; the combination envelope
+// the same of its one combination, solved at part of its load too.
+TEST(AnalysisDriver, EnvelopeHeadingNamesTheCasesHeldInPartAndLeftOut) {
+  std::string in = envelopesOn(exampleInput());
+  // Case 1 pushed a hundred times harder: its steps stop at part of the
+  // load, as do the combination's; case 2 with one cap iteration is not
+  // solved.
+  edit(in, "200000.0 20000.0 ", "200000.0 2000000.0 ");
+  const std::string cap = "0 0 0 1 100 100 100\n";
+  in.replace(in.find(cap, in.find(cap) + 1), cap.size(), "0 0 0 1 100 1 100\n");
+  const Reports r = runInput(in, "drv_env_part");
+  ASSERT_EQ(r.status, 0) << r.run;
+  // The per cent reached, from the status lines of case 1 and the combination.
+  const std::string at = "    2 SOLUTION AT ";
+  ASSERT_EQ(count(r.stat, at), 2) << r.stat;
+  std::string pct = r.stat.substr(r.stat.find(at) + at.size(), 8);
+  pct.erase(0, pct.find_first_not_of(' '));
+  EXPECT_NE(r.stat.find("LOAD CASE :     2\n      ANALYSIS DUE TO TOTAL LOAD\n    3 "),
+            std::string::npos)
+      << r.stat;
+  const std::string part = "     HELD AT PART LOAD   : 1 (" + pct + " %)\n";
+  const std::string cases =
+      "     HOLDS LOAD CASES    : 1\n" + part + "     LEFT OUT, NOT SOLVED: 2\n";
+  const std::string combs = "     HOLDS LOAD COMBS.   : 1\n" + part;
+  for (const char* env : {"1", "2"}) {
+    const std::string name = std::string(env) == "1" ? "MINIMUM" : "MAXIMUM";
+    for (const std::string* f : {&r.out, &r.sum}) {
+      EXPECT_EQ(count(*f, "LOAD CASE ENV : " + std::string(env) + "\n     CASE NAME     : " + name +
+                              " ENVELOPE\n" + cases + "\n\n\n     * TABLE L *"),
+                1)
+          << *f;
+      EXPECT_EQ(count(*f, "LOAD COMB. ENV : " + std::string(env) + "\n     COMB. NAME     : " +
+                              name + " ENVELOPE\n" + combs + "\n\n\n     * TABLE L *"),
+                1);
+    }
+    EXPECT_EQ(
+        count(r.ptab, "LOAD CASE ENV : " + std::string(env) + "\n" + cases + "     * TABLE L"), 1)
+        << r.ptab;
+    EXPECT_EQ(
+        count(r.ptab, "LOAD COMB. ENV : " + std::string(env) + "\n" + combs + "     * TABLE L"), 1);
+  }
+  // The status file keeps its coded lines.
+  EXPECT_EQ(count(r.stat, "    1 CALCULATED AND PRINTED\n"), 4);
 }
 
 // Pile values fold into the envelope stores only for a group whose

@@ -172,6 +172,51 @@ TEST(PlateDeck, EveryGeneratedMeshIsReadBackWithPositiveJacobians) {
     }
 }
 
+// The plate stepping was written in F10.4 fields: a smallest increment of
+// 10000 (within its documented range) ran into the field before it and the
+// analysing run refused the engine's own deck, and increments of 5E-5 and
+// 1.4E-4 were written as 0.0001. Every increment of the documented range
+// now reads back as given, in F10.4 where that field gives it back (the
+// decks of every other case as before) and in exponent form where not.
+TEST(PlateDeck, PlateSteppingReadsBackAsGivenAcrossItsRange) {
+  PlateRunDir run("plstep");
+  const struct {
+    double tdef, trot;
+    const char* record;  // the stepping record's first 40 columns
+  } rows[] = {
+      {0.25, 0.01, "    0.2500    0.0000    1.0000    0.0100"},
+      {1.0, 1.0E4, "    1.0000    0.0000    1.0000  1.0E+04"},  // ran together as 1.000010000.0000
+      {1.0E-4, 5.0E-5, "    0.0001    0.0000    1.0000  5.0E-05"},  // the lower bounds
+      // The upper bound of the smallest increment fills its F10.4 field.
+      {1.4E-4, 99999.9999, "  1.4E-04    0.0000    1.0000  9.99999999E+04"},
+      {0.1, 9999.9999, "    0.1000    0.0000    1.0000 9999.9999"},
+      {1.0 / 3.0, 0.12345, "  3.333333333333333E-01    0.0000    1.0000  1.2345E-01"},
+  };
+  for (const auto& r : rows) {
+    capInput(2, 2);
+    TOLDEF = r.tdef;
+    TOLROT = r.trot;
+    const double F6[6] = {1.0E5, 0.0, 0.0, 0.0, 0.0, 0.0};
+    std::string what;
+    ASSERT_TRUE(PLDECK(F6, what)) << what;
+    const auto l = lines(PlateRunDir::read(deckName()));
+    ASSERT_GT(l.size(), 2u);
+    EXPECT_EQ(l[2].substr(0, std::string(r.record).size()), r.record) << r.tdef << " " << r.trot;
+    openChannel(IUPDECK, deckName());
+    openChannel(IUPLST, listingName());
+    emptyChannel(IUPLST);
+    std::unique_ptr<PlateArrays> A;
+    DeckSource in;
+    ASSERT_EQ(readDeck(in, A), 0) << r.tdef << " " << r.trot << "\n"
+                                  << PlateRunDir::read(listingName());
+    closeChannel(IUPDECK);
+    EXPECT_EQ(PLCTL.DT, r.tdef);
+    EXPECT_EQ(PLCTL.DTMIN, r.trot);
+    EXPECT_EQ(PLCTL.TEND, 1.0);
+    EXPECT_EQ(PLCTL.MAXITER, 20);
+  }
+}
+
 TEST(PlateDeck, RunListHoldsTheFivePlateNames) {
   // The run list takes the names of Names.dat lines 9, 5, 6, 7, 8 with
   // their suffixes, each at least 75 characters (blank filled), never cut;
