@@ -16,6 +16,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
+#include "model/depth.h"
 #include "model/f32.h"
 #include "model/input.h"
 #include "model/labels.h"
@@ -65,12 +66,6 @@ std::string numText(double v) {
   char t[32];
   std::snprintf(t, sizeof t, "%.6G", v);
   return t;
-}
-
-// Two depths of the input within a millionth of the larger (or of 1.0 near
-// zero) are one: unit-conversion and summing noise.
-bool sameDepth(double a, double b) {
-  return std::fabs(a - b) <= 1.0E-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
 // A table read between neighbouring points by its first column (a depth
@@ -432,13 +427,13 @@ bool readPileGroups(InputSource& in) {
 void sectionWarnings(int p, int s, int nsec, int line) {
   const std::string head = "PILE PROPERTY " + std::to_string(p) + ": ";
   const std::string at = "LINE " + std::to_string(line) + ": ";
-  if (s > 1 && PPFROM(p, s) > PPTO(p, s - 1) && !sameDepth(PPFROM(p, s), PPTO(p, s - 1)))
+  if (s > 1 && PPFROM(p, s) > PPTO(p, s - 1) && !typedDepthsMeet(PPFROM(p, s), PPTO(p, s - 1)))
     inputWarning(head + "SECTION " + std::to_string(s) + " BEGINS AT " + numText(PPFROM(p, s)) +
                      ", BELOW THE END OF SECTION " + std::to_string(s - 1) + " AT " +
                      numText(PPTO(p, s - 1)),
                  at + "THE GAP TAKES THE CROSS SECTION OF SECTION " + std::to_string(s) +
                      " AND THE MODULUS OF SECTION " + std::to_string(s - 1));
-  if (s == nsec && PPTO(p, s) < PPLEN(p) && !sameDepth(PPTO(p, s), PPLEN(p)))
+  if (s == nsec && PPTO(p, s) < PPLEN(p) && !typedDepthsMeet(PPTO(p, s), PPLEN(p)))
     inputWarning(head + "THE LAST SECTION ENDS AT " + numText(PPTO(p, s)) +
                      ", ABOVE THE PILE TIP AT PPLEN = " + numText(PPLEN(p)),
                  at + "THE PILE BELOW IT IS TAKEN AS THE BOTTOM OF SECTION " + std::to_string(s));
@@ -540,7 +535,7 @@ bool readCrossSections(InputSource& in) {
 // ends: the profile, the node walk and the soil look-ups see one depth.
 bool layerFollows(InputSource& in, int L) {
   const double bot = SLXBOT(L - 1), top = SLXTOP(L);
-  if (sameDepth(top, bot)) {
+  if (typedDepthsMeet(top, bot)) {
     SLXTOP(L) = bot;
     return true;
   }
@@ -569,7 +564,7 @@ void groundWarning(const InputSource& in) {
   for (int r = 1; r <= n; ++r) {
     const double x = plane ? PGGEOM2D(r, 1) : PGGEOM(r, 1);
     const double g = plane ? PGGEOM2D(r, 4) : PGGEOM(r, 6);
-    if (sameDepth(x + g, SLXTOP(1))) continue;
+    if (typedDepthsMeet(x + g, SLXTOP(1))) continue;
     if (first == 0) first = r;
     ++count;
   }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/outcomes.h"
 #include "korva/korva.h"
 
 namespace {
@@ -166,172 +167,156 @@ std::vector<std::string> errorLines(const std::string& name) {
   return marked;
 }
 
-// Load cases and load combinations of a completed run, and those of them
-// not solved under their whole load, as the computation status file tells:
-// each opens with "LOAD CASE :" or "LOAD COMB. :", and the last coded line
-// after its last "ANALYSIS DUE TO TOTAL LOAD" says how that solution ended
-// (a solved flexible cap writes code 1 as a rigid one does). The engine's header
-// says which codes leave a case not solved (KORVA_OUTCOME_UNSOLVED); a case
-// skipped on request counts as neither solved nor not solved.
-struct Outcomes {
-  int cases = 0, casesUnsolved = 0, combs = 0, combsUnsolved = 0;
+// The directory to run in, from the arguments: nullptr for the current one.
+// Help, version and usage errors end the host here, with the code in exit.
+struct Arguments {
+  const char* dir = nullptr;
+  bool done = false;  // the host has answered already
+  int exit = 0;
 };
 
-Outcomes outcomesOf(const std::string& name) {
-  Outcomes o;
-  std::ifstream in(name);
-  int* unsolved = nullptr;
-  bool afterTotal = false;
-  int code = 0;
-  const auto close = [&] {
-    if (unsolved && afterTotal && KORVA_OUTCOME_UNSOLVED(code)) ++*unsolved;
-  };
-  // The engine writes a few lines per case; a file beyond this is not its.
-  constexpr std::size_t kMost = std::size_t{64} << 20;
-  std::size_t taken = 0;
-  for (std::string l; taken < kMost && std::getline(in, l); taken += l.size() + 1) {
-    const bool caseHead = l.rfind("LOAD CASE : ", 0) == 0;
-    if (caseHead || l.rfind("LOAD COMB. : ", 0) == 0 || l.rfind("LOAD CASE ENV", 0) == 0 ||
-        l.rfind("LOAD COMB. ENV", 0) == 0) {
-      close();
-      unsolved = nullptr;
-      if (l.find("ENV") == std::string::npos) {
-        ++(caseHead ? o.cases : o.combs);
-        unsolved = caseHead ? &o.casesUnsolved : &o.combsUnsolved;
-      }
-      afterTotal = false;
-      code = 0;
-    } else if (l.find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) {
-      afterTotal = true;
-      code = 0;
-    } else if (afterTotal) {
-      int c = 0;
-      if (std::sscanf(l.c_str(), "%d", &c) == 1) code = c;
+Arguments parseArguments(int argc, char** argv) {
+  Arguments args;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--help" || a == "-h") {
+      printHelp();
+      args.done = true;
+      return args;
     }
+    if (a == "--version") {
+      std::printf("korva %s\n", KORVA_VERSION_STRING);
+      args.done = true;
+      return args;
+    }
+    args.done = true;
+    if (a.size() > 1 && a[0] == '-') {
+      args.exit = usageError("unknown option ", argv[k]);
+      return args;
+    }
+    if (args.dir) {
+      args.exit = usageError("more than one directory: ", argv[k]);
+      return args;
+    }
+    args.done = false;
+    args.dir = argv[k];
   }
-  close();
-  return o;
+  return args;
 }
 
-// "; 1 of 2 load cases and 1 of 1 load combinations not solved", or "" when
-// every one that was analysed was solved.
-std::string unsolvedText(const Outcomes& o) {
-  std::string t;
-  if (o.casesUnsolved > 0)
-    t = std::to_string(o.casesUnsolved) + " of " + std::to_string(o.cases) + " load cases";
-  if (o.combsUnsolved > 0)
-    t += (t.empty() ? "" : " and ") + std::to_string(o.combsUnsolved) + " of " +
-         std::to_string(o.combs) + " load combinations";
-  return t.empty() ? t : "; " + t + " not solved";
+// What the host knows of the run before it starts: the lines of Names.dat,
+// the runtime file's name and state (to tell whether the run wrote it), and
+// that name as the user reaches it. Prepared before the run, so that the host
+// can name the runtime file when the run leaves it no storage to read it.
+struct RunFiles {
+  std::vector<std::string> names;
+  std::string rt, rtShown;
+  FileState before;
+};
+
+RunFiles prepareRun(const char* dir) {
+  RunFiles f;
+  try {
+    f.names = namesLines();
+    f.rt = lineOf(f.names, 10);
+    f.before = fileState(f.rt);
+    f.rtShown = fromCaller(dir, f.rt);
+  } catch (...) {
+  }
+  return f;
+}
+
+// The run said nothing on success: one line names the report to open first,
+// and the file that tells which case or combination failed (a run completes
+// also when some of them do not converge). On standard output, which holds
+// nothing else, so that a script may take the names from it; standard error
+// is kept for failures and the plate's progress. A case that was not solved
+// leaves the run completed (status 0): the line counts such cases, so that a
+// script need not read the file.
+void reportCompleted(const char* dir, const RunFiles& f) {
+  try {
+    const std::string results = fromCaller(dir, lineOf(f.names, 7));
+    const std::string stat = fromCaller(dir, lineOf(f.names, 11));
+    std::ifstream in(lineOf(f.names, 11));
+    const std::string unsolved = korva_host::unsolvedText(korva_host::outcomesOf(in));
+    if (unsolved.empty())
+      std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s, each case's outcome in %s\n",
+                  results.c_str(), stat.c_str());
+    else
+      std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s%s, see %s\n", results.c_str(),
+                  unsolved.c_str(), stat.c_str());
+  } catch (...) {
+    std::printf("korva: status 0, ANALYSIS COMPLETED\n");
+  }
+}
+
+// A failed run: the status with the lines of the runtime file that explain it,
+// on standard error. A status raised before the runtime file was open
+// (Names.dat missing, short or naming a file that cannot be opened) is
+// explained on standard error, and the runtime file, if one exists, is an
+// earlier run's. A run refused because another process runs in the directory
+// touches no file: the runtime file that changes meanwhile is that other
+// run's.
+void reportFailure(int status, const char* dir, const RunFiles& f) {
+  try {
+    if (status != KORVA_STATUS_DIRECTORY_IN_USE && writtenByRun(f.before, fileState(f.rt))) {
+      // The lines are taken before anything is printed: a process at its
+      // memory limit may find no storage for them, and the reason then
+      // stays on the runtime file instead of an empty quote.
+      const std::vector<std::string> lines = errorLines(f.rt);
+      const std::string file = fromCaller(dir, f.rt);
+      if (lines.empty()) {
+        std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n",
+                     status, file.c_str());
+      } else {
+        std::fprintf(stderr,
+                     "korva: analysis ended with status %d; see the runtime file %s, which "
+                     "says:\n",
+                     status, file.c_str());
+        for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+      }
+    } else {
+      std::fprintf(stderr,
+                   "korva: analysis ended with status %d; see the message above on standard "
+                   "error\n",
+                   status);
+    }
+  } catch (...) {
+    // No storage left to quote the runtime file: the status still comes with
+    // where its reason is written (and, for the engine's own failure, the
+    // reason, which is always the same).
+    const char* reason = status == KORVA_STATUS_ENGINE_FAILURE
+                             ? " (the engine could not go on: out of memory or an internal error)"
+                             : "";
+    if (status != KORVA_STATUS_DIRECTORY_IN_USE && !f.rtShown.empty() &&
+        writtenByRun(f.before, fileState(f.rt)))
+      std::fprintf(stderr, "korva: analysis ended with status %d%s; see the runtime file %s\n",
+                   status, reason, f.rtShown.c_str());
+    else
+      std::fprintf(stderr,
+                   "korva: analysis ended with status %d%s; see the message above on standard "
+                   "error\n",
+                   status, reason);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* dir = nullptr;
-  for (int k = 1; k < argc; ++k) {
-    const std::string a = argv[k];
-    if (a == "--help" || a == "-h") {
-      printHelp();
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("korva %s\n", KORVA_VERSION_STRING);
-      return 0;
-    }
-    if (a.size() > 1 && a[0] == '-') return usageError("unknown option ", argv[k]);
-    if (dir) return usageError("more than one directory: ", argv[k]);
-    dir = argv[k];
-  }
-  if (dir && chdir(dir) != 0) {
+  const Arguments args = parseArguments(argc, argv);
+  if (args.done) return args.exit;
+  if (args.dir && chdir(args.dir) != 0) {
     const std::string why = std::string(": ") + std::strerror(errno);
-    return usageError((std::string("cannot enter ") + dir).c_str(), why.c_str());
+    return usageError((std::string("cannot enter ") + args.dir).c_str(), why.c_str());
   }
   // The host itself may meet the memory limit that ended the run (or finds
   // none left before it): it then names the status alone, never aborts.
-  // The runtime file's name as the user reaches it is made here too, so
-  // that the host can name it when it finds no storage after the run.
-  std::vector<std::string> names;
-  std::string rt, rtShown;
-  FileState before;
-  try {
-    names = namesLines();
-    rt = lineOf(names, 10);
-    before = fileState(rt);
-    rtShown = fromCaller(dir, rt);
-  } catch (...) {
-  }
+  const RunFiles files = prepareRun(args.dir);
   const int status = IKORVA(KORVA_REQUEST_RUN);
-  if (status == KORVA_STATUS_OK) {
-    // The run said nothing on success: one line names the report to open
-    // first, and the file that tells which case or combination failed (a
-    // run completes also when some of them do not converge). On standard
-    // output, which holds nothing else, so that a script may take the names
-    // from it; standard error is kept for failures and the plate's progress.
-    // A case that was not solved leaves the run completed (status 0): the
-    // line counts such cases, so that a script need not read the file.
-    try {
-      const std::string results = fromCaller(dir, lineOf(names, 7));
-      const std::string stat = fromCaller(dir, lineOf(names, 11));
-      const std::string unsolved = unsolvedText(outcomesOf(lineOf(names, 11)));
-      if (unsolved.empty())
-        std::printf(
-            "korva: status 0, ANALYSIS COMPLETED; results in %s, each case's outcome in %s\n",
-            results.c_str(), stat.c_str());
-      else
-        std::printf("korva: status 0, ANALYSIS COMPLETED; results in %s%s, see %s\n",
-                    results.c_str(), unsolved.c_str(), stat.c_str());
-    } catch (...) {
-      std::printf("korva: status 0, ANALYSIS COMPLETED\n");
-    }
-  } else {
-    try {
-      // A status raised before the runtime file was open (Names.dat missing,
-      // short or naming a file that cannot be opened) is explained on
-      // standard error, and the runtime file, if one exists, is an earlier
-      // run's. A run refused because another process runs in the directory
-      // touches no file: the runtime file that changes meanwhile is that
-      // other run's.
-      if (status != KORVA_STATUS_DIRECTORY_IN_USE && writtenByRun(before, fileState(rt))) {
-        // The lines are taken before anything is printed: a process at its
-        // memory limit may find no storage for them, and the reason then
-        // stays on the runtime file instead of an empty quote.
-        const std::vector<std::string> lines = errorLines(rt);
-        const std::string file = fromCaller(dir, rt);
-        if (lines.empty()) {
-          std::fprintf(stderr, "korva: analysis ended with status %d; see the runtime file %s\n",
-                       status, file.c_str());
-        } else {
-          std::fprintf(stderr,
-                       "korva: analysis ended with status %d; see the runtime file %s, which "
-                       "says:\n",
-                       status, file.c_str());
-          for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
-        }
-      } else {
-        std::fprintf(stderr,
-                     "korva: analysis ended with status %d; see the message above on standard "
-                     "error\n",
-                     status);
-      }
-    } catch (...) {
-      // No storage left to quote the runtime file: the status still comes
-      // with where its reason is written (and, for the engine's own failure,
-      // the reason, which is always the same).
-      const char* reason = status == KORVA_STATUS_ENGINE_FAILURE
-                               ? " (the engine could not go on: out of memory or an internal error)"
-                               : "";
-      if (status != KORVA_STATUS_DIRECTORY_IN_USE && !rtShown.empty() &&
-          writtenByRun(before, fileState(rt)))
-        std::fprintf(stderr, "korva: analysis ended with status %d%s; see the runtime file %s\n",
-                     status, reason, rtShown.c_str());
-      else
-        std::fprintf(stderr,
-                     "korva: analysis ended with status %d%s; see the message above on standard "
-                     "error\n",
-                     status, reason);
-    }
-  }
+  if (status == KORVA_STATUS_OK)
+    reportCompleted(args.dir, files);
+  else
+    reportFailure(status, args.dir, files);
   // Exit codes are 8 bits wide: a status that would read as 0 there exits as 1.
   return (status != KORVA_STATUS_OK && status % 256 == 0) ? 1 : status;
 }

@@ -33,6 +33,15 @@ inline double depthSlack(double a, double b, double scale = 0.0) {
 inline bool depthsMeet(double a, double b, double scale = 0.0) {
   return std::fabs(a - b) <= depthSlack(a, b, scale);
 }
+// Two depths as the user typed them (layer tops and bottoms, section ends,
+// ground levels) are one where they lie within a millionth of the larger, or
+// of 1.0 near zero: a deck written by a front end carries unit-conversion
+// and summing noise far above the round-off that depthsMeet allows, and the
+// reader joins such depths before any node is laid.
+inline bool typedDepthsMeet(double a, double b) {
+  return std::fabs(a - b) <= 1.0E-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
 // a lies strictly below b (greater X or distance below the head), by more
 // than round-off.
 inline bool depthBelow(double a, double b, double scale = 0.0) {

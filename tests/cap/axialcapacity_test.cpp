@@ -25,26 +25,15 @@
 #include "support/rundir.h"
 
 using korva::testing::compareGolden;
-using korva::testing::deckPath;
 using korva::testing::editDeck;
 using korva::testing::exampleDeck;
-using korva::testing::fileText;
 using korva::testing::maskRunStamps;
+using korva::testing::onThreads;
 using korva::testing::RunReports;
 using korva::testing::runWhole;
+using korva::testing::testDeck;
 
 namespace {
-
-std::string deck(const char* name) { return fileText(deckPath("cap", name)); }
-
-// The deck with every case run on the given number of threads.
-std::string onThreads(std::string text, int threads) {
-  const std::string from = "0 0 0 1 100 100 100\n";
-  const std::string to = "0 0 " + std::to_string(threads) + " 1 100 100 100\n";
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 // The last coded line of case n in the computation status file.
 std::string caseStatus(const std::string& stat, int n) {
@@ -61,7 +50,7 @@ std::string caseStatus(const std::string& stat, int n) {
 }  // namespace
 
 TEST(AxialCapacity, BatteredGroupPastItsCapacityStopsAtTheLastLoadItCarries) {
-  const RunReports r = runWhole(deck("battered_group.dat"), "axcap3d");
+  const RunReports r = runWhole(testDeck("cap", "battered_group.dat"), "axcap3d");
   ASSERT_EQ(r.status, 0) << r["run"];
   EXPECT_EQ(caseStatus(r["stat"], 1), "    1 ANALYSIS COMPLETED\n");
   const std::string partial = caseStatus(r["stat"], 2);
@@ -82,14 +71,15 @@ TEST(AxialCapacity, BatteredGroupPastItsCapacityStopsAtTheLastLoadItCarries) {
     compareGolden(maskRunStamps(r[report]), "cap", std::string("battered_group.") + report);
 
   // The reports do not depend on the thread count.
-  const RunReports one = runWhole(onThreads(deck("battered_group.dat"), 1), "axcap3d_1");
-  const RunReports eight = runWhole(onThreads(deck("battered_group.dat"), 8), "axcap3d_8");
+  const RunReports one = runWhole(onThreads(testDeck("cap", "battered_group.dat"), 1), "axcap3d_1");
+  const RunReports eight =
+      runWhole(onThreads(testDeck("cap", "battered_group.dat"), 8), "axcap3d_8");
   for (const char* report : {"out", "stat", "sum"})
     EXPECT_EQ(maskRunStamps(one[report]), maskRunStamps(eight[report])) << report;
 }
 
 TEST(AxialCapacity, PlaneBatteredGroupPastItsCapacityStopsAtTheLastLoadItCarries) {
-  const RunReports r = runWhole(deck("battered_plane.dat"), "axcap2d");
+  const RunReports r = runWhole(testDeck("cap", "battered_plane.dat"), "axcap2d");
   ASSERT_EQ(r.status, 0) << r["run"];
   EXPECT_EQ(caseStatus(r["stat"], 1), "    1 ANALYSIS COMPLETED\n");
   const std::string partial = caseStatus(r["stat"], 2);
@@ -107,7 +97,7 @@ TEST(AxialCapacity, PlaneBatteredGroupPastItsCapacityStopsAtTheLastLoadItCarries
 // step (movements of the order of 1E31 m, twists far past the torque curve)
 // say that they belong to it and describe no printed result.
 TEST(AxialCapacity, VerticalGroupPastItsCapacityNamesThePilesOfTheStepThatDidNotConverge) {
-  std::string text = deck("battered_group.dat");
+  std::string text = testDeck("cap", "battered_group.dat");
   for (std::size_t at = text.find(" 75.9638 "); at != std::string::npos;
        at = text.find(" 75.9638 ", at))
     text.replace(at, 9, " 90.0 ");
@@ -145,7 +135,7 @@ TEST(AxialCapacity, VerticalGroupPastItsCapacityNamesThePilesOfTheStepThatDidNot
 // capacity of the group, and the words name only the piles that carry
 // axial load (the middle row, piles 5 to 8, given FACTAX 0).
 TEST(AxialCapacity, RowsWithoutAxialFactorAreNotNamed) {
-  std::string text = deck("battered_group.dat");
+  std::string text = testDeck("cap", "battered_group.dat");
   const std::string factors = "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 ";
   for (std::size_t at = text.find(factors); at != std::string::npos; at = text.find(factors, at))
     text.replace(at, factors.size(), "0.0 0.0 1.0 1.0 1.0 1.0 0.0\n0.0 0.0 ");
@@ -203,7 +193,7 @@ const char* const kNoTensionCurve =
 // the four piles of the space example at 1,500 kN with 4,000 kN-m about Z,
 // which lifts the two at Y = +1.2 m.
 TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
-  std::string plane = deck("battered_plane.dat");
+  std::string plane = testDeck("cap", "battered_plane.dat");
   plane = editDeck(plane, "2 2 0 0 0 0 0 0", "2 2 0 0 0 1 0 0");
   plane = replaceAll(plane, "2 4 1 0 0 0\n", "2 4 1 0 1 0\n");
   plane = replaceAll(plane, "14.0362", "0.0");

@@ -15,6 +15,7 @@
 #include "model/envelope.h"
 #include "support/rundir.h"
 #include "support/space_deck.h"
+#include "support/textfile.h"
 
 using namespace korva;
 using korvatest::SpaceCase;
@@ -28,11 +29,7 @@ Reports runDeck(const SpaceDeck& deck, const std::string& tag) {
   return korva::testing::runWhole(deck.text(), "est3d_" + tag);
 }
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> v;

@@ -29,6 +29,7 @@
 #include "support/golden.h"
 #include "support/rundir.h"
 #include "support/space_deck.h"
+#include "support/textfile.h"
 
 using korva::testing::RunDir;
 
@@ -71,11 +72,7 @@ Reports runInput(const std::string& input, const std::string& tag, const char* s
   return r;
 }
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 // The example's two pile rows replaced by four rows.
 std::string fourRows() {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <initializer_list>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "host/outcomes.h"
 #include "korva/korva.h"
 #include "support/rundir.h"
 
@@ -190,6 +192,54 @@ TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
   EXPECT_EQ(res.out,
             "korva: status 0, ANALYSIS COMPLETED; results in job.out; 1 of 1 load cases "
             "not solved, see job.stat\n");
+}
+
+// The host's count of the computation status file, line by line: each
+// outcome code after a case's total-load line, including those no deck of the
+// run tests reaches (7, a singular cap; 8, a solution that is not finite);
+// lines before the total-load line (estimation points) and the envelopes'
+// lines count for nothing; a case skipped on request counts as neither.
+TEST(Host, StatusFileCountOfEveryOutcomeCode) {
+  const auto caseOf = [](const char* head, const char* line) {
+    return std::string(head) + "\n      ANALYSIS DUE TO TOTAL LOAD\n" + line + "\n";
+  };
+  const char* kCase = "LOAD CASE :     1";
+  const char* kComb = "LOAD COMB. :     1";
+  const struct {
+    std::string text;
+    int cases, casesUnsolved, combs, combsUnsolved;
+  } rows[] = {
+      {caseOf(kCase, "    1 ANALYSIS COMPLETED"), 1, 0, 0, 0},
+      {caseOf(kCase, "    2 SOLUTION AT    87.50 % OF THE TOTAL LOAD"), 1, 1, 0, 0},
+      {caseOf(kCase, "    3 NO CONVERGENCE ON PILE CAP"), 1, 1, 0, 0},
+      {caseOf(kCase, "    6 NO CONVERGENCE ON PILES   "), 1, 1, 0, 0},
+      {caseOf(kCase, "    7 SINGULAR STIFFNESS MATRIX "), 1, 1, 0, 0},
+      {caseOf(kCase, "    8 NON-FINITE SOLUTION       "), 1, 1, 0, 0},
+      {caseOf(kComb, "    8 NON-FINITE SOLUTION       "), 0, 0, 1, 1},
+      {caseOf(kCase, "    10 ANALYSIS COMPLETED"), 1, 0, 0, 0},
+      // Skipped on request: no total-load line.
+      {std::string(kCase) + "\n       ANALYSIS TO NOT RUN   \n     9 ANALYSIS NOT PERFORMED\n", 1,
+       0, 0, 0},
+      // A failed estimation point before a solved total load.
+      {std::string(kCase) + "\n    3 NO CONVERGENCE ON PILE CAP\n" +
+           caseOf("", "    1 ANALYSIS COMPLETED").substr(1),
+       1, 0, 0, 0},
+      // An envelope's line after an unsolved case neither counts nor clears it.
+      {caseOf(kCase, "    8 NON-FINITE SOLUTION       ") +
+           "LOAD CASE ENV :     1\n    1 CALCULATED AND PRINTED\n",
+       1, 1, 0, 0},
+  };
+  for (const auto& r : rows) {
+    std::istringstream in(r.text);
+    const korva_host::Outcomes o = korva_host::outcomesOf(in);
+    EXPECT_EQ(o.cases, r.cases) << r.text;
+    EXPECT_EQ(o.casesUnsolved, r.casesUnsolved) << r.text;
+    EXPECT_EQ(o.combs, r.combs) << r.text;
+    EXPECT_EQ(o.combsUnsolved, r.combsUnsolved) << r.text;
+  }
+  EXPECT_EQ(korva_host::unsolvedText({2, 1, 1, 1}),
+            "; 1 of 2 load cases and 1 of 1 load combinations not solved");
+  EXPECT_EQ(korva_host::unsolvedText({2, 0, 1, 0}), "");
 }
 
 // A wrong call of the host itself runs no analysis and exits with a code

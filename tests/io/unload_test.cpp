@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <string>
 
+#include "support/example_deck.h"
 #include "support/golden.h"
 #include "support/rundir.h"
 
@@ -21,9 +21,7 @@ using korva::testing::RunDir;
 
 // The example plane deck with every load case asking for `threads`.
 std::string planeDeck(int threads) {
-  std::string deck = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
-  return std::regex_replace(deck, std::regex("\n0 0 0 1 100 100 100\n"),
-                            "\n0 0 " + std::to_string(threads) + " 1 100 100 100\n");
+  return korva::testing::onThreads(korva::testing::exampleDeck("plane"), threads);
 }
 
 // One run through the entry point of the loaded library: its status and its

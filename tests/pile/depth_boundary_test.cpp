@@ -68,11 +68,7 @@ std::string capLateral(const std::string& out) {
   return std::regex_search(out, m, re) ? m[2].str() : "";
 }
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 const char* const kMomentCurvature =
     "* MOMENT-CURVATURE SETS\n1\n1 1\n0.0\n0 3\n0.0 0.0\n%M 0.001\n5.0E7 0.01\n";

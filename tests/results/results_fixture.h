@@ -23,6 +23,7 @@
 #include "pile/fvec2d.h"
 #include "results/envewr2d.h"
 #include "support/rundir.h"
+#include "support/textfile.h"
 
 namespace korvatest {
 
@@ -49,12 +50,7 @@ struct ResultFiles {
   }
 };
 
-// Occurrences of what in text.
-inline int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 // Lines of a text, without their line ends.
 inline std::vector<std::string> linesOf(const std::string& text) {
@@ -82,6 +78,25 @@ inline void setUpTwoPiles() {
     for (int q = 1; q <= NQUANT; ++q) LCPRINT(c, q) = 1;
   for (int q = 1; q <= NQUANT; ++q) IPENVC(q) = IPENVM(q) = 1;
   NTHUSE(1) = NTHUSE(2) = 1;
+}
+
+// Stored results of one plane pile of twenty increments, whose pile-axes
+// stress column (PTOP 20, ENVTOP2 7) differs from the structural one, so that
+// a row taking the wrong copy shows; the minimum store holds other values
+// than PTOP: -k in the structural set, -10 k in the pile-axes set.
+inline void storePlanePile() {
+  using namespace korva;
+  setUpTwoPiles();
+  NPILES = 1;
+  sizePileTables(NPILES);
+  HINC(1) = 20.0;
+  const double top[26] = {-987.61, 0.0, 1.5E-3, 1.0E5, -2.0E4, 3.0E6,  4.5E4, 0,     0,      0,
+                          0,       0,   0,      0.25,  -0.5,   2.0E-3, 7.0E3, 8.0E2, -9.0E5, 99.0};
+  for (int c = 1; c <= 26; ++c) PTOP(1, c) = top[c - 1];
+  for (int c = 1; c <= 7; ++c) {
+    ENVMIN.ENVTOP1(1, c) = -c;
+    ENVMIN.ENVTOP2(1, c) = -10.0 * c;
+  }
 }
 
 // The print pass and case tables of load case icase at cap displacement u,

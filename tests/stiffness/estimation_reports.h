@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/textfile.h"
+
 namespace korvatest {
 
 using Mat = std::vector<std::vector<double>>;
@@ -35,11 +37,7 @@ inline size_t find(const std::vector<std::string>& v, const std::string& what, i
   return v.size();
 }
 
-inline int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 // The n x n matrix of the results data rows after the diagonal row at line
 // i: the rows (5X,I5,2X), each value in 18 columns.

@@ -24,6 +24,7 @@
 #include "stiffness/stftab.h"
 #include "support/golden.h"
 #include "support/scratch.h"
+#include "support/textfile.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ struct Files {
   std::string work(const char* f) const { return korva::testing::fileText(dir.path + "/" + f); }
 };
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 // Flexibility F(i, j) of a 3-D cap at level L: a symmetric matrix whose
 // inverse is known, K = F^-1.

@@ -11,6 +11,7 @@
 #include "model/working.h"
 #include "support/rundir.h"
 #include "support/space_deck.h"
+#include "support/textfile.h"
 
 extern "C" int IKORVA(int code);
 
@@ -46,11 +47,7 @@ inline SpaceReports runDeck(const SpaceDeck& deck, const std::string& tag) {
 inline double capU(int k) { return korva::ENVMAX.ENVCAPD(k); }
 inline double capLoad(int k) { return korva::ENVMAX.ENVCAPL(k); }
 
-inline int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using korva::testing::count;
 
 // Force at the cap origin of the head forces of every pile (PTOP, global
 // axes), each carried from its head: forces summed, moments gaining the head

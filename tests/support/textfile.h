@@ -34,4 +34,11 @@ inline std::string readText(const std::string& path, std::size_t most = kReadLim
   return text;
 }
 
+// Occurrences of what in text, overlapping ones too.
+inline int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
 }  // namespace korva::testing
