@@ -174,14 +174,24 @@ void addChildren(const Plan& p, const Factor& fa, int s, const Front& fr, Work& 
     const int* crows = f.rows.data() + f.rowPtr[ch] + cncol;
     const int mc = static_cast<int>(f.rowPtr[ch + 1] - f.rowPtr[ch]) - cncol;
     for (int q = 0; q < mc; ++q) w.rel[q] = w.pos[crows[q]];
-    for (int cb = 0; cb < mc; ++cb) {
+    // Column cb of the child's update (from its diagonal, row cb, on) into
+    // column rel[cb] of the block ...
+    int cb = 0;
+    const double* uc = Uc;  // from row 0 of column cb
+    for (; cb < mc && w.rel[cb] < fr.ncol; uc += mc - ++cb) {
       const int rb = w.rel[cb];
       if (rb < d0 || rb >= d1) continue;
-      // Column cb of the child's update from its diagonal (row cb) on, into
-      // column rb of the front from its diagonal (row rb) on.
-      const double* uc = Uc + updateAt(mc, cb) - cb;
-      double* dst = rb < fr.ncol ? fr.Lb + rb * nrow + rb : fr.U + updateAt(m, rb - fr.ncol);
-      for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca] - rb] += uc[ca];
+      double* dst = fr.Lb + rb * nrow;
+      for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca]] += uc[ca];
+    }
+    // ... or of U, its rows then counted from U's first (U keeps column rb
+    // from row rb on).
+    for (int q = cb; q < mc; ++q) w.rel[q] -= fr.ncol;
+    for (; cb < mc; uc += mc - ++cb) {
+      const int rb = w.rel[cb];
+      if (rb + fr.ncol < d0 || rb + fr.ncol >= d1) continue;
+      double* dst = fr.U + updateAt(m, rb) - rb;
+      for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca]] += uc[ca];
     }
   }
 }
