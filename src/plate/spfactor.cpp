@@ -38,7 +38,8 @@ bool onTeam(const Plan& p) {
 
 // A front of the factor: its block Lb (nrow rows, ncol own columns, column
 // after column), its pivots D with the scales S they are tested against,
-// and its update part U (m x m, m = nrow - ncol).
+// and its update part U (m = nrow - ncol rows, the lower triangle kept as
+// updateAt, spplan.h, lays it out).
 struct Front {
   double* Lb;
   double* D;
@@ -141,7 +142,7 @@ void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1
 void updatePart(const Front& fr, int c, Work& w) {
   const std::size_t nrow = static_cast<std::size_t>(fr.nrow), m = static_cast<std::size_t>(fr.m);
   const int ncol = fr.ncol;
-  double* a = fr.U + c * m + c;
+  double* a = fr.U + updateAt(m, c);
   for (int q = 0; q < ncol; ++q) {
     const double* col = fr.Lb + q * nrow + ncol;
     w.src[q] = col + c;
@@ -154,7 +155,7 @@ void updatePart(const Front& fr, int c, Work& w) {
   for (int q = 0; q < ncol; ++q) w.g[q] = fr.D[q] * w.src[q][1];
   updateColumn(a, 1, ColumnPointers{w.src.data()}, w.f.data(), ncol);
   for (int q = 0; q < ncol; ++q) ++w.src[q];
-  updateColumnPair(a + 1, a + m + 1, fr.m - c - 1, ColumnPointers{w.src.data()}, w.f.data(),
+  updateColumnPair(a + 1, a + (m - c), fr.m - c - 1, ColumnPointers{w.src.data()}, w.f.data(),
                    w.g.data(), ncol);
 }
 
@@ -173,11 +174,23 @@ void addChildren(const Plan& p, const Factor& fa, int s, const Front& fr, Work& 
     const int* crows = f.rows.data() + f.rowPtr[ch] + cncol;
     const int mc = static_cast<int>(f.rowPtr[ch + 1] - f.rowPtr[ch]) - cncol;
     for (int q = 0; q < mc; ++q) w.rel[q] = w.pos[crows[q]];
-    for (int cb = 0; cb < mc; ++cb) {
+    // Column cb of the child's update (from its diagonal, row cb, on) into
+    // column rel[cb] of the block ...
+    int cb = 0;
+    const double* uc = Uc;  // from row 0 of column cb
+    for (; cb < mc && w.rel[cb] < fr.ncol; uc += mc - ++cb) {
       const int rb = w.rel[cb];
       if (rb < d0 || rb >= d1) continue;
-      const double* uc = Uc + static_cast<std::size_t>(cb) * mc;
-      double* dst = rb < fr.ncol ? fr.Lb + rb * nrow : fr.U + (rb - fr.ncol) * m - fr.ncol;
+      double* dst = fr.Lb + rb * nrow;
+      for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca]] += uc[ca];
+    }
+    // ... or of U, its rows then counted from U's first (U keeps column rb
+    // from row rb on).
+    for (int q = cb; q < mc; ++q) w.rel[q] -= fr.ncol;
+    for (; cb < mc; uc += mc - ++cb) {
+      const int rb = w.rel[cb];
+      if (rb + fr.ncol < d0 || rb + fr.ncol >= d1) continue;
+      double* dst = fr.U + updateAt(m, rb) - rb;
       for (int ca = cb; ca < mc; ++ca) dst[w.rel[ca]] += uc[ca];
     }
   }
@@ -216,26 +229,26 @@ void addTopElements(const Plan& p, Factor& fa, int k, int a, int b, const double
 }
 
 // Factorises front s whole on one thread, its element entries added: its
-// update cleared, its children's updates added, its own columns, its
-// update, which goes on the stack. False at a pivot that is zero or not
-// finite.
+// update (where fr.U is) cleared, its children's updates added, its own
+// columns, its update. False at a pivot that is zero or not finite.
 bool factorWhole(const Plan& p, Factor& fa, int s, const Front& fr, Work& w) {
-  std::fill(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, 0.0);
+  std::fill(fr.U, fr.U + updateAt(fr.m, fr.m), 0.0);
   addChildren(p, fa, s, fr, w, 0, fr.nrow);
   if (!leftColumns(fr, 0, fr.ncol, fr.nrow, w)) return false;
   for (int c = 0; c < fr.m; c += 2) updatePart(fr, c, w);
-  std::copy(fr.U, fr.U + static_cast<std::size_t>(fr.m) * fr.m, fa.stack.data() + p.stack.updAt[s]);
   return true;
 }
 
-// Factorises the fronts of task t on one thread; false at a pivot that is
-// zero or not finite.
+// Factorises the fronts of task t on one thread, each building its update
+// where it waits on the task's stacks (StackLayout); false at a pivot that
+// is zero or not finite.
 bool factorTask(const Plan& p, Factor& fa, int t, const double* estif, Work& w) {
   const FrontTable& f = p.fronts;
   const TaskList& tl = p.tasks;
   addElements(p, fa, t, f.lOff[tl.taskFirst[t]], f.lOff[tl.taskRoot[t] + 1], estif);
   for (int s = tl.taskFirst[t]; s <= tl.taskRoot[t]; ++s)
-    if (!factorWhole(p, fa, s, frontOf(p, fa, s, w.update.data()), w)) return false;
+    if (!factorWhole(p, fa, s, frontOf(p, fa, s, fa.stack.data() + p.stack.updAt[s]), w))
+      return false;
   return true;
 }
 
@@ -282,7 +295,7 @@ bool topStep(const Plan& p, Factor& fa, const Step& st, const double* estif, Wor
       // cleared; then the children's updates.
       addTopElements(p, fa, st.k, std::min(st.a, fr.ncol), std::min(st.b, fr.ncol), estif);
       const std::size_t c0 = std::max(st.a - fr.ncol, 0), c1 = std::max(st.b - fr.ncol, 0);
-      std::fill(fr.U + c0 * m, fr.U + c1 * m, 0.0);
+      std::fill(fr.U + updateAt(m, c0), fr.U + updateAt(m, c1), 0.0);
       addChildren(p, fa, s, fr, w, st.a, st.b);
       return true;
     }
@@ -299,9 +312,11 @@ bool topStep(const Plan& p, Factor& fa, const Step& st, const double* estif, Wor
     case StepKind::Update:
       for (int c = st.a; c < st.b; c += 2) updatePart(fr, c, w);
       return true;
-    case StepKind::Store:
-      std::copy(fr.U + st.a * m, fr.U + st.b * m, fa.stack.data() + p.stack.updAt[s] + st.a * m);
+    case StepKind::Store: {
+      const std::size_t from = updateAt(m, st.a), to = updateAt(m, st.b);
+      std::copy(fr.U + from, fr.U + to, fa.stack.data() + p.stack.updAt[s] + from);
       return true;
+    }
     case StepKind::Children:
     case StepKind::Task:
       return true;
@@ -338,7 +353,6 @@ void readyWork(const Plan& p, Factor& fa) {
   fa.ws.resize(nthr);
   for (Work& w : fa.ws) {
     if (w.pos.size() > 0) continue;
-    w.update.take(p.stack.taskUpdate);
     w.f.take(p.fronts.widest);
     w.g.take(p.fronts.widest);
     w.src.take(p.fronts.widest);
@@ -420,6 +434,7 @@ bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF) {
       const Front fr = frontOf(p, fa, s, fa.U.data());
       addTopElements(p, fa, static_cast<int>(k), 0, fr.ncol, ESTIF.data());
       if (!factorWhole(p, fa, s, fr, w)) return false;
+      std::copy(fr.U, fr.U + updateAt(fr.m, fr.m), fa.stack.data() + p.stack.updAt[s]);
     }
     return true;
   }

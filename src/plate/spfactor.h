@@ -43,7 +43,7 @@ struct Store {
 
 // Work storage of one thread.
 struct Work {
-  Store<double> update, f, g;
+  Store<double> f, g;
   Store<const double*> src;
   Store<int> pos, rel;  // place of a column in the front, of a child's row
 };
@@ -56,7 +56,7 @@ struct Factor {
   std::vector<double> D;  // per column: its pivot
   std::vector<double>
       scale;              // per column: the scale its pivot is tested against (set by the caller)
-  std::vector<double> U;  // the update of the top front under way
+  std::vector<double> U;  // the update of the top front under way (updateAt)
   std::vector<double> F;  // D times the entries of a block's columns, kBlock columns
   std::vector<double> y;  // per column: the right-hand side, then the solution
   std::vector<Work> ws;   // per thread

@@ -73,29 +73,33 @@ std::vector<int> taskRoots(const FrontTable& f, const TreeWork& w, std::vector<c
   return roots;
 }
 
-// The stack of the fronts FRONTS, in that order, from place AT on: where
-// each front's update waits (updAt) and the largest updates; returns the
-// most the stack holds at once.
+// The stacks of the fronts FRONTS, in that order, from place AT on: NSTACK
+// of them (1, or 2 by the parity of the fronts' depths DEPTH in the tree)
+// one after the other, where each front's update waits (updAt) and the
+// largest update of a top front; returns the places they take.
 std::size_t stackOf(const FrontTable& f, const TaskList& t, const std::vector<int>& fronts,
-                    std::size_t at, StackLayout& st) {
-  std::vector<std::size_t> sizes;
-  std::size_t now = 0, peak = 0;
+                    const std::vector<int>& depth, int nstack, std::size_t at, StackLayout& st) {
+  std::vector<std::size_t> sizes[2];
+  std::size_t now[2] = {0, 0}, peak[2] = {0, 0};
   for (int s : fronts) {
-    for (int k = f.kidPtr[s]; k < f.kidPtr[s + 1]; ++k)
-      if (t.taskOf[f.kids[k]] == t.taskOf[s]) {
-        now -= sizes.back();
-        sizes.pop_back();
-      }
-    st.updAt[s] = at + now;
+    for (int k = f.kidPtr[s]; k < f.kidPtr[s + 1]; ++k) {
+      const int ch = f.kids[k];
+      if (t.taskOf[ch] != t.taskOf[s]) continue;
+      const int q = depth[ch] % nstack;
+      now[q] -= sizes[q].back();
+      sizes[q].pop_back();
+    }
+    const int q = depth[s] % nstack;
+    st.updAt[s] = now[q];
     const std::size_t nrow = f.rowPtr[s + 1] - f.rowPtr[s];
-    const std::size_t m = nrow - (f.first[s + 1] - f.first[s]);
-    std::size_t& most = t.taskOf[s] < 0 ? st.topUpdate : st.taskUpdate;
-    most = std::max(most, m * m);
-    sizes.push_back(m * m);
-    now += m * m;
-    peak = std::max(peak, now);
+    const std::size_t m = nrow - (f.first[s + 1] - f.first[s]), size = updateAt(m, m);
+    if (t.taskOf[s] < 0) st.topUpdate = std::max(st.topUpdate, size);
+    sizes[q].push_back(size);
+    now[q] += size;
+    peak[q] = std::max(peak[q], now[q]);
   }
-  return peak;
+  for (int s : fronts) st.updAt[s] += at + (depth[s] % nstack == 1 ? peak[0] : 0);
+  return peak[0] + peak[1];
 }
 
 // The steps of top front k (front s) onto STEPS; returns their count.
@@ -314,13 +318,17 @@ TaskList taskList(const FrontTable& f, const TreeWork& w) {
 StackLayout stackLayout(const FrontTable& f, const TaskList& t) {
   StackLayout st;
   st.updAt.assign(f.nsup, 0);
+  // A parent comes after its children.
+  std::vector<int> depth(f.nsup, 0);
+  for (int s = f.nsup - 1; s >= 0; --s)
+    if (f.parent[s] >= 0) depth[s] = depth[f.parent[s]] + 1;
   std::vector<int> fronts;
   for (int k = 0; k < t.ntask; ++k) {
     fronts.clear();
     for (int s = t.taskFirst[k]; s <= t.taskRoot[k]; ++s) fronts.push_back(s);
-    st.size += stackOf(f, t, fronts, st.size, st);
+    st.size += stackOf(f, t, fronts, depth, 2, st.size, st);
   }
-  st.size += stackOf(f, t, t.top, st.size, st);
+  st.size += stackOf(f, t, t.top, depth, 1, st.size, st);
   return st;
 }
 

@@ -125,18 +125,26 @@ struct TaskList {
 // the mesh alone, not on the thread count.
 TaskList taskList(const FrontTable& f, const TreeWork& w);
 
-// The stacks of the fronts' updates (an update of a front of m rows below
-// its own columns: m x m values): every task's, then the top fronts'.
+// The update of a front of m rows below its own columns is symmetric: it is
+// kept as its lower triangle, column after column, each column from its
+// diagonal down. Column c (from 0) starts at updateAt(m, c); the update
+// holds updateAt(m, m) = m (m + 1) / 2 values.
+constexpr std::size_t updateAt(std::size_t m, std::size_t c) { return c * (2 * m + 1 - c) / 2; }
+
+// The stacks of the fronts' updates: every task's, then the top fronts'.
 struct StackLayout {
   std::vector<std::size_t> updAt;  // per front: where its update waits
-  std::size_t taskUpdate = 0;      // largest update of a front of a task
   std::size_t topUpdate = 0;       // largest update of a top front
   std::size_t size = 0;            // the stacks together
 };
 
-// A front's update goes on its stack where its first child's started (the
-// children's are used up by then), else on top of the stack; the root of a
-// task leaves its update at the start of the task's stack.
+// A front of a task builds its update where it waits, so that it is never
+// copied: a task keeps two stacks, one for the fronts at an even depth of
+// the tree and one for those at an odd depth, and a front's update goes on
+// top of its own stack while its children's, on the other, are added into
+// it. A top front builds its update apart (its columns are shared out among
+// the threads) and puts it on the top fronts' stack where its first child's
+// started (the children's are used up by then), else on top of the stack.
 StackLayout stackLayout(const FrontTable& f, const TaskList& t);
 
 // A step of the factorisation: a whole task, or a part of a top front

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -277,6 +279,20 @@ inline double relDiff(const std::vector<double>& a, const std::vector<double>& b
     s = std::max(s, std::fabs(b[i]));
   }
   return s > 0.0 ? d / s : d;
+}
+
+// The bits of the values V as one 64-bit FNV-1a hash: a fingerprint that
+// keeps a result of a solver bit for bit where storing it whole would not
+// fit in a test (any change of any value changes it but for a chance of
+// 2^-64).
+inline std::uint64_t bitHash(const double* v, std::size_t n,
+                             std::uint64_t h = 14695981039346656037ull) {
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char b[sizeof(double)];
+    std::memcpy(b, v + i, sizeof(double));
+    for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
 }
 
 // Restraints of a simply supported rectangle [0, A] x [0, B] ("hard"

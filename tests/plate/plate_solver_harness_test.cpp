@@ -20,12 +20,15 @@
 // where nothing is restrained) exactly; its inputs untouched; then a new
 // matrix, load and prescribed values on the same mesh with the kept plan
 // (or equation store), bit for bit as a fresh solve of it; and the sparse
-// solve bit for bit the same at one and at eight threads.
+// solve bit for bit the same at one and at eight threads, and bit for bit
+// the results it gave before its update storage was reworked (kSparsePrints).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -388,10 +391,37 @@ bool sameBits(const std::vector<double>& x, const std::vector<double>& y) {
   return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
 }
 
+// Fingerprints (bitHash) of the sparse solve's results, case by case in
+// the order of the harness: both systems' displacements and reactions, as
+// the factorisation gave them when it still cleared and copied whole m x m
+// update matrices. Reworking how the fronts keep their updates must change
+// no operation and no order of them: the factor, and so every result, stays
+// bit for bit.
+const std::uint64_t kSparsePrints[] = {
+    0x734533e5dd16bbd6ull, 0x8d09f215565a1319ull, 0x2dccc480880d38f1ull, 0x45fb4c75170579d3ull,
+    0xf0b69efc869ef966ull, 0xd24018fa94fe8a7dull, 0xc8538d35fe537fd6ull, 0xb8d4fc5b186c0207ull,
+    0x545be4afdfa7b9adull, 0xbac82d10579c1071ull, 0x81be47a507ba5565ull, 0x2cf1fbb573a7b81cull,
+    0xa4d1391eda85c511ull, 0x29e6cde2f86f2705ull, 0x116af7eaba5a3ef3ull, 0x5f4569653fad2e8cull,
+    0x1edd8fbdc78b33e0ull, 0x565d77865960421ull,  0x10abca5991d7db8dull, 0x6dfa33d375c4460dull,
+    0x35e01ecfc23a4806ull, 0x65cbe7510c0af340ull, 0x63cb53cf297aca75ull, 0xa7a43a81e6ba60faull,
+    0x75524c78cb67d22aull, 0xf969f87988c35af0ull, 0x3030b84e1a35a3a6ull, 0x12e07c7c03663e75ull,
+    0xc5dc27a4699907b0ull, 0x1e293400c2400d3dull, 0x2358ffd12547b5ceull, 0xc188d82fdfa3dac9ull,
+    0xfb782f6373567a8bull, 0x7f9287204bf46764ull,
+};
+
+std::uint64_t sparsePrint(const Result& a, const Result& b) {
+  std::uint64_t h = bitHash(a.dsdis.data(), a.dsdis.size());
+  h = bitHash(a.treac.data(), a.treac.size(), h);
+  h = bitHash(b.dsdis.data(), b.dsdis.size(), h);
+  return bitHash(b.treac.data(), b.treac.size(), h);
+}
+
 TEST(PlateSolverHarness, BothSolversMatchTheDenseEliminationOnEveryCase) {
   std::vector<HarnessCase> cases = namedCases();
   for (const HarnessCase& c : randomCases(10)) cases.push_back(c);
-  for (const HarnessCase& c : cases) {
+  ASSERT_EQ(std::size(kSparsePrints), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const HarnessCase& c = cases[i];
     SCOPED_TRACE(c.name);
     System probe = build(c);
     const Reference refA = reference(probe);
@@ -421,6 +451,8 @@ TEST(PlateSolverHarness, BothSolversMatchTheDenseEliminationOnEveryCase) {
                 sameBits(sparseA[0].treac, sparseA[1].treac) &&
                 sameBits(sparseB[0].dsdis, sparseB[1].dsdis))
         << "the sparse solve differs at one and at eight threads";
+    EXPECT_EQ(sparsePrint(sparseA[0], sparseB[0]), kSparsePrints[i])
+        << "the sparse solve's results moved: " << std::hex << sparsePrint(sparseA[0], sparseB[0]);
   }
 }
 

@@ -2,7 +2,8 @@
 // the worker that takes the first step after the calling thread's is held
 // there until another thread has spun out its wait for that step and is
 // about to sleep; the steps that need it wait asleep and are woken when it
-// is done, and the factor is that of one thread bit for bit.
+// is done, and the factor is that of one thread bit for bit, and bit for bit
+// the factor the factorisation gave before its update storage was reworked.
 #include "plate/spfactor.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -96,6 +98,11 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorBitForBit) {
   NTHREQ = 1;
   ASSERT_TRUE(factorise(p, fa, a.ESTIF));
   const std::vector<double> L1(fa.L.data(), fa.L.data() + fa.L.size()), D1 = fa.D;
+  // The fingerprint (bitHash) of the factor as it was when the fronts still
+  // cleared and copied whole m x m update matrices: how the updates are kept
+  // changes no operation and no order of them.
+  const std::uint64_t print = bitHash(D1.data(), D1.size(), bitHash(L1.data(), L1.size()));
+  EXPECT_EQ(print, 0xe4196f790776c064ull) << "the factor moved: " << std::hex << print;
   std::fill(fa.L.data(), fa.L.data() + fa.L.size(), -1.0);
   std::fill(fa.D.begin(), fa.D.end(), -1.0);
 

@@ -362,7 +362,6 @@ TEST(SparsePlan, WorkTasksStacksAndStepsOfThreeFronts) {
   const StackLayout st = stackLayout(f, t);
   EXPECT_EQ(st.updAt, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(st.size, 2u);
-  EXPECT_EQ(st.taskUpdate, 1u);
   EXPECT_EQ(st.topUpdate, 0u);
   // The two tasks, then the root: the wait for the tasks, its rows' entries
   // (20 rows: one step), its one block of columns; no rows below it and no
@@ -444,7 +443,8 @@ TEST(SparsePlan, StackKeepsEveryUpdateUntilItsParentTakesIt) {
   // Fronts of different tasks (or a task and the top fronts) may run at
   // once: their updates never share a place. In one task, or on top, a
   // front's update waits from the front to its parent: the fronts between
-  // put theirs elsewhere.
+  // put theirs elsewhere. A front of a task builds its update where it
+  // waits, its children's read meanwhile: theirs lie elsewhere too.
   PlanCase c(12, 10, 5);
   ASSERT_TRUE(c.p.usable);
   const FrontTable& f = c.p.fronts;
@@ -452,7 +452,7 @@ TEST(SparsePlan, StackKeepsEveryUpdateUntilItsParentTakesIt) {
   const StackLayout& st = c.p.stack;
   auto size = [&](int s) {
     const std::size_t m = f.rowPtr[s + 1] - f.rowPtr[s] - (f.first[s + 1] - f.first[s]);
-    return m * m;
+    return updateAt(m, m);
   };
   auto overlap = [&](int a, int b) {
     return st.updAt[a] < st.updAt[b] + size(b) && st.updAt[b] < st.updAt[a] + size(a);
@@ -460,14 +460,18 @@ TEST(SparsePlan, StackKeepsEveryUpdateUntilItsParentTakesIt) {
   int checked = 0;
   for (int a = 0; a < f.nsup; ++a) {
     EXPECT_LE(st.updAt[a] + size(a), st.size);
-    EXPECT_LE(size(a), t.taskOf[a] < 0 ? st.topUpdate : st.taskUpdate);
+    if (t.taskOf[a] < 0) {
+      EXPECT_LE(size(a), st.topUpdate);
+    }
     if (size(a) == 0) continue;
     const int up = f.parent[a];
     for (int b = 0; b < f.nsup; ++b) {
       if (b == a || size(b) == 0) continue;
-      const bool together = t.taskOf[a] != t.taskOf[b]
-                                ? true
-                                : b > a && (up < 0 || b < up);  // b's written while a's waits
+      // b's written while a's waits, or a's read while b's is built where it
+      // waits (a front of a task).
+      const bool between = b > a && (up < 0 || b < up);
+      const bool building = b == up && t.taskOf[b] >= 0;
+      const bool together = t.taskOf[a] != t.taskOf[b] || between || building;
       if (!together) continue;
       EXPECT_FALSE(overlap(a, b)) << a << " and " << b;
       ++checked;
