@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pile/axfail.h"
+#include "pile/closure.h"
 #include "plate/pldata.h"
 #include "plate/plinput.h"
 
@@ -57,6 +58,17 @@ PlateOutcome PLDECKCHK();
 // head into PLCTL, the work arrays sized from its counts into A, then its
 // sections (PLINPUT). Returns 0 or the status of the refusal.
 int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
+
+// Whether the solutions behind the pile tangents of the plate's iteration
+// ITER of a step (0 its first) close finely (PLRUN.TANFINE), from the
+// step's increments so far in CLOSURE (their largest nodal translations,
+// CLOSURE.increment) and the case's TOLPIL (PILETOL, length): at the first
+// iteration, whose tangent at the last converged state carries the whole
+// load increment, and from the first increment within ten times TOLPIL to
+// the end of the step (CapStepClosure with AT_NOISE); at TOLPIL in between,
+// where the corrections are far above the noise of such a tangent and fall
+// as fast on it. Called once an iteration, in order.
+bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL);
 
 // The debug trace's name for the listing's name.
 std::string traceName(const std::string& listing);

@@ -216,6 +216,46 @@ TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
   EXPECT_NEAR(-F[3] + S * r, M, 1.0E-5 * M);
 }
 
+// The closure of the solutions behind the plate's pile tangents iteration
+// by iteration in one step (TOLPIL 1E-6 m), from the largest nodal
+// translation of each increment: fine at the first iteration (the tangent
+// of the last converged state that carries the whole increment), TOLPIL
+// while the increments stay above ten times TOLPIL, fine from the iteration
+// after the first within it to the end of the step, without waiting for a
+// stall.
+TEST(PlateTangentClosure, FineAtTheFirstIterationAndFromTheFirstIncrementWithinTheNoise) {
+  constexpr double TOLPIL = 1.0E-6;
+  struct Row {
+    const char* what;
+    bool fine;         // the tangents of this iteration close finely
+    double increment;  // largest nodal translation of its increment, m
+  };
+  auto run = [&](const char* name, std::initializer_list<Row> rows) {
+    SCOPED_TRACE(name);
+    CapStepClosure c;
+    c.startStep();
+    int iter = 0;
+    for (const Row& r : rows) {
+      EXPECT_EQ(plateTangentsFine(c, iter, TOLPIL), r.fine)
+          << "iteration " << iter + 1 << " " << r.what;
+      c.increment(r.increment);
+      ++iter;
+    }
+  };
+  // Increments of the kind of a 20 x 20 group's load step of a quarter.
+  run("a step that falls through the noise", {{"the predictor", true, 1.2E-2},
+                                              {"far above the noise", false, 1.4E-3},
+                                              {"", false, 1.1E-4},
+                                              {"8 um: within ten times TOLPIL", false, 8.0E-6},
+                                              {"fine at once", true, 1.0E-8},
+                                              {"and to the end", true, 2.0E-5}});
+  run("a predictor within the noise", {{"", true, 4.0E-6}, {"", true, 1.0E-8}});
+  run("a slow fall above the noise",
+      {{"", true, 1.0E-3}, {"", false, 6.0E-4}, {"", false, 4.0E-4}, {"", false, 3.0E-4}});
+  run("a correction that is not a number",
+      {{"", true, 1.0E-3}, {"", false, std::nan("")}, {"", true, 1.0E-3}});
+}
+
 TEST(PlateRun, DeckCheckAdmitsAtMostTenThousandSteps) {
   // The deck is read and checked without a load step (as before the first
   // case of a run): (TEND - TINI) / DT up to 10,000 is taken, beyond it
