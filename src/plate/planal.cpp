@@ -144,6 +144,14 @@ bool runsAway(const Tab1<double>& V, double size) {
 
 enum class Attempt { Converged, Failed, Error };
 
+// The product of the translations of A and B.
+double translationDot(const Tab1<double>& A, const Tab1<double>& B, int N) {
+  double t = 0.0;
+  for (int g = 0; g < N / 6; ++g)
+    for (int k = 1; k <= 3; ++k) t += A(6 * g + k) * B(6 * g + k);
+  return t;
+}
+
 // Norm of the translations of A + B, as TRNORM takes it.
 double translationNorm(const Tab1<double>& A, const Tab1<double>& B, int N) {
   double t = 0.0;
@@ -187,6 +195,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   double prevD = 0.0, prevR = 0.0;
   CapStepClosure closure;  // the closure of the pile tangents (plateTangentsFine)
   closure.startStep();
+  PlateSwing swing;
+  double prevSolved = 0.0;  // translation norm of the correction before, as solved
   for (;;) {
     // The front end sees the step and iteration of the plate as it sees the
     // rigid cap's, and may ask to stop: a plate run stops within one
@@ -231,10 +241,17 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     // the attempt fails, as the rigid cap's does on a singular tangent.
     if (status == PLST_PIVOT && s.ITER > 0) return Attempt::Failed;
     if (status != 0) return Attempt::Error;
-    VECADD(A.TSDIS, A.DSDIS, ntotv);
-    closure.increment(largestTranslation(A.DSDIS));
     double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
     TRNORM(A.DSDIS, D, R, ntotv);
+    const bool relaxed = swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, prevSolved);
+    prevSolved = D;
+    for (int i = 1; i <= ntotv; ++i) {
+      A.DSPREV(i) = A.DSDIS(i);
+      if (relaxed) A.DSDIS(i) *= PlateSwing::kRelax;
+    }
+    if (relaxed) TRNORM(A.DSDIS, D, R, ntotv);
+    VECADD(A.TSDIS, A.DSDIS, ntotv);
+    closure.increment(largestTranslation(A.DSDIS));
     TRNORM(A.TSDIS, U, RU, ntotv);
     ++s.ITER;
     ++s.NITTOT;
@@ -256,13 +273,17 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     prevD = D;
     prevR = R;
     if (s.ITER == 1) continue;
-    const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
-    const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
-    if (trans && rots) return Attempt::Converged;
-    if (s.ITER >= 3 && s.TANFINE &&
-        stalledWithinWholeMovement(D, R, lastD, lastR, translationNorm(A.ASDIS, A.TSDIS, ntotv),
-                                   size, s.TOLUSE))
-      return Attempt::Converged;
+    // A relaxed correction is half what the equations ask for: it tells
+    // nothing of how far the step is from its solution, and never converges.
+    if (!relaxed) {
+      const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
+      const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
+      if (trans && rots) return Attempt::Converged;
+      if (s.ITER >= 3 && s.TANFINE &&
+          stalledWithinWholeMovement(D, R, lastD, lastR, translationNorm(A.ASDIS, A.TSDIS, ntotv),
+                                     size, s.TOLUSE))
+        return Attempt::Converged;
+    }
     if (s.ITER > c.MAXITER) return Attempt::Failed;
   }
 }
@@ -331,6 +352,12 @@ int stepLoop(PlateArrays& A, AxialFailure& axial) {
 bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL) {
   const bool fine = CLOSURE.closesFinely(PILETOL, true);
   return fine || ITER == 0;
+}
+
+bool PlateSwing::relaxes(double DOT, double D, double PREV) {
+  const bool swung = PREV > 0.0 && DOT < -kTurn * D * PREV && !(D < kFall * PREV);
+  swings = swung ? swings + 1 : 0;
+  return swings >= 2;
 }
 
 std::string traceName(const std::string& listing) {

@@ -70,6 +70,31 @@ int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
 // as fast on it. Called once an iteration, in order.
 bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL);
 
+// The Newton corrections of a plate step that swing back and forth about
+// the step's solution: the tangent of a pile spring that moves by next to
+// nothing (the sideways movement of a raft under a load spread over it,
+// some 1E-10 m) may be half what the pile's force does there, and each
+// correction overshoots the solution by nearly as much as it was off, so
+// that they fall by a percent or two an iteration. Two corrections running
+// whose translations point against each other (their cosine below
+// -kTurn) and the later no less than kFall of the earlier have swung; from
+// the second such pair running, the correction is taken at kRelax, the
+// midpoint of the two states the step swings between, where the swing of
+// the step's solution (an overshoot of the factor 2 - 0.015) is left at
+// under a hundredth, and the steps that do not swing are left as they are.
+struct PlateSwing {
+  static constexpr double kTurn = 0.9;
+  static constexpr double kFall = 0.5;
+  static constexpr double kRelax = 0.5;
+
+  int swings = 0;  // pairs of corrections running that swung
+
+  // The correction in hand against the one before it in the attempt: DOT
+  // the product of their translations, D and PREV their translation norms
+  // (PREV 0: the first correction). True when it is taken at kRelax.
+  bool relaxes(double DOT, double D, double PREV);
+};
+
 // The debug trace's name for the listing's name.
 std::string traceName(const std::string& listing);
 

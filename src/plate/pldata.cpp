@@ -63,6 +63,7 @@ PlateArrays::PlateArrays(const PlateControl& c)
       ASDIS({6 * count(c.NPOIN)}),
       DSDIS({6 * count(c.NPOIN)}),
       TSDIS({6 * count(c.NPOIN)}),
+      DSPREV({6 * count(c.NPOIN)}),
       ELOAD({count(c.NEVAB), count(c.NELEM)}),
       TREAC({6 * count(c.NPOIN)}),
       STRSN({8, count(c.NPOIN)}),

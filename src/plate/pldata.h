@@ -152,6 +152,7 @@ struct PlateArrays {
   Tab1<double> ASDIS;   // (6 NPOIN) total displacement of the last converged step
   Tab1<double> DSDIS;   // (6 NPOIN) correction of the current iteration
   Tab1<double> TSDIS;   // (6 NPOIN) displacement increment of the current step
+  Tab1<double> DSPREV;  // (6 NPOIN) correction of the iteration before, as solved
   Tab2<double> ELOAD;   // (NEVAB, NELEM) element vectors (right-hand sides)
   Tab1<double> TREAC;   // (6 NPOIN) residual and reaction vector
   Tab2<double> STRSN;   // (8, NPOIN) nodal stress sums
