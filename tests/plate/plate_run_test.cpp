@@ -872,6 +872,19 @@ TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
   EXPECT_GE(step, 1);
   EXPECT_NEAR(tcur, 1.0E-4 * step, 1.0E-9);
   EXPECT_GE(iter, 1);
+  // The progress names the iteration in hand, which the stop ended before
+  // its line: the plate log's last step is that step at that level, with
+  // one iteration line fewer.
+  const std::string log = RunDir::read(logName());
+  const std::size_t at = log.rfind("\nSTEP ");
+  ASSERT_NE(at, std::string::npos) << log;
+  int logStep = 0;
+  double logTcur = 0.0;
+  ASSERT_EQ(std::sscanf(log.c_str() + at, "\nSTEP %d TCUR =%lf", &logStep, &logTcur), 2)
+      << log.substr(at, 80);
+  EXPECT_EQ(logStep, step);
+  EXPECT_NEAR(logTcur, tcur, 5.0E-5);
+  EXPECT_EQ(occurrences(log.substr(at), "ITER ="), iter - 1) << log.substr(at);
 }
 
 }  // namespace
