@@ -18,19 +18,23 @@ double rigidCapMove(const Vec3& DU, double LARM) {
 
 void CapStepClosure::startStep() { *this = CapStepClosure{}; }
 
-double CapStepClosure::next(double MOVE, double TOLCAP, double TOLPIL) {
+bool CapStepClosure::closesFinely(double PILETOL, bool AT_NOISE) {
   // The predictor of a step (one increment) stands for the step's movement:
   // within the noise, the step cannot fall below it. Later, the increments
   // have stopped falling when two running are within the noise and no less
   // than kStall of the one before each (a slow fall that goes on does not).
-  if (increments >= 1 && !(last > kNoiseReach * TOLPIL)) {
-    if (increments == 1) fine = true;
+  if (increments >= 1 && !(last > kNoiseReach * PILETOL)) {
+    if (increments == 1 || AT_NOISE) fine = true;
     stalled = !(last < kStall * before) ? stalled + 1 : 0;
     if (stalled >= 2) fine = true;
   } else {
     stalled = 0;
   }
-  return fine ? pileClosure(TOLCAP, MOVE, kRigidCapClosure) : 0.0;
+  return fine;
+}
+
+double CapStepClosure::next(double MOVE, double TOLCAP, double TOLPIL) {
+  return closesFinely(TOLPIL) ? pileClosure(TOLCAP, MOVE, kRigidCapClosure) : 0.0;
 }
 
 void CapStepClosure::increment(double MOVE) {

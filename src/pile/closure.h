@@ -41,19 +41,22 @@ double rigidCapMove(const Vec3& DU, double LARM);
 constexpr double kRigidCapClosure = 0.1;
 
 // The closure of the piles iteration by iteration within one load step of a
-// rigid cap. A pile solution closed at TOLPIL, which starts from the same
-// soil moduli whatever the iterate before, is a smooth function of its head
-// movement wherever it takes as many solves to close, and the cap's Newton
-// iteration converges on it at its own rate: only where an iterate crosses
-// to another count of solves does it jump, by what TOLPIL leaves unsolved.
-// A step whose movement is not large against that (a small load increment)
-// then stops falling at it: its increments, two running, no longer halve and
-// stay within kNoiseReach times TOLPIL. From there to the end of the step the piles
-// close on to the finest closure, kRigidCapClosure x TOLCAP x the step's
-// head movement, where the noise is below what the cap's test accepts.
-// Steps that converge at TOLPIL keep it in every iteration: a closure that
-// changes between iterations moves the force sum by its own noise, which
-// the next increment would carry, so the step changes it only once.
+// cap: a rigid cap, or the solutions behind the plate's pile tangents (the
+// plate measures an increment by its largest nodal translation and closes
+// finely to its own closures, plate/plstif.h). A pile solution closed at
+// TOLPIL, which starts from the same soil moduli whatever the iterate before,
+// is a smooth function of its head movement wherever it takes as many solves
+// to close, and the cap's Newton iteration converges on it at its own rate:
+// only where an iterate crosses to another count of solves does it jump, by
+// what TOLPIL leaves unsolved. A step whose movement is not large against
+// that (a small load increment) then stops falling at it: its increments, two
+// running, no longer halve and stay within kNoiseReach times TOLPIL. From
+// there to the end of the step the piles close on to the finest closure (the
+// rigid cap's kRigidCapClosure x TOLCAP x the step's head movement), where
+// the noise is below what the cap's test accepts. Steps that converge at
+// TOLPIL keep it in every iteration: a closure that changes between
+// iterations moves the force sum by its own noise, which the next increment
+// would carry, so the step changes it only once.
 struct CapStepClosure {
   // An increment within this many times TOLPIL may be the piles' noise,
   static constexpr double kNoiseReach = 10.0;
@@ -69,11 +72,20 @@ struct CapStepClosure {
 
   // A new step attempt: its first iteration closes at TOLPIL.
   void startStep();
+  // Whether the iteration in hand closes its piles finely, from the
+  // increments so far and the case's TOLPIL (PILETOL, length): the rule
+  // alone, for a cap with a finest closure of its own. AT_NOISE: fine from
+  // the first increment within the noise, without waiting for a stall (the
+  // plate's pile tangents: its pile forces close finely in every iteration,
+  // so its corrections do not stall at the noise of TOLPIL but fall on at
+  // the rate a tangent of piles closed at TOLPIL gives them).
+  bool closesFinely(double PILETOL, bool AT_NOISE = false);
   // The closure for the iteration in hand from the increments so far, MOVE
   // the step's head movement so far (rigidCapMove), TOLCAP and TOLPIL of the
   // case (0: TOLPIL).
   double next(double MOVE, double TOLCAP, double TOLPIL);
-  // The head movement of the increment the iteration made.
+  // The movement (the rigid cap's head movement, the plate's largest nodal
+  // translation) of the increment the iteration made.
   void increment(double MOVE);
 };
 

@@ -144,6 +144,14 @@ bool runsAway(const Tab1<double>& V, double size) {
 
 enum class Attempt { Converged, Failed, Error };
 
+// The product of the translations of A and B.
+double translationDot(const Tab1<double>& A, const Tab1<double>& B, int N) {
+  double t = 0.0;
+  for (int g = 0; g < N / 6; ++g)
+    for (int k = 1; k <= 3; ++k) t += A(6 * g + k) * B(6 * g + k);
+  return t;
+}
+
 // Norm of the translations of A + B, as TRNORM takes it.
 double translationNorm(const Tab1<double>& A, const Tab1<double>& B, int N) {
   double t = 0.0;
@@ -155,20 +163,20 @@ double translationNorm(const Tab1<double>& A, const Tab1<double>& B, int N) {
   return std::sqrt(t);
 }
 
-// A step whose corrections have stopped falling has come down to the noise
-// of the pile forces, which close to the plate's whole movement (plstif.h),
-// not to the step's: a small step moves the plate by little more than that
-// noise, and its corrections, measured against the step's own movement,
-// cycle above the tolerance however long it iterates, while a larger step
-// through the same level passes. Such a step has converged when its last
-// correction is within the tolerance of the movement of the whole load so
-// far: the translations' D against the plate's translation norm W, and the
-// rotations' R by what they move the plate's points, R times its size, against
-// it too (the rotations of a plate under a load spread over it are small
-// beside the translations they go with, and a test of them against
-// themselves reads the noise alone).
-bool settledAtTheNoise(double D, double R, double prevD, double prevR, double W, double size,
-                       double tol) {
+// A step whose corrections have stopped falling, its pile tangents closed
+// finely, has come down to the noise of the pile forces, which close to the
+// plate's whole movement (plstif.h), not to the step's: a small step moves
+// the plate by little more than that noise, and its corrections, measured
+// against the step's own movement, cycle above the tolerance however long it
+// iterates, while a larger step through the same level passes. Such a step
+// has converged when its last correction is within the tolerance of the
+// movement of the whole load so far: the translations' D against the plate's
+// translation norm W, and the rotations' R by what they move the plate's
+// points, R times its size, against it too (the rotations of a plate under a
+// load spread over it are small beside the translations they go with, and a
+// test of them against themselves reads the noise alone).
+bool stalledWithinWholeMovement(double D, double R, double prevD, double prevR, double W,
+                                double size, double tol) {
   const bool stopped = !(D < prevD) || !(R < prevR);
   return stopped && D <= tol * W && R * size <= tol * W;
 }
@@ -185,6 +193,10 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   VECSET(A.TSDIS, ntotv, 0.0);
   const double size = PLSIZE(A.COORD);
   double prevD = 0.0, prevR = 0.0;
+  CapStepClosure closure;  // the closure of the pile tangents (plateTangentsFine)
+  closure.startStep();
+  PlateSwing swing;
+  double prevSolved = 0.0;  // translation norm of the correction before, as solved
   for (;;) {
     // The front end sees the step and iteration of the plate as it sees the
     // rigid cap's, and may ask to stop: a plate run stops within one
@@ -197,6 +209,7 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     A.ELOAD.fill(0.0);
     VECSET(A.DSDIS, ntotv, 0.0);
     KFAIL = 0;
+    s.TANFINE = plateTangentsFine(closure, s.ITER, TOLPIL);
     status = PLSTIF(A);
     if (status != 0) return Attempt::Error;
     pilesFailed = KFAIL != 0;
@@ -228,9 +241,17 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     // the attempt fails, as the rigid cap's does on a singular tangent.
     if (status == PLST_PIVOT && s.ITER > 0) return Attempt::Failed;
     if (status != 0) return Attempt::Error;
-    VECADD(A.TSDIS, A.DSDIS, ntotv);
     double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
     TRNORM(A.DSDIS, D, R, ntotv);
+    const bool relaxed = swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, prevSolved);
+    prevSolved = D;
+    for (int i = 1; i <= ntotv; ++i) {
+      A.DSPREV(i) = A.DSDIS(i);
+      if (relaxed) A.DSDIS(i) *= PlateSwing::kRelax;
+    }
+    if (relaxed) TRNORM(A.DSDIS, D, R, ntotv);
+    VECADD(A.TSDIS, A.DSDIS, ntotv);
+    closure.increment(largestTranslation(A.DSDIS));
     TRNORM(A.TSDIS, U, RU, ntotv);
     ++s.ITER;
     ++s.NITTOT;
@@ -252,12 +273,17 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     prevD = D;
     prevR = R;
     if (s.ITER == 1) continue;
-    const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
-    const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
-    if (trans && rots) return Attempt::Converged;
-    if (s.ITER >= 3 && settledAtTheNoise(D, R, lastD, lastR,
-                                         translationNorm(A.ASDIS, A.TSDIS, ntotv), size, s.TOLUSE))
-      return Attempt::Converged;
+    // A relaxed correction is half what the equations ask for: it tells
+    // nothing of how far the step is from its solution, and never converges.
+    if (!relaxed) {
+      const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
+      const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
+      if (trans && rots) return Attempt::Converged;
+      if (s.ITER >= 3 && s.TANFINE &&
+          stalledWithinWholeMovement(D, R, lastD, lastR, translationNorm(A.ASDIS, A.TSDIS, ntotv),
+                                     size, s.TOLUSE))
+        return Attempt::Converged;
+    }
     if (s.ITER > c.MAXITER) return Attempt::Failed;
   }
 }
@@ -322,6 +348,17 @@ int stepLoop(PlateArrays& A, AxialFailure& axial) {
 }
 
 }  // namespace
+
+bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL) {
+  const bool fine = CLOSURE.closesFinely(PILETOL, true);
+  return fine || ITER == 0;
+}
+
+bool PlateSwing::relaxes(double DOT, double D, double PREV) {
+  const bool swung = PREV > 0.0 && DOT < -kTurn * D * PREV && !(D < kFall * PREV);
+  swings = swung ? swings + 1 : 0;
+  return swings >= 2;
+}
 
 std::string traceName(const std::string& listing) {
   const std::string sfx = PLSFXLIST;

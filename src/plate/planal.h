@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pile/axfail.h"
+#include "pile/closure.h"
 #include "plate/pldata.h"
 #include "plate/plinput.h"
 
@@ -57,6 +58,42 @@ PlateOutcome PLDECKCHK();
 // head into PLCTL, the work arrays sized from its counts into A, then its
 // sections (PLINPUT). Returns 0 or the status of the refusal.
 int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
+
+// Whether the solutions behind the pile tangents of the plate's iteration
+// ITER of a step (0 its first) close finely (PLRUN.TANFINE), from the
+// step's increments so far in CLOSURE (their largest nodal translations,
+// CLOSURE.increment) and the case's TOLPIL (PILETOL, length): at the first
+// iteration, whose tangent at the last converged state carries the whole
+// load increment, and from the first increment within ten times TOLPIL to
+// the end of the step (CapStepClosure with AT_NOISE); at TOLPIL in between,
+// where the corrections are far above the noise of such a tangent and fall
+// as fast on it. Called once an iteration, in order.
+bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL);
+
+// The Newton corrections of a plate step that swing back and forth about
+// the step's solution: the tangent of a pile spring that moves by next to
+// nothing (the sideways movement of a raft under a load spread over it,
+// some 1E-10 m) may be half what the pile's force does there, and each
+// correction overshoots the solution by nearly as much as it was off, so
+// that they fall by a percent or two an iteration. Two corrections running
+// whose translations point against each other (their cosine below
+// -kTurn) and the later no less than kFall of the earlier have swung; from
+// the second such pair running, the correction is taken at kRelax, the
+// midpoint of the two states the step swings between, where the swing of
+// the step's solution (an overshoot of the factor 2 - 0.015) is left at
+// under a hundredth, and the steps that do not swing are left as they are.
+struct PlateSwing {
+  static constexpr double kTurn = 0.9;
+  static constexpr double kFall = 0.5;
+  static constexpr double kRelax = 0.5;
+
+  int swings = 0;  // pairs of corrections running that swung
+
+  // The correction in hand against the one before it in the attempt: DOT
+  // the product of their translations, D and PREV their translation norms
+  // (PREV 0: the first correction). True when it is taken at kRelax.
+  bool relaxes(double DOT, double D, double PREV);
+};
 
 // The debug trace's name for the listing's name.
 std::string traceName(const std::string& listing);

@@ -1,6 +1,7 @@
 #include "plate/pldata.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/reset.h"
 
@@ -62,6 +63,7 @@ PlateArrays::PlateArrays(const PlateControl& c)
       ASDIS({6 * count(c.NPOIN)}),
       DSDIS({6 * count(c.NPOIN)}),
       TSDIS({6 * count(c.NPOIN)}),
+      DSPREV({6 * count(c.NPOIN)}),
       ELOAD({count(c.NEVAB), count(c.NELEM)}),
       TREAC({6 * count(c.NPOIN)}),
       STRSN({8, count(c.NPOIN)}),
@@ -93,6 +95,19 @@ PlateArrays::PlateArrays(const PlateControl& c)
       ESTAT({count(c.NELEM)}),
       EDREC(static_cast<std::size_t>(NEDWRD) * std::min(count(c.NELEM), PLEBLK)) {
   EWORK.push_back(std::make_unique<ElementWork>());
+}
+
+double largestTranslation(const Tab1<double>& A, const Tab1<double>* B) {
+  double s = 0.0;
+  for (int n = 0; n < PLCTL.NPOIN; ++n) {
+    double t = 0.0;
+    for (int d = 1; d <= 3; ++d) {
+      const double u = A(6 * n + d) + (B ? (*B)(6 * n + d) : 0.0);
+      t += u * u;
+    }
+    s = std::max(s, std::sqrt(t));
+  }
+  return s;
 }
 
 double TPLCAP(int i, int j) {

@@ -104,6 +104,12 @@ struct PlateRunState {
   double DTCUR = 0.0;   // current increment: DT at the start, halved after a failed attempt
   int ITER = 0;         // iterations of the current attempt
   double TOLUSE = 0.0;  // tolerance in use
+  // The solutions behind the pile tangents of the current iteration close
+  // finely (platePileClosure): from where the step's corrections come within
+  // the piles' noise to the end of the step; before that at the case's
+  // TOLPIL (plate/planal.cpp). The pile forces close finely in every
+  // iteration.
+  bool TANFINE = true;
   // Wall-clock seconds of the run by kind of work, and its iterations, all
   // attempts counted: what the benchmarks read (no report shows them).
   double TPILES = 0.0;  // pile responses and tangents, the final pile pass
@@ -146,6 +152,7 @@ struct PlateArrays {
   Tab1<double> ASDIS;   // (6 NPOIN) total displacement of the last converged step
   Tab1<double> DSDIS;   // (6 NPOIN) correction of the current iteration
   Tab1<double> TSDIS;   // (6 NPOIN) displacement increment of the current step
+  Tab1<double> DSPREV;  // (6 NPOIN) correction of the iteration before, as solved
   Tab2<double> ELOAD;   // (NEVAB, NELEM) element vectors (right-hand sides)
   Tab1<double> TREAC;   // (6 NPOIN) residual and reaction vector
   Tab2<double> STRSN;   // (8, NPOIN) nodal stress sums
@@ -221,6 +228,10 @@ struct PlateArrays {
 // (theta x r)_X = thetaY Z - thetaZ Y. Forces F of the foundation analysis
 // come back to the plate as f = T F, a stiffness K as T K T^T; T is a
 // signed permutation, so T^T is its inverse. --------------------------------
+// The largest translation of a node (length) of the nodal vector A (+ B
+// when given), NPOIN nodes of six values.
+double largestTranslation(const Tab1<double>& A, const Tab1<double>* B = nullptr);
+
 // T(i, j), i, j = 1..6.
 double TPLCAP(int i, int j);
 // U = T^T u.

@@ -179,7 +179,8 @@ void firstAssembly(PlateArrays& A) {
 // them, T K T^T and T F; and the pile's records of the debug trace.
 void pileResponses(PlateArrays& A, const Transform& tr) {
   const PlateControl& c = PLCTL;
-  const PileClosure closure = platePileClosure(A.ASDIS, &A.TSDIS);
+  PileClosure closure = platePileClosure(A.ASDIS, &A.TSDIS);
+  if (!PLRUN.TANFINE) closure.tangent = 0.0;
   int status = 0;
   PILELOOP(
       c.NCTSTI, status, TPAR,
@@ -390,15 +391,7 @@ int assemble(PlateArrays& A, bool kept) {
 }  // namespace
 
 PileClosure platePileClosure(const Tab1<double>& ASDIS, const Tab1<double>* TSDIS) {
-  double s = 0.0;
-  for (int n = 0; n < PLCTL.NPOIN; ++n) {
-    double t = 0.0;
-    for (int d = 1; d <= 3; ++d) {
-      const double u = ASDIS(6 * n + d) + (TSDIS ? (*TSDIS)(6 * n + d) : 0.0);
-      t += u * u;
-    }
-    s = std::max(s, std::sqrt(t));
-  }
+  const double s = largestTranslation(ASDIS, TSDIS);
   PileClosure c;
   c.force = pileClosure(PLRUN.TOLUSE, s, kPlateForceClosure);
   c.tangent = pileClosure(PLRUN.TOLUSE, s, kPlateTangentClosure);

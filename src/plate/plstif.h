@@ -6,7 +6,10 @@
 // The pile springs are the foundation's piles: at the plate displacement u
 // of a pile's point the pile head moves by U = T^T u (pldata.h), PILEDIFF
 // gives the head tangent K and PILERESP the force F of the pile on the cap,
-// both solved to the finer closures of platePileClosure
+// the force solved to the finer closure of platePileClosure, the solutions
+// behind the tangent at the case's TOLPIL while the step's corrections are
+// above the piles' noise and to their finer closure from the first within
+// it (PLRUN.TANFINE, pile/closure.h's CapStepClosure)
 // (all piles first, in parallel through the one pile loop, before the
 // element loop takes them in element order);
 // the plate takes T F as a force at the point, spread by the shape
@@ -31,8 +34,9 @@ namespace korva {
 // translation, so that what is left unsolved moves the plate a hundred
 // times less than its test allows; the solutions behind the pile tangents
 // to a tenth of TOLUSE times it, for a tangent close enough that Newton keeps
-// its rate. With no translation yet (the first iteration of a run) or
-// TOLUSE 0 (an assembly outside a plate run), TOLPIL alone.
+// its rate near the solution (far from it a tangent of piles closed at
+// TOLPIL serves, at a third of their solves). With no translation yet (the first iteration of a
+// run) or TOLUSE 0 (an assembly outside a plate run), TOLPIL alone.
 struct PileClosure {
   double force = 0.0;    // of the pile forces
   double tangent = 0.0;  // of the solutions of their tangents

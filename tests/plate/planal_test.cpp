@@ -216,6 +216,89 @@ TEST(PlateRun, StepWaitsForItsRotationsToConverge) {
   EXPECT_NEAR(-F[3] + S * r, M, 1.0E-5 * M);
 }
 
+// The closure of the solutions behind the plate's pile tangents iteration
+// by iteration in one step (TOLPIL 1E-6 m), from the largest nodal
+// translation of each increment: fine at the first iteration (the tangent
+// of the last converged state that carries the whole increment), TOLPIL
+// while the increments stay above ten times TOLPIL, fine from the iteration
+// after the first within it to the end of the step, without waiting for a
+// stall.
+TEST(PlateTangentClosure, FineAtTheFirstIterationAndFromTheFirstIncrementWithinTheNoise) {
+  constexpr double TOLPIL = 1.0E-6;
+  struct Row {
+    const char* what;
+    bool fine;         // the tangents of this iteration close finely
+    double increment;  // largest nodal translation of its increment, m
+  };
+  auto run = [&](const char* name, std::initializer_list<Row> rows) {
+    SCOPED_TRACE(name);
+    CapStepClosure c;
+    c.startStep();
+    int iter = 0;
+    for (const Row& r : rows) {
+      EXPECT_EQ(plateTangentsFine(c, iter, TOLPIL), r.fine)
+          << "iteration " << iter + 1 << " " << r.what;
+      c.increment(r.increment);
+      ++iter;
+    }
+  };
+  // Increments of the kind of a 20 x 20 group's load step of a quarter.
+  run("a step that falls through the noise", {{"the predictor", true, 1.2E-2},
+                                              {"far above the noise", false, 1.4E-3},
+                                              {"", false, 1.1E-4},
+                                              {"8 um: within ten times TOLPIL", false, 8.0E-6},
+                                              {"fine at once", true, 1.0E-8},
+                                              {"and to the end", true, 2.0E-5}});
+  run("a predictor within the noise", {{"", true, 4.0E-6}, {"", true, 1.0E-8}});
+  run("a slow fall above the noise",
+      {{"", true, 1.0E-3}, {"", false, 6.0E-4}, {"", false, 4.0E-4}, {"", false, 3.0E-4}});
+  run("a correction that is not a number",
+      {{"", true, 1.0E-3}, {"", false, std::nan("")}, {"", true, 1.0E-3}});
+}
+
+// The swing of a plate step's corrections, correction by correction: each
+// row the product of the translations of the correction in hand and the
+// one before it (DOT), their norms (D, PREV), and whether the correction
+// in hand is taken at half. A pair has swung when the two point against
+// each other (cosine below -0.9) and the later is no less than half the
+// earlier; the second pair running relaxes, and so on while they swing.
+TEST(PlateSwing, RelaxesFromTheSecondSwingRunning) {
+  struct Row {
+    const char* what;
+    double cosine, D, PREV;
+    bool relaxed;
+  };
+  auto run = [](const char* name, std::initializer_list<Row> rows) {
+    SCOPED_TRACE(name);
+    PlateSwing s;
+    int k = 0;
+    for (const Row& r : rows) {
+      ++k;
+      EXPECT_EQ(s.relaxes(r.cosine * r.D * r.PREV, r.D, r.PREV), r.relaxed)
+          << "correction " << k << ": " << r.what;
+    }
+  };
+  // The 3 x 3 raft's first step at 0.002 (corrections from a run).
+  run("a raft's step that swings", {{"the first", 0.0, 1.3E-5, 0.0, false},
+                                    {"falls", -0.2, 7.6E-9, 1.3E-5, false},
+                                    {"swings once", -0.99, 4.3E-9, 7.6E-9, false},
+                                    {"twice: relaxed", -0.99, 3.0E-9, 4.3E-9, true},
+                                    {"and on", -0.98, 2.9E-9, 3.0E-9, true},
+                                    {"fallen to a hundredth", -0.99, 2.0E-11, 2.9E-9, false}});
+  run("Newton's fall", {{"the first", 0.0, 1.0E-3, 0.0, false},
+                        {"", -0.99, 3.0E-5, 1.0E-3, false},
+                        {"", -0.99, 1.0E-8, 3.0E-5, false}});
+  run("at the edges", {{"cosine -0.9 has not swung", -0.9, 1.0, 1.0, false},
+                       {"", -0.95, 1.0, 1.0, false},
+                       {"half has swung", -0.95, 0.5, 1.0, true},
+                       {"below half has not", -0.95, 0.49, 1.0, false},
+                       {"one way", 0.99, 1.0, 1.0, false},
+                       {"at right angles", 0.0, 1.0, 1.0, false}});
+  run("not a number", {{"", -0.99, 1.0, 1.0, false},
+                       {"", -0.99, 1.0, 1.0, true},
+                       {"", std::nan(""), 1.0, 1.0, false}});
+}
+
 TEST(PlateRun, DeckCheckAdmitsAtMostTenThousandSteps) {
   // The deck is read and checked without a load step (as before the first
   // case of a run): (TEND - TINI) / DT up to 10,000 is taken, beyond it

@@ -280,50 +280,83 @@ std::string pressureOnEveryElement(const std::string& deck, double Q) {
   return text;
 }
 
-// A raft of 2 x 2 pipe piles of 610 mm at 1.8 m under a 4 x 4 plate, 112 kPa
-// on every element, in plate steps of 0.001 to the full load. The lateral
-// movement of the heads is the noise of the pile forces, which close to the
-// plate's whole movement; the steps' own movements are a thousandth of it,
-// and a step's rotations stopped falling at the noise, above the tolerance
-// of their own movement (the second step cycled, halved down to the
-// smallest step, and the case ended "NO CONVERGENCE BEYOND THE LOAD LEVEL
-// 0.0015"). Every step converges now, none halved, and the plate at the full
-// load is that of steps of 0.1 to the plate's tolerance.
+// Rafts of pipe piles of 610 mm at 1.8 m under a plate, 112 kPa on every
+// element, in fine plate steps to the full load against steps of 0.1.
+// - 2 x 2 piles under a 4 x 4 plate, steps of 0.001: the lateral movement
+//   of the heads is the noise of the pile forces, which close to the
+//   plate's whole movement; the steps' own movements are a thousandth of
+//   it, and a step's rotations stopped falling at the noise, above the
+//   tolerance of their own movement (the second step cycled, halved down
+//   to the smallest step, and the case ended "NO CONVERGENCE BEYOND THE
+//   LOAD LEVEL 0.0015").
+// - 3 x 3 piles under a 3 x 3 plate, steps of 0.002: the corrections of the
+//   first step swung back and forth, each overshooting the solution by
+//   nearly as much as it was off, fell by 1.5 % an iteration and reached
+//   the iteration limit at ERR1 2.1E-5 (the case ended "NO CONVERGENCE
+//   BEYOND THE LOAD LEVEL 0.0000"); the step is relaxed from the second
+//   swing on.
+// Every step converges now, none halved, and the plate at the full load is
+// that of steps of 0.1: its settlements and tilts (UZ, ROTX, ROTY) to the
+// printed digits, every value to the plate's tolerance.
 TEST(FlexibleCapRun, FinePlateStepsSolveARaftWithTheCoarseStepsAnswer) {
   RunDir dir("plfine");
   RunDir::writeNames(kNames);
   const double q = 112.0;
-  auto input = [&](int kplate, double dt) {
-    std::string in = korvatest::groupDeck(2, 2, kplate, dt, 1.0E-4,
-                                          korvatest::CapLoad{q * 3.6 * 3.6, 0.0, 0.0, 0.0, 0.0});
-    const std::string plate = "0.0 0.0 2 2 3.0E7 0.2";
-    if (kplate > 0) in.replace(in.find(plate), plate.size(), "0.0 0.0 4 4 3.0E7 0.2");
-    return in;
-  };
-  std::vector<NodeRow> last[2];
-  const double steps[2] = {0.1, 0.001};
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(steps[k]);
-    ASSERT_EQ(run(input(2, steps[k])), 0) << RunDir::read(kNames[5]);
-    RunDir::write(deckName(), pressureOnEveryElement(RunDir::read(deckName()), q));
-    ASSERT_EQ(run(input(1, steps[k])), 0) << RunDir::read(kNames[5]);
-    EXPECT_EQ(RunDir::read(kNames[6]).find("NO CONVERGENCE"), std::string::npos);
-    const std::string log = RunDir::read(logName());
-    EXPECT_EQ(occurrences(log, "\nSTEP "), k == 0 ? 10 : 1000);
-    last[k] = lastStep(RunDir::read(stepsName()));
-  }
-  ASSERT_EQ(last[0].size(), last[1].size());
-  ASSERT_FALSE(last[0].empty());
-  // The translations against the largest translation, the rotations
-  // against the largest rotation, as the plate measures its corrections.
-  for (int first : {0, 3}) {
-    double big = 0.0;
-    for (const NodeRow& r : last[0])
-      for (int v = first; v < first + 3; ++v) big = std::max(big, std::fabs(r.v[v]));
-    for (std::size_t i = 0; i < last[0].size(); ++i)
-      for (int v = first; v < first + 3; ++v)
-        EXPECT_NEAR(last[1][i].v[v], last[0][i].v[v], 1.0E-4 * big)
-            << "node " << last[0][i].label << " value " << v + 1;
+  struct Raft {
+    int piles, plate;
+    double step;
+  } rafts[] = {{2, 4, 0.001}, {3, 3, 0.002}};
+  for (const Raft& raft : rafts) {
+    auto input = [&](int kplate, double dt) {
+      const double side = raft.piles * korvatest::kGroupSpacing;
+      std::string in =
+          korvatest::groupDeck(raft.piles, raft.piles, kplate, dt, 1.0E-4,
+                               korvatest::CapLoad{q * side * side, 0.0, 0.0, 0.0, 0.0});
+      const std::string n = std::to_string(raft.piles), m = std::to_string(raft.plate);
+      const std::string plate = "0.0 0.0 " + n + " " + n + " 3.0E7 0.2";
+      if (kplate > 0)
+        in.replace(in.find(plate), plate.size(), "0.0 0.0 " + m + " " + m + " 3.0E7 0.2");
+      return in;
+    };
+    std::vector<NodeRow> last[2];
+    std::vector<std::string> printed[2];  // the fourteen fields of each node's row
+    const double steps[2] = {0.1, raft.step};
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(std::to_string(raft.piles) + " piles a side, steps of " +
+                   std::to_string(steps[k]));
+      ASSERT_EQ(run(input(2, steps[k])), 0) << RunDir::read(kNames[5]);
+      RunDir::write(deckName(), pressureOnEveryElement(RunDir::read(deckName()), q));
+      ASSERT_EQ(run(input(1, steps[k])), 0) << RunDir::read(kNames[5]);
+      EXPECT_EQ(RunDir::read(kNames[6]).find("NO CONVERGENCE"), std::string::npos);
+      const std::string log = RunDir::read(logName());
+      EXPECT_EQ(occurrences(log, "\nSTEP "), static_cast<int>(std::lround(1.0 / steps[k])));
+      const std::string results = RunDir::read(stepsName());
+      last[k] = lastStep(results);
+      const std::vector<std::string> rows = lines(results);
+      ASSERT_GT(rows.size(), last[k].size());
+      for (std::size_t r = rows.size() - last[k].size() - 1; r + 1 < rows.size(); ++r)
+        for (int v = 0; v < 14; ++v) printed[k].push_back(rows[r].substr(5 + 12 * v, 12));
+    }
+    ASSERT_EQ(last[0].size(), last[1].size());
+    ASSERT_FALSE(last[0].empty());
+    // The translations against the largest translation, the rotations
+    // against the largest rotation, as the plate measures its corrections;
+    // the settlements and tilts (UZ, ROTX, ROTY) as printed, where they are
+    // not the noise of a raft's symmetry (below 1E-3 of the largest).
+    for (int first : {0, 3}) {
+      double big = 0.0;
+      for (const NodeRow& r : last[0])
+        for (int v = first; v < first + 3; ++v) big = std::max(big, std::fabs(r.v[v]));
+      for (std::size_t i = 0; i < last[0].size(); ++i)
+        for (int v = first; v < first + 3; ++v) {
+          EXPECT_NEAR(last[1][i].v[v], last[0][i].v[v], 1.0E-4 * big)
+              << "node " << last[0][i].label << " value " << v + 1;
+          if (v >= 2 && v <= 4 && std::fabs(last[0][i].v[v]) >= 1.0E-3 * big) {
+            EXPECT_EQ(printed[1][14 * i + v], printed[0][14 * i + v])
+                << "node " << last[0][i].label << " value " << v + 1;
+          }
+        }
+    }
   }
 }
 
@@ -839,6 +872,19 @@ TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
   EXPECT_GE(step, 1);
   EXPECT_NEAR(tcur, 1.0E-4 * step, 1.0E-9);
   EXPECT_GE(iter, 1);
+  // The progress names the iteration in hand, which the stop ended before
+  // its line: the plate log's last step is that step at that level, with
+  // one iteration line fewer.
+  const std::string log = RunDir::read(logName());
+  const std::size_t at = log.rfind("\nSTEP ");
+  ASSERT_NE(at, std::string::npos) << log;
+  int logStep = 0;
+  double logTcur = 0.0;
+  ASSERT_EQ(std::sscanf(log.c_str() + at, "\nSTEP %d TCUR =%lf", &logStep, &logTcur), 2)
+      << log.substr(at, 80);
+  EXPECT_EQ(logStep, step);
+  EXPECT_NEAR(logTcur, tcur, 5.0E-5);
+  EXPECT_EQ(occurrences(log.substr(at), "ITER ="), iter - 1) << log.substr(at);
 }
 
 }  // namespace
