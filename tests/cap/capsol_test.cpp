@@ -393,6 +393,49 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
   }
 }
 
+// The twelve piles of the twisted group under 1.2E6 lbs down and a torque
+// alone, with factors given per direction (0.8 along Y, 0.5 along Z): the
+// cap only twists, and its translation is the noise of the solution, whose
+// direction turns from one iteration to the next. Taken as the direction
+// of the factors it made the twist cycle between those of the two axes, and
+// steps of a quarter of the load stopped short (at 62.50 % with a torque of
+// 2E6, none at 8E6) while the whole load in one step solved. The translation
+// gives no direction once it has turned back and forth, and a cap that has
+// not moved takes the factors along Y: both step sizes solve, with one
+// twist and the factors along Y, and the pile-head forces balance the
+// torque.
+TEST(SpaceCap, PureTorqueWithFactorsPerDirectionSolvesInStepsAsInOne) {
+  for (const double torque : {2.0E6, 8.0E6}) {
+    double twist[2] = {};
+    for (const int k : {0, 1}) {
+      SpaceDeck deck;
+      deck.heads = korvatest::grid(3, 4, 48.0);
+      deck.krfmode = 2;
+      deck.factors = "0.8 1.0 0.5 1.0";
+      SpaceCase c;
+      c.load[0] = 1.2E6;
+      c.load[3] = torque;
+      c.tolcap = 1.0E-5;
+      c.tolpil = 1.0E-5;
+      c.facinc = k == 0 ? 1.0 : 0.25;
+      deck.cases.push_back(c);
+      const Reports r = runDeck(deck, "puretorque");
+      ASSERT_EQ(r.status, 0) << r.run;
+      EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25)
+          << torque << " " << c.facinc << "\n"
+          << r.stat;
+      EXPECT_NE(r.out.find("\n               12           0.8000       1.0000 \n"),
+                std::string::npos)
+          << torque << " " << c.facinc;
+      twist[k] = capU(4);
+      double F[6];
+      originForce(F);
+      EXPECT_NEAR(F[3], torque, 1.0E-5 * torque) << c.facinc;
+    }
+    EXPECT_NEAR(twist[1], twist[0], 1.0E-5 * twist[0]) << torque;
+  }
+}
+
 // Group reduction factors combined for the direction of the cap movement:
 // given for movement along Y (0.8, y 1.2) and along Z (0.6, y 1.0), a push
 // along Y alone keeps the Y factors (mode 2); estimated by the echo for a
