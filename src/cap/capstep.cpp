@@ -28,6 +28,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   steps.failed = false;
   steps.bounded = false;
   steps.axial = AxialFailure{};
+  steps.unclosed = ClosureFailure{};
   for (;;) {
     // Halved increments that converge carry on at their size, step after
     // step, up to the bound of attempts; the load reached by then stands,
@@ -48,6 +49,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     capStepLine(steps.ISTEP, steps.TCUR, steps.DTCUR);
     steps.ITER = 0;
     act.startStep(act.state);
+    clearUnclosedPiles();
 
     Attempt a = act.attempt(act.state, ISTAT);
     if (a == Attempt::Stop) return false;
@@ -85,6 +87,11 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     }
     // A singular or non-finite solution has said so at every attempt.
     if (!pastCurve && KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
+    if (KFAIL == KF_NOCLOSE) {
+      steps.unclosed.level = steps.TCUR;
+      steps.unclosed.piles = unclosedPiles();
+      std::sort(steps.unclosed.piles.begin(), steps.unclosed.piles.end());
+    }
     steps.failed = true;
     return true;
   }
@@ -98,6 +105,14 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
   if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
   const bool noStep = steps.failed && steps.ISTEP == 1;
   nonFiniteCheck(U, F, n);
+  // Piles that did not close ended the stepping short of the load: the
+  // steps that converged before stand as the solution, as they do where the
+  // cap itself does not converge; only where none converged is the outcome
+  // the piles' failure.
+  if (steps.unclosed.level > 0.0 && !noStep) {
+    pileClosureWarning(steps.unclosed.level, steps.unclosed.piles);
+    if (KFAIL == KF_NOCLOSE) KFAIL = 0;
+  }
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
     writeLine(IUSTAT, pileFailStatus(KFAIL));
     // Every level of a flexibility point leaves its records, also one that
