@@ -140,6 +140,26 @@ void noConvergenceWarning() {
   flushChannel(IURUN);
 }
 
+void pileClosureWarning(double level, const std::vector<int>& piles) {
+  const std::string lead = fX(5) + fX(15);
+  std::vector<std::string> lines = {
+      "",
+      "",
+      "     ** WARNING **  THE LOAD STEPS ENDED ON PILES WHOSE LATERAL SOLUTION DOES NOT CLOSE",
+      lead + "AT " + fF(100.0 * level, 8, 2) + "% OF THE LOAD, THE LAST LOAD TRIED:",
+  };
+  // The pile numbers, twelve to a line.
+  for (std::size_t k = 0; k < piles.size(); k += 12) {
+    std::string line = lead + (k == 0 ? "PILE GROUP :" : "            ");
+    for (std::size_t j = k; j < piles.size() && j < k + 12; ++j) line += fI(piles[j], 5);
+    lines.push_back(line);
+  }
+  lines.push_back(lead + "RESULTS ARE FOR THE FURTHEST LOAD AT WHICH EVERY PILE CLOSED");
+  for (int iu : {IUOUT, IURUN})
+    for (const std::string& l : lines) writeLine(iu, l);
+  flushChannel(IURUN);
+}
+
 void attemptBoundWarning(int NATT, double DTCUR) {
   const std::string w1 = "     ** WARNING **  LOAD STEPPING STOPPED AFTER" + fI(NATT, 7) +
                          " STEP ATTEMPTS WITH AN INCREMENT OF" + fE(DTCUR, 12, 4) + " OF THE LOAD";

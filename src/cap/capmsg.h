@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cap/capnum.h"
 
@@ -55,6 +56,11 @@ const char* pileFailStatus(int code);
 void nonFiniteCheck(const double* U, const double* F, int n);
 // No step could be halved further: the iteration limit MAXITF in the warning.
 void noConvergenceWarning();
+// The stepping ended on piles whose lateral solution did not close at the
+// load factor level (piles, in pile order), after steps had converged: the
+// level, the piles, and that the results are those of the furthest load at
+// which every pile closed (output results and runtime files).
+void pileClosureWarning(double level, const std::vector<int>& piles);
 // The stepping met its bound of attempts: NATT attempts made, the increment
 // DTCUR in use (a fraction of the load), and what the user may raise to
 // reach the full load in fewer attempts.

@@ -248,4 +248,78 @@ void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]) {
   }
 }
 
+namespace {
+
+// A component of the cap's movement below this fraction of the movement it
+// is measured against is the noise of the solution, not a direction.
+constexpr double kNegligibleMove = 1.0E-4;
+// Reversals of the movement's sense within one step attempt (re-estimations
+// at which the movement is negligible do not count), after which the sense
+// turns back and forth. A movement that turns once and settles keeps
+// following it.
+constexpr int kSenseCycle = 2;
+
+// The sense along one axis from the cap's movement u there: the sense of
+// the movement, unless the movement is negligible (then the sense of the
+// load along the axis, or with no load there the sense in use) or its sense
+// has turned back and forth (then the sense in use stays for the rest of the
+// attempt). Either way the movement along the axis then gives no direction.
+void followSense(RowSense& r, double u, bool negligible, double load) {
+  if (negligible) {
+    if (load != 0.0 && !r.held) r.sense = load < 0.0 ? -1.0 : 1.0;
+    r.direction = false;
+    return;
+  }
+  const double sense = u < 0.0 ? -1.0 : 1.0;
+  if (r.last != 0.0 && sense != r.last) ++r.reversals;
+  r.last = sense;
+  if (!r.held) {
+    r.sense = sense;
+    r.held = r.reversals >= kSenseCycle;
+  }
+  r.direction = !r.held;
+}
+
+}  // namespace
+
+void startFactorAttempt(FactorSenses& s) {
+  for (RowSense* r : {&s.y, &s.z}) {
+    r->reversals = 0;
+    r->held = false;
+  }
+}
+
+FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
+                                double l2, double l3, double rfy, double rfz) {
+  FactorDirection d;
+  double a = std::fabs(u2), b = std::fabs(u3);
+  const double transl = std::hypot(u2, u3);
+  if (mode == 1 || mode == 2) {
+    const double noise = kNegligibleMove * (mode == 1 ? transl + twistMove : transl);
+    if (transl + twistMove > 0.0) {
+      followSense(s.y, u2, !(std::fabs(u2) > noise), l2);
+      followSense(s.z, u3, !(std::fabs(u3) > noise), l3);
+    }
+  }
+  if (mode == 1) {
+    d.senseY = s.y.sense;
+    d.senseZ = s.z.sense;
+    if (!s.y.direction) a = 0.0;
+    if (!s.z.direction) b = 0.0;
+  }
+  if (mode == 2 && (s.y.held || s.z.held)) a = b = 0.0;
+  if (a == 0.0 && b == 0.0) {
+    a = std::fabs(l2);
+    b = std::fabs(l3);
+    if (a == 0.0 && b == 0.0) a = 1.0;
+  }
+  if (mode == 3) {
+    a = std::fabs(rfy);
+    b = std::fabs(rfz);
+  }
+  d.a = a;
+  d.b = b;
+  return d;
+}
+
 }  // namespace korva

@@ -1,8 +1,9 @@
 // Small numerics of the rigid-cap solutions: the mixed system of a plane cap with
 // values prescribed at a point, the increment measures of the convergence
-// test, the passive resistance of an embedded plane cap, and the measures and
+// test, the passive resistance of an embedded plane cap, the measures and
 // the bordered system of prescribed point values of the three-dimensional
-// cap.
+// cap, and the direction its reduction factors of closely spaced piles are
+// combined for.
 //
 // Plane cap vectors: 1 vertical (along X, positive downward), 2 horizontal
 // (along Y), 3 rotation in the X-Y plane, rad (moves a point (X, Y) of the
@@ -127,5 +128,55 @@ void SPECPT(const Vec6& U, Vec6& F, const double D[3], Vec6& UD, Vec6& FD, const
 // Marks of the point tables: C1(k) marked ("*") where the load of k is given
 // (KODE(k) not 0), C2(k) where its displacement is; the other one blank.
 void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]);
+
+// ---- Direction of the reduction factors of closely spaced piles -----------------
+// The factors for movement along Y and along Z are combined by the
+// direction cosines (a, b) of the cap's horizontal movement, re-estimated
+// in every iteration (KRFMODE 1 and 2; 3 takes the direction given).
+
+// The sense of the cap's movement along one axis over the re-estimations of
+// one step attempt.
+struct RowSense {
+  double sense = 1.0;     // the sense the rows are taken from (KRFMODE 1): -1 or +1
+  double last = 0.0;      // the movement's sense at the last re-estimation, 0 before any
+  int reversals = 0;      // of the movement's sense in the present step attempt
+  bool held = false;      // it turns back and forth: the sense in use is kept
+  bool direction = true;  // the movement along the axis gives the direction now
+};
+struct FactorSenses {
+  RowSense y, z;
+};
+// A new step attempt: no reversal counted, nothing held; the senses in use
+// stay.
+void startFactorAttempt(FactorSenses& s);
+
+// The direction of one re-estimation for KRFMODE mode, from the cap's
+// horizontal translations u2, u3, the lateral movement of the farthest pile
+// head that the twist gives (twistMove, length, not negative), the
+// horizontal load l2, l3 and the given direction rfy, rfz (mode 3); s is
+// updated. a, b: the direction, not normalised (both 0: the diagonal);
+// senseY, senseZ: the senses the rows are taken from (mode 1).
+//
+// The direction is a = |u2|, b = |u3|; with both 0, the load's |l2|, |l3|;
+// with that 0 too, (1, 0). A component whose sense has reversed twice in
+// the attempt (kSenseCycle), counted only where it is not negligible
+// (kNegligibleMove), turns back and forth: the factors taken from one
+// direction move the cap the other way (a twisted group, whose translation
+// is what the factors make of its asymmetry, or the noise of a translation
+// that no load drives). Mode 1 then keeps the sense in use along that axis
+// and counts the axis as giving no direction, as it does an axis whose
+// movement is negligible beside the translation and the twist; its rows
+// follow the movement's sense otherwise, or the load's where the movement
+// is negligible. Mode 2, whose factors do not depend on the sense, counts
+// a component as negligible only beside the translation, and once either
+// component turns back and forth the translation gives no direction at
+// all: the load's, or (1, 0), as for a cap at rest. Mode 3 takes |rfy|,
+// |rfz|.
+struct FactorDirection {
+  double a = 0.0, b = 0.0;
+  double senseY = 1.0, senseZ = 1.0;
+};
+FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
+                                double l2, double l3, double rfy, double rfz);
 
 }  // namespace korva

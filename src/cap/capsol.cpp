@@ -64,17 +64,6 @@ namespace {
 // The three-dimensional iteration trace keeps five digits of every value.
 constexpr int TRCW = 13, TRCD = 5;
 
-// The sense of the cap's movement along one axis from which the leading and
-// trailing rows of the reduction factors are taken (KRFMODE 1), with what
-// the movement's own sense did over the re-estimations so far.
-struct RowSense {
-  double sense = 1.0;     // the sense in use: -1 or +1
-  double last = 0.0;      // the movement's sense at the last re-estimation, 0 before any
-  int reversals = 0;      // of the movement's sense in the present step attempt
-  bool held = false;      // it turns back and forth: the sense in use is kept
-  bool direction = true;  // the movement along the axis gives the direction now
-};
-
 // Working values of one call; nothing survives it (every call starts from a
 // cap at rest).
 struct Cap3D {
@@ -101,9 +90,9 @@ struct Cap3D {
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   CapStepClosure closure;               // ... chosen iteration by iteration
-  // The sense of the cap's movement along Y and along Z that the leading
-  // and trailing rows of the reduction factors are taken from.
-  RowSense senseY, senseZ;
+  // The sense of the cap's movement along Y and along Z over the
+  // re-estimations of the reduction factors (cap/capnum.h).
+  FactorSenses senses;
 };
 
 // ---- Newton iteration -------------------------------------------------------------
@@ -123,78 +112,26 @@ void pileForces(Cap3D& s, int& ISTAT) {
   endWarningPass();
 }
 
-// A horizontal component of the cap's movement below this fraction of the
-// lateral movement of the farthest pile head (the cap's horizontal
-// translation and its twist carried there) is the noise of the solution,
-// not a direction.
-constexpr double kNegligibleMove = 1.0E-4;
-// Reversals of the movement's sense within one step attempt (re-estimations
-// at which the movement is negligible do not count), after which the sense
-// turns back and forth: the factors taken from one sense (or axis) move the
-// cap the other way, as they do a group that a torque twists, whose
-// translation is what the factors themselves make of the group's
-// asymmetry. A movement that turns once and settles keeps following it.
-constexpr int kSenseCycle = 2;
-
-// The sense of the row factors along one axis from the cap's movement u
-// there: the sense of the movement, unless the movement is negligible
-// (then the sense of the load along the axis, or with no load there the
-// sense in use) or its sense has turned back and forth (then the sense in
-// use stays for the rest of the attempt). Either way the movement along
-// the axis then gives no direction.
-void followSense(RowSense& r, double u, bool negligible, double load) {
-  if (negligible) {
-    if (load != 0.0 && !r.held) r.sense = load < 0.0 ? -1.0 : 1.0;
-    r.direction = false;
-    return;
-  }
-  const double sense = u < 0.0 ? -1.0 : 1.0;
-  if (r.last != 0.0 && sense != r.last) ++r.reversals;
-  r.last = sense;
-  if (!r.held) {
-    r.sense = sense;
-    r.held = r.reversals >= kSenseCycle;
-  }
-  r.direction = !r.held;
-}
-
 // p-multipliers of closely spaced piles for the direction in which the cap
-// moves now: the factors for movement along Y and along Z combined by the
-// direction cosines of the horizontal movement (or of the horizontal load
-// before the cap has moved, or of the direction given in the input). With
-// KRFMODE 1 the leading and trailing rows follow the sense of the movement
-// along each axis (followSense), and a component that gives no direction
-// counts as no movement in the direction cosines; a cap at rest takes the
-// positive senses.
+// moves now (factorDirection): the factors for movement along Y and along Z
+// combined by the direction cosines of the horizontal movement (or of the
+// horizontal load before the cap has moved, or of the direction given in
+// the input); with KRFMODE 1 the leading and trailing rows taken from the
+// sense of the movement along each axis.
 void reestimateFactors(Cap3D& s) {
-  double a = std::fabs(s.U[1]), b = std::fabs(s.U[2]);
+  const FactorDirection d =
+      factorDirection(KRFMODE, s.senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM, s.load[1],
+                      s.load[2], RFDIRY, RFDIRZ);
   if (KRFMODE == 1) {
-    const double transl = std::hypot(s.U[1], s.U[2]), twist = std::fabs(s.U[3]) * s.LARM;
-    const double noise = kNegligibleMove * (transl + twist);
-    if (transl + twist > 0.0) {
-      followSense(s.senseY, s.U[1], !(std::fabs(s.U[1]) > noise), s.load[1]);
-      followSense(s.senseZ, s.U[2], !(std::fabs(s.U[2]) > noise), s.load[2]);
-    }
-    REDFACY(s.senseY.sense);
-    REDFACZ(s.senseZ.sense);
+    REDFACY(d.senseY);
+    REDFACZ(d.senseZ);
     for (int i = 1; i <= NPILES; ++i) {
       PFACY(i) = PFAC(i);
       YFACY(i) = YFAC(i);
     }
-    if (!s.senseY.direction) a = 0.0;
-    if (!s.senseZ.direction) b = 0.0;
-  }
-  if (a == 0.0 && b == 0.0) {
-    a = std::fabs(s.load[1]);
-    b = std::fabs(s.load[2]);
-    if (a == 0.0 && b == 0.0) a = 1.0;
   }
   // A given direction of nothing takes the diagonal.
-  if (KRFMODE == 3) {
-    a = std::fabs(RFDIRY);
-    b = std::fabs(RFDIRZ);
-  }
-  PMCOMBINE(a, b);
+  PMCOMBINE(d.a, d.b);
 }
 
 // Resistance of the embedded cap added to the pile forces and the tangent.
@@ -380,10 +317,7 @@ Cap3D& solution(void* state) { return *static_cast<Cap3D*>(state); }
 // later steps from the last converged state.
 void startStep(void* state) {
   Cap3D& s = solution(state);
-  for (RowSense* r : {&s.senseY, &s.senseZ}) {
-    r->reversals = 0;
-    r->held = false;
-  }
+  startFactorAttempt(s.senses);
   s.DU = Vec6{};
   std::fill_n(s.DDUV, 12, 0.0);
   if (s.steps.ISTEP == 1) {

@@ -1,5 +1,6 @@
 #include "cap/capstep.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cap/capmsg.h"
@@ -7,6 +8,7 @@
 #include "cap/capwork.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/pilescope.h"
 #include "io/status.h"
 #include "model/analysis.h"
 #include "model/estimation.h"
@@ -25,6 +27,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   steps.bounded = false;
   steps.axial = AxialFailure{};
   steps.taken = true;
+  steps.unclosed = ClosureFailure{};
   for (;;) {
     // Halved increments that converge carry on at their size, step after
     // step, up to the bound of attempts; the load reached by then stands,
@@ -46,6 +49,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     steps.ITER = 0;
     steps.TTRIED = steps.TCUR;
     act.startStep(act.state);
+    clearUnclosedPiles();
 
     Attempt a = act.attempt(act.state, ISTAT);
     if (a == Attempt::Stop) return false;
@@ -92,6 +96,11 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     }
     // A singular or non-finite solution has said so at every attempt.
     if (!pastCurve && KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
+    if (KFAIL == KF_NOCLOSE) {
+      steps.unclosed.level = steps.TCUR;
+      steps.unclosed.piles = unclosedPiles();
+      std::sort(steps.unclosed.piles.begin(), steps.unclosed.piles.end());
+    }
     steps.failed = true;
     return true;
   }
@@ -106,6 +115,14 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
   if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
   const bool noStep = steps.failed && steps.ISTEP == 1;
   nonFiniteCheck(U, F, n);
+  // Piles that did not close ended the stepping short of the load: the
+  // steps that converged before stand as the solution, as they do where the
+  // cap itself does not converge; only where none converged is the outcome
+  // the piles' failure.
+  if (steps.unclosed.level > 0.0 && !noStep) {
+    pileClosureWarning(steps.unclosed.level, steps.unclosed.piles);
+    if (KFAIL == KF_NOCLOSE) KFAIL = 0;
+  }
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {
     writeLine(IUSTAT, pileFailStatus(KFAIL));
     // Every level of a flexibility point leaves its records, also one that

@@ -8,6 +8,8 @@
 // callbacks.
 #pragma once
 
+#include <vector>
+
 #include "pile/axfail.h"
 
 namespace korva {
@@ -17,19 +19,28 @@ namespace korva {
 // once, writing nothing more).
 enum class Attempt { Converged, Failed, Stop };
 
+// Piles whose lateral solution did not close in the step attempt that ended
+// the stepping, in pile order, and the load factor of that attempt (0: the
+// stepping did not end so).
+struct ClosureFailure {
+  double level = 0.0;
+  std::vector<int> piles;
+};
+
 // State of the stepping.
 struct CapSteps {
-  double TCUR = 0.0;     // load factor of the step being solved
-  double DTCUR = 0.0;    // load-factor increment (a halved one stays halved)
-  double TCONV = 0.0;    // load factor of the last converged step, 0 before any
-  int ISTEP = 0;         // step number; a retried step keeps its number
-  int ITER = 0;          // Newton iteration within the step attempt
-  int NATT = 0;          // step attempts so far, retries included
-  bool failed = false;   // the stepping ended short of the full load
-  bool bounded = false;  // ... at the bound of MXLSTEP attempts
-  AxialFailure axial;    // the last state refused for the piles' axial curves
-  double TTRIED = 0.0;   // load factor of the last attempt,
-  bool taken = true;     // ... which converged and was kept as the solution
+  double TCUR = 0.0;        // load factor of the step being solved
+  double DTCUR = 0.0;       // load-factor increment (a halved one stays halved)
+  double TCONV = 0.0;       // load factor of the last converged step, 0 before any
+  int ISTEP = 0;            // step number; a retried step keeps its number
+  int ITER = 0;             // Newton iteration within the step attempt
+  int NATT = 0;             // step attempts so far, retries included
+  bool failed = false;      // the stepping ended short of the full load
+  bool bounded = false;     // ... at the bound of MXLSTEP attempts
+  AxialFailure axial;       // the last state refused for the piles' axial curves
+  double TTRIED = 0.0;      // load factor of the last attempt,
+  bool taken = true;        // ... which converged and was kept as the solution
+  ClosureFailure unclosed;  // the piles without closure that ended the stepping
 };
 
 // An attempt that fails at once, on a singular system or a failed pile
@@ -71,7 +82,8 @@ struct CapStepActions {
 // stepping ends at the full load, when an increment no longer moves the
 // load factor, or (failed) when the half is below FACMIN or no longer moves
 // the factor, with the non-convergence warning unless a singular or
-// non-finite solution, or piles beyond their axial curves, ended it; also
+// non-finite solution, or piles beyond their axial curves, ended it (where
+// piles without closure ended it, they are named in steps.unclosed); also
 // (failed and bounded) after MXLSTEP attempts, with a warning that names
 // the attempts and the increment in use, and the
 // converged steps standing as the solution (KFAIL cleared once a step has
@@ -89,9 +101,12 @@ enum class CapNext { Done, StiffnessPass, PrintPass };
 // where that attempt was not kept; where the stepping ended short after it
 // refused a state for the piles' axial curves, the warning that the load
 // exceeds the group's axial capacity; a solution that is not finite (U the
-// displacement, F the pile-force sum); a pile failure code (status line 6,
-// 7 or 8) or no converged step (status line 3), with the failure records of
-// a flexibility level; a flexibility level's records with the load LOAD0
+// displacement, F the pile-force sum); where piles without closure ended
+// the stepping after a step had converged, the warning that names them,
+// the converged steps then standing as the solution as where the cap does
+// not converge; a pile failure code (status line 6, 7 or 8) or no
+// converged step (status line 3), with the failure records of a
+// flexibility level; a flexibility level's records with the load LOAD0
 // (the full load) carried at TCONV; then, in the target search, FCAP = FTGT
 // and UCAP = U, and a trial the search judges is taken (StiffnessPass) or
 // refused (Done); otherwise the print pass.

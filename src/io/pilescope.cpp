@@ -40,6 +40,10 @@ std::atomic<int> gKept{0};
 // The pile whose scope is open on each thread, 0 for none.
 PerThread<int> currentPile;
 
+// Piles merged with a lateral non-closure since the last clear, each once
+// (so at most the run's piles, however many loops fail).
+std::vector<int> UNCLOSED;
+
 void emptySlot(PileScope& s) {
   s.lines.clear();
   s.fail = 0;
@@ -59,6 +63,7 @@ void markKept(PileScope& s) {
 void resetPileScopes() {
   for (int p = 1; p <= SCOPE.hi(1); ++p) emptySlot(SCOPE(p));
   gKept = 0;
+  clearUnclosedPiles();
 }
 
 const ResetHook hook(&resetPileScopes);
@@ -108,6 +113,8 @@ void mergePileScope(int P) {
   if (!s.kept) return;
   for (const auto& [iu, text] : s.lines) writeLine(iu, text);
   keepFail(KFAIL, s.fail);
+  if (s.fail == KF_NOCLOSE && std::find(UNCLOSED.begin(), UNCLOSED.end(), P) == UNCLOSED.end())
+    UNCLOSED.push_back(P);
   emptySlot(s);
 }
 
@@ -120,6 +127,10 @@ void discardPileScopes(int n1, int n2) {
   for (int p = std::max(n1, 1); p <= std::min(n2, SCOPE.hi(1)) && gKept.load() > 0; ++p)
     emptySlot(SCOPE(p));
 }
+
+void clearUnclosedPiles() { UNCLOSED.clear(); }
+
+const std::vector<int>& unclosedPiles() { return UNCLOSED; }
 
 void pileWarning(int kind, int ipile, double disp, double limit, double force) {
   std::string_view text = "APPARENT FAILURE IN PULL OUT    ";

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace korva {
 
@@ -40,6 +41,13 @@ void mergePileScopes(int n1, int n2);
 void mergePileScope(int P);
 // Empties the slots of piles n1..n2 without writing or merging anything.
 void discardPileScopes(int n1, int n2);
+
+// The piles whose failure code, as merged after their loops, was a lateral
+// non-closure (KF_NOCLOSE), each once, in the order first merged, since the
+// last clearUnclosedPiles (or the start of the run): the piles a caller
+// names when such a failure ends its solution.
+void clearUnclosedPiles();
+const std::vector<int>& unclosedPiles();
 
 // Kinds of the pile warning record.
 constexpr int PWBEAR = 1;  // "APPARENT FAILURE IN BEARING"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "cap/capnum.h"
 #include "model/algebra.h"
@@ -191,3 +192,83 @@ TEST(CapNumerics3D, PointResultsAndMarks) {
 }
 
 }  // namespace
+
+// The direction the reduction factors of closely spaced piles are combined
+// for, re-estimation after re-estimation within step attempts: the cap's
+// horizontal translations (u2, u3) and the lateral movement the twist gives
+// the farthest head, the horizontal load (l2, l3), the direction given for
+// KRFMODE 3 (3, -4). The direction follows the movement, and the load's
+// (or (1, 0)) where the movement gives none; rows name the edge they pin.
+TEST(CapNumerics3D, ReductionFactorDirectionHoldsWhereTheSenseTurnsBackAndForth) {
+  struct Move {
+    double u2, u3, twist;
+  };
+  using Attempts = std::vector<std::vector<Move>>;               // re-estimations of each attempt
+  const Move y1{1.0E-3, 2.0E-3, 0.0}, y2{-1.0E-3, 2.0E-3, 0.0};  // along Y, back and forth
+  const struct Row {
+    const char* what;
+    int mode;
+    Attempts attempts;
+    double load[2];    // l2, l3
+    double expect[4];  // a, b, senseY, senseZ of the last re-estimation
+  } rows[] = {
+      {"mode 2, one reversal: the movement gives the direction",
+       2,
+       Attempts{{y1, y2, {-3.0E-3, 2.0E-3, 0.0}}},
+       {0.0, 0.0},
+       {3.0E-3, 2.0E-3, 1.0, 1.0}},
+      {"mode 2, two reversals along Y: the load's direction",
+       2,
+       Attempts{{y1, y2, y1}},
+       {2.0E3, -5.0E3},
+       {2.0E3, 5.0E3, 1.0, 1.0}},
+      {"mode 2, two reversals along Z, no horizontal load: along Y",
+       2,
+       Attempts{{y1, {1.0E-3, -2.0E-3, 0.0}, y1}},
+       {0.0, 0.0},
+       {1.0, 0.0, 1.0, 1.0}},
+      {"mode 2, a component below 1E-4 of the translation turning: not counted",
+       2,
+       Attempts{{{1.0E-3, 1.0E-8, 0.0}, {1.0E-3, -1.0E-8, 0.0}, {1.0E-3, 1.0E-8, 0.0}}},
+       {0.0, 0.0},
+       {1.0E-3, 1.0E-8, 1.0, 1.0}},
+      {"mode 2, a pure torque's translation at the noise, turning: along Y",
+       2,
+       Attempts{
+           {{1.0E-15, -2.0E-15, 1.0E-2}, {-3.0E-15, 1.0E-15, 1.0E-2}, {2.0E-15, -1.0E-15, 1.0E-2}}},
+       {0.0, 0.0},
+       {1.0, 0.0, 1.0, 1.0}},
+      {"mode 2, one reversal in each of two attempts: the movement",
+       2,
+       Attempts{{y1, y2}, {y2, {4.0E-3, 2.0E-3, 0.0}}},
+       {0.0, 0.0},
+       {4.0E-3, 2.0E-3, 1.0, 1.0}},
+      {"mode 1, the same noise beside the twist is no direction at once",
+       1,
+       Attempts{{{1.0E-15, -2.0E-15, 1.0E-2}}},
+       {0.0, 0.0},
+       {1.0, 0.0, 1.0, 1.0}},
+      {"mode 1, one reversal: the rows follow the sense",
+       1,
+       Attempts{{y1, y2}},
+       {0.0, 0.0},
+       {1.0E-3, 2.0E-3, -1.0, 1.0}},
+      {"mode 1, two reversals along Y: its sense held, no direction along Y",
+       1,
+       Attempts{{y1, y2, y1, y2}},
+       {0.0, 0.0},
+       {0.0, 2.0E-3, 1.0, 1.0}},
+      {"mode 3, the direction given", 3, Attempts{{y1, y2, y1}}, {0.0, 0.0}, {3.0, 4.0, 1.0, 1.0}},
+  };
+  for (const Row& row : rows) {
+    FactorSenses s;
+    FactorDirection d;
+    for (const auto& attempt : row.attempts) {
+      startFactorAttempt(s);
+      for (const Move& m : attempt)
+        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, row.load[0], row.load[1], 3.0, -4.0);
+    }
+    const double got[4] = {d.a, d.b, d.senseY, d.senseZ};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], row.expect[k]) << row.what << ", value " << k;
+  }
+}

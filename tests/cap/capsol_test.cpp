@@ -39,6 +39,7 @@
 #include "model/working.h"
 #include "soil/pyeval.h"
 #include "soil/pysetup.h"
+#include "support/example_deck.h"
 #include "support/golden.h"
 #include "support/rundir.h"
 #include "support/space_deck.h"
@@ -393,6 +394,49 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
   }
 }
 
+// The twelve piles of the twisted group under 1.2E6 lbs down and a torque
+// alone, with factors given per direction (0.8 along Y, 0.5 along Z): the
+// cap only twists, and its translation is the noise of the solution, whose
+// direction turns from one iteration to the next. Taken as the direction
+// of the factors it made the twist cycle between those of the two axes, and
+// steps of a quarter of the load stopped short (at 62.50 % with a torque of
+// 2E6, none at 8E6) while the whole load in one step solved. The translation
+// gives no direction once it has turned back and forth, and a cap that has
+// not moved takes the factors along Y: both step sizes solve, with one
+// twist and the factors along Y, and the pile-head forces balance the
+// torque.
+TEST(SpaceCap, PureTorqueWithFactorsPerDirectionSolvesInStepsAsInOne) {
+  for (const double torque : {2.0E6, 8.0E6}) {
+    double twist[2] = {};
+    for (const int k : {0, 1}) {
+      SpaceDeck deck;
+      deck.heads = korvatest::grid(3, 4, 48.0);
+      deck.krfmode = 2;
+      deck.factors = "0.8 1.0 0.5 1.0";
+      SpaceCase c;
+      c.load[0] = 1.2E6;
+      c.load[3] = torque;
+      c.tolcap = 1.0E-5;
+      c.tolpil = 1.0E-5;
+      c.facinc = k == 0 ? 1.0 : 0.25;
+      deck.cases.push_back(c);
+      const Reports r = runDeck(deck, "puretorque");
+      ASSERT_EQ(r.status, 0) << r.run;
+      EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25)
+          << torque << " " << c.facinc << "\n"
+          << r.stat;
+      EXPECT_NE(r.out.find("\n               12           0.8000       1.0000 \n"),
+                std::string::npos)
+          << torque << " " << c.facinc;
+      twist[k] = capU(4);
+      double F[6];
+      originForce(F);
+      EXPECT_NEAR(F[3], torque, 1.0E-5 * torque) << c.facinc;
+    }
+    EXPECT_NEAR(twist[1], twist[0], 1.0E-5 * twist[0]) << torque;
+  }
+}
+
 // Group reduction factors combined for the direction of the cap movement:
 // given for movement along Y (0.8, y 1.2) and along Z (0.6, y 1.0), a push
 // along Y alone keeps the Y factors (mode 2); estimated by the echo for a
@@ -621,6 +665,113 @@ TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
   }
   EXPECT_EQ(count(r.run, "     STEP "), 5);
   EXPECT_NEAR(capLoad(2), 0.825 * 3.5E5, 1.0E-6);
+}
+
+// Load steps that end on piles whose lateral solution does not close (a
+// p-y iteration limit MAXITLLP cut low, so that the piles need more
+// iterations than it allows as the load grows) keep the steps that
+// converged before: Table L and the pile tables of the furthest converged
+// load, status line 2 with its per cent, and a warning on the results and
+// runtime files that names the load of the last step tried and the piles
+// that did not close there; only where no step converged, status line 6 and
+// no tables. Three piles in a row along Y in soft clay, pushed along Z and
+// twisted (1.2E5 lbs, 4E6 lb-in): the outer piles move farthest and fail
+// first, at 12.5 % of the load with MAXITLLP 10, after the step to 6.25 %
+// converged; with MAXITLLP 6 not even 6.25 % closes (FACMIN 0.05). The plane
+// example's first case pushed three times as hard (6.0E4 lbs) with MAXITLLP
+// 8 creeps to 35.94 % (FACMIN 0.01) and fails at 37.50 %, both rows named;
+// with MAXITLLP 4 and FACMIN 0.1 nothing converges. The three-dimensional
+// pile-head forces balance the load reached, and its reports are the same
+// at one and at eight threads.
+TEST(SpaceCap, CaseEndedByPilesWithoutClosureReportsTheFurthestLoadReached) {
+  const auto spaceDeck = [](int maxitllp, int threads) {
+    SpaceDeck deck;
+    deck.heads = korvatest::grid(3, 1, 48.0);
+    deck.soil = 1;
+    deck.soilValues = "0.020 3.0 0.0 200.0 0 0 0 0 0";
+    SpaceCase c;
+    c.load[0] = 3.0E5;
+    c.load[2] = 1.2E5;
+    c.load[3] = 4.0E6;
+    c.tolcap = c.tolpil = 1.0E-5;
+    c.facinc = 0.25;
+    c.facmin = 0.05;
+    c.maxitllp = maxitllp;
+    c.threads = threads;
+    deck.cases.push_back(c);
+    return deck.text();
+  };
+  const auto planeDeck = [](const char* maxitllp, const char* steps) {
+    using korva::testing::editDeck;
+    std::string d = korva::testing::exampleDeck("plane");
+    d = editDeck(d, "0 0 0 1 100 100 100", std::string("0 0 0 1 100 100 ") + maxitllp);
+    d = editDeck(d, "1.0E-5 1.0E-5 1.0 0.1", std::string("1.0E-5 1.0E-5 ") + steps);
+    return editDeck(d, "200000.0 20000.0 ", "200000.0 60000.0 ");
+  };
+  const struct Row {
+    const char* what;
+    std::string deck;
+    const char* status;  // the case's status line
+    const char* tried;   // the warning's line of the load tried, "" for none
+    const char* piles;   // ... and of the piles
+    const char* loads;   // a row of Table L's loads
+  } rows[] = {
+      {"space, MAXITLLP 10", spaceDeck(10, 1), "    2 SOLUTION AT     6.25 % OF THE TOTAL LOAD",
+       "                    AT    12.50% OF THE LOAD, THE LAST LOAD TRIED:",
+       "                    PILE GROUP :    1    3", "              18750.0"},
+      {"space, MAXITLLP 6", spaceDeck(6, 1), "    6 NO CONVERGENCE ON PILES   ", "", "", ""},
+      {"plane, MAXITLLP 8", planeDeck("8", "0.25 0.01"),
+       "    2 SOLUTION AT    35.94 % OF THE TOTAL LOAD",
+       "                    AT    37.50% OF THE LOAD, THE LAST LOAD TRIED:",
+       "                    PILE GROUP :    1    2", "        71875.0           21562.5 "},
+      {"plane, MAXITLLP 4", planeDeck("4", "0.25 0.1"), "    6 NO CONVERGENCE ON PILES   ", "", "",
+       ""},
+  };
+  const std::string head =
+      "     ** WARNING **  THE LOAD STEPS ENDED ON PILES WHOSE LATERAL SOLUTION DOES NOT CLOSE\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Reports r = korvatest::runDeckText(row.deck, "unclosed");
+    ASSERT_EQ(r.status, 0) << r.run;
+    // The first case's outcome: the coded line after its first solution.
+    const std::size_t at = r.stat.find("ANALYSIS DUE TO TOTAL LOAD");
+    ASSERT_NE(at, std::string::npos) << r.stat;
+    const std::size_t line = r.stat.find('\n', at) + 1;
+    EXPECT_EQ(r.stat.substr(line, r.stat.find('\n', line) - line), row.status) << r.stat;
+    EXPECT_NE(r.out.find("NO CLOSURE OF A LLP AFTER"), std::string::npos);
+    if (!*row.tried) {
+      EXPECT_EQ(r.out.find(head), std::string::npos);
+      EXPECT_EQ(r.run.find(head), std::string::npos);
+      // No table before the next case's (the plane example has a second).
+      const std::size_t next = r.out.find("LOAD CASE :     2");
+      EXPECT_EQ(r.out.substr(0, next).find("* TABLE L *"), std::string::npos);
+      continue;
+    }
+    const std::string warning = head + row.tried + "\n" + row.piles +
+                                "\n                    RESULTS ARE FOR THE FURTHEST LOAD AT "
+                                "WHICH EVERY PILE CLOSED\n";
+    EXPECT_EQ(count(r.out, warning), 1) << r.out;
+    EXPECT_EQ(count(r.run, warning), 1) << r.run;
+    const std::size_t tableL = r.out.find("* TABLE L *");
+    ASSERT_NE(tableL, std::string::npos);
+    EXPECT_LT(r.out.find(warning), tableL);
+    EXPECT_NE(r.out.find(row.loads, tableL), std::string::npos) << r.out.substr(tableL, 900);
+    EXPECT_NE(r.out.find("* TABLE M *", tableL), std::string::npos);
+    EXPECT_NE(r.out.find("* PILE GROUP *     2", tableL), std::string::npos);
+  }
+
+  // The three-dimensional case reached 6.25 % of its load: the pile-head
+  // forces balance it, as at eight threads with the same reports.
+  const Reports one = korvatest::runDeckText(spaceDeck(10, 1), "unclosed1");
+  double F[6];
+  originForce(F);
+  const double load[6] = {3.0E5, 0.0, 1.2E5, 4.0E6, 0.0, 0.0};
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(F[k], 0.0625 * load[k], 1.0E-4 * (k < 3 ? 1.2E5 : 4.0E6)) << k;
+  const Reports eight = korvatest::runDeckText(spaceDeck(10, 8), "unclosed8");
+  EXPECT_EQ(korva::testing::maskRunStamps(eight.out), korva::testing::maskRunStamps(one.out));
+  EXPECT_EQ(eight.stat, one.stat);
+  EXPECT_EQ(korva::testing::maskRunStamps(eight.sum), korva::testing::maskRunStamps(one.sum));
 }
 
 // Displacement along Y given at a point off the origin, loads given in the

@@ -141,6 +141,14 @@ TEST(Host, CompletedRunCountsTheCasesAndCombinationsNotSolved) {
       // (2 SOLUTION AT p %), as do the combination's.
       {"case 1 pushed too far", edited({{"200000.0 20000.0 ", "200000.0 2000000.0 "}}),
        "; 1 of 2 load cases and 1 of 1 load combinations not solved, see job.stat"},
+      // Case 1 pushed three times as hard with a p-y iteration limit of 8:
+      // its steps end on piles that do not close, and it reports the
+      // furthest load reached (2 SOLUTION AT p %), still not solved.
+      {"case 1 ended by its piles",
+       edited({{"0 0 0 1 100 100 100", "0 0 0 1 100 100 8"},
+               {"1.0E-5 1.0E-5 1.0 0.1", "1.0E-5 1.0E-5 0.25 0.01"},
+               {"200000.0 20000.0 ", "200000.0 60000.0 "}}),
+       "; 1 of 2 load cases not solved, see job.stat"},
       // Three rows of four piles, the outer rows battered, loaded down past
       // the group's axial capacity: the second case stops at the last load
       // at which no pile is past the end of its load-settlement curve.
