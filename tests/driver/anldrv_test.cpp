@@ -19,7 +19,6 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"
@@ -29,6 +28,7 @@
 #include "support/golden.h"
 #include "support/rundir.h"
 #include "support/space_deck.h"
+#include "threads/count.h"
 
 using korva::testing::RunDir;
 

@@ -11,7 +11,6 @@
 
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/analysis.h"
 #include "model/curves.h"
@@ -23,6 +22,7 @@
 #include "pile/fvec2d.h"
 #include "results/envewr2d.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 namespace korvatest {
 
