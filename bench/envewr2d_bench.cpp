@@ -13,7 +13,6 @@
 
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"
@@ -22,6 +21,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "results/envewr2d.h"
+#include "threads/count.h"
 
 namespace {
 

@@ -37,7 +37,6 @@
 #include "group3d_support.h"
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/threads.h"
 #include "model/algebra.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
@@ -49,6 +48,7 @@
 #include "pile/fvec.h"
 #include "pile/node2d.h"
 #include "results/envewr.h"
+#include "threads/count.h"
 #include "timing_support.h"
 
 namespace {

@@ -60,7 +60,6 @@
 #include "bench_support.h"
 #include "group3d_support.h"
 #include "io/pileloop.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/input.h"
@@ -72,6 +71,7 @@
 #include "pile/pileresp.h"
 #include "pile/ptrans.h"
 #include "soil/pysetup.h"
+#include "threads/count.h"
 #include "timing_support.h"
 
 namespace {

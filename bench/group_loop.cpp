@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "io/pileloop.h"
-#include "io/threads.h"
 #include "model/reset.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "threads/count.h"
 #include "timing_support.h"
 
 namespace {

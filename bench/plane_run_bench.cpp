@@ -34,9 +34,9 @@
 #include <vector>
 
 #include "io/pileloop.h"
-#include "io/threads.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "threads/count.h"
 #include "timing_support.h"
 
 extern "C" int IKORVA(int code);

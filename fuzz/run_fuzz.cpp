@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "io/status.h"
-#include "io/threads.h"
 #include "plate/pldeck.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 

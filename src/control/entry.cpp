@@ -19,6 +19,7 @@
 
 #include "control/runfiles.h"
 #include "control/stages.h"
+#include "io/filehold.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/status.h"
@@ -60,7 +61,7 @@ struct RunTaken {
 // replaced by a rename included), and goes with the process however the
 // process ends, kill -9 included, so that no stale lock is left behind.
 // Runs in different directories do not meet; each file the run writes is
-// held as well, whatever name leads to it (io/files.h, holdFile). A
+// held as well, whatever name leads to it (io/filehold.h). A
 // directory that cannot be opened for reading (mode 0333: write and enter
 // only) cannot take the lock, and the run is refused rather than run
 // unguarded; a file system that keeps no such locks leaves the run

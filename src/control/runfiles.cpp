@@ -11,6 +11,7 @@
 
 #include "control/stages.h"
 #include "io/channels.h"
+#include "io/filehold.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/progress.h"
@@ -66,10 +67,8 @@ bool optionalFault(const std::string& fault) {
   return fault == kIsDirectory || fault == kIsPipe || fault == kIsSocket;
 }
 
-bool namesUsable(int& ISTAT) {
+bool namesUsable(const RunFileIdentities& ids, int& ISTAT) {
   const FileIdentity names = fileIdentity("Names.dat");
-  RunFileIdentities ids;
-  runFileIdentities(ids);
   for (int line = NAMESFIRST; line <= NAMESLINES; ++line) {
     const RunFile& f = *runFileOfLine(line);
     if (const std::string fault = nameFault(ids.line[line]);
@@ -95,20 +94,21 @@ bool heldElsewhere(const RunFile& f, const std::string& name, int& ISTAT) {
 }
 
 // The files the run writes that are there already, held against runs of
-// other processes before any file of the run is opened (io/files.h,
-// holdFile): a run whose report is, by any name or link, a file another run
-// writes is refused with 107 and touches nothing. A file made by the run
-// is held as the opening makes it. The stop-request file is only read and
-// held by no run: one file may stop a whole batch of runs. A name that
-// cannot be opened here is left to the opening, which says why.
-bool holdWrittenFiles(int& ISTAT) {
+// other processes before any file of the run is opened (io/filehold.h): a
+// run whose report is, by any name or link, a file another run writes is
+// refused with 107 and touches nothing. A file made by the run is held as
+// the opening makes it. The stop-request file is only read and held by no
+// run: one file may stop a whole batch of runs. A name that cannot be
+// opened here is left to the opening, which says why. Each file is found by
+// the identities of the names, taken once.
+bool holdWrittenFiles(const RunFileIdentities& ids, int& ISTAT) {
   for (int line = NAMESFIRST + 1; line <= NAMESLINES; ++line) {
     if (line == NAMESSTOP) continue;
     const RunFile& f = *runFileOfLine(line);
-    const std::string name(f.name->trimmed());
     // Only a regular file is held: a pipe or a device is not opened here.
-    struct stat st {};
-    if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const FileIdentity& id = ids.line[line];
+    if (id.kind != FileIdentity::Kind::File || !S_ISREG(static_cast<mode_t>(id.mode))) continue;
+    const std::string name(f.name->trimmed());
     constexpr int kLook = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd;
     do fd = ::open(name.c_str(), O_RDONLY | kLook);
@@ -198,7 +198,9 @@ bool readNames(int& ISTAT) {
     ISTAT = ST_SHORTNAMES;
     return false;
   }
-  return holdWrittenFiles(ISTAT) && namesUsable(ISTAT);
+  RunFileIdentities ids;
+  runFileIdentities(ids);
+  return holdWrittenFiles(ids, ISTAT) && namesUsable(ids, ISTAT);
 }
 
 // The input data file is only read: a missing or unreadable one is named as

@@ -8,16 +8,17 @@
 #include "control/stages.h"
 #include "driver/anldrv.h"
 #include "io/channels.h"
+#include "io/filehold.h"
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/runnames.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "model/input.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "threads/count.h"
 
 namespace korva {
 

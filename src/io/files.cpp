@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -23,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "io/pileloop.h"
-#include "io/threads.h"
+#include "io/filehold.h"
+#include "io/perthread.h"
 #include "model/forklocal.h"
 #include "model/reset.h"
 
@@ -77,6 +76,10 @@ struct Channel {
   // A name that an opening of this run found to be a regular file (see
   // openFile).
   std::string regular;
+  // A name whose file this channel held (io/filehold.h) in the round of
+  // holds heldRound.
+  std::string held;
+  unsigned heldRound = 0;
 };
 
 // Opening and closing change which files are open; they take turns.
@@ -115,17 +118,19 @@ std::string_view trimRight(std::string_view s) {
 // the rest (a pipe, a socket, a block device), as the opening of a pipe for
 // writing that no one reads fails. Blocking is put back once the file is
 // known (a device then waits as a file does). Never becomes the terminal of
-// the process. REGULAR, when given, says whether the file is a regular one.
+// the process. SEEN, when given, receives what the look at the opened file
+// found (its mode 0 where the file was not looked at).
 // A name that an opening of this run found to be a regular file (KNOWN) is
 // opened again without that look: it stays non-blocking, so that whatever
 // may have been put in its place since still holds no opening and no write
 // (a directory takes no write, a pipe's non-blocking opening and writes do
 // not wait). The progress file and the stop-request file, opened at every
 // message and poll, are so looked at once a run.
-int openFile(const char* path, int flags, bool known = false, bool* regular = nullptr) {
+int openFile(const char* path, int flags, bool known = false, struct stat* seen = nullptr) {
   int fd;
   do fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
+  if (seen) seen->st_mode = 0;
   if (fd < 0 || known) return fd;
   struct stat st;
   const bool stated = fstat(fd, &st) == 0;
@@ -135,7 +140,7 @@ int openFile(const char* path, int flags, bool known = false, bool* regular = nu
     errno = why;
     return -1;
   }
-  if (regular) *regular = S_ISREG(st.st_mode);
+  if (seen) *seen = st;
   const int fl = ::fcntl(fd, F_GETFL);
   if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return fd;
@@ -143,13 +148,29 @@ int openFile(const char* path, int flags, bool known = false, bool* regular = nu
 
 // Opens the file of channel c's name `name` as openFile does, looking at
 // what it is only until an opening of the run found it a regular file.
-int openNamed(Channel& c, const std::string& name, int flags) {
+int openNamed(Channel& c, const std::string& name, int flags, struct stat* seen = nullptr) {
   const bool known = !c.regular.empty() && c.regular == name;
-  bool regular = false;
-  const int fd = openFile(name.c_str(), flags, known, &regular);
-  if (fd >= 0 && regular) c.regular = name;
+  struct stat st;
+  const int fd = openFile(name.c_str(), flags, known, &st);
+  if (fd >= 0 && S_ISREG(st.st_mode)) c.regular = name;
   if (fd < 0 && known) c.regular.clear();
+  if (seen) *seen = st;
   return fd;
+}
+
+// Holds the file that channel c opened by `name` on fd (io/filehold.h),
+// from what the opening saw of it. A name this channel held in this run,
+// reopened without a look (a known regular file: the progress file at
+// every message), is held still and not looked at again.
+Hold holdOpened(Channel& c, const std::string& name, int fd, const struct stat& seen) {
+  const unsigned round = heldFilesRound();
+  if (seen.st_mode == 0 && c.held == name && c.heldRound == round) return Hold::Taken;
+  const Hold h = holdFile(fd, seen.st_mode != 0 ? &seen : nullptr);
+  if (h == Hold::Taken) {
+    c.held = name;
+    c.heldRound = round;
+  }
+  return h;
 }
 
 // An opening refused because the name is no file (see openFile).
@@ -491,9 +512,12 @@ void writeWhileClosed(Channel& c) {
 // Checked builds: inside a parallel pile loop a record written straight to a
 // file would land in thread order, not pile order. Per-pile routines write
 // through pileLine (io/pilescope.h), which keeps the line for the merge.
+std::atomic<bool (*)()> gLoopOpen{nullptr};
+
 void refuseInsidePileLoop(int iu) {
 #if defined(KORVA_CHECKS)
-  if (pileLoopOpen()) {
+  bool (*open)() = gLoopOpen.load(std::memory_order_relaxed);
+  if (open != nullptr && open()) {
     std::fprintf(stderr,
                  "korva: channel %d written directly inside a parallel pile loop; per-pile "
                  "routines write through pileLine (io/pilescope.h)\n",
@@ -510,6 +534,8 @@ std::string& capturedText(int iu) { return tlsCapture->of(iu); }
 
 }  // namespace
 
+void guardDirectWrites(bool (*loopOpen)()) { gLoopOpen.store(loopOpen); }
+
 std::string& ChannelCapture::of(int iu) {
   for (auto& [c, t] : text)
     if (c == iu) return t;
@@ -525,59 +551,6 @@ std::string_view ChannelCapture::records(int iu) const {
 void ChannelCapture::emptyText() {
   for (auto& [c, t] : text) t.clear();
 }
-
-namespace {
-
-struct HeldFile {
-  dev_t dev;
-  ino_t ino;
-  int fd;  // the lock's own descriptor, open to the end of the run
-};
-std::vector<HeldFile>& heldFiles() {
-  static std::vector<HeldFile> held;
-  return held;
-}
-
-}  // namespace
-
-Hold holdFile(int fd) {
-  std::lock_guard<std::recursive_mutex> lock(openLock());
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Hold::Unheld;
-  // A second lock of a file the run holds would meet the run's own.
-  for (const HeldFile& h : heldFiles())
-    if (h.dev == st.st_dev && h.ino == st.st_ino) return Hold::Taken;
-  heldFiles().reserve(heldFiles().size() + 1);
-  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) return Hold::Unheld;
-  int rc;
-  do rc = ::flock(own, LOCK_EX | LOCK_NB);
-  while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    const int err = errno;
-    ::close(own);
-    errno = err;
-    return err == EWOULDBLOCK ? Hold::Busy : Hold::Unheld;
-  }
-  heldFiles().push_back({st.st_dev, st.st_ino, own});
-  return Hold::Taken;
-}
-
-// Let go explicitly, not only by the close: a child forked while the run
-// went on shares the descriptors and would otherwise hold the files. A
-// run that ended by an exception lets go of its files at the start of the
-// next.
-void releaseHeldFiles() {
-  std::lock_guard<std::recursive_mutex> lock(openLock());
-  for (const HeldFile& h : heldFiles()) {
-    ::flock(h.fd, LOCK_UN);
-    ::close(h.fd);
-  }
-  heldFiles().clear();
-}
-namespace {
-const ResetHook releaseHook(&releaseHeldFiles);
-}  // namespace
 
 bool openChannel(int iu, std::string_view path, Replace how) {
   Channel* c = chan(iu);
@@ -597,28 +570,29 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   // named so lost without a word), and a pipe, which would hold the opening
   // for ever, are no files (openFile).
   int probe = -1;
+  struct stat seen;
   if (how == Replace::Never) {
     probe = openNamed(*c, name, O_RDONLY);
     if (probe < 0) return false;
   }
   if (how == Replace::InPlace) {
-    probe = openNamed(*c, name, O_WRONLY | O_CREAT);
+    probe = openNamed(*c, name, O_WRONLY | O_CREAT, &seen);
     if (probe < 0 && notAFile(errno)) return false;
   }
   const bool writes = how == Replace::InPlace && probe >= 0;
-  if (probe < 0) probe = openNamed(*c, name, O_RDONLY | O_CREAT);
+  if (probe < 0) probe = openNamed(*c, name, O_RDONLY | O_CREAT, &seen);
   const bool held = how != Replace::Never && how != Replace::ReadOnly;
   if (probe < 0) {
     if (notAFile(errno)) return false;
-    const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND);
+    const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND, false, &seen);
     if (fd < 0) return false;
-    const bool busy = held && holdFile(fd) == Hold::Busy;
+    const bool busy = held && holdOpened(*c, name, fd, seen) == Hold::Busy;
     ::close(fd);
     if (busy) {
       errno = EWOULDBLOCK;
       return false;
     }
-  } else if (held && holdFile(probe) == Hold::Busy) {
+  } else if (held && holdOpened(*c, name, probe, seen) == Hold::Busy) {
     ::close(probe);
     errno = EWOULDBLOCK;
     return false;

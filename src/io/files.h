@@ -31,7 +31,7 @@ constexpr int MXCHAN = 100;  // channels 1..99
 // ReadOnly: a file the run only reads but makes, empty, where it is missing
 // (the stop-request file, for the front end to write into; the plate deck
 // and run list a plate run reads); opened as AtFirstRecord, and never held
-// against other runs (see holdFile).
+// against other runs (io/filehold.h).
 enum class Replace { AtFirstRecord, InPlace, Never, ReadOnly };
 
 // Opens channel iu on path (trailing blanks removed). Returns false when the
@@ -40,7 +40,7 @@ enum class Replace { AtFirstRecord, InPlace, Never, ReadOnly };
 // when it names something that is neither a regular file nor a character
 // device (errno EISDIR for a directory, ENXIO for a pipe, a socket or a
 // block device), when the file is open on another channel, or when a run
-// of another process holds the file (errno EWOULDBLOCK, see holdFile); the
+// of another process holds the file (errno EWOULDBLOCK, io/filehold.h); the
 // channel then stays closed, and records written to it count as lost
 // (channelFailed). No opening of the file layer waits: a pipe is refused at
 // once, not opened when a peer comes. A file opened to be written (every
@@ -48,24 +48,6 @@ enum class Replace { AtFirstRecord, InPlace, Never, ReadOnly };
 // anything of it is emptied.
 bool openChannel(int iu, std::string_view path, Replace how = Replace::AtFirstRecord);
 
-// The files a run writes, each held against runs of other processes from
-// its opening to the end of the run: the system's advisory lock (flock,
-// exclusive) on the file itself, so that every name or link that leads to
-// it meets the lock (two runs in different directories whose reports are
-// links to one file would otherwise each write it, and the first would
-// end with status 0 over reports that hold the second's). The lock is
-// taken on the file of the open descriptor fd (a duplicate of it is kept)
-// and once a run for each file. A regular file only: a character device
-// (/dev/null) holds no report and is shared by every run. Files the run
-// only reads are never held, so that runs sharing one stop-request file
-// both go on.
-enum class Hold { Taken, Busy, Unheld };
-// Taken: the run holds the file now or held it already; Busy: a run of
-// another process holds it; Unheld: not a regular file, or a file system
-// that keeps no such locks (the run goes on as it did without the lock).
-Hold holdFile(int fd);
-// Lets go of every file held (the end of a run).
-void releaseHeldFiles();
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
 bool emptyChannel(int iu);
@@ -127,6 +109,12 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // Returns false at the end of the file, on a record of another size (it is
 // then passed over) or when the channel is not open.
 bool readRecord(int iu, void* bytes, std::size_t n);
+
+// Checked builds (Debug and sanitizer): LOOPOPEN says whether a parallel
+// loop whose bodies must not write a channel directly is open for the
+// calling thread (the pile loop gives it, io/pileloop.h); a direct write
+// while it is aborts the run with a message naming the channel.
+void guardDirectWrites(bool (*loopOpen)());
 
 // Captured output, for report text formatted in parallel (the result
 // writers' pile blocks): while the calling thread holds a capture, the

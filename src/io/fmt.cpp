@@ -10,7 +10,7 @@
 
 #include "io/fmtrule.h"
 #include "io/fmtwide.h"
-#include "io/threads.h"
+#include "io/perthread.h"
 
 namespace korva {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "io/files.h"
+#include "io/perthread.h"
 #include "io/pilescope.h"
-#include "io/threads.h"
 #include "model/forklocal.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "threads/count.h"
+#include "threads/wait.h"
 
 namespace korva {
 
@@ -60,64 +62,6 @@ void keepThrown(Thrown& t, int P) {
 
 // Seconds a waiting thread spins before it sleeps.
 constexpr double SPINWAIT = 1.0E-4;
-// Seconds a thread that waits for a step of another (awaitCount) spins
-// before it sleeps, handing its processor to other ready threads now and
-// then: the steps of the plate's factorisation last up to about a
-// millisecond, and a thread that sleeps through each of them wakes late
-// whenever other work holds the processors (the solve of a plate of 10 x 10
-// elements took twice as long beside a few other processes).
-constexpr double STEPWAIT = 1.0E-3;
-
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
-using Clock = std::chrono::steady_clock;
-
-// The end of a spin of SECONDS from now.
-Clock::time_point spinFromNow(double seconds = SPINWAIT) {
-  return Clock::now() +
-         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// Waits until `done` holds for the value of `word` and returns that value:
-// spins until `until` (yielding its processor now and then when
-// `yielding`), then sleeps until the word changes (a thread that changes a
-// word others may wait for notifies it). `beforeSleep`, when given, is
-// called once before the first sleep.
-template <class T, class Done>
-T awaitWord(const std::atomic<T>& word, Done done, Clock::time_point until,
-            void (*beforeSleep)() = nullptr, bool yielding = false) {
-  if (Clock::now() < until)
-    for (unsigned i = 1;; ++i) {
-      const T v = word.load(std::memory_order_acquire);
-      if (done(v)) return v;
-      cpuRelax();
-      if (i % 64 == 0) {
-        if (Clock::now() >= until) break;
-        if (yielding) std::this_thread::yield();
-      }
-    }
-  for (bool first = true;; first = false) {
-    const T v = word.load(std::memory_order_acquire);
-    if (done(v)) return v;
-    if (first && beforeSleep != nullptr) beforeSleep();
-    word.wait(v, std::memory_order_acquire);
-  }
-}
-
-// Waits until `word` holds another value than `old` and returns it: spins
-// until `until`, then sleeps.
-std::uint32_t awaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old,
-                          Clock::time_point until) {
-  return awaitWord(
-      word, [old](std::uint32_t v) { return v != old; }, until);
-}
-
-// Called before a thread sleeps in awaitCount (tests).
-std::atomic<void (*)()> gSleepHook{nullptr};
 
 // The start word of the team: a loop's serial number (upper bits) with its
 // thread count (low bits), read by a worker at once, so that a worker that
@@ -163,8 +107,13 @@ std::vector<std::atomic<int>> READY;
 // No more workers are started in this run: the system refused a thread, or
 // a worker could not join.
 bool gTeamFull = false;
-void reopenTeam() { gTeamFull = false; }
-const ResetHook hook(&reopenTeam);
+// A run starts with the team open to new workers and the processors counted
+// afresh at its first loop.
+void freshTeam() {
+  gTeamFull = false;
+  forgetProcessorCount();
+}
+const ResetHook hook(&freshTeam);
 
 // Set on the thread that merges, while it merges: its merges write report
 // files while the loop is open.
@@ -285,7 +234,7 @@ struct Team {
   std::atomic<std::uint32_t> joining{STARTING};
 
   // Worker w, which last saw the start word `seen`. It first prepares
-  // itself (prepareWorker, io/threads.h) and says whether it could; one that
+  // itself (prepareWorker, io/perthread.h) and says whether it could; one that
   // could not ends at once and takes no part in any loop.
   void work(int w, std::uint32_t seen) {
     const bool joined = prepareWorker();
@@ -297,7 +246,7 @@ struct Team {
     // loop takes (a team grown for a large group, loops of a small one)
     // sleeps, instead of spinning at every loop start for loops it never
     // joins.
-    Clock::time_point until = spinFromNow();
+    WaitClock::time_point until = spinFromNow(SPINWAIT);
     for (;;) {
       seen = awaitChange(start, seen, until);
       if (w >= static_cast<int>(seen & THRMASK)) continue;  // not in this loop
@@ -305,7 +254,7 @@ struct Team {
       runShare(job, w);
       job.done.fetch_add(1u, std::memory_order_release);
       job.done.notify_one();
-      until = spinFromNow();
+      until = spinFromNow(SPINWAIT);
     }
   }
 
@@ -347,7 +296,7 @@ struct Team {
     runShare(job, 0);
     const std::uint32_t in = job.entered.fetch_or(CLOSED, std::memory_order_acq_rel) & THRMASK;
     for (std::uint32_t left = job.done.load(std::memory_order_acquire); left != in;)
-      left = awaitChange(job.done, left, spinFromNow());
+      left = awaitChange(job.done, left, spinFromNow(SPINWAIT));
   }
 };
 
@@ -357,6 +306,11 @@ Team& team() { return ForkLocal<Team>::get(); }
 }  // namespace
 
 bool pileLoopOpen() { return gOpen.load(std::memory_order_relaxed) > 0 && !mergingHere; }
+
+namespace {
+// The file layer refuses direct writes while a loop is open (checked builds).
+[[maybe_unused]] const bool guarded = (guardDirectWrites(&pileLoopOpen), true);
+}  // namespace
 
 void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge, MergeWhen when) {
 #if defined(KORVA_CHECKS)
@@ -424,20 +378,6 @@ void PILELOOP(int NP, int& ISTAT, double& TCLOCK, PileBody body, PileMerge merge
   ISTAT = j.status;
   TCLOCK += omp_get_wtime() - t0;
 }
-
-void awaitCount(const std::atomic<int>& counter, int v) {
-  if (counter.load(std::memory_order_acquire) >= v) return;
-  awaitWord(
-      counter, [v](int c) { return c >= v; }, spinFromNow(STEPWAIT),
-      gSleepHook.load(std::memory_order_relaxed), true);
-}
-
-void raiseCount(std::atomic<int>& counter, int by) {
-  counter.fetch_add(by, std::memory_order_acq_rel);
-  counter.notify_all();
-}
-
-void setAwaitSleepHook(void (*hook)()) { gSleepHook.store(hook); }
 
 int WORKTHREADS(int NWORK) { return chooseThreads(processorCount(), NTHREQ, NWORK, 0); }
 

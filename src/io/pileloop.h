@@ -5,7 +5,7 @@
 // do not depend on the thread count.
 //
 // Contract of PILELOOP(NP, ISTAT, TCLOCK, body, merge, when):
-// - Thread count: set once for the loop by SETNTHR (io/threads.h) with the
+// - Thread count: set once for the loop by SETNTHR (threads/count.h) with the
 //   case's request NTHREQ, NP work items and no limit of two; both NTHUSE
 //   counters are raised to it. The callers set no thread count of their own.
 //   The loop runs on the calling thread and the workers of the engine's own
@@ -53,7 +53,6 @@
 //   (TPAR for the iterations, TPRINT for the result passes: the caller says).
 #pragma once
 
-#include <atomic>
 #include <type_traits>
 
 namespace korva {
@@ -104,18 +103,8 @@ void WORKLOOP(int NWORK, WorkBody body);
 int WORKTHREADS(int NWORK);
 
 // A body of a WORKLOOP that needs the work of earlier items (the steps of
-// the plate's factorisation) waits for a counter that those items raise as
-// they finish: awaitCount returns once COUNTER holds at least V. It spins
-// for at most a millisecond, handing its processor to other ready threads
-// now and then, and then sleeps until the counter is raised, so that on a
-// machine with more runnable threads than processors a waiter leaves its
-// processor to the thread it waits for. A counter that threads may wait for is raised only through
-// raiseCount, which adds BY and wakes them.
-void awaitCount(const std::atomic<int>& counter, int v);
-void raiseCount(std::atomic<int>& counter, int by = 1);
-// For tests: HOOK is called on a thread once it has spun in awaitCount and
-// is about to sleep (nullptr: nothing is called).
-void setAwaitSleepHook(void (*hook)());
+// the plate's factorisation) waits for them through the counters of
+// threads/wait.h (awaitCount, raiseCount).
 
 // True while a PILELOOP's parallel region runs (the check of the file layer),
 // except on the thread that merges piles during the loop.

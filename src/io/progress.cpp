@@ -1,5 +1,6 @@
 #include "io/progress.h"
 
+#include <atomic>
 #include <cctype>
 #include <initializer_list>
 #include <string>
@@ -28,6 +29,9 @@ std::string processorLine(int used) {
 // The run has said that its progress file does not take its messages, or
 // that its stop-request file cannot be read.
 bool gProgressWarned = false;
+
+// Called after every poll with the value read (tests).
+std::atomic<void (*)(int)> gPollHook{nullptr};
 bool gStopWarned = false;
 void resetProgress() {
   gProgressWarned = false;
@@ -88,7 +92,9 @@ bool firstListInteger(std::string_view text, long long& value) {
   return true;
 }
 
-int pollStopRequest() {
+namespace {
+// The value of the stop-request file (pollStopRequest).
+int readStopRequest() {
   if (!openChannel(IUSTOP, FNSTOP.view(), Replace::ReadOnly)) {
     stopUnreadable();
     return 0;
@@ -103,6 +109,15 @@ int pollStopRequest() {
   long long v = 0;
   return firstListInteger(text, v) ? static_cast<int>(v) : 0;
 }
+}  // namespace
+
+int pollStopRequest() {
+  const int value = readStopRequest();
+  if (void (*hook)(int) = gPollHook.load(std::memory_order_relaxed)) hook(value);
+  return value;
+}
+
+void setStopPollHook(void (*hook)(int value)) { gPollHook.store(hook); }
 
 void writeProgress(std::initializer_list<std::string_view> records) {
   openChannel(IUPROG, FNPROG.view(), Replace::InPlace);

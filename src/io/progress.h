@@ -23,6 +23,10 @@ constexpr std::size_t STOPBYTES = 256;
 // first STOPBYTES bytes and closes it. Returns the value read; 0 when the
 // file cannot be opened, is empty or does not begin with an integer there.
 int pollStopRequest();
+// For tests: HOOK is called on the polling thread after every poll of the
+// stop-request file with the value read (nullptr: nothing is called), so
+// that a test can hold a run at a known point or count its polls.
+void setStopPollHook(void (*hook)(int value));
 // One progress message: opens the progress channel on FNPROG, writes the
 // records given (each one whole line) over the previous message and closes
 // it (Replace::InPlace: a message at every cap iteration). A file that

@@ -6,9 +6,10 @@
 #include <limits>
 
 #include "io/pileloop.h"
-#include "io/threads.h"
 #include "plate/colupdate.h"
 #include "plate/plsolv.h"
+#include "threads/count.h"
+#include "threads/wait.h"
 
 namespace korva::sparse {
 

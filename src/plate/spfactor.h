@@ -72,7 +72,7 @@ void takeFactor(const Plan& p, Factor& fa);
 // the tasks in parallel, then the top fronts one by one, each shared out;
 // on the calling thread alone for a plan of little work, a run on one
 // thread, and while other work keeps the machine busy (machineBusy,
-// io/threads.h);
+// threads/count.h);
 // false at a pivot that is not finite or fails its test against its scale
 // (pivotFails, plsolv.h). Every front is worked out the same way, and adds
 // its children's updates in the same order, at any thread count.

@@ -7,7 +7,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
-#include "io/threads.h"
+#include "io/perthread.h"
 #include "io/writers.h"
 #include "model/labels.h"
 #include "results/extwr.h"

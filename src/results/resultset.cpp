@@ -11,7 +11,6 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/pileloop.h"
-#include "io/threads.h"
 #include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
@@ -20,6 +19,7 @@
 #include "model/run.h"
 #include "model/working.h"
 #include "results/extwr.h"
+#include "threads/count.h"
 
 namespace korva {
 

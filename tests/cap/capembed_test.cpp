@@ -20,13 +20,13 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "support/rundir.h"
 #include "support/scratch.h"
 #include "support/space_deck.h"
 #include "support/space_run.h"
+#include "threads/count.h"
 
 using namespace korva;
 using korva::testing::RunDir;

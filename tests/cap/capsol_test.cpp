@@ -28,7 +28,6 @@
 #include "io/files.h"
 #include "io/fmt.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "io/writers.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
@@ -44,6 +43,7 @@
 #include "support/rundir.h"
 #include "support/space_deck.h"
 #include "support/space_run.h"
+#include "threads/count.h"
 
 using namespace korva;
 using korva::testing::RunDir;

@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "io/progress.h"
 #include "io/status.h"
 #include "support/golden.h"
 #include "support/rundir.h"
@@ -34,6 +37,26 @@ void planeProject() {
                 RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat"));
 }
 
+// The first run is held at its first poll of the stop-request file (after
+// it has opened its reports) until the test lets it go: a second call made
+// meanwhile is answered while the first is held, so it cannot have waited
+// for the first. A second call that waited would hold the test until the
+// hold gives up (two minutes), and the test says so.
+struct PollHold {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false, letGo = false, gaveUp = false;
+};
+PollHold* gHold = nullptr;
+
+void holdAtFirstPoll(int) {
+  PollHold& h = *gHold;
+  std::unique_lock<std::mutex> g(h.lock);
+  if (h.held) return;  // the later polls of the run go on
+  h.held = true;
+  h.changed.notify_all();
+  h.gaveUp = !h.changed.wait_for(g, std::chrono::minutes(2), [&] { return h.letGo; });
+}
 }  // namespace
 
 TEST(EntryConcurrency, CallWhileARunGoesOnReturnsAtOnceWithItsStatus) {
@@ -41,37 +64,33 @@ TEST(EntryConcurrency, CallWhileARunGoesOnReturnsAtOnceWithItsStatus) {
   planeProject();
   ASSERT_EQ(IKORVA(3), 0);
   const auto alone = reports();
-  // The second call is made once the first run has begun its runtime file;
-  // a first run that ends before it is tried again.
-  bool met = false;
-  for (int attempt = 0; attempt < 20 && !met; ++attempt) {
-    std::filesystem::remove("job.run");
-    std::atomic<bool> done{false};
-    int first = -1;
-    std::thread run([&] {
-      first = IKORVA(3);
-      done = true;
-    });
-    while (!done && !std::filesystem::exists("job.run")) std::this_thread::yield();
-    ::testing::internal::CaptureStderr();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int second = IKORVA(3);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    const bool overlapped = !done;
-    run.join();
-    EXPECT_EQ(first, 0);
-    if (!overlapped) continue;
-    met = true;
-    EXPECT_EQ(second, korva::ST_BUSY);
-    EXPECT_LT(seconds, 0.5) << "the call waited for the run";
-    EXPECT_EQ(err,
-              "     * ERROR IN ANALYSIS *\n"
-              "     ANOTHER RUN OF THE ENGINE GOES ON IN THIS PROCESS\n");
-    EXPECT_EQ(reports(), alone);
+  PollHold h;
+  gHold = &h;
+  korva::setStopPollHook(&holdAtFirstPoll);
+  int first = -1;
+  std::thread run([&] { first = IKORVA(3); });
+  {
+    std::unique_lock<std::mutex> g(h.lock);
+    h.changed.wait(g, [&] { return h.held; });
   }
-  EXPECT_TRUE(met) << "no call was made while a run went on";
+  ::testing::internal::CaptureStderr();
+  const int second = IKORVA(3);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  {
+    std::lock_guard<std::mutex> g(h.lock);
+    h.letGo = true;
+  }
+  h.changed.notify_all();
+  run.join();
+  korva::setStopPollHook(nullptr);
+  gHold = nullptr;
+  EXPECT_FALSE(h.gaveUp) << "the second call waited for the run";
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, korva::ST_BUSY);
+  EXPECT_EQ(err,
+            "     * ERROR IN ANALYSIS *\n"
+            "     ANOTHER RUN OF THE ENGINE GOES ON IN THIS PROCESS\n");
+  EXPECT_EQ(reports(), alone);
 }
 
 // Eight threads released together: each call returns 0 (its own whole run)

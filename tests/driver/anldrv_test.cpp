@@ -19,7 +19,6 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "model/input.h"
@@ -30,6 +29,7 @@
 #include "support/rundir.h"
 #include "support/space_deck.h"
 #include "support/textfile.h"
+#include "threads/count.h"
 
 using korva::testing::RunDir;
 

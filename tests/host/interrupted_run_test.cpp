@@ -216,6 +216,11 @@ void project(const std::string& dir, const std::string& deck) {
 // beforehand lets one poll through. Let go, the file becomes an ordinary
 // empty one and the waiting read is ended: the run goes on as one without a
 // stop request.
+// The lock tests fail where no pseudo-terminal can be opened: a lock that
+// failed would otherwise pass as a test skipped.
+constexpr const char* kNoTerminal =
+    "no pseudo-terminal can be opened here (/dev/ptmx, devpts) to hold a run at its poll; the "
+    "tests of the directory and file locks need one";
 struct StopPollHold {
   int master = -1, terminal = -1;
   std::string name;
@@ -300,7 +305,7 @@ std::map<std::string, std::string> maskedReports(const std::string& dir) {
 TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
   RunDir d("hostshared");
   const StopPollHold poll;
-  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
   const std::string first = manyCaseDeck("FIRST RUN", 16, 8, 1.0, 2);
   const std::string second = manyCaseDeck("SECOND RUN", 8, 1, 0.5, 2);
   project("one", first);
@@ -356,7 +361,7 @@ TEST(HostSharedDirectory, SecondRunInTheSameDirectoryIsRefusedAtOnce) {
 TEST(HostSharedDirectory, ReportsOfTwoDirectoriesNamingOneFileAreLockedPerFile) {
   RunDir d("hostfolder");
   const StopPollHold poll;
-  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
   const std::string shared = (d.dir / "reports").string();
   std::filesystem::create_directory(shared);
   const std::string deck = manyCaseDeck("FIRST RUN", 16, 8, 1.0, 2);
@@ -399,7 +404,7 @@ TEST(HostSharedDirectory, ReportsOfTwoDirectoriesNamingOneFileAreLockedPerFile) 
 TEST(HostSharedDirectory, ReportLinkedToAnotherRunsReportIsRefused) {
   RunDir d("hostlinked");
   const StopPollHold poll;
-  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
   namespace fs = std::filesystem;
   struct Row {
     const char* link;
@@ -448,7 +453,13 @@ TEST(HostSharedDirectory, ReportLinkedToAnotherRunsReportIsRefused) {
                   file + "\n"),
               std::string::npos)
         << RunDir::read("two.err");
-    EXPECT_FALSE(fs::exists("two/job.run")) << "the refused run made its files";
+    // The refused run made none of its files: its folder holds its inputs
+    // and the link alone.
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator("two"))
+      left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Names.dat", "input.dat", "job.out"}));
     EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
     EXPECT_NE(RunDir::read(file).find("FIRST RUN"), std::string::npos);
     EXPECT_EQ(RunDir::read(file).find("SECOND RUN"), std::string::npos);
@@ -464,7 +475,7 @@ TEST(HostSharedDirectory, ReportLinkedToAnotherRunsReportIsRefused) {
 TEST(HostSharedDirectory, RunsSharingAFolderAndAStopFileGoOnSideBySide) {
   RunDir d("hostsidebyside");
   const StopPollHold poll;
-  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
   std::filesystem::create_directory("ctl");
   std::filesystem::create_directory("tmp");
   const std::string deck = manyCaseDeck("SIDE BY SIDE", 2, 1, 1.0, 1);
@@ -551,7 +562,7 @@ TEST(HostSharedDirectory, WorkingDirectoryThatCannotBeLockedRefusesTheRun) {
 TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandardError) {
   RunDir d("hostremoved");
   const StopPollHold poll;
-  if (!poll.ready()) GTEST_SKIP() << "no pseudo-terminal here to hold a run at its poll";
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
   project("gone", manyCaseDeck("REMOVED", 8, 6, 1.0, 2));
   poll.hold("gone", 1);
   const pid_t host = startHost("gone", "gone.err");

@@ -16,13 +16,13 @@
 #include "io/files.h"
 #include "io/pilescope.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/reset.h"
 #include "model/run.h"
 #include "model/working.h"
 #include "support/golden.h"
 #include "support/scratch.h"
+#include "threads/count.h"
 
 using namespace korva;
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "support/golden.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 extern "C" int IKORVA(int code);
 

@@ -14,10 +14,10 @@
 
 #include "io/channels.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/curves.h"
 #include "pile/ptrans.h"
+#include "threads/count.h"
 
 using namespace korva;
 using korvatest::PlanePile;

@@ -13,13 +13,13 @@
 
 #include "io/channels.h"
 #include "io/status.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/envelope.h"
 #include "pile/node2d.h"
 #include "pile/pileresp.h"
 #include "pile/ptrans.h"
 #include "support/group3d_fixture.h"
+#include "threads/count.h"
 
 using namespace korva;
 using korvatest::KAX;

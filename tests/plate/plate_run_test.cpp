@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "control/stages.h"
+#include "io/progress.h"
 #include "io/status.h"
 #include "plate/pldata.h"
 #include "support/flexcap_deck.h"
@@ -828,33 +829,48 @@ TEST(FlexibleCapRun, PlateSolveOutOfMemoryEndsTheRunWithItsStatus) {
   EXPECT_TRUE(solveRanOut);
 }
 
+// The polls of the stop-request file of the stop test: once the plate's
+// step results reach the disk, a poll writes the request itself, so that the
+// next poll is the first that can see it.
+struct StopAsk {
+  bool asked = false;
+  int pollsAfter = 0;  // polls after the one that wrote the request
+  int lastValue = 0;   // what the last of them read
+};
+StopAsk gAsk;
+void askAtAPlateStep(int value) {
+  if (gAsk.asked) {
+    ++gAsk.pollsAfter;
+    gAsk.lastValue = value;
+    return;
+  }
+  // The check of the deck before the first case leaves the step results
+  // with their end record only; the plate run of the case starts them anew.
+  if (RunDir::read(stepsName()).rfind("STEP_DATA\n", 0) != 0) return;
+  RunDir::write(kNames[13], "1\n");
+  gAsk.asked = true;
+}
+
 TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
   // A plate deck of 10,001 load steps (DT 1.0E-4, the last one cut to TEND)
   // whose plate run would take minutes: the stop-request file is written
-  // from another thread once the plate's step results reach the disk, and
-  // the run ends with status 4 at once (the plate polls at every
-  // iteration), far short of the last step and without its final pile
-  // pass. The progress file holds the plate's step and iteration that the
-  // request ended.
+  // once the plate's step results reach the disk, and the run ends with
+  // status 4 at the next poll (the plate polls at every iteration), far
+  // short of the last step and without its final pile pass. The progress
+  // file holds the plate's step and iteration that the request ended.
   RunDir dir("plstop");
   RunDir::writeNames(kNames);
   ASSERT_EQ(run(softcap('2', "2 1 1.0 0 0.0001 0.0001 0 0")), 0) << RunDir::read(kNames[5]);
   RunDir::write(kNames[0], softcap('1'));
+  gAsk = StopAsk{};
+  korva::setStopPollHook(&askAtAPlateStep);
   int status = -1;
-  std::thread engine([&] { korva::RUNMAIN(status); });
-  const auto start = std::chrono::steady_clock::now();
-  // The check of the deck before the first case leaves the step results
-  // with their end record only; the plate run of the case starts them anew.
-  while (RunDir::read(stepsName()).rfind("STEP_DATA\n", 0) != 0 &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  RunDir::write(kNames[13], "1\n");
-  const auto asked = std::chrono::steady_clock::now();
-  engine.join();
-  const double late =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  korva::RUNMAIN(status);
+  korva::setStopPollHook(nullptr);
   EXPECT_EQ(status, korva::ST_STOP);
-  EXPECT_LT(late, 2.0) << "stop honoured " << late << " s after the request";
+  ASSERT_TRUE(gAsk.asked);
+  EXPECT_EQ(gAsk.pollsAfter, 1) << "polls after the request was written";
+  EXPECT_EQ(gAsk.lastValue, korva::STOPREQ);
   EXPECT_NE(RunDir::read(kNames[5]).find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
   const std::string steps = RunDir::read(stepsName());
   EXPECT_EQ(lines(steps).back(), "END_STEP_DATA");

@@ -35,11 +35,11 @@
 #include <string>
 #include <vector>
 
-#include "io/threads.h"
 #include "model/working.h"
 #include "plate/plate_files.h"
 #include "plate/plate_fixture.h"
 #include "plate/spsolv.h"
+#include "threads/count.h"
 
 namespace korva {
 namespace {

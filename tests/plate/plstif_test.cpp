@@ -16,7 +16,6 @@
 
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/working.h"
 #include "pile/pileresp.h"
@@ -26,6 +25,7 @@
 #include "plate/shape.h"
 #include "support/group3d_fixture.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 using namespace korva;
 

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "io/pileloop.h"
-#include "io/threads.h"
 #include "model/working.h"
 #include "plate/plate_fixture.h"
 #include "plate/plsolv.h"
+#include "threads/count.h"
+#include "threads/wait.h"
 
 namespace korva {
 namespace {

@@ -16,10 +16,10 @@
 #include <random>
 #include <string>
 
-#include "io/threads.h"
 #include "model/working.h"
 #include "plate/plate_files.h"
 #include "plate/plate_fixture.h"
+#include "threads/count.h"
 
 namespace korva {
 namespace {

@@ -16,7 +16,6 @@
 
 #include "io/files.h"
 #include "io/fmt.h"
-#include "io/threads.h"
 #include "model/run.h"
 #include "results/extwr.h"
 #include "results/pntables.h"
@@ -24,6 +23,7 @@
 #include "results_fixture.h"
 #include "space_fixture.h"
 #include "support/golden.h"
+#include "threads/count.h"
 
 using namespace korva;
 using korvatest::count;

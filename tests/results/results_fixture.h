@@ -11,7 +11,6 @@
 
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/threads.h"
 #include "lateral/pile2d_fixture.h"
 #include "model/analysis.h"
 #include "model/curves.h"
@@ -24,6 +23,7 @@
 #include "results/envewr2d.h"
 #include "support/rundir.h"
 #include "support/textfile.h"
+#include "threads/count.h"
 
 namespace korvatest {
 

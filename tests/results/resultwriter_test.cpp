@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "io/threads.h"
+#include "threads/count.h"
 #include "model/run.h"
 #include "results/envewr.h"
 #include "results/envewr2d.h"

@@ -11,7 +11,6 @@
 
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/threads.h"
 #include "model/analysis.h"
 #include "model/estimation.h"
 #include "model/labels.h"
@@ -22,6 +21,7 @@
 #include "stiffness/hdstif.h"
 #include "support/golden.h"
 #include "support/scratch.h"
+#include "threads/count.h"
 
 using korva::ixcol;
 using korvatest::ChainPile;

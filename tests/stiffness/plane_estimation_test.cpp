@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "control/stages.h"
-#include "io/threads.h"
 #include "stiffness/estimation_reports.h"
 #include "support/golden.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 using korva::testing::RunDir;
 using namespace korvatest;

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "io/threads.h"
 #include "stiffness/estimation_reports.h"
 #include "support/golden.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 using korva::testing::RunDir;
 using namespace korvatest;

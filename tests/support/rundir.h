@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "io/threads.h"
 #include "support/textfile.h"
+#include "threads/count.h"
 
 extern "C" int IKORVA(int code);
 
@@ -71,7 +71,7 @@ struct RunDir {
 
 // Copies the project in folder project ("Names.dat" and its input deck
 // "input.dat") into the run directory d and runs it through the entry point
-// with nproc processors offered (io/threads.h); the status the entry point
+// with nproc processors offered (threads/count.h); the status the entry point
 // returned.
 inline int runProjectAt(const RunDir& d, const std::filesystem::path& project, int nproc) {
   for (const char* f : {"Names.dat", "input.dat"})
