@@ -20,6 +20,12 @@ namespace korva {
 // farthest head (translations, rotation times LARM), length.
 bool turnsBack(const Vec3& d, const Vec3& p);
 
+// Whether the n corrections d[0 .. n-1] (the latest first) close a cycle:
+// the last p of them, for some p from 2 to n, take the cap back to within
+// kReturn of the longest of them of where they started (the iterates
+// returned to one they had left p iterations before).
+bool cycleCloses(const Vec3 d[], int n);
+
 // Damping of the Newton corrections of one load step (a damped Newton
 // iteration). The tangent by central differences is a secant over its
 // difference steps, and where the force sum bends sharply within a
@@ -27,27 +33,31 @@ bool turnsBack(const Vec3& d, const Vec3& p);
 // movement sits where the p-y curves rise steepest from zero, far less than
 // a difference step; or a group near its axial capacity, whose piles' axial
 // curves turn between the iterates) every correction can pass the answer by
-// as much as it started from: the iterates cycle between two states and the
-// cycle keeps its amplitude for ever. Corrections running that each turn
-// the one before back (turnsBack) are such a cycle: from there on the cap
-// takes its corrections relaxed, halved at every further such turn, which
-// leaves the answer where the residual vanishes and turns the cycle into a
-// fall. A turn counts from the third iteration of a step, and only where it
-// is not the piles' noise: the piles close to the finest (the step closure's
-// fine), or the correction moves the farthest head by more than the noise
-// reach (CapStepClosure::kNoiseReach x TOLPIL). With the piles closed to the
-// finest two turns running are a cycle. Above the noise a step that settles
-// by itself can bounce across a bend of the curves for a few iterations
-// and leave it (three turns running at most in the decks of the tests),
-// while a settled cycle holds to the iteration limit, its return ever
-// closer: six turns running are a cycle there. A step that converges
-// without cycling takes its corrections whole.
+// as much as it started from: the iterates cycle between a few states and
+// the cycle keeps its amplitude for ever. From the moment such a cycle is
+// seen the cap takes its corrections relaxed, halved at every further turn
+// of it, which leaves the answer where the residual vanishes and turns the
+// cycle into a fall. A turn counts from the third iteration of a step, and
+// only where it is not the piles' noise:
+// - with the piles closed to the finest (the step closure's fine), a
+//   correction that turns the one before back (turnsBack), two running;
+// - with the piles at TOLPIL, a correction that moves the farthest head by
+//   more than the noise reach (CapStepClosure::kNoiseReach x TOLPIL) and
+//   closes a cycle of up to kLongestCycle corrections (cycleCloses), six
+//   running: a step that settles by itself can bounce across a bend of the
+//   curves for a few iterations and leave it (three turns running at most
+//   in the decks of the tests), while a settled cycle holds to the
+//   iteration limit, its return ever closer.
+// A step that converges without cycling takes its corrections whole.
 struct CapCycleDamping {
   static constexpr double kReturn = 0.05;
   static constexpr int kTurnsAtNoise = 2;
   static constexpr int kTurnsAboveNoise = 6;
+  static constexpr int kLongestCycle = 8;
 
-  Vec3 last{};         // the last correction as it moves the farthest head
+  // The last corrections as they move the farthest head, the latest first.
+  Vec3 past[kLongestCycle] = {};
+  int stored = 0;      // corrections in past
   int turns = 0;       // turns running up to the last correction
   double relax = 1.0;  // the fraction of the correction the cap takes
 

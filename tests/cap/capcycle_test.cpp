@@ -50,6 +50,35 @@ TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack
   for (const Row& r : rows) EXPECT_EQ(turnsBack(r.d, r.p), r.turns) << r.what;
 }
 
+// Rows: the corrections so far, the latest first, and whether they close a
+// cycle (the iterates back within 5 % of the longest correction of where
+// they were some corrections before).
+TEST(CapCycleTurn, CorrectionsThatReturnToAnEarlierIterateCloseACycle) {
+  constexpr double a = 1.0;
+  const Vec3 u{a, 0, 0}, v{0, a, 0}, w{-a, -a, 0};
+  struct Row {
+    const char* what;
+    std::vector<Vec3> d;
+    bool closes;
+  } rows[] = {
+      {"two states", {u, {-a, 0, 0}}, true},
+      {"three states", {w, v, u}, true},
+      {"three states, the cycle entered at its second", {u, w, v, u}, true},
+      {"eight states: back where they started eight corrections before",
+       {{-7 * a, 0, 0}, u, u, u, u, u, u, u},
+       true},
+      {"three states missing by 6 % of the longest", {{-a, -a + 0.06 * 1.4142, 0}, v, u}, false},
+      {"a fall in one direction", {{a / 8, 0, 0}, {a / 4, 0, 0}, {a / 2, 0, 0}, u}, false},
+      {"an oscillation falling by a tenth",
+       {{0.729 * a, 0, 0}, {-0.81 * a, 0, 0}, {0.9 * a, 0, 0}, {-a, 0, 0}},
+       false},
+      {"one correction", {u}, false},
+      {"no movement at all", {{0, 0, 0}, {0, 0, 0}}, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(cycleCloses(r.d.data(), static_cast<int>(r.d.size())), r.closes) << r.what;
+}
+
 // Rows: a step's corrections, iteration by iteration from the first, with
 // whether the piles close to the finest in each, and the fraction the cap
 // takes of each. TOLPIL 1E-5, the farthest head 36 from the origin: the
@@ -97,6 +126,18 @@ TEST(CapCycleDamping, TurnsRunningThatAreNoNoiseHalveTheCorrectionsFromThere) {
        {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}, {-a, 0, 0}, {a, 0, 0}},
        fine,
        {1.0, 1.0, 1.0, 0.5, 0.25}},
+      {"a cycle of three states beyond the noise: halved from its sixth turn",
+       {{a, 0, 0},
+        {0, a, 0},
+        {-a, -a, 0},
+        {a, 0, 0},
+        {0, a, 0},
+        {-a, -a, 0},
+        {a, 0, 0},
+        {0, a, 0},
+        {-a, -a, 0}},
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.25}},
       {"a cycle within the noise while the piles close at TOLPIL: their noise, not damped",
        {{n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}},
        coarse,
