@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@ using korva::testing::editDeck;
 using korva::testing::exampleDeck;
 using korva::testing::readText;
 using korvatest::count;
+using korvatest::planeCapDisplacements;
 using korvatest::runDeckText;
 
 namespace {
@@ -79,6 +78,16 @@ TEST(CapCycleTurn, CorrectionsThatReturnToAnEarlierIterateCloseACycle) {
     EXPECT_EQ(cycleCloses(r.d.data(), static_cast<int>(r.d.size())), r.closes) << r.what;
 }
 
+// n corrections that run through the states of a cycle over and over, from
+// its first, then the corrections after.
+std::vector<Vec3> cycling(const std::vector<Vec3>& states, int n,
+                          const std::vector<Vec3>& after = {}) {
+  std::vector<Vec3> d;
+  for (int i = 0; i < n; ++i) d.push_back(states[static_cast<std::size_t>(i) % states.size()]);
+  d.insert(d.end(), after.begin(), after.end());
+  return d;
+}
+
 // Rows: a step's corrections, iteration by iteration from the first, with
 // whether the piles close to the finest in each, and the fraction the cap
 // takes of each. TOLPIL 1E-5, the farthest head 36 from the origin: the
@@ -99,67 +108,43 @@ TEST(CapCycleDamping, TurnsRunningThatAreNoNoiseHalveTheCorrectionsFromThere) {
   } rows[] = {
       {"a cycle beyond the noise, piles at TOLPIL: halved at the sixth turn running, and at each "
        "further",
-       {{a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0}},
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 9),
        coarse,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.25}},
       {"five turns running beyond the noise, then a fall: a bounce the step leaves, undamped",
-       {{a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0},
-        {-a, 0, 0},
-        {a, 0, 0},
-        {a / 4, 0, 0},
-        {-a / 16, 0, 0}},
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 7, {{a / 4, 0, 0}, {-a / 16, 0, 0}}),
        coarse,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
       {"the same cycle with the piles closed to the finest: halved at the second turn running",
-       {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}, {-a, 0, 0}, {a, 0, 0}},
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 5),
        fine,
        {1.0, 1.0, 1.0, 0.5, 0.25}},
       {"a cycle of three states beyond the noise: halved from its sixth turn",
-       {{a, 0, 0},
-        {0, a, 0},
-        {-a, -a, 0},
-        {a, 0, 0},
-        {0, a, 0},
-        {-a, -a, 0},
-        {a, 0, 0},
-        {0, a, 0},
-        {-a, -a, 0}},
+       cycling({{a, 0, 0}, {0, a, 0}, {-a, -a, 0}}, 9),
        coarse,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.25}},
       {"a cycle within the noise while the piles close at TOLPIL: their noise, not damped",
-       {{n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}},
+       cycling({{n, 0, 0}, {-n, 0, 0}}, 8),
        coarse,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
       {"within the noise, damped once the piles close to the finest",
-       {{n, 0, 0}, {-n, 0, 0}, {n, 0, 0}, {-n, 0, 0}, {n, 0, 0}},
+       cycling({{n, 0, 0}, {-n, 0, 0}}, 5),
        fineFrom3,
        {1.0, 1.0, 1.0, 0.5, 0.25}},
       {"at the noise reach exactly: not beyond it",
-       {{0, r, 0}, {0, -r, 0}, {0, r, 0}, {0, -r, 0}, {0, r, 0}, {0, -r, 0}, {0, r, 0}, {0, -r, 0}},
+       cycling({{0, r, 0}, {0, -r, 0}}, 8),
        coarse,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
       {"a rotation alone, beyond the noise by what it moves the farthest head",
-       {{0, 0, t}, {0, 0, -t}, {0, 0, t}, {0, 0, -t}, {0, 0, t}, {0, 0, -t}, {0, 0, t}, {0, 0, -t}},
+       cycling({{0, 0, t}, {0, 0, -t}}, 8),
        coarse,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5}},
       {"the second iteration never turns: the third is the first turn",
-       {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}},
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 3),
        fine,
        {1.0, 1.0, 1.0}},
       {"turns that do not run: a fall between them",
-       {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}, {a / 4, 0, 0}, {-a / 4, 0, 0}, {a / 8, 0, 0}},
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 3, {{a / 4, 0, 0}, {-a / 4, 0, 0}, {a / 8, 0, 0}}),
        fine,
        {1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
       {"a fall that alternates by halves converges undamped",
@@ -215,21 +200,6 @@ TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoi
   }
 }
 
-// The cap displacements of Table L (vertical, horizontal, rotation), case
-// by case.
-std::vector<std::array<double, 3>> capDisplacements(const std::string& out) {
-  std::vector<std::array<double, 3>> u;
-  const std::string head = "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
-  for (std::size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
-    std::size_t line = at;
-    for (int k = 0; k < 3; ++k) line = out.find('\n', line) + 1;
-    std::array<double, 3> v{};
-    EXPECT_EQ(std::sscanf(out.c_str() + line, "%lf %lf %lf", &v[0], &v[1], &v[2]), 3);
-    u.push_back(v);
-  }
-  return u;
-}
-
 // Two rows of the plane example's piles battered 10 degrees in opposite
 // senses, under 0.96 of a vertical load near the group's axial capacity
 // with a horizontal push, the whole load in one step: its iterations
@@ -249,7 +219,7 @@ TEST(CapCycleDamping, BatteredRowsNearTheAxialCapacitySolveWithinTheCoarseClosur
     ASSERT_EQ(r->status, 0);
     ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 1) << r->stat;
   }
-  const auto u = capDisplacements(rep.out), c = capDisplacements(coarse.out);
+  const auto u = planeCapDisplacements(rep.out), c = planeCapDisplacements(coarse.out);
   ASSERT_EQ(u.size(), 1U);
   ASSERT_EQ(c.size(), 1U);
   const double apart =
@@ -280,7 +250,7 @@ TEST(CapCycleDamping, FineStepsCyclingJustBeyondThePilesNoiseSolveWithTheWholeLo
     ASSERT_EQ(r->status, 0);
     ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 3) << r->stat;
   }
-  const auto uw = capDisplacements(w.out), uf = capDisplacements(f.out);
+  const auto uw = planeCapDisplacements(w.out), uf = planeCapDisplacements(f.out);
   ASSERT_EQ(uw.size(), 3U);
   ASSERT_EQ(uf.size(), 3U);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(uf[2][k], uw[2][k]) << "component " << k + 1;
