@@ -19,8 +19,9 @@
 //   convergence test is 1.0E-10 and never relaxes, and the iteration limit
 //   is tested from the first iteration on;
 // - an attempt that fails at once on a pile without closure counts as past
-//   the iteration limit, and one that reaches the limit wandering within
-//   the piles' noise converges there (settledAtTheNoise);
+//   the iteration limit; corrections that cycle between two states are
+//   damped, and an attempt that reaches the limit wandering within the
+//   piles' noise converges there (cap/capcycle.h);
 // - no reduction factors of closely spaced piles, no flexible cap, no
 //   torsion warnings; the target search gets the applied load of the last
 //   iteration, the stiffness pass also writes the case's pile tables, and
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cap/capcycle.h"
 #include "cap/capmsg.h"
 #include "cap/capnum.h"
 #include "cap/capout.h"
@@ -104,13 +106,8 @@ struct Cap2D {
   // converged step (length, 0: TOLPIL).
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;
-  CapStepClosure closure;  // the closure chosen iteration by iteration
-  // The step's overshoot check: the last Newton correction as it moves the
-  // farthest head (translations, rotation times LARM), whether it turned
-  // the one before it back, and the fraction of the correction applied.
-  Vec3 LASTDU{};
-  bool TURNED = false;
-  double RELAX = 1.0;
+  CapStepClosure closure;   // the closure chosen iteration by iteration
+  CapCycleDamping damping;  // the step's damping of corrections that cycle
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -242,61 +239,14 @@ CapMeasures measures(const Cap2D& s, const Vec3& DU) {
   return m;
 }
 
-// A correction that takes the cap back to within kReturn of its length of
-// where the one before it started, in two iterations running, while the
-// piles close to the finest (so that their noise is not what moves it), is
-// an overshoot that repeats: the iterates cycle between two states about
-// the answer instead of closing on it. The tangent by central differences
-// is a secant over the difference steps, and where the answer moves the
-// pile heads by far less than a step (the first steps of a small load
-// increment, whose lateral movement sits where the p-y curves rise steepest
-// from zero) it is much softer than the piles at the answer: every
-// correction passes the answer by as much as it started from, and the cycle
-// keeps its amplitude at any increment. The corrections are then relaxed,
-// halved at every such turn, which leaves the answer where the residual
-// vanishes and turns the cycle into a fall (a damped Newton iteration). A
-// step that converges does not cycle so and takes its corrections whole.
-constexpr double kReturn = 0.05;
-
-void relaxOvershoot(Cap2D& s) {
-  const Vec3 d{s.DU[0], s.DU[1], s.DU[2] * s.LARM};
-  const Vec3& p = s.LASTDU;
-  const double dot = d[0] * p[0] + d[1] * p[1] + d[2] * p[2];
-  const double back = std::sqrt((d[0] + p[0]) * (d[0] + p[0]) + (d[1] + p[1]) * (d[1] + p[1]) +
-                                (d[2] + p[2]) * (d[2] + p[2]));
-  const double len = std::max(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]),
-                              std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-  const bool turned = s.closure.fine && s.steps.ITER > 2 && dot < 0.0 && back <= kReturn * len;
-  if (turned && s.TURNED) s.RELAX *= 0.5;
-  s.TURNED = turned;
-  s.LASTDU = d;
-  if (s.RELAX == 1.0) return;
-  for (int k = 0; k < 3; ++k) s.DU[k] *= s.RELAX;
+// The cap takes the fraction of the Newton correction that the step's cycle
+// damping gives (cap/capcycle.h).
+void relaxCycle(Cap2D& s) {
+  const double relax = s.damping.next(s.DU, s.LARM, s.steps.ITER, s.closure.fine, TOLPIL);
+  if (relax == 1.0) return;
+  for (int k = 0; k < 3; ++k) s.DU[k] *= relax;
   if (s.pointMode)
-    for (int k = 0; k < 3; ++k) s.DDUV[k] *= s.RELAX;
-}
-
-// A step that reaches the iteration limit with its piles closed to the
-// finest (its increments stopped falling within the piles' noise, see
-// CapStepClosure) has come down to what the cap's differenced tangent can
-// resolve where the p-y curves rise steepest from zero: the first steps of a
-// small load increment move the heads sideways by less than TOLPIL, and
-// their iterates wander there however long they go on, each an answer at
-// that load to within the piles' noise. Measured against the step's own
-// movement, they never pass, while a coarser increment through the same
-// load passes. Such a step has converged, at the iterate in hand, when its
-// last two corrections each move the farthest head by no more than the
-// noise of the piles (kNoiseReach times TOLPIL, as the closure takes it) or
-// than TOLCAP times the cap's movement under the whole load so far (what a
-// single step from rest to this load would accept). The next step solves
-// its equilibrium afresh from there, so nothing of it reaches the answer
-// beyond that step. A step that converges within the limit never gets here.
-bool settledAtTheNoise(const Cap2D& s) {
-  const CapStepClosure& c = s.closure;
-  if (!c.fine || c.increments < 2) return false;
-  const double reach =
-      std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * rigidCapMove(s.U, s.LARM));
-  return c.last <= reach && c.before <= reach;
+    for (int k = 0; k < 3; ++k) s.DDUV[k] *= relax;
 }
 
 // Iterations of one step attempt from the state in s. Stop: a stop request
@@ -340,7 +290,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
-    relaxOvershoot(s);
+    relaxCycle(s);
     update(s);
     s.closure.increment(rigidCapMove(whole, s.LARM));
     traceIncrement(s);
@@ -350,7 +300,10 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The first iteration of a step never counts as converged; the limit is
     // tested from it on, so a MAXITF below 1 ends the attempt there.
     if (ITER > 1 && capConverged(m, f32(1.0E-10))) return Attempt::Converged;
-    if (ITER > MAXITF) return settledAtTheNoise(s) ? Attempt::Converged : Attempt::Failed;
+    if (ITER > MAXITF)
+      return lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, rigidCapMove(s.U, s.LARM))
+                 ? Attempt::Converged
+                 : Attempt::Failed;
   }
 }
 
@@ -363,9 +316,7 @@ Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = Vec3{};
-  s.LASTDU = Vec3{};
-  s.TURNED = false;
-  s.RELAX = 1.0;
+  s.damping.startStep();
   std::fill_n(s.UDUV, 6, 0.0);
   s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;

@@ -1031,19 +1031,7 @@ TEST(PlaneExample, StepsBelowThePilesClosureSolveEveryCaseWithTheWholeLoadsAnswe
       d.replace(at, control.size(), line);
     return d;
   };
-  // The cap displacements of Table L, case by case.
-  auto caps = [](const std::string& out) {
-    std::vector<std::array<double, 3>> u;
-    const std::string head = "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
-    for (std::size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
-      std::size_t line = at;
-      for (int k = 0; k < 3; ++k) line = out.find('\n', line) + 1;
-      std::array<double, 3> v{};
-      EXPECT_EQ(std::sscanf(out.c_str() + line, "%lf %lf %lf", &v[0], &v[1], &v[2]), 3);
-      u.push_back(v);
-    }
-    return u;
-  };
+  const auto caps = korvatest::planeCapDisplacements;
   const Reports rough = korvatest::runDeckText(withControl("1.0E-5 1.0E-5 1.0 0.1"), "planerough");
   const Reports close = korvatest::runDeckText(withControl("1.0E-5 1.0E-8 1.0 0.1"), "planeclose");
   const Reports fine = korvatest::runDeckText(withControl("1.0E-5 1.0E-5 1.0E-3 0.1"), "planefine");

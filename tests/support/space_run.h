@@ -4,7 +4,12 @@
 // forces carried to the cap origin.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/analysis.h"
 #include "model/envelope.h"
@@ -46,6 +51,21 @@ inline SpaceReports runDeck(const SpaceDeck& deck, const std::string& tag) {
 // case both envelope records hold that case's values.
 inline double capU(int k) { return korva::ENVMAX.ENVCAPD(k); }
 inline double capLoad(int k) { return korva::ENVMAX.ENVCAPL(k); }
+
+// The cap displacements of Table L of a plane run's results (vertical,
+// horizontal, rotation), case by case.
+inline std::vector<std::array<double, 3>> planeCapDisplacements(const std::string& out) {
+  std::vector<std::array<double, 3>> u;
+  const std::string head = "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
+  for (std::size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
+    std::size_t line = at;
+    for (int k = 0; k < 3; ++k) line = out.find('\n', line) + 1;
+    std::array<double, 3> v{};
+    EXPECT_EQ(std::sscanf(out.c_str() + line, "%lf %lf %lf", &v[0], &v[1], &v[2]), 3);
+    u.push_back(v);
+  }
+  return u;
+}
 
 using korva::testing::count;
 

@@ -1,0 +1,55 @@
+#include "cap/capcycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korva {
+
+bool turnsBack(const Vec3& d, const Vec3& p) {
+  const double dot = d[0] * p[0] + d[1] * p[1] + d[2] * p[2];
+  const double back = std::sqrt((d[0] + p[0]) * (d[0] + p[0]) + (d[1] + p[1]) * (d[1] + p[1]) +
+                                (d[2] + p[2]) * (d[2] + p[2]));
+  const double len = std::max(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]),
+                              std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  return dot < 0.0 && back <= CapCycleDamping::kReturn * len;
+}
+
+bool cycleCloses(const Vec3 d[], int n) {
+  Vec3 sum{};
+  double most = 0.0;
+  for (int p = 1; p <= n; ++p) {
+    const Vec3& c = d[p - 1];
+    for (int k = 0; k < 3; ++k) sum[k] += c[k];
+    most = std::max(most, std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
+    if (p >= 2 && most > 0.0 &&
+        std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]) <=
+            CapCycleDamping::kReturn * most)
+      return true;
+  }
+  return false;
+}
+
+void CapCycleDamping::startStep() { *this = CapCycleDamping{}; }
+
+double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, double TOLPIL) {
+  for (int k = kLongestCycle - 1; k > 0; --k) past[k] = past[k - 1];
+  past[0] = {DU[0], DU[1], DU[2] * LARM};
+  stored = std::min(stored + 1, kLongestCycle);
+  bool turned = false;
+  if (ITER > 2 && fine)
+    turned = turnsBack(past[0], past[1]);
+  else if (ITER > 2 && rigidCapMove(DU, LARM) > CapStepClosure::kNoiseReach * TOLPIL)
+    turned = cycleCloses(past, stored);
+  turns = turned ? turns + 1 : 0;
+  if (turns >= (fine ? kTurnsAtNoise : kTurnsAboveNoise)) relax *= 0.5;
+  return relax;
+}
+
+bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
+                                    double WHOLE) {
+  if (!closure.fine || closure.increments < 2) return false;
+  const double reach = std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+  return closure.last <= reach && closure.before <= reach;
+}
+
+}  // namespace korva

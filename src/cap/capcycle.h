@@ -1,0 +1,89 @@
+// The plane cap's two rules for a load step whose Newton corrections stop
+// falling: the damping of corrections that cycle between two states, and the
+// acceptance, at the iteration limit, of a step whose last corrections lie
+// within the piles' noise. Each is a small pure rule over the corrections of
+// the step; the plane cap solution (cap/capsol2d.cpp) applies them.
+//
+// Corrections are measured as they move the farthest pile head: the
+// translations (length) and the rotation (rad) times LARM, the distance of
+// that head from the cap origin (length).
+#pragma once
+
+#include "model/algebra.h"
+#include "pile/closure.h"
+
+namespace korva {
+
+// Whether the correction d takes the cap back to within kReturn of its
+// length of where the correction p before it started (d close to -p): the
+// iterates turned about a state between them. d and p as they move the
+// farthest head (translations, rotation times LARM), length.
+bool turnsBack(const Vec3& d, const Vec3& p);
+
+// Whether the n corrections d[0 .. n-1] (the latest first) close a cycle:
+// the last p of them, for some p from 2 to n, take the cap back to within
+// kReturn of the longest of them of where they started (the iterates
+// returned to one they had left p iterations before).
+bool cycleCloses(const Vec3 d[], int n);
+
+// Damping of the Newton corrections of one load step (a damped Newton
+// iteration). The tangent by central differences is a secant over its
+// difference steps, and where the force sum bends sharply within a
+// correction (the first steps of a small load increment, whose lateral
+// movement sits where the p-y curves rise steepest from zero, far less than
+// a difference step; or a group near its axial capacity, whose piles' axial
+// curves turn between the iterates) every correction can pass the answer by
+// as much as it started from: the iterates cycle between a few states and
+// the cycle keeps its amplitude for ever. From the moment such a cycle is
+// seen the cap takes its corrections relaxed, halved at every further turn
+// of it, which leaves the answer where the residual vanishes and turns the
+// cycle into a fall. A turn counts from the third iteration of a step, and
+// only where it is not the piles' noise:
+// - with the piles closed to the finest (the step closure's fine), a
+//   correction that turns the one before back (turnsBack), two running;
+// - with the piles at TOLPIL, a correction that moves the farthest head by
+//   more than the noise reach (CapStepClosure::kNoiseReach x TOLPIL) and
+//   closes a cycle of up to kLongestCycle corrections (cycleCloses), six
+//   running: a step that settles by itself can bounce across a bend of the
+//   curves for a few iterations and leave it (three turns running at most
+//   in the decks of the tests), while a settled cycle holds to the
+//   iteration limit, its return ever closer.
+// A step that converges without cycling takes its corrections whole.
+struct CapCycleDamping {
+  static constexpr double kReturn = 0.05;
+  static constexpr int kTurnsAtNoise = 2;
+  static constexpr int kTurnsAboveNoise = 6;
+  static constexpr int kLongestCycle = 8;
+
+  // The last corrections as they move the farthest head, the latest first.
+  Vec3 past[kLongestCycle] = {};
+  int stored = 0;      // corrections in past
+  int turns = 0;       // turns running up to the last correction
+  double relax = 1.0;  // the fraction of the correction the cap takes
+
+  // A new step attempt: its corrections are taken whole.
+  void startStep();
+  // The fraction of the Newton correction DU (cap components: vertical,
+  // horizontal, rotation) that the cap takes in iteration ITER of the step:
+  // 1 or a power of one half. fine: the piles close to the finest in this
+  // iteration; TOLPIL the piles' closure of the case (length).
+  double next(const Vec3& DU, double LARM, int ITER, bool fine, double TOLPIL);
+};
+
+// Whether a step that has reached its iteration limit has come down to what
+// the cap's differenced tangent can resolve through the piles' noise: its
+// piles close to the finest (closure.fine), and each of its last two
+// corrections moved the farthest head (closure.last, closure.before) by no
+// more than the noise reach of the piles, CapStepClosure::kNoiseReach x
+// TOLPIL, or than TOLCAP times WHOLE, the cap's movement under the whole
+// load so far (rigidCapMove of the cap's displacement; what a single step
+// from rest to this load would accept), whichever is larger. Such a step
+// stands as converged at its last iterate: the first steps of a small load
+// increment move the heads sideways by less than TOLPIL, and their iterates
+// wander there, each an answer at that load to within the piles' noise,
+// never passing the test against the step's own movement; the next step
+// solves its equilibrium afresh from there.
+bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
+                                    double WHOLE);
+
+}  // namespace korva

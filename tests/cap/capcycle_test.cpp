@@ -1,0 +1,259 @@
+// The plane cap's rules for a load step whose Newton corrections stop
+// falling: the turn of a correction back over the one before it, the
+// damping it switches on (turns running where they are not the piles'
+// noise: two with the piles closed to the finest, six above the noise), the acceptance at the
+// iteration limit of corrections within the piles' noise; then two decks whose steps cycle above
+// that noise and solve only with the damping: two battered rows near the group's axial capacity,
+// and the plane example's combination in steps of 2E-3 with its piles
+// closed to 6E-7 in.
+#include "cap/capcycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/example_deck.h"
+#include "support/space_run.h"
+#include "support/textfile.h"
+
+using namespace korva;
+using korva::testing::editDeck;
+using korva::testing::exampleDeck;
+using korva::testing::readText;
+using korvatest::count;
+using korvatest::planeCapDisplacements;
+using korvatest::runDeckText;
+
+namespace {
+
+// Rows: two corrections as they move the farthest head, the later first.
+TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack) {
+  struct Row {
+    const char* what;
+    Vec3 d, p;
+    bool turns;
+  } rows[] = {
+      {"exact reversal", {-1.0, 2.0, -3.0}, {1.0, -2.0, 3.0}, true},
+      {"returns within 4.9 % of its length", {-0.951, 0.0, 0.0}, {1.0, 0.0, 0.0}, true},
+      {"returns within 5.1 % of its length", {-0.949, 0.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"longer than the one before, within 4.9 %", {-1.049, 0.0, 0.0}, {1.0, 0.0, 0.0}, true},
+      {"a sideways miss of 4.9 % of the length", {-1.0, 0.049, 0.0}, {1.0, 0.0, 0.0}, true},
+      {"a sideways miss of 5.1 % of the length", {-1.0, 0.051, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"the same direction", {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"at right angles", {0.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"the first correction of a step (nothing before)", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, false},
+      {"no correction at all", {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(turnsBack(r.d, r.p), r.turns) << r.what;
+}
+
+// Rows: the corrections so far, the latest first, and whether they close a
+// cycle (the iterates back within 5 % of the longest correction of where
+// they were some corrections before).
+TEST(CapCycleTurn, CorrectionsThatReturnToAnEarlierIterateCloseACycle) {
+  constexpr double a = 1.0;
+  const Vec3 u{a, 0, 0}, v{0, a, 0}, w{-a, -a, 0};
+  struct Row {
+    const char* what;
+    std::vector<Vec3> d;
+    bool closes;
+  } rows[] = {
+      {"two states", {u, {-a, 0, 0}}, true},
+      {"three states", {w, v, u}, true},
+      {"three states, the cycle entered at its second", {u, w, v, u}, true},
+      {"eight states: back where they started eight corrections before",
+       {{-7 * a, 0, 0}, u, u, u, u, u, u, u},
+       true},
+      {"three states missing by 6 % of the longest", {{-a, -a + 0.06 * 1.4142, 0}, v, u}, false},
+      {"a fall in one direction", {{a / 8, 0, 0}, {a / 4, 0, 0}, {a / 2, 0, 0}, u}, false},
+      {"an oscillation falling by a tenth",
+       {{0.729 * a, 0, 0}, {-0.81 * a, 0, 0}, {0.9 * a, 0, 0}, {-a, 0, 0}},
+       false},
+      {"one correction", {u}, false},
+      {"no movement at all", {{0, 0, 0}, {0, 0, 0}}, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(cycleCloses(r.d.data(), static_cast<int>(r.d.size())), r.closes) << r.what;
+}
+
+// n corrections that run through the states of a cycle over and over, from
+// its first, then the corrections after.
+std::vector<Vec3> cycling(const std::vector<Vec3>& states, int n,
+                          const std::vector<Vec3>& after = {}) {
+  std::vector<Vec3> d;
+  for (int i = 0; i < n; ++i) d.push_back(states[static_cast<std::size_t>(i) % states.size()]);
+  d.insert(d.end(), after.begin(), after.end());
+  return d;
+}
+
+// Rows: a step's corrections, iteration by iteration from the first, with
+// whether the piles close to the finest in each, and the fraction the cap
+// takes of each. TOLPIL 1E-5, the farthest head 36 from the origin: the
+// noise reach is 1E-4 of head movement.
+TEST(CapCycleDamping, TurnsRunningThatAreNoNoiseHalveTheCorrectionsFromThere) {
+  constexpr double kTolpil = 1.0E-5, kLarm = 36.0;
+  constexpr double a = 1.0E-3;          // beyond the noise reach
+  constexpr double n = 5.0E-5;          // within it
+  constexpr double r = 10.0 * kTolpil;  // at it
+  constexpr double t = 1.0E-5;          // a rotation moving the farthest head by 3.6E-4
+  const std::vector<bool> coarse(10, false), fine(10, true);
+  const std::vector<bool> fineFrom3{false, false, true, true, true, true};
+  struct Row {
+    const char* what;
+    std::vector<Vec3> du;
+    std::vector<bool> fine;
+    std::vector<double> relax;
+  } rows[] = {
+      {"a cycle beyond the noise, piles at TOLPIL: halved at the sixth turn running, and at each "
+       "further",
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 9),
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.25}},
+      {"five turns running beyond the noise, then a fall: a bounce the step leaves, undamped",
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 7, {{a / 4, 0, 0}, {-a / 16, 0, 0}}),
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+      {"the same cycle with the piles closed to the finest: halved at the second turn running",
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 5),
+       fine,
+       {1.0, 1.0, 1.0, 0.5, 0.25}},
+      {"a cycle of three states beyond the noise: halved from its sixth turn",
+       cycling({{a, 0, 0}, {0, a, 0}, {-a, -a, 0}}, 9),
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.25}},
+      {"a cycle within the noise while the piles close at TOLPIL: their noise, not damped",
+       cycling({{n, 0, 0}, {-n, 0, 0}}, 8),
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+      {"within the noise, damped once the piles close to the finest",
+       cycling({{n, 0, 0}, {-n, 0, 0}}, 5),
+       fineFrom3,
+       {1.0, 1.0, 1.0, 0.5, 0.25}},
+      {"at the noise reach exactly: not beyond it",
+       cycling({{0, r, 0}, {0, -r, 0}}, 8),
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+      {"a rotation alone, beyond the noise by what it moves the farthest head",
+       cycling({{0, 0, t}, {0, 0, -t}}, 8),
+       coarse,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5}},
+      {"the second iteration never turns: the third is the first turn",
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 3),
+       fine,
+       {1.0, 1.0, 1.0}},
+      {"turns that do not run: a fall between them",
+       cycling({{a, 0, 0}, {-a, 0, 0}}, 3, {{a / 4, 0, 0}, {-a / 4, 0, 0}, {a / 8, 0, 0}}),
+       fine,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+      {"a fall that alternates by halves converges undamped",
+       {{a, 0, 0}, {-a / 2, 0, 0}, {a / 4, 0, 0}, {-a / 8, 0, 0}, {a / 16, 0, 0}},
+       fine,
+       {1.0, 1.0, 1.0, 1.0, 1.0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CapCycleDamping d;
+    d.relax = 0.125;  // a step before this one was damped
+    d.turns = 7;
+    d.startStep();
+    for (std::size_t i = 0; i < row.du.size(); ++i)
+      EXPECT_EQ(d.next(row.du[i], kLarm, static_cast<int>(i) + 1, row.fine[i], kTolpil),
+                row.relax[i])
+          << "iteration " << i + 1;
+  }
+}
+
+// Rows: the closure of a step at its iteration limit (whether the piles close
+// to the finest, the increments so far, the head movements of the last two)
+// and the cap's movement under the whole load so far. TOLPIL 1E-5, TOLCAP
+// 1E-5: the noise reach is 1E-4, and TOLCAP of a whole movement of 10 is
+// the same.
+TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoise) {
+  constexpr double kTolpil = 1.0E-5, kTolcap = 1.0E-5;
+  struct Row {
+    const char* what;
+    bool fine;
+    int increments;
+    double last, before, whole;
+    bool accepted;
+  } rows[] = {
+      {"both at the noise reach", true, 40, 10.0 * kTolpil, 10.0 * kTolpil, 1.0, true},
+      {"both well within it", true, 40, 2.0E-6, 3.0E-6, 1.0, true},
+      {"the last just beyond it", true, 40, 1.05E-4, 5.0E-5, 1.0, false},
+      {"the one before just beyond it", true, 40, 5.0E-5, 1.05E-4, 1.0, false},
+      {"within TOLPIL itself is not needed: 5 TOLPIL", true, 40, 5.0E-5, 5.0E-5, 1.0, true},
+      {"the piles not yet closed to the finest", false, 40, 1.0E-6, 1.0E-6, 1.0, false},
+      {"one increment only", true, 1, 1.0E-6, 0.0, 1.0, false},
+      {"beyond the noise, within TOLCAP of the whole movement", true, 40, 2.9E-4, 2.9E-4, 30.0,
+       true},
+      {"beyond both", true, 40, 3.1E-4, 2.9E-4, 30.0, false},
+  };
+  for (const Row& r : rows) {
+    CapStepClosure c;
+    c.fine = r.fine;
+    c.increments = r.increments;
+    c.last = r.last;
+    c.before = r.before;
+    EXPECT_EQ(lastCorrectionsWithinPileNoise(c, kTolpil, kTolcap, r.whole), r.accepted) << r.what;
+  }
+}
+
+// Two rows of the plane example's piles battered 10 degrees in opposite
+// senses, under 0.96 of a vertical load near the group's axial capacity
+// with a horizontal push, the whole load in one step: its iterations
+// cycled between two states, corrections of 1.77E-3 in (177 TOLPIL) and
+// their reverse, at any closure of the piles, to the iteration limit, and
+// the case stopped at 87.50 % of its load; the same load with the piles
+// closed at 1E-4 in solved. It solves now, the cap within that answer's
+// closure: the two differ by less than 1E-4 in at the farthest head (36 in
+// from the origin).
+TEST(CapCycleDamping, BatteredRowsNearTheAxialCapacitySolveWithinTheCoarseClosuresAnswer) {
+  const std::string deck =
+      readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
+  const auto rep = runDeckText(deck, "battered_rows");
+  const auto coarse = runDeckText(editDeck(deck, "1.0E-5 1.0E-5 1.0 0.1", "1.0E-5 1.0E-4 1.0 0.1"),
+                                  "battered_rows_coarse");
+  for (const auto* r : {&rep, &coarse}) {
+    ASSERT_EQ(r->status, 0);
+    ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 1) << r->stat;
+  }
+  const auto u = planeCapDisplacements(rep.out), c = planeCapDisplacements(coarse.out);
+  ASSERT_EQ(u.size(), 1U);
+  ASSERT_EQ(c.size(), 1U);
+  const double apart =
+      std::hypot(u[0][0] - c[0][0], u[0][1] - c[0][1]) + std::fabs(u[0][2] - c[0][2]) * 36.0;
+  EXPECT_LE(apart, 1.0E-4);
+  EXPECT_GT(u[0][0], 1.3) << "the cap settled under the whole load";
+}
+
+// The plane example with its piles closed to 6E-7 in and its combination in
+// load steps of 2E-3: the first steps moved the cap sideways by far less
+// than the tangent's difference step, and their iterations cycled between
+// two states, corrections of some 6.3E-6 in at the farthest head and their
+// reverse, just beyond the piles' noise (ten times TOLPIL), to the
+// iteration limit; the combination ended "3 NO CONVERGENCE ON PILE CAP"
+// (at 1E-3 every case did, at any TOLPIL from 6E-7 down). It solves now
+// with the whole load's answer to the printed digits.
+TEST(CapCycleDamping, FineStepsCyclingJustBeyondThePilesNoiseSolveWithTheWholeLoadsAnswer) {
+  const std::string shipped = "1.0E-5 1.0E-5 1.0 0.1";
+  std::string whole = exampleDeck("plane");
+  for (int k = 0; k < 3; ++k) whole = editDeck(whole, shipped, "1.0E-5 6.0E-7 1.0 0.1");
+  std::string fine = whole;
+  const std::size_t last = fine.rfind("1.0E-5 6.0E-7 1.0 0.1");
+  ASSERT_NE(last, std::string::npos);
+  fine.replace(last, 21, "1.0E-5 6.0E-7 2.0E-3 0.1");
+  const auto w = runDeckText(whole, "plane_whole_6e-7");
+  const auto f = runDeckText(fine, "plane_fine_6e-7");
+  for (const auto* r : {&w, &f}) {
+    ASSERT_EQ(r->status, 0);
+    ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 3) << r->stat;
+  }
+  const auto uw = planeCapDisplacements(w.out), uf = planeCapDisplacements(f.out);
+  ASSERT_EQ(uw.size(), 3U);
+  ASSERT_EQ(uf.size(), 3U);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(uf[2][k], uw[2][k]) << "component " << k + 1;
+}
+
+}  // namespace
