@@ -24,15 +24,16 @@ namespace korva {
 namespace {
 
 // Work arrays of one pile's solution, in the position layout, on the stack of
-// the call (about 70 kB), so every worker of a pile loop has its own and
+// the call (about 85 kB), so every worker of a pile loop has its own and
 // nothing is allocated.
 struct Llp3dWork {
-  LlpPlane ly, lz;  // Y plane (E Iz) and Z plane (E Iy)
-  NodeArray Es, P;  // soil modulus and axial force, shared by the planes
-  NodeArray res;    // resultant deflection of the nodes
-  LlpPy py;         // exchanged with the p-y routines
-  NodeArray sig;    // total stress of the print pass
-  PileBlock block;  // along-pile values of the print pass
+  LlpPlane ly, lz;        // Y plane (E Iz) and Z plane (E Iy)
+  NodeArray Es, P;        // soil modulus and axial force, shared by the planes
+  NodeArray res;          // resultant deflection of the nodes
+  LlpPy py;               // exchanged with the p-y routines
+  LlpSoilIteration iter;  // the soil iteration past a stall
+  NodeArray sig;          // total stress of the print pass
+  PileBlock block;        // along-pile values of the print pass
 };
 
 // Slope of a curve at the origin: the segment ending at the first point from
@@ -251,6 +252,7 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
                    double TOLFINE, LlpMid* MID, HeadForces& F, int& ISTAT) {
   int it = 1;
   bool midKept = MID == nullptr;
+  llpIterationStart(w.iter);
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -273,8 +275,10 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       return false;
     }
 
-    // New secant moduli at the resultant deflection of each node: the one
+    // New secant moduli at the resultant deflection of each node (of the
+    // deflections mixed from the solves so far where they stall): the one
     // soil spring of the node resists both planes.
+    llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1);
     for (int p = LLPHEAD; p <= tip; ++p)
       w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
     if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return false;

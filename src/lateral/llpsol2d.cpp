@@ -22,13 +22,14 @@ namespace {
 // Work arrays of one pile's solution, in the position layout (node k at
 // position k + NODOFF; the position before the first imaginary node and the
 // one after the last stay 0). They live on the stack
-// of the call (about 45 kB), so every worker of a pile loop has its own,
+// of the call (about 60 kB), so every worker of a pile loop has its own,
 // whatever the team size, and nothing is allocated.
 struct Llp2dWork {
   LlpPlane pl;                                // the plane of the analysis
   NodeArray Es, P;                            // soil modulus, axial force
   NodeArray trial;                            // starting deflections
   LlpPy py;                                   // exchanged with the p-y routines
+  LlpSoilIteration iter;                      // the soil iteration past a stall
   NodeArray sig, rhoM, rhoV, ax, fx, dX, dY;  // print-pass values
   PileBlock block;
 };
@@ -170,6 +171,7 @@ bool headResponse(Llp2dWork& w, int IPILE, int it, int tip, double h, HeadForces
 bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PAX, bool userCurves,
                    double TOLFINE, HeadForces& F, int& ISTAT) {
   int it = 1;
+  llpIterationStart(w.iter);
   for (;;) {
     if (!llpSolve(w.pl, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -183,8 +185,10 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
       return false;
     }
 
-    // New secant moduli at the deflections just solved; with soil movement
-    // the p-y curves add its load (not the user curves).
+    // New secant moduli at the deflections just solved (mixed from the
+    // solves so far where they stall); with soil movement the p-y curves add
+    // its load (not the user curves).
+    llpNextPoint(w.iter, {&w.pl}, tip, it - 1);
     if (!llpSoilModuli(IPILE, ip, userCurves, w.pl.y, w.py, w.Es, tip, ISTAT)) return false;
     if (NJ2PT > 0 && !userCurves) llpMovementLoad(w.pl, w.py.ES, w.py.SMY, tip);
   }

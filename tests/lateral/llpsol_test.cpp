@@ -709,3 +709,60 @@ TEST(SpacePile, SameResultsAtOneAndEightThreads) {
 }
 
 }  // namespace
+
+TEST(SpacePile, MovingSoilCycleClosesByMixedDeflections) {
+  // Soft clay moving 1 in along +y at the ground, fading to 0 at X = 300 in;
+  // the pinned head held 1.5 in the other way (-y). Down the pile its
+  // deflection passes the movement's mirror, -sm, where the relative
+  // deflection the curves read, |resultant - movement|, comes near 0 and the
+  // secant moduli of the deflections just solved carry two iterates into
+  // each other: that update alone, solve after solve, ends at the limit of
+  // 100 without closing. The iteration then goes on with the moduli of
+  // deflections mixed from its solves and closes.
+  // Checked by statics, from the values the print pass stores: the soil
+  // reactions Es (y - sm) summed by the trapezoid rule over the node spacing
+  // give the head shear (the head lies at the ground and carries no soil
+  // spring, the tip lies below the movement, no distributed load); the head
+  // moment of the pinned head is 0. And the answer is the pile's, not the
+  // iteration's: with a limit of 300 solves or TOLPIL ten times finer the
+  // head shear agrees to what the closure leaves.
+  PlanePile g;
+  g.connect = 1;
+  const double h = g.length / g.ninc;
+  struct Run {
+    double vy;
+    int solves;
+    std::vector<double> reaction;
+  };
+  const auto run = [&](int maxit, double tol) {
+    korvatest::setUpSpacePiles(g);
+    korvatest::softClayLayer();
+    GROUND(1) = 0.0;
+    TOLPIL = tol;
+    MAXITLLP = maxit;
+    NJ2PT = 2;
+    J2DEP(1) = -10.0;
+    J2DEP(2) = 300.0;
+    J2MOVY(1) = 1.0;
+    J2MOVY(2) = J2MOVZ(1) = J2MOVZ(2) = 0.0;
+    SMFAC = 1.0;
+    KPASS = 1;
+    NENVCAS = 1;
+    const SpaceForce f = korvatest::solveSpace(1, -1.5, 0.0);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(KFAIL, 0);
+    EXPECT_NEAR(f.my, 0.0, 1.0E-6 * std::fabs(f.vy) * h);
+    Run r{f.vy, llpSolves(1), {}};
+    for (int p = 4; p <= g.ninc + 4; ++p) r.reaction.push_back(PNVAL(1, p, PNPY));
+    return r;
+  };
+  const Run a = run(100, 1.0E-6);
+  EXPECT_GT(a.solves, LlpStallRule::kMinSolves);
+  EXPECT_LT(a.solves, 100);
+  double sum = 0.5 * (a.reaction.front() + a.reaction.back());
+  for (size_t i = 1; i + 1 < a.reaction.size(); ++i) sum += a.reaction[i];
+  EXPECT_NEAR(h * sum, a.vy, 1.0E-9 * std::fabs(a.vy));
+  const Run b = run(300, 1.0E-6), c = run(100, 1.0E-7);
+  EXPECT_NEAR(b.vy, a.vy, 1.0E-5 * std::fabs(a.vy));
+  EXPECT_NEAR(c.vy, a.vy, 1.0E-5 * std::fabs(a.vy));
+}
