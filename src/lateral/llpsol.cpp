@@ -217,6 +217,28 @@ bool startStiffness(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool starte
   return true;
 }
 
+// The deflection of each node at which the p-y curves are read: the
+// resultant of the two planes. Under soil movement the soil models read the
+// resultant less the size of the node's movement, which is the deflection
+// relative to the soil only for a node deflected along its soil's movement;
+// one deflected across it or against it (a pile held back by its cap below
+// soil that moves toward it) would read too little, nothing where its
+// deflection has the size of the movement, and its secant modulus would
+// grow without bound there. Such a node is handed the size of its movement
+// plus the size of its deflection relative to the soil, the difference of
+// the two vectors, so that the curves read that relative deflection
+// whatever the directions. The user curves take the resultant as it is.
+void curveDeflections(Llp3dWork& w, int tip, bool userCurves) {
+  for (int p = LLPHEAD; p <= tip; ++p)
+    w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
+  if (NJ2PT <= 0 || userCurves) return;
+  for (int p = LLPHEAD; p <= tip; ++p) {
+    const double smy = w.py.SMY[p], smz = w.py.SMZ[p];
+    const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
+    w.res[p] = sm + std::hypot(w.ly.y[p] - smy, w.lz.y[p] - smz);
+  }
+}
+
 // Head shears and moments of the solve just closed.
 struct HeadForces {
   double VY = 0.0, VZ = 0.0, MY = 0.0, MZ = 0.0;
@@ -279,8 +301,7 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
     // deflections mixed from the solves so far where they stall): the one
     // soil spring of the node resists both planes.
     llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1);
-    for (int p = LLPHEAD; p <= tip; ++p)
-      w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
+    curveDeflections(w, tip, userCurves);
     if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return false;
     if (NJ2PT > 0 && !userCurves) {
       llpMovementLoad(w.ly, w.py.ES, w.py.SMY, tip);

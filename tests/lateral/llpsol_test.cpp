@@ -766,3 +766,70 @@ TEST(SpacePile, MovingSoilCycleClosesByMixedDeflections) {
   EXPECT_NEAR(b.vy, a.vy, 1.0E-5 * std::fabs(a.vy));
   EXPECT_NEAR(c.vy, a.vy, 1.0E-5 * std::fabs(a.vy));
 }
+
+TEST(SpacePile, CurvesReadTheDeflectionRelativeToTheSoilWhateverItsSense) {
+  // Soft clay moving along y, 1 in at the ground, fading to 0 at X = 300
+  // in, the fixed head held 1.5 in the other way: down the pile the
+  // deflection passes against the movement. Rows of the same pile: the
+  // three-dimensional pile bent in its y plane and the plane pile, with the
+  // soil moving along +y and the head at -1.5 in, and mirrored (soil along
+  // -y, head at +1.5 in); the three-dimensional pile bent in its z plane.
+  // The curves read |y - sm| at every node, so all are one pile (the
+  // mirrored ones with the head shear's sign turned), to what the closure
+  // leaves: their starting moduli differ (the plane pile starts from the
+  // curves at a linear trial deflection). Before the mend the
+  // three-dimensional pile read its resultant less the movement's size,
+  // |y| - sm, and the plane pile with the soil moving along -y read y + sm.
+  PlanePile g;
+  const auto setUp = [&](double sy, double sz) {
+    korvatest::setUpSpacePiles(g);
+    korvatest::softClayLayer();
+    GROUND(1) = 0.0;
+    TOLPIL = 1.0E-9;
+    NJ2PT = 2;
+    J2DEP(1) = -10.0;
+    J2DEP(2) = 300.0;
+    J2MOVY(1) = sy;
+    J2MOVZ(1) = sz;
+    J2MOVY(2) = J2MOVZ(2) = 0.0;
+    SMFAC = 1.0;
+  };
+  struct Row {
+    const char* what;
+    bool plane;
+    double sy, sz, y0, z0;
+    double sign;  // of the head shear against the first row's
+  };
+  const Row rows[] = {
+      {"3-D, soil along +y", false, 1.0, 0.0, -1.5, 0.0, 1.0},
+      {"plane, soil along +y", true, 1.0, 0.0, -1.5, 0.0, 1.0},
+      {"3-D, soil along -y", false, -1.0, 0.0, 1.5, 0.0, -1.0},
+      {"plane, soil along -y", true, -1.0, 0.0, 1.5, 0.0, -1.0},
+      {"3-D, soil along +z", false, 0.0, 1.0, 0.0, -1.5, 1.0},
+  };
+  double v0 = 0.0, m0 = 0.0;
+  for (const Row& r : rows) {
+    setUp(r.sy, r.sz);
+    double v, m;
+    if (r.plane) {
+      IANTYP = 2;
+      const HeadForce f = korvatest::solveLateral(1, r.y0, 0.0);
+      ASSERT_EQ(f.status, 0) << r.what;
+      v = f.v;
+      m = f.m;
+    } else {
+      const SpaceForce f = korvatest::solveSpace(1, r.y0, r.z0);
+      ASSERT_EQ(f.status, 0) << r.what;
+      v = r.z0 != 0.0 ? f.vz : f.vy;
+      m = r.z0 != 0.0 ? f.mz : f.my;
+    }
+    EXPECT_EQ(KFAIL, 0) << r.what;
+    if (&r == rows) {
+      v0 = v;
+      m0 = m;
+      EXPECT_LT(v0, 0.0);  // the soil pushes the pile along +y against its head
+    }
+    EXPECT_NEAR(r.sign * v, v0, 1.0E-6 * std::fabs(v0)) << r.what;
+    EXPECT_NEAR(r.sign * m, m0, 1.0E-6 * std::fabs(m0)) << r.what;
+  }
+}
