@@ -165,6 +165,122 @@ bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, i
   return true;
 }
 
+bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol) {
+  if (solve < LlpStallRule::kMinSolves || !(cNow >= tol) || !(cAgo > 0.0)) return false;
+  const double rate = std::pow(cNow / cAgo, 1.0 / LlpStallRule::kWindow);
+  if (!(rate < 1.0)) return true;
+  return rate >= LlpStallRule::kPace && cNow * std::pow(rate, maxit - solve) >= tol;
+}
+
+void llpIterationStart(LlpSoilIteration& it) {
+  std::fill(std::begin(it.corr), std::end(it.corr), 0.0);
+  it.mixing = false;
+  it.held = 0;
+}
+
+namespace {
+
+// The real nodes of the planes as one vector: its length.
+int gatherPlanes(std::initializer_list<LlpPlane*> planes, int tip, double* x, double* f) {
+  int len = 0;
+  for (const LlpPlane* pl : planes)
+    for (int p = LLPHEAD; p <= tip; ++p, ++len) {
+      x[len] = pl->yold[p];
+      f[len] = pl->y[p] - pl->yold[p];
+    }
+  return len;
+}
+
+double dot(const double* a, const double* b, int len) {
+  double s = 0.0;
+  for (int i = 0; i < len; ++i) s += a[i] * b[i];
+  return s;
+}
+
+// Anderson's step from the point x with correction f and the history held:
+// the combination of the last corrections that is least in the mean square
+// (by Gram-Schmidt; a column that adds nothing new ends the history there),
+// then x + kMix f less the same combination of the point and correction
+// differences. xn the new point.
+void andersonStep(LlpSoilIteration& it, const double* x, const double* f, int len, double* xn) {
+  constexpr int D = LlpSoilIteration::kDepth;
+  constexpr double beta = LlpSoilIteration::kMix;
+  double q[D][LlpSoilIteration::kLen];
+  double r[D][D] = {};
+  int m = 0;
+  for (int j = 0; j < it.held; ++j) {
+    std::copy_n(it.dF[j], len, q[m]);
+    const double n0 = std::sqrt(dot(q[m], q[m], len));
+    for (int i = 0; i < m; ++i) {
+      r[i][m] = dot(q[i], q[m], len);
+      for (int k = 0; k < len; ++k) q[m][k] -= r[i][m] * q[i][k];
+    }
+    const double nm = std::sqrt(dot(q[m], q[m], len));
+    if (!(nm > 1.0E-10 * n0)) break;
+    r[m][m] = nm;
+    for (int k = 0; k < len; ++k) q[m][k] /= nm;
+    ++m;
+  }
+  it.held = m;
+  double g[D];
+  for (int i = m - 1; i >= 0; --i) {
+    double s = dot(q[i], f, len);
+    for (int k = i + 1; k < m; ++k) s -= r[i][k] * g[k];
+    g[i] = s / r[i][i];
+  }
+  for (int k = 0; k < len; ++k) {
+    double v = x[k] + beta * f[k];
+    for (int j = 0; j < m; ++j) v -= g[j] * (it.dX[j][k] + beta * it.dF[j][k]);
+    xn[k] = v;
+  }
+}
+
+}  // namespace
+
+void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                  int solve) {
+  constexpr int W = LlpStallRule::kWindow;
+  const auto slot = [](int s) { return ((s % (W + 1)) + (W + 1)) % (W + 1); };
+  double c = 0.0;
+  for (const LlpPlane* pl : planes)
+    for (int p = LLPHEAD; p <= tip; ++p) c = std::max(c, std::fabs(pl->y[p] - pl->yold[p]));
+  const double cPrev = it.corr[slot(solve - 1)];
+  it.corr[slot(solve)] = c;
+  bool first = false;
+  if (!it.mixing) {
+    if (!llpUpdateStalled(c, it.corr[slot(solve - W)], solve, MAXITLLP, TOLPIL)) return;
+    it.mixing = first = true;
+    it.held = 0;
+  }
+  double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen], xn[LlpSoilIteration::kLen];
+  const int len = gatherPlanes(planes, tip, x, f);
+  if (!first) {
+    if (c > LlpSoilIteration::kGrowth * cPrev) {
+      // A correction that grew: the history no longer describes the curves
+      // where the iterate has gone (a node past a change of its curve);
+      // start it again from this point.
+      it.held = 0;
+    } else {
+      constexpr int D = LlpSoilIteration::kDepth;
+      for (int j = std::min(it.held, D - 1); j > 0; --j) {
+        std::copy_n(it.dX[j - 1], len, it.dX[j]);
+        std::copy_n(it.dF[j - 1], len, it.dF[j]);
+      }
+      for (int k = 0; k < len; ++k) {
+        it.dX[0][k] = x[k] - it.x[k];
+        it.dF[0][k] = f[k] - it.f[k];
+      }
+      it.held = std::min(it.held + 1, D);
+    }
+  }
+  std::copy_n(x, len, it.x);
+  std::copy_n(f, len, it.f);
+  andersonStep(it, x, f, len, xn);
+  int k = 0;
+  for (LlpPlane* pl : planes)
+    for (int p = LLPHEAD; p <= tip; ++p) pl->y[p] = xn[k++];
+}
+
 double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h) {
   const int hd = LLPHEAD;
   const double h2 = h * h;

@@ -74,6 +74,60 @@ bool llpClosed(const LlpPlane& pl, int tip, double tol);
 // allowed (MAXITLLP) a solution closed at TOLPIL stands as closed.
 bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol);
 
+// When the soil iteration's own update (the moduli of the deflections just
+// solved) has shown that it stalls or cycles: from solve kMinSolves on, the
+// largest correction cNow of the solve just made, which did not close, and
+// cAgo, that of kWindow solves before, fall by less than a tenth a solve
+// (their geometric mean ratio at least kPace), too slowly to bring the
+// correction below tol by solve maxit, the last one allowed. Corrections
+// that do not shrink (a cycle) or grow always count; a fall at a steady
+// pace faster than kPace is the update's own convergence, left to its
+// limit; a correction below tol is one that closed. Pure: it reads nothing
+// but its arguments.
+struct LlpStallRule {
+  static constexpr int kWindow = 8;
+  static constexpr int kMinSolves = 3 * kWindow;
+  static constexpr double kPace = 0.9;
+};
+bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol);
+
+// The soil iteration of one pile solution past the point where the update of
+// the moduli from the deflections just solved stalls or cycles (two iterates
+// that the secant moduli carry into each other, a node moving past its soil
+// one way and back the other): from there on the moduli are taken at
+// deflections mixed from the solves so far by Anderson's method (Walker &
+// Ni 2011, "Anderson acceleration for fixed-point iterations"), over the
+// last kDepth corrections with the mixing fraction kMix, so that a cycle is
+// damped and a slow fall is carried on. The point of each solve and its
+// correction (the solved deflections less those the moduli were taken at)
+// are the unknowns; the solution closes as before when no node's correction
+// reaches TOLPIL. A pile whose iteration closes by its own update never
+// mixes. Fixed-size: nothing is allocated.
+struct LlpSoilIteration {
+  static constexpr int kDepth = 3;
+  static constexpr double kMix = 0.5;
+  // A correction this many times the one before restarts the history.
+  static constexpr double kGrowth = 2.0;
+  static constexpr int kPlaneLen = MXNODE + 1;
+  static constexpr int kLen = 2 * kPlaneLen;  // the two planes of the 3-D pile
+
+  double corr[LlpStallRule::kWindow + 1];  // largest corrections, by solve
+  bool mixing = false;
+  int held = 0;                               // columns of the history held, newest first
+  double x[kLen], f[kLen];                    // last point and its correction
+  double dX[kDepth][kLen], dF[kDepth][kLen];  // their differences, newest first
+};
+
+// Before the first solve of a pile solution.
+void llpIterationStart(LlpSoilIteration& it);
+
+// After solve number solve of the planes given, which did not close: the
+// deflections at which the next moduli are taken, left in each plane's y
+// (real nodes): the solved ones while the update closes by itself; mixed
+// once llpUpdateStalled has said it does not.
+void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                  int solve);
+
 // Slope, moment, shear and soil reaction of the closed solve; returns the
 // lateral head force: the trapezoid sum of the soil reactions less the loads
 // of the solve along the pile, the half weights at the two end nodes on the

@@ -24,15 +24,16 @@ namespace korva {
 namespace {
 
 // Work arrays of one pile's solution, in the position layout, on the stack of
-// the call (about 70 kB), so every worker of a pile loop has its own and
+// the call (about 85 kB), so every worker of a pile loop has its own and
 // nothing is allocated.
 struct Llp3dWork {
-  LlpPlane ly, lz;  // Y plane (E Iz) and Z plane (E Iy)
-  NodeArray Es, P;  // soil modulus and axial force, shared by the planes
-  NodeArray res;    // resultant deflection of the nodes
-  LlpPy py;         // exchanged with the p-y routines
-  NodeArray sig;    // total stress of the print pass
-  PileBlock block;  // along-pile values of the print pass
+  LlpPlane ly, lz;        // Y plane (E Iz) and Z plane (E Iy)
+  NodeArray Es, P;        // soil modulus and axial force, shared by the planes
+  NodeArray res;          // resultant deflection of the nodes
+  LlpPy py;               // exchanged with the p-y routines
+  LlpSoilIteration iter;  // the soil iteration past a stall
+  NodeArray sig;          // total stress of the print pass
+  PileBlock block;        // along-pile values of the print pass
 };
 
 // Slope of a curve at the origin: the segment ending at the first point from
@@ -216,6 +217,28 @@ bool startStiffness(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool starte
   return true;
 }
 
+// The deflection of each node at which the p-y curves are read: the
+// resultant of the two planes. Under soil movement the soil models read the
+// resultant less the size of the node's movement, which is the deflection
+// relative to the soil only for a node deflected along its soil's movement;
+// one deflected across it or against it (a pile held back by its cap below
+// soil that moves toward it) would read too little, nothing where its
+// deflection has the size of the movement, and its secant modulus would
+// grow without bound there. Such a node is handed the size of its movement
+// plus the size of its deflection relative to the soil, the difference of
+// the two vectors, so that the curves read that relative deflection
+// whatever the directions. The user curves take the resultant as it is.
+void curveDeflections(Llp3dWork& w, int tip, bool userCurves) {
+  for (int p = LLPHEAD; p <= tip; ++p)
+    w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
+  if (NJ2PT <= 0 || userCurves) return;
+  for (int p = LLPHEAD; p <= tip; ++p) {
+    const double smy = w.py.SMY[p], smz = w.py.SMZ[p];
+    const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
+    w.res[p] = sm + std::hypot(w.ly.y[p] - smy, w.lz.y[p] - smz);
+  }
+}
+
 // Head shears and moments of the solve just closed.
 struct HeadForces {
   double VY = 0.0, VZ = 0.0, MY = 0.0, MZ = 0.0;
@@ -251,6 +274,7 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
                    double TOLFINE, LlpMid* MID, HeadForces& F, int& ISTAT) {
   int it = 1;
   bool midKept = MID == nullptr;
+  llpIterationStart(w.iter);
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -273,10 +297,11 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       return false;
     }
 
-    // New secant moduli at the resultant deflection of each node: the one
+    // New secant moduli at the resultant deflection of each node (of the
+    // deflections mixed from the solves so far where they stall): the one
     // soil spring of the node resists both planes.
-    for (int p = LLPHEAD; p <= tip; ++p)
-      w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
+    llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1);
+    curveDeflections(w, tip, userCurves);
     if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return false;
     if (NJ2PT > 0 && !userCurves) {
       llpMovementLoad(w.ly, w.py.ES, w.py.SMY, tip);

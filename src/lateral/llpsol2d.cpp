@@ -22,13 +22,15 @@ namespace {
 // Work arrays of one pile's solution, in the position layout (node k at
 // position k + NODOFF; the position before the first imaginary node and the
 // one after the last stay 0). They live on the stack
-// of the call (about 45 kB), so every worker of a pile loop has its own,
+// of the call (about 60 kB), so every worker of a pile loop has its own,
 // whatever the team size, and nothing is allocated.
 struct Llp2dWork {
   LlpPlane pl;                                // the plane of the analysis
   NodeArray Es, P;                            // soil modulus, axial force
   NodeArray trial;                            // starting deflections
+  NodeArray rel;                              // deflections the curves read
   LlpPy py;                                   // exchanged with the p-y routines
+  LlpSoilIteration iter;                      // the soil iteration past a stall
   NodeArray sig, rhoM, rhoV, ax, fx, dX, dY;  // print-pass values
   PileBlock block;
 };
@@ -133,6 +135,23 @@ void pileLoads(Llp2dWork& w, int IPILE, int ip) {
   }
 }
 
+// The deflections y of the nodes as the p-y curves are to read them. Under
+// soil movement the soil models read a node's deflection less the size of
+// its movement: the deflection relative to the soil where the soil moves
+// along +y. A node whose soil moves along -y is handed mirrored, -y, so that
+// the curves read |y - SMY| there too, and not the deflection plus twice the
+// movement (nothing, for a node that moves with its soil). The user curves
+// take y as it is.
+const NodeArray& curveDeflections(Llp2dWork& w, const NodeArray& y, int tip, bool userCurves) {
+  if (NJ2PT <= 0 || userCurves) return y;
+  bool mirrored = false;
+  for (int p = LLPHEAD; p <= tip; ++p) {
+    mirrored = mirrored || w.py.SMY[p] < 0.0;
+    w.rel[p] = w.py.SMY[p] < 0.0 ? -y[p] : y[p];
+  }
+  return mirrored ? w.rel : y;
+}
+
 // Starting moduli: user curves take the node's distance from the head;
 // otherwise the p-y curves at a deflection falling linearly from YTOP at
 // the head to 0 at the tip. False when the p-y evaluation set ISTAT.
@@ -144,7 +163,8 @@ bool startModuli(Llp2dWork& w, int IPILE, int ip, int n, int tip, double h, doub
   }
   for (int k = 1; k <= n + 1; ++k)
     w.trial[k + NODOFF] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
-  return llpSoilModuli(IPILE, ip, false, w.trial, w.py, w.Es, tip, ISTAT);
+  return llpSoilModuli(IPILE, ip, false, curveDeflections(w, w.trial, tip, false), w.py, w.Es, tip,
+                       ISTAT);
 }
 
 // Head shear and moment of the solve just closed.
@@ -170,6 +190,7 @@ bool headResponse(Llp2dWork& w, int IPILE, int it, int tip, double h, HeadForces
 bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PAX, bool userCurves,
                    double TOLFINE, HeadForces& F, int& ISTAT) {
   int it = 1;
+  llpIterationStart(w.iter);
   for (;;) {
     if (!llpSolve(w.pl, w.P, w.Es, tip, h)) {
       llpNoClosure(IPILE, it - 1);
@@ -183,9 +204,13 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
       return false;
     }
 
-    // New secant moduli at the deflections just solved; with soil movement
-    // the p-y curves add its load (not the user curves).
-    if (!llpSoilModuli(IPILE, ip, userCurves, w.pl.y, w.py, w.Es, tip, ISTAT)) return false;
+    // New secant moduli at the deflections just solved (mixed from the
+    // solves so far where they stall); with soil movement the p-y curves add
+    // its load (not the user curves).
+    llpNextPoint(w.iter, {&w.pl}, tip, it - 1);
+    if (!llpSoilModuli(IPILE, ip, userCurves, curveDeflections(w, w.pl.y, tip, userCurves), w.py,
+                       w.Es, tip, ISTAT))
+      return false;
     if (NJ2PT > 0 && !userCurves) llpMovementLoad(w.pl, w.py.ES, w.py.SMY, tip);
   }
   return headResponse(w, IPILE, it, tip, h, F);
@@ -205,7 +230,8 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   const int tip = n + LLPHEAD;
   llpCountSolves(IPILE, 0);
   llpClear(w.pl, tip);
-  for (NodeArray* a : {&w.Es, &w.P, &w.trial, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
+  for (NodeArray* a :
+       {&w.Es, &w.P, &w.trial, &w.rel, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
     llpClear(*a, tip);
 
   pileLoads(w, IPILE, ip);

@@ -709,3 +709,127 @@ TEST(SpacePile, SameResultsAtOneAndEightThreads) {
 }
 
 }  // namespace
+
+TEST(SpacePile, MovingSoilCycleClosesByMixedDeflections) {
+  // Soft clay moving 1 in along +y at the ground, fading to 0 at X = 300 in;
+  // the pinned head held 1.5 in the other way (-y). Down the pile its
+  // deflection passes the movement's mirror, -sm, where the relative
+  // deflection the curves read, |resultant - movement|, comes near 0 and the
+  // secant moduli of the deflections just solved carry two iterates into
+  // each other: that update alone, solve after solve, ends at the limit of
+  // 100 without closing. The iteration then goes on with the moduli of
+  // deflections mixed from its solves and closes.
+  // Checked by statics, from the values the print pass stores: the soil
+  // reactions Es (y - sm) summed by the trapezoid rule over the node spacing
+  // give the head shear (the head lies at the ground and carries no soil
+  // spring, the tip lies below the movement, no distributed load); the head
+  // moment of the pinned head is 0. And the answer is the pile's, not the
+  // iteration's: with a limit of 300 solves or TOLPIL ten times finer the
+  // head shear agrees to what the closure leaves.
+  PlanePile g;
+  g.connect = 1;
+  const double h = g.length / g.ninc;
+  struct Run {
+    double vy;
+    int solves;
+    std::vector<double> reaction;
+  };
+  const auto run = [&](int maxit, double tol) {
+    korvatest::setUpSpacePiles(g);
+    korvatest::softClayLayer();
+    GROUND(1) = 0.0;
+    TOLPIL = tol;
+    MAXITLLP = maxit;
+    NJ2PT = 2;
+    J2DEP(1) = -10.0;
+    J2DEP(2) = 300.0;
+    J2MOVY(1) = 1.0;
+    J2MOVY(2) = J2MOVZ(1) = J2MOVZ(2) = 0.0;
+    SMFAC = 1.0;
+    KPASS = 1;
+    NENVCAS = 1;
+    const SpaceForce f = korvatest::solveSpace(1, -1.5, 0.0);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(KFAIL, 0);
+    EXPECT_NEAR(f.my, 0.0, 1.0E-6 * std::fabs(f.vy) * h);
+    Run r{f.vy, llpSolves(1), {}};
+    for (int p = 4; p <= g.ninc + 4; ++p) r.reaction.push_back(PNVAL(1, p, PNPY));
+    return r;
+  };
+  const Run a = run(100, 1.0E-6);
+  EXPECT_GT(a.solves, LlpStallRule::kMinSolves);
+  EXPECT_LT(a.solves, 100);
+  double sum = 0.5 * (a.reaction.front() + a.reaction.back());
+  for (size_t i = 1; i + 1 < a.reaction.size(); ++i) sum += a.reaction[i];
+  EXPECT_NEAR(h * sum, a.vy, 1.0E-9 * std::fabs(a.vy));
+  const Run b = run(300, 1.0E-6), c = run(100, 1.0E-7);
+  EXPECT_NEAR(b.vy, a.vy, 1.0E-5 * std::fabs(a.vy));
+  EXPECT_NEAR(c.vy, a.vy, 1.0E-5 * std::fabs(a.vy));
+}
+
+TEST(SpacePile, CurvesReadTheDeflectionRelativeToTheSoilWhateverItsSense) {
+  // Soft clay moving along y, 1 in at the ground, fading to 0 at X = 300
+  // in, the fixed head held 1.5 in the other way: down the pile the
+  // deflection passes against the movement. Rows of the same pile: the
+  // three-dimensional pile bent in its y plane and the plane pile, with the
+  // soil moving along +y and the head at -1.5 in, and mirrored (soil along
+  // -y, head at +1.5 in); the three-dimensional pile bent in its z plane.
+  // The curves read |y - sm| at every node, so all are one pile (the
+  // mirrored ones with the head shear's sign turned), to what the closure
+  // leaves: their starting moduli differ (the plane pile starts from the
+  // curves at a linear trial deflection). Before the mend the
+  // three-dimensional pile read its resultant less the movement's size,
+  // |y| - sm, and the plane pile with the soil moving along -y read y + sm.
+  PlanePile g;
+  const auto setUp = [&](double sy, double sz) {
+    korvatest::setUpSpacePiles(g);
+    korvatest::softClayLayer();
+    GROUND(1) = 0.0;
+    TOLPIL = 1.0E-9;
+    NJ2PT = 2;
+    J2DEP(1) = -10.0;
+    J2DEP(2) = 300.0;
+    J2MOVY(1) = sy;
+    J2MOVZ(1) = sz;
+    J2MOVY(2) = J2MOVZ(2) = 0.0;
+    SMFAC = 1.0;
+  };
+  struct Row {
+    const char* what;
+    bool plane;
+    double sy, sz, y0, z0;
+    double sign;  // of the head shear against the first row's
+  };
+  const Row rows[] = {
+      {"3-D, soil along +y", false, 1.0, 0.0, -1.5, 0.0, 1.0},
+      {"plane, soil along +y", true, 1.0, 0.0, -1.5, 0.0, 1.0},
+      {"3-D, soil along -y", false, -1.0, 0.0, 1.5, 0.0, -1.0},
+      {"plane, soil along -y", true, -1.0, 0.0, 1.5, 0.0, -1.0},
+      {"3-D, soil along +z", false, 0.0, 1.0, 0.0, -1.5, 1.0},
+  };
+  double v0 = 0.0, m0 = 0.0;
+  for (const Row& r : rows) {
+    setUp(r.sy, r.sz);
+    double v, m;
+    if (r.plane) {
+      IANTYP = 2;
+      const HeadForce f = korvatest::solveLateral(1, r.y0, 0.0);
+      ASSERT_EQ(f.status, 0) << r.what;
+      v = f.v;
+      m = f.m;
+    } else {
+      const SpaceForce f = korvatest::solveSpace(1, r.y0, r.z0);
+      ASSERT_EQ(f.status, 0) << r.what;
+      v = r.z0 != 0.0 ? f.vz : f.vy;
+      m = r.z0 != 0.0 ? f.mz : f.my;
+    }
+    EXPECT_EQ(KFAIL, 0) << r.what;
+    if (&r == rows) {
+      v0 = v;
+      m0 = m;
+      EXPECT_LT(v0, 0.0);  // the soil pushes the pile along +y against its head
+    }
+    EXPECT_NEAR(r.sign * v, v0, 1.0E-6 * std::fabs(v0)) << r.what;
+    EXPECT_NEAR(r.sign * m, m0, 1.0E-6 * std::fabs(m0)) << r.what;
+  }
+}

@@ -206,3 +206,42 @@ TEST(SoilMovementRun, UserCurvesBalanceTheHeadShearWithoutTheMovementLoad) {
   for (std::size_t p = 0; p < piles.size(); ++p)
     expectEquilibrium(piles[p], kPlane, "table " + std::to_string(p + 1));
 }
+
+TEST(SoilMovementRun, AbutmentInMovingSoilSolvesEveryCaseAtOneAndEightThreads) {
+  // An abutment on three rows of five HP360x152 piles, 20 m, the front row
+  // battered 1H:4V toward the movement, in soft clay over dense sand that
+  // moves 30 mm along +Y at the ground, fading to 0 at 8 m; three cases and
+  // two combinations stepped by tenths of their load (FACINC = FACMIN =
+  // 0.1). The fixed heads hold the piles back below the moving soil, and
+  // down the piles their deflection passes against the movement. Every case
+  // and combination solves (before the mend the curves read the deflection
+  // less the size of the movement at such nodes, the soil iteration of many
+  // piles cycled there, and three of the five ended "6 NO CONVERGENCE ON
+  // PILES"); the reactions of every pile balance its head shears in both
+  // planes, and the reports are the same at one thread and at eight.
+  const std::string deck =
+      korva::testing::fileText(korva::testing::deckPath("lateral", "abutment_movement.dat"));
+  const auto run = [&](const char* threads) {
+    return korva::testing::runWhole(std::regex_replace(deck, std::regex("THREADS"), threads),
+                                    std::string("movement_abutment_") + threads);
+  };
+  const RunReports one = run("1"), eight = run("8");
+  ASSERT_EQ(one.status, 0) << one["run"];
+  ASSERT_EQ(eight.status, 0) << eight["run"];
+  std::size_t solved = 0;
+  for (std::size_t at = 0;
+       (at = one["stat"].find("    1 ANALYSIS COMPLETED", at)) != std::string::npos; ++at)
+    ++solved;
+  EXPECT_EQ(solved, 5u) << one["stat"];
+  const std::vector<PileTable> piles = pileTables(one["ptab"]);
+  ASSERT_EQ(piles.size(), 5u * 15u);
+  for (std::size_t p = 0; p < piles.size(); ++p) {
+    const std::string what = "table " + std::to_string(p + 1);
+    expectEquilibrium(piles[p], kY, what + " y");
+    expectEquilibrium(piles[p], kZ, what + " z");
+  }
+  for (const char* report : {"out", "ptab", "stat", "sum"})
+    EXPECT_EQ(korva::testing::maskRunStamps(one[report]),
+              korva::testing::maskRunStamps(eight[report]))
+        << report;
+}
