@@ -357,6 +357,5 @@ TEST(PlateKeptFactor, KeptFromTheThirdIterationWhileTheCorrectionsFallTenfold) {
       {"not a number", 3, std::nan(""), 1.0, false},
       {"after one not a number", 3, 1.0E-3, std::nan(""), false},
   };
-  for (const Row& r : rows)
-    EXPECT_EQ(keepsFactor(r.iter, r.LAST, r.BEFORE), r.keeps) << r.what;
+  for (const Row& r : rows) EXPECT_EQ(keepsFactor(r.iter, r.LAST, r.BEFORE), r.keeps) << r.what;
 }
