@@ -393,7 +393,7 @@ double frontalWork(const Tab2<int>& LNODS) {
 
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-           const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD) {
+           const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD, bool KEEP) {
   const char* fault = unusableData(NOFIX, LNODS, ELOAD, ESTIF);
   if (*fault) {
     wrSolverFault(fault);
@@ -402,8 +402,10 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
   int status = 0, nneg = 0;
   try {
     const double work = frontalWork(LNODS);
-    if (work >= kSparseFrom &&
-        sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
+    if (KEEP && sparseResolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS))
+      nneg = sparseNegativePivots();
+    else if (work >= kSparseFrom &&
+             sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
       nneg = sparseNegativePivots();
     else
       status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, nneg);

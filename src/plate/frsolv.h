@@ -49,9 +49,14 @@ namespace korva {
 // be used); PLST_FRONT or PLST_NOMEM after a line on the listing when the
 // data hold what the mesh check refuses or the work storage is not
 // available.
+// KEEP: the equations are solved with the factor of the last solve, a chord
+// step whose tangent is that of an earlier iterate, where that solve kept
+// one (the sparse solve of the same mesh, completed; no pivot is then
+// tested); elsewhere, and where that solve would fail, with a fresh factor
+// as without KEEP. A plate of the frontal solver keeps no factor.
 int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
-           const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD);
+           const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD, bool KEEP = false);
 
 // Releases the equation store and the plan of the sparse solve (the end of a
 // plate run).

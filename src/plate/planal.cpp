@@ -196,7 +196,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   CapStepClosure closure;  // the closure of the pile tangents (plateTangentsFine)
   closure.startStep();
   PlateSwing swing;
-  double prevSolved = 0.0;  // translation norm of the correction before, as solved
+  double prevSolved = 0.0;    // translation norm of the correction before, as solved
+  double beforeSolved = 0.0;  // and of the one before it
   for (;;) {
     // The front end sees the step and iteration of the plate as it sees the
     // rigid cap's, and may ask to stop: a plate run stops within one
@@ -230,8 +231,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     VECSET(A.TREAC, ntotv, 0.0);
     const double t2 = omp_get_wtime();
     s.TASSEM += t2 - t1;
-    status =
-        FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD);
+    status = FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD,
+                    keepsFactor(s.ITER, prevSolved, beforeSolved));
     const double t3 = omp_get_wtime();
     s.TSOLVE += t3 - t2;
     // Equations the plate cannot be held by: at the first iteration of an
@@ -244,6 +245,7 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
     TRNORM(A.DSDIS, D, R, ntotv);
     const bool relaxed = swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, prevSolved);
+    beforeSolved = prevSolved;
     prevSolved = D;
     for (int i = 1; i <= ntotv; ++i) {
       A.DSPREV(i) = A.DSDIS(i);
@@ -352,6 +354,10 @@ int stepLoop(PlateArrays& A, AxialFailure& axial) {
 bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL) {
   const bool fine = CLOSURE.closesFinely(PILETOL, true);
   return fine || ITER == 0;
+}
+
+bool keepsFactor(int ITER, double LAST, double BEFORE) {
+  return ITER >= 2 && LAST <= kKeepFall * BEFORE;
 }
 
 bool PlateSwing::relaxes(double DOT, double D, double PREV) {

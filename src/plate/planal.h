@@ -70,6 +70,22 @@ int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
 // as fast on it. Called once an iteration, in order.
 bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL);
 
+// Whether iteration ITER of an attempt (0 its first) solves its equations
+// with the factor of the last iteration that formed one (FRSOLV's KEEP): a
+// chord step, whose tangent is that of an earlier iterate of the step, from
+// the third iteration on where the last correction fell to no more than
+// kKeepFall of the one before it (LAST and BEFORE, their translation norms
+// as solved, before a relaxation). Newton's corrections fall that fast
+// once the tangent has settled, and a chord step with a tangent that close
+// still cuts the next correction by about as much for a fraction of the
+// cost of a factorisation of a large plate; as soon as a correction falls
+// less, the next iteration forms a fresh factor. The first two iterations
+// of an attempt always do: the first carries the whole load increment, the
+// second the first change of the piles' tangents. A correction taken with a
+// kept factor is tested for convergence as any other.
+constexpr double kKeepFall = 0.1;
+bool keepsFactor(int ITER, double LAST, double BEFORE);
+
 // The Newton corrections of a plate step that swing back and forth about
 // the step's solution: the tangent of a pile spring that moves by next to
 // nothing (the sideways movement of a raft under a load spread over it,

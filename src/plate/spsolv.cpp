@@ -25,6 +25,9 @@ struct Kept {
   std::vector<double> b;         // per global variable (index v - 1): its right-hand side
   std::vector<double> react;     // per global variable: its reaction
   std::vector<double> varScale;  // per global variable: its pivot's scale (pivotScales)
+  // The factor is that of the last solve, which completed: a later solve may
+  // take it again (sparseResolve).
+  bool factored = false;
 };
 
 Kept& kept() {
@@ -105,18 +108,22 @@ bool reactions(Kept& k, const Tab3<double>& ESTIF, const std::vector<double>& fi
   return true;
 }
 
-// The solve with the kept plan for the mesh; false where the frontal solver
+// The solve with the kept plan for the mesh, with a fresh factor of ESTIF or
+// (KEEP) with the factor of the last solve; false where the frontal solver
 // is to take the call, DSDIS and TREAC then as they were.
 bool solveWith(Kept& k, Tab1<double>& DSDIS, const Tab2<double>& ELOAD, Tab1<double>& TREAC,
                const Tab3<double>& ESTIF, const Tab2<int>& LNODS, const std::vector<int>& code,
-               const std::vector<double>& fixed) {
+               const std::vector<double>& fixed, bool keep) {
   const sparse::Plan& p = k.plan;
   sparse::Factor& fa = k.factor;
   const int ncols = p.cols.ncols, ntotv = p.npoin * p.ndofn;
   if (!rightHandSide(k, ELOAD, ESTIF, LNODS, fixed)) return false;
-  pivotScales(ESTIF, LNODS, k.varScale);
-  for (int c = 0; c < ncols; ++c) fa.scale[c] = k.varScale[p.cols.colVar[c] - 1];
-  if (!sparse::factorise(p, fa, ESTIF)) return false;
+  if (!keep) {
+    k.factored = false;
+    pivotScales(ESTIF, LNODS, k.varScale);
+    for (int c = 0; c < ncols; ++c) fa.scale[c] = k.varScale[p.cols.colVar[c] - 1];
+    if (!sparse::factorise(p, fa, ESTIF)) return false;
+  }
   for (int c = 0; c < ncols; ++c) fa.y[c] = k.b[p.cols.colVar[c] - 1];
   sparse::substitute(p, fa);
   for (int c = 0; c < ncols; ++c)
@@ -132,7 +139,31 @@ bool solveWith(Kept& k, Tab1<double>& DSDIS, const Tab2<double>& ELOAD, Tab1<dou
       TREAC(v) = code[v - 1] == KFIXSC ? fixed[v - 1] * u : fixed[v - 1];
     }
   }
+  k.factored = true;
   return true;
+}
+
+// Restraint code, fixed value and whether prescribed, of every variable, as
+// the frontal solver sets them up.
+struct Restraints {
+  std::vector<int> code;
+  std::vector<double> fixed;
+  std::vector<char> held;
+};
+
+Restraints restraints(const Tab2<double>& PRESC, const Tab1<int>& NOFIX, const Tab2<int>& IFPRE) {
+  const PlateControl& c = PLCTL;
+  const int ndofn = c.NDOFN, ntotv = c.NPOIN * ndofn;
+  Restraints r{std::vector<int>(ntotv, 0), std::vector<double>(ntotv, 0.0),
+               std::vector<char>(ntotv, 0)};
+  for (int n = 1; n <= c.NVFIX; ++n)
+    for (int d = 1; d <= ndofn; ++d) {
+      const int v = (NOFIX(n) - 1) * ndofn + d;
+      r.code[v - 1] = IFPRE(d, n);
+      r.fixed[v - 1] = PRESC(d, n);
+    }
+  for (int v = 0; v < ntotv; ++v) r.held[v] = r.code[v] == KFIXPR;
+  return r;
 }
 
 }  // namespace
@@ -141,24 +172,26 @@ bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
                  const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
                  const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD,
                  double MAXWORK) {
-  const PlateControl& c = PLCTL;
-  const int ndofn = c.NDOFN, ntotv = c.NPOIN * ndofn;
-  if (COORD.hi(1) < 2 || COORD.hi(2) < c.NPOIN) return false;
+  if (COORD.hi(1) < 2 || COORD.hi(2) < PLCTL.NPOIN) return false;
   try {
-    // Restraint code and fixed value of every variable, as the frontal
-    // solver sets them up.
-    std::vector<int> code(ntotv, 0);
-    std::vector<double> fixed(ntotv, 0.0);
-    for (int r = 1; r <= c.NVFIX; ++r)
-      for (int d = 1; d <= ndofn; ++d) {
-        const int v = (NOFIX(r) - 1) * ndofn + d;
-        code[v - 1] = IFPRE(d, r);
-        fixed[v - 1] = PRESC(d, r);
-      }
-    std::vector<char> held(ntotv, 0);
-    for (int v = 0; v < ntotv; ++v) held[v] = code[v] == KFIXPR;
-    if (!planFor(LNODS, COORD, held, MAXWORK).usable) return false;
-    return solveWith(kept(), DSDIS, ELOAD, TREAC, ESTIF, LNODS, code, fixed);
+    const Restraints r = restraints(PRESC, NOFIX, IFPRE);
+    if (!planFor(LNODS, COORD, r.held, MAXWORK).usable) return false;
+    return solveWith(kept(), DSDIS, ELOAD, TREAC, ESTIF, LNODS, r.code, r.fixed, false);
+  } catch (const std::bad_alloc&) {
+    releasePlan();
+    return false;
+  }
+}
+
+bool sparseResolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+                   const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+                   const Tab2<int>& IFPRE, const Tab2<int>& LNODS) {
+  Kept& k = kept();
+  if (!k.factored) return false;
+  try {
+    const Restraints r = restraints(PRESC, NOFIX, IFPRE);
+    if (!sparse::samePlan(k.plan, LNODS, r.held)) return false;
+    return solveWith(k, DSDIS, ELOAD, TREAC, ESTIF, LNODS, r.code, r.fixed, true);
   } catch (const std::bad_alloc&) {
     releasePlan();
     return false;

@@ -11,8 +11,9 @@
 //
 // The order and the fronts depend only on the mesh and on which variables
 // are prescribed: they are worked out at the first call for a mesh and kept
-// (the plan) until the mesh changes or sparseFree is called; every call
-// assembles and factorises afresh, as the pile springs change the tangent.
+// (the plan) until the mesh changes or sparseFree is called; every call of
+// sparseSolve assembles and factorises afresh, as the pile springs change
+// the tangent, and the factor is kept for sparseResolve.
 //
 // The solve runs on the run's threads (WORKLOOP, the team of the pile
 // loops): the tree of the fronts is cut into subtrees that the threads
@@ -54,6 +55,18 @@ bool sparseSolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<doub
                  const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
                  const Tab2<int>& IFPRE, const Tab2<int>& LNODS, const Tab2<double>& COORD,
                  double MAXWORK);
+
+// Solves as sparseSolve with the factor of the last sparse solve in place of
+// a fresh one of ESTIF (a chord step of the plate's iteration: the
+// tangent of an earlier iterate), where that solve completed on the same
+// plan: the right-hand side, the prescribed values and the reactions are
+// taken with ESTIF as sparseSolve takes them. Returns false, with DSDIS and
+// TREAC as they were, where no such factor is kept (no sparse solve yet,
+// one that failed, another mesh) or where sparseSolve would hand the call
+// to the frontal solver.
+bool sparseResolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& ELOAD,
+                   const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
+                   const Tab2<int>& IFPRE, const Tab2<int>& LNODS);
 
 // Negative pivots of the last factorisation that sparseSolve completed.
 int sparseNegativePivots();

@@ -330,3 +330,32 @@ TEST(PlateRun, DeckCheckAdmitsAtMostTenThousandSteps) {
 }
 
 }  // namespace
+
+// The factor of a plate iteration, iteration by iteration: each row the
+// translation norms of the last two corrections as solved (LAST, BEFORE)
+// and whether the iteration solves with the factor of the iteration before.
+// Fresh at the first two iterations of an attempt, kept from the third
+// where the last correction fell to a tenth or less, fresh again as soon as
+// one falls less.
+TEST(PlateKeptFactor, KeptFromTheThirdIterationWhileTheCorrectionsFallTenfold) {
+  struct Row {
+    const char* what;
+    int iter;  // 0 the first of the attempt
+    double LAST, BEFORE;
+    bool keeps;
+  };
+  const Row rows[] = {
+      {"the first iteration", 0, 0.0, 0.0, false},
+      {"the second, after the predictor", 1, 1.2E-2, 0.0, false},
+      {"the third after a tenfold fall", 2, 1.2E-3, 1.2E-2, true},
+      {"the third after a smaller fall", 2, 1.3E-3, 1.2E-2, false},
+      {"a chord step that fell tenfold again", 3, 1.0E-5, 1.2E-3, true},
+      {"a chord step that fell less: fresh", 4, 4.0E-6, 1.0E-5, false},
+      {"exactly a tenth", 5, 1.0E-7, 1.0E-6, true},
+      {"a correction that grew", 5, 2.0E-6, 1.0E-6, false},
+      {"corrections of nothing", 6, 0.0, 0.0, true},
+      {"not a number", 3, std::nan(""), 1.0, false},
+      {"after one not a number", 3, 1.0E-3, std::nan(""), false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(keepsFactor(r.iter, r.LAST, r.BEFORE), r.keeps) << r.what;
+}

@@ -183,6 +183,59 @@ TEST(SparseSolve, TakesTheWideFrontsOfFrsolvAndLeavesItTheNarrowOnes) {
   FRFREE();
 }
 
+// FRSOLV with KEEP, the chord step of the plate's iteration: on a wide
+// plate (the sparse solve) it solves with the factor of the last solve,
+// whatever the matrices hold now. The matrices doubled (held values 0), it
+// returns the first solution bit for bit where a fresh solve returns half;
+// with the matrices of the last factor it returns the fresh solve's bits,
+// reactions too. No factor is kept after the plate run (FRFREE), nor by a
+// narrow plate (the frontal solver): KEEP then solves afresh.
+TEST(SparseSolve, KeptFactorIsTheFactorOfTheLastSolve) {
+  auto keep = [](PlateArrays& a) {
+    return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD,
+                  true);
+  };
+  auto doubled = [](PlateArrays& a) {
+    for (std::size_t i = 0; i < a.ESTIF.size(); ++i) a.ESTIF.data()[i] *= 2.0;
+  };
+  Shuffled s;
+  PlateArrays& a = *s.pl;
+  for (std::size_t i = 0; i < a.PRESC.size(); ++i) ASSERT_EQ(a.PRESC.data()[i], 0.0);
+  ASSERT_EQ(solve(a), 0);
+  ASSERT_GT(sparseFactorValues(), 0u);
+  const std::vector<double> u = vec(a.DSDIS), r = vec(a.TREAC);
+  ASSERT_EQ(keep(a), 0);
+  EXPECT_EQ(vec(a.DSDIS), u);
+  EXPECT_EQ(vec(a.TREAC), r);
+  doubled(a);
+  ASSERT_EQ(keep(a), 0);
+  EXPECT_EQ(vec(a.DSDIS), u);
+  ASSERT_EQ(solve(a), 0);
+  std::vector<double> half = u;
+  for (double& x : half) x *= 0.5;
+  EXPECT_LT(relDiff(vec(a.DSDIS), half), 1e-10);
+  const std::vector<double> fresh = vec(a.DSDIS), freshReact = vec(a.TREAC);
+  ASSERT_EQ(keep(a), 0);
+  EXPECT_EQ(vec(a.DSDIS), fresh);
+  EXPECT_EQ(vec(a.TREAC), freshReact);
+  FRFREE();
+  a.DSDIS.fill(0.0);
+  ASSERT_EQ(keep(a), 0);
+  EXPECT_EQ(vec(a.DSDIS), fresh);
+  FRFREE();
+
+  ThreeByTwo t;
+  ASSERT_EQ(solve(*t.pl), 0);
+  ASSERT_EQ(sparseFactorValues(), 0u);
+  const std::vector<double> w = vec(t.pl->DSDIS);
+  doubled(*t.pl);
+  ASSERT_EQ(keep(*t.pl), 0);
+  std::vector<double> halfW = w;
+  for (double& x : halfW) x *= 0.5;
+  EXPECT_LT(relDiff(vec(t.pl->DSDIS), halfW), 1e-10);
+  FRFREE();
+}
+
 TEST(SparseSolve, SameBitsAtOneAndEightThreads) {
   // Plates whose tree is split into tasks that the team factorises side by
   // side, their top fronts shared out by rows and columns (the smaller one
