@@ -569,7 +569,15 @@ TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandard
   // Held at the stop-request poll of its first case, the run makes no file
   // while its directory goes.
   ASSERT_TRUE(reached(host, "gone", "ANALYSIS FOR LOAD CASE", 120.0));
-  std::filesystem::remove_all("gone");
+  // The run's file layer may still be flushing the records written before
+  // the poll (a report's first record makes its file): the removal is
+  // repeated until it finds the folder empty, a bounded number of times.
+  std::error_code ec;
+  for (int k = 0; k < 1000 && std::filesystem::exists("gone"); ++k) {
+    std::filesystem::remove_all("gone", ec);
+    if (ec) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(std::filesystem::exists("gone")) << ec.message();
   ASSERT_TRUE(running(host));
   poll.wake();
   EXPECT_EQ(waitHost(host), 105);
