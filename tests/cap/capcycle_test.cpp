@@ -1,11 +1,13 @@
 // The plane cap's rules for a load step whose Newton corrections stop
-// falling: the turn of a correction back over the one before it, the
-// damping it switches on (turns running where they are not the piles'
-// noise: two with the piles closed to the finest, six above the noise), the acceptance at the
-// iteration limit of corrections within the piles' noise; then two decks whose steps cycle above
-// that noise and solve only with the damping: two battered rows near the group's axial capacity,
-// and the plane example's combination in steps of 2E-3 with its piles
-// closed to 6E-7 in.
+// falling or run away: the turn of a correction back over the one before
+// it, the damping it switches on (turns running where they are not the
+// piles' noise: two with the piles closed to the finest, six above the
+// noise), the acceptance at the iteration limit of corrections within the
+// piles' noise, the runaway correction and its line search's descent test;
+// then decks whose steps cycle or run away and solve only with those: two
+// battered rows near the group's axial capacity (the whole load in one
+// step, and 0.87 of it in steps of 0.01), and the plane example's
+// combination in steps of 2E-3 with its piles closed to 6E-7 in.
 #include "cap/capcycle.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,46 @@ TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoi
   }
 }
 
+// Rows: a Newton correction's head movement, the step's movement so far and
+// the last converged step's movement (length). The runaway seen: a first
+// correction of 3.15 in after steps of 0.01495 in.
+TEST(CapRunaway, ACorrectionOrdersOfMagnitudeBeyondTheStepsAndTheLastStepsMovementRunsAway) {
+  struct Row {
+    const char* what;
+    double move, stepMove, lastMove;
+    bool runs;
+  } rows[] = {
+      {"the runaway seen", 3.15, 0.0, 0.01495, true},
+      {"no step converged yet: never", 3.15, 0.0, 0.0, false},
+      {"exactly 100 times the last step", 1.5625, 0.0, 0.015625, false},
+      {"just beyond 100 times the last step", 1.57, 0.0, 0.015625, true},
+      {"near the capacity: ten times the last step", 0.15625, 0.0, 0.015625, false},
+      {"within 100 times the step's own movement", 2.0, 0.5, 0.015625, false},
+      {"beyond 100 times the step's and the last step's", 60.0, 0.5, 0.015625, true},
+      {"a first correction like the last step", 0.0149, 0.0, 0.01495, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(runsAway(r.move, r.stepMove, r.lastMove), r.runs) << r.what;
+}
+
+// Rows: the residual at a fraction of the correction, the residual at its
+// start (force) and the fraction; Armijo's condition with kDescent 1E-4.
+TEST(CapRunaway, AFractionOfTheCorrectionIsTakenWhereItsResidualFallsEnough) {
+  struct Row {
+    const char* what;
+    double trial, start, lambda;
+    bool falls;
+  } rows[] = {
+      {"falls by 2E-4 of it, whole correction", 99.98, 100.0, 1.0, true},
+      {"falls by 5E-5 of it, whole correction: not enough", 99.995, 100.0, 1.0, false},
+      {"the same fall at 1/256 of the correction is enough", 99.999, 100.0, 1.0 / 256.0, true},
+      {"no fall", 100.0, 100.0, 1.0 / 256.0, false},
+      {"grows forty times (the runaway's first iterate)", 4000.0, 100.0, 1.0, false},
+      {"not a number", std::nan(""), 100.0, 0.5, false},
+      {"infinite", HUGE_VAL, 100.0, 0.5, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(residualFalls(r.trial, r.start, r.lambda), r.falls) << r.what;
+}
+
 // Two rows of the plane example's piles battered 10 degrees in opposite
 // senses, under 0.96 of a vertical load near the group's axial capacity
 // with a horizontal push, the whole load in one step: its iterations
@@ -254,6 +296,37 @@ TEST(CapCycleDamping, FineStepsCyclingJustBeyondThePilesNoiseSolveWithTheWholeLo
   ASSERT_EQ(uw.size(), 3U);
   ASSERT_EQ(uf.size(), 3U);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(uf[2][k], uw[2][k]) << "component " << k + 1;
+}
+
+// The battered rows under 0.87 of the load in steps of 0.01: the step after
+// one accepted at its iteration limit took a first correction of 3 in
+// (earlier steps moved the cap by 0.015 in), its iterates ran to 310 in,
+// past the piles' axial curves, and the case stopped at 97 % of its load.
+// The runaway correction now takes a line search; the case solves with the
+// answer of the whole load in one step to the printed digits, within the
+// closure of the answer with the piles closed at 1E-4 in.
+TEST(CapRunaway, BatteredRowsInFineStepsSolveWithTheWholeLoadsAnswer) {
+  const std::string shipped = "1.0E-5 1.0E-5 1.0 0.1";
+  std::string deck =
+      readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
+  deck = editDeck(deck, "489519.36 19200.0 ", "443626.92 17400.0 ");
+  const auto fine = runDeckText(editDeck(deck, shipped, "1.0E-5 1.0E-5 0.01 0.1"), "rows87_fine");
+  const auto whole = runDeckText(deck, "rows87_whole");
+  const auto coarse =
+      runDeckText(editDeck(deck, shipped, "1.0E-5 1.0E-4 1.0 0.1"), "rows87_coarse");
+  for (const auto* r : {&fine, &whole, &coarse}) {
+    ASSERT_EQ(r->status, 0);
+    ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 1) << r->stat;
+  }
+  const auto uf = planeCapDisplacements(fine.out), uw = planeCapDisplacements(whole.out),
+             uc = planeCapDisplacements(coarse.out);
+  ASSERT_EQ(uf.size(), 1U);
+  ASSERT_EQ(uw.size(), 1U);
+  ASSERT_EQ(uc.size(), 1U);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(uf[0][k], uw[0][k]) << "component " << k + 1;
+  const double apart =
+      std::hypot(uf[0][0] - uc[0][0], uf[0][1] - uc[0][1]) + std::fabs(uf[0][2] - uc[0][2]) * 36.0;
+  EXPECT_LE(apart, 1.0E-4);
 }
 
 }  // namespace
