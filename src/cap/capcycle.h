@@ -87,6 +87,25 @@ struct CapCycleDamping {
 bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
                                     double WHOLE);
 
+// Whether a step that has reached its iteration limit with its corrections
+// damped (RELAX, the damping's fraction, below 1) wanders within the piles'
+// noise: its piles close to the finest and each of its last two corrections
+// moved the farthest head by no more than kDampedReach times the reach of
+// lastCorrectionsWithinPileNoise. The damping takes at most half of every
+// correction, so the cap's own iterates then move by no more than that
+// reach: with the piles closed finely the noise of their forces, through the
+// differenced tangent, can make whole corrections of a little more than ten
+// times TOLPIL (1.0 to 1.4E-4 in at TOLPIL 1E-5, seen in battered rows near
+// the group's axial capacity), the iterates staying within 1E-4 in of one
+// another to the iteration limit. Such a step stands as converged at its
+// last iterate. A step never damped is judged by
+// lastCorrectionsWithinPileNoise alone.
+struct CapDampedWander {
+  static constexpr double kDampedReach = 2.0;
+};
+bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
+                                 double TOLCAP, double WHOLE);
+
 // Whether the Newton correction that moves the farthest head by MOVE
 // (length) runs away: by more than kRunaway times the larger of the step's
 // movement so far (STEPMOVE) and the whole movement of the last converged

@@ -21,7 +21,8 @@
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between two states are
 //   damped, and an attempt that reaches the limit wandering within the
-//   piles' noise converges there (cap/capcycle.h); a correction that runs
+//   piles' noise (twice as far once damped) converges there
+//   (cap/capcycle.h); a correction that runs
 //   away from the step's and the last step's movement takes a backtracking
 //   line search on the residual (outside point mode);
 // - no reduction factors of closely spaced piles, no flexible cap, no
@@ -348,10 +349,13 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The first iteration of a step never counts as converged; the limit is
     // tested from it on, so a MAXITF below 1 ends the attempt there.
     if (ITER > 1 && capConverged(m, f32(1.0E-10))) return Attempt::Converged;
-    if (ITER > MAXITF)
-      return lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, rigidCapMove(s.U, s.LARM))
+    if (ITER > MAXITF) {
+      const double WHOLE = rigidCapMove(s.U, s.LARM);
+      return lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, WHOLE) ||
+                     dampedWanderWithinPileNoise(s.closure, s.damping.relax, TOLPIL, TOLCAP, WHOLE)
                  ? Attempt::Converged
                  : Attempt::Failed;
+    }
   }
 }
 
