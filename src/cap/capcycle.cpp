@@ -52,4 +52,20 @@ bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL
   return closure.last <= reach && closure.before <= reach;
 }
 
+bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
+                                 double TOLCAP, double WHOLE) {
+  if (!(RELAX < 1.0) || !closure.fine || closure.increments < 2) return false;
+  const double reach = std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+  const double damped = CapDampedWander::kDampedReach * reach;
+  return closure.last <= damped && closure.before <= damped;
+}
+
+bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {
+  return LASTMOVE > 0.0 && MOVE > CapRunaway::kRunaway * std::max(STEPMOVE, LASTMOVE);
+}
+
+bool residualFalls(double RTRIAL, double R0, double LAMBDA) {
+  return std::isfinite(RTRIAL) && RTRIAL <= (1.0 - CapRunaway::kDescent * LAMBDA) * R0;
+}
+
 }  // namespace korva

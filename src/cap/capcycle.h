@@ -1,8 +1,9 @@
-// The plane cap's two rules for a load step whose Newton corrections stop
-// falling: the damping of corrections that cycle between two states, and the
-// acceptance, at the iteration limit, of a step whose last corrections lie
-// within the piles' noise. Each is a small pure rule over the corrections of
-// the step; the plane cap solution (cap/capsol2d.cpp) applies them.
+// The plane cap's rules for a load step whose Newton corrections stop
+// falling or run away: the damping of corrections that cycle between two
+// states, the acceptance, at the iteration limit, of a step whose last
+// corrections lie within the piles' noise, and the line search of a
+// correction that runs away. Each is a small pure rule over the corrections
+// of the step; the plane cap solution (cap/capsol2d.cpp) applies them.
 //
 // Corrections are measured as they move the farthest pile head: the
 // translations (length) and the rotation (rad) times LARM, the distance of
@@ -85,5 +86,52 @@ struct CapCycleDamping {
 // solves its equilibrium afresh from there.
 bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
                                     double WHOLE);
+
+// Whether a step that has reached its iteration limit with its corrections
+// damped (RELAX, the damping's fraction, below 1) wanders within the piles'
+// noise: its piles close to the finest and each of its last two corrections
+// moved the farthest head by no more than kDampedReach times the reach of
+// lastCorrectionsWithinPileNoise. The damping takes at most half of every
+// correction, so the cap's own iterates then move by no more than that
+// reach: with the piles closed finely the noise of their forces, through the
+// differenced tangent, can make whole corrections of a little more than ten
+// times TOLPIL (1.0 to 1.4E-4 in at TOLPIL 1E-5, seen in battered rows near
+// the group's axial capacity), the iterates staying within 1E-4 in of one
+// another to the iteration limit. Such a step stands as converged at its
+// last iterate. A step never damped is judged by
+// lastCorrectionsWithinPileNoise alone.
+struct CapDampedWander {
+  static constexpr double kDampedReach = 2.0;
+};
+bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
+                                 double TOLCAP, double WHOLE);
+
+// Whether the Newton correction that moves the farthest head by MOVE
+// (length) runs away: by more than kRunaway times the larger of the step's
+// movement so far (STEPMOVE) and the whole movement of the last converged
+// step (LASTMOVE), both length, rigidCapMove. Load steps of one size move
+// the cap by like amounts until the group nears its capacity, where each
+// step moves it a few times more than the one before; a correction orders
+// of magnitude beyond both comes from a differenced tangent that the piles'
+// noise or a turn of their axial curves has made nearly singular (seen
+// after a step accepted at its iteration limit: a first correction of 3 in
+// after steps of 0.015 in, the iterates then running to 310 in, past the
+// piles' axial curves). Such a correction takes a backtracking line search
+// on the residual. Never before a step has converged (LASTMOVE 0).
+struct CapRunaway {
+  static constexpr double kRunaway = 100.0;
+  // The line search halves the correction at most this many times,
+  static constexpr int kMostHalvings = 12;
+  // and takes the first fraction whose residual falls by at least kDescent
+  // times that fraction of the residual at the start (Armijo's condition).
+  static constexpr double kDescent = 1.0E-4;
+};
+bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE);
+
+// Whether the residual RTRIAL (its norm, force) at the fraction LAMBDA of a
+// correction falls enough below the residual R0 at its start (Armijo's
+// condition with CapRunaway::kDescent); a residual that is not a number
+// never does.
+bool residualFalls(double RTRIAL, double R0, double LAMBDA);
 
 }  // namespace korva

@@ -21,7 +21,10 @@
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between two states are
 //   damped, and an attempt that reaches the limit wandering within the
-//   piles' noise converges there (cap/capcycle.h);
+//   piles' noise (twice as far once damped) converges there
+//   (cap/capcycle.h); a correction that runs
+//   away from the step's and the last step's movement takes a backtracking
+//   line search on the residual (outside point mode);
 // - no reduction factors of closely spaced piles, no flexible cap, no
 //   torsion warnings; the target search gets the applied load of the last
 //   iteration, the stiffness pass also writes the case's pile tables, and
@@ -106,6 +109,9 @@ struct Cap2D {
   // converged step (length, 0: TOLPIL).
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;
+  // The farthest head's movement in the last converged step (length, 0
+  // before the first).
+  double LASTMOVE = 0.0;
   CapStepClosure closure;   // the closure chosen iteration by iteration
   CapCycleDamping damping;  // the step's damping of corrections that cycle
 };
@@ -249,6 +255,45 @@ void relaxCycle(Cap2D& s) {
     for (int k = 0; k < 3; ++k) s.DDUV[k] *= relax;
 }
 
+// The size of a residual R (force): the moment enters as the pair of forces
+// it makes at the farthest head.
+double residualSize(const Cap2D& s, const Vec3& R) {
+  const double m = s.LARM > 0.0 ? R[2] / s.LARM : R[2];
+  return std::sqrt(R[0] * R[0] + R[1] * R[1] + m * m);
+}
+
+// Backtracking line search on the residual (Dennis & Schnabel, 6.3) for a
+// Newton correction DU that runs away (cap/capcycle.h, CapRunaway): the
+// cap takes the largest of DU, DU/2, DU/4 ... whose residual falls enough
+// below the residual R at U; failing that, the smallest tried. A state
+// where a pile does not close counts as no fall. Stop: a fatal status of a
+// force sum in ISTAT.
+bool searchLine(Cap2D& s, int& ISTAT) {
+  const double R0 = residualSize(s, s.R);
+  double lambda = 1.0;
+  for (int k = 0; k < CapRunaway::kMostHalvings; ++k, lambda *= 0.5) {
+    Vec3 u, f;
+    for (int i = 0; i < 3; ++i) u[i] = s.U[i] + lambda * s.DU[i];
+    KFAIL = 0;
+    FVEC2D(f, u, ISTAT, s.TOLFINE);
+    if (ISTAT != 0) return false;
+    const bool closed = KFAIL != KF_NOCLOSE;
+    KFAIL = 0;
+    Vec3 r;
+    for (int i = 0; i < 3; ++i) r[i] = s.steps.TCUR * s.LOAD0[i] - f[i];
+    if (KCAPOPT == 1) {
+      const double X0 = NPILES > 0 ? XHEAD(NPILES) : 0.0;
+      const CapPassive c = capPassive(CAPGRND, CAPPRES, XX, X0, u[1]);
+      r[1] -= c.Hs;
+      r[2] += c.Ms;
+    }
+    if (closed && residualFalls(residualSize(s, r), R0, lambda)) break;
+    if (k + 1 == CapRunaway::kMostHalvings) break;
+  }
+  for (int i = 0; i < 3; ++i) s.DU[i] *= lambda;
+  return true;
+}
+
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
@@ -291,6 +336,10 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
     relaxCycle(s);
+    if (!s.pointMode &&
+        runsAway(rigidCapMove(s.DU, s.LARM), rigidCapMove(s.DUSTEP, s.LARM), s.LASTMOVE) &&
+        !searchLine(s, ISTAT))
+      return Attempt::Stop;
     update(s);
     s.closure.increment(rigidCapMove(whole, s.LARM));
     traceIncrement(s);
@@ -300,10 +349,13 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The first iteration of a step never counts as converged; the limit is
     // tested from it on, so a MAXITF below 1 ends the attempt there.
     if (ITER > 1 && capConverged(m, f32(1.0E-10))) return Attempt::Converged;
-    if (ITER > MAXITF)
-      return lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, rigidCapMove(s.U, s.LARM))
+    if (ITER > MAXITF) {
+      const double WHOLE = rigidCapMove(s.U, s.LARM);
+      return lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, WHOLE) ||
+                     dampedWanderWithinPileNoise(s.closure, s.damping.relax, TOLPIL, TOLCAP, WHOLE)
                  ? Attempt::Converged
                  : Attempt::Failed;
+    }
   }
 }
 
@@ -331,6 +383,7 @@ void keepStep(void* state) {
   for (int k = 0; k < 3; ++k) s.USAVE[k] += s.DUSTEP[k];
   s.U = s.USAVE;
   s.TOLKEEP = s.TOLFINE;
+  s.LASTMOVE = rigidCapMove(s.DUSTEP, s.LARM);
 }
 
 void restoreStep(void* state) {

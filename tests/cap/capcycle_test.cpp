@@ -1,11 +1,14 @@
 // The plane cap's rules for a load step whose Newton corrections stop
-// falling: the turn of a correction back over the one before it, the
-// damping it switches on (turns running where they are not the piles'
-// noise: two with the piles closed to the finest, six above the noise), the acceptance at the
-// iteration limit of corrections within the piles' noise; then two decks whose steps cycle above
-// that noise and solve only with the damping: two battered rows near the group's axial capacity,
-// and the plane example's combination in steps of 2E-3 with its piles
-// closed to 6E-7 in.
+// falling or run away: the turn of a correction back over the one before
+// it, the damping it switches on (turns running where they are not the
+// piles' noise: two with the piles closed to the finest, six above the
+// noise), the acceptance at the iteration limit of corrections within the
+// piles' noise, and of a damped step's wander twice as far, the runaway
+// correction and its line search's descent test; then decks whose steps
+// cycle, wander or run away and solve only with those: two battered rows
+// near the group's axial capacity (the whole load in one step, 0.87 and
+// 0.95 of it in steps of 0.01), and the plane example's
+// combination in steps of 2E-3 with its piles closed to 6E-7 in.
 #include "cap/capcycle.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +168,17 @@ TEST(CapCycleDamping, TurnsRunningThatAreNoNoiseHalveTheCorrectionsFromThere) {
   }
 }
 
+// The closure of a step at its iteration limit: whether its piles close to
+// the finest, its increments so far, the head movements of its last two.
+CapStepClosure closureAtTheLimit(bool fine, int increments, double last, double before) {
+  CapStepClosure c;
+  c.fine = fine;
+  c.increments = increments;
+  c.last = last;
+  c.before = before;
+  return c;
+}
+
 // Rows: the closure of a step at its iteration limit (whether the piles close
 // to the finest, the increments so far, the head movements of the last two)
 // and the cap's movement under the whole load so far. TOLPIL 1E-5, TOLCAP
@@ -190,14 +204,84 @@ TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoi
        true},
       {"beyond both", true, 40, 3.1E-4, 2.9E-4, 30.0, false},
   };
-  for (const Row& r : rows) {
-    CapStepClosure c;
-    c.fine = r.fine;
-    c.increments = r.increments;
-    c.last = r.last;
-    c.before = r.before;
-    EXPECT_EQ(lastCorrectionsWithinPileNoise(c, kTolpil, kTolcap, r.whole), r.accepted) << r.what;
-  }
+  for (const Row& r : rows)
+    EXPECT_EQ(
+        lastCorrectionsWithinPileNoise(closureAtTheLimit(r.fine, r.increments, r.last, r.before),
+                                       kTolpil, kTolcap, r.whole),
+        r.accepted)
+        << r.what;
+}
+
+// Rows: the closure of a step at its iteration limit, the damping's
+// fraction and the cap's movement under the whole load so far. TOLPIL
+// 1E-5, TOLCAP 1E-5: the noise reach is 1E-4, doubled to 2E-4 for a damped
+// step; the wander seen: corrections of 1.0 to 1.4E-4 after a halving.
+TEST(CapDampedWander, AtTheLimitADampedStepsLastCorrectionsMayReachTwiceThePilesNoise) {
+  constexpr double kTolpil = 1.0E-5, kTolcap = 1.0E-5;
+  struct Row {
+    const char* what;
+    bool fine;
+    int increments;
+    double last, before, relax, whole;
+    bool accepted;
+  } rows[] = {
+      {"the wander seen", true, 100, 1.4E-4, 1.0E-4, 0.5, 1.0, true},
+      {"the same, never damped", true, 100, 1.4E-4, 1.0E-4, 1.0, 1.0, false},
+      {"both at twice the reach", true, 100, 2.0 * (10.0 * kTolpil), 2.0 * (10.0 * kTolpil), 0.5,
+       1.0, true},
+      {"the last just beyond twice the reach", true, 100, 2.05E-4, 1.0E-4, 0.5, 1.0, false},
+      {"the one before just beyond it", true, 100, 1.0E-4, 2.05E-4, 0.5, 1.0, false},
+      {"damped further: the reach stays doubled", true, 100, 2.05E-4, 1.0E-4, 0.125, 1.0, false},
+      {"the piles not yet closed to the finest", false, 100, 1.0E-6, 1.0E-6, 0.5, 1.0, false},
+      {"one increment only", true, 1, 1.0E-6, 0.0, 0.5, 1.0, false},
+      {"within twice TOLCAP of the whole movement", true, 100, 5.9E-4, 5.9E-4, 0.5, 30.0, true},
+      {"beyond it", true, 100, 6.1E-4, 5.9E-4, 0.5, 30.0, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(dampedWanderWithinPileNoise(closureAtTheLimit(r.fine, r.increments, r.last, r.before),
+                                          r.relax, kTolpil, kTolcap, r.whole),
+              r.accepted)
+        << r.what;
+}
+
+// Rows: a Newton correction's head movement, the step's movement so far and
+// the last converged step's movement (length). The runaway seen: a first
+// correction of 3.15 in after steps of 0.01495 in.
+TEST(CapRunaway, ACorrectionOrdersOfMagnitudeBeyondTheStepsAndTheLastStepsMovementRunsAway) {
+  struct Row {
+    const char* what;
+    double move, stepMove, lastMove;
+    bool runs;
+  } rows[] = {
+      {"the runaway seen", 3.15, 0.0, 0.01495, true},
+      {"no step converged yet: never", 3.15, 0.0, 0.0, false},
+      {"exactly 100 times the last step", 1.5625, 0.0, 0.015625, false},
+      {"just beyond 100 times the last step", 1.57, 0.0, 0.015625, true},
+      {"near the capacity: ten times the last step", 0.15625, 0.0, 0.015625, false},
+      {"within 100 times the step's own movement", 2.0, 0.5, 0.015625, false},
+      {"beyond 100 times the step's and the last step's", 60.0, 0.5, 0.015625, true},
+      {"a first correction like the last step", 0.0149, 0.0, 0.01495, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(runsAway(r.move, r.stepMove, r.lastMove), r.runs) << r.what;
+}
+
+// Rows: the residual at a fraction of the correction, the residual at its
+// start (force) and the fraction; Armijo's condition with kDescent 1E-4.
+TEST(CapRunaway, AFractionOfTheCorrectionIsTakenWhereItsResidualFallsEnough) {
+  struct Row {
+    const char* what;
+    double trial, start, lambda;
+    bool falls;
+  } rows[] = {
+      {"falls by 2E-4 of it, whole correction", 99.98, 100.0, 1.0, true},
+      {"falls by 5E-5 of it, whole correction: not enough", 99.995, 100.0, 1.0, false},
+      {"the same fall at 1/256 of the correction is enough", 99.999, 100.0, 1.0 / 256.0, true},
+      {"no fall", 100.0, 100.0, 1.0 / 256.0, false},
+      {"grows forty times (the runaway's first iterate)", 4000.0, 100.0, 1.0, false},
+      {"not a number", std::nan(""), 100.0, 0.5, false},
+      {"infinite", HUGE_VAL, 100.0, 0.5, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(residualFalls(r.trial, r.start, r.lambda), r.falls) << r.what;
 }
 
 // Two rows of the plane example's piles battered 10 degrees in opposite
@@ -254,6 +338,52 @@ TEST(CapCycleDamping, FineStepsCyclingJustBeyondThePilesNoiseSolveWithTheWholeLo
   ASSERT_EQ(uw.size(), 3U);
   ASSERT_EQ(uf.size(), 3U);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(uf[2][k], uw[2][k]) << "component " << k + 1;
+}
+
+// The battered rows under 0.87 of the load in steps of 0.01: the step after
+// one accepted at its iteration limit took a first correction of 3 in
+// (earlier steps moved the cap by 0.015 in), its iterates ran to 310 in,
+// past the piles' axial curves, and the case stopped at 97 % of its load.
+// The runaway correction now takes a line search; the case solves with the
+// answer of the whole load in one step to the printed digits, within the
+// closure of the answer with the piles closed at 1E-4 in.
+//
+// At 0.95 of the load in steps of 0.01 a step's corrections, damped after a
+// cycle, wandered with the piles closed finely, jumps of 1.0 to 1.4E-4 in,
+// to the iteration limit, and the case stopped at 88 % of its load; that
+// step now stands at its limit (a damped wander), and the case solves with
+// the same answers.
+TEST(CapRunawayAndWander, BatteredRowsInFineStepsSolveWithTheWholeLoadsAnswer) {
+  const std::string shipped = "1.0E-5 1.0E-5 1.0 0.1";
+  const std::string base =
+      readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
+  struct Row {
+    const char* name;
+    const char* load;  // the vertical and horizontal load of the case, lb
+  } rows[] = {{"rows87", "443626.92 17400.0 "}, {"rows95", "484420.19999999995 19000.0 "}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string deck = editDeck(base, "489519.36 19200.0 ", row.load);
+    const std::string name = row.name;
+    const auto fine =
+        runDeckText(editDeck(deck, shipped, "1.0E-5 1.0E-5 0.01 0.1"), name + "_fine");
+    const auto whole = runDeckText(deck, name + "_whole");
+    const auto coarse =
+        runDeckText(editDeck(deck, shipped, "1.0E-5 1.0E-4 1.0 0.1"), name + "_coarse");
+    for (const auto* r : {&fine, &whole, &coarse}) {
+      ASSERT_EQ(r->status, 0);
+      ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 1) << r->stat;
+    }
+    const auto uf = planeCapDisplacements(fine.out), uw = planeCapDisplacements(whole.out),
+               uc = planeCapDisplacements(coarse.out);
+    ASSERT_EQ(uf.size(), 1U);
+    ASSERT_EQ(uw.size(), 1U);
+    ASSERT_EQ(uc.size(), 1U);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(uf[0][k], uw[0][k]) << "component " << k + 1;
+    const double apart = std::hypot(uf[0][0] - uc[0][0], uf[0][1] - uc[0][1]) +
+                         std::fabs(uf[0][2] - uc[0][2]) * 36.0;
+    EXPECT_LE(apart, 1.0E-4);
+  }
 }
 
 }  // namespace
