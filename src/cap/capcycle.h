@@ -1,5 +1,5 @@
 // The plane cap's rules for a load step whose Newton corrections stop
-// falling or run away: the damping of corrections that cycle between two
+// falling or run away: the damping of corrections that cycle between a few
 // states, the acceptance, at the iteration limit, of a step whose last
 // corrections lie within the piles' noise, and the line search of a
 // correction that runs away. Each is a small pure rule over the corrections

@@ -19,7 +19,7 @@
 //   convergence test is 1.0E-10 and never relaxes, and the iteration limit
 //   is tested from the first iteration on;
 // - an attempt that fails at once on a pile without closure counts as past
-//   the iteration limit; corrections that cycle between two states are
+//   the iteration limit; corrections that cycle between a few states are
 //   damped, and an attempt that reaches the limit wandering within the
 //   piles' noise (twice as far once damped) converges there
 //   (cap/capcycle.h); a correction that runs

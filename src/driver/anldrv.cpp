@@ -765,12 +765,13 @@ bool tolerancesValid(const char* what, int n, double tolcap, double tolpil, int 
 // The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
 // the plate's load increment and TOLROT as its smallest increment, each in
 // F10.4 (in exponent form where that field would not give it back), with
-// the load raised from 0.0 to 1.0: a value that F10.4 carries as 0.0000 or
-// less would make the plate analysis of the deck step without end, an
-// increment above 1.0 takes no step, one below 1.0E-4 more steps than the
-// plate analysis takes, and a value beyond the field cannot be read back.
+// the load raised from 0.0 to 1.0: a value that F10.4 rounds to 0.0000 or
+// less is refused as it always was (for the load increment it would also
+// mean more steps than the plate analysis takes), an increment above 1.0
+// takes no step, one below 1.0E-4 more steps than the plate analysis takes,
+// and a smallest increment beyond the field is refused as before.
 bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTAT) {
-  constexpr double kDeckStep = 5.0E-5;        // smallest value written above 0.0000 in F10.4
+  constexpr double kDeckStep = 5.0E-5;        // smallest value F10.4 rounds above 0.0000
   constexpr double kDeckField = 99999.99995;  // smallest value F10.4 cannot write
   constexpr double kFinalLevel = 1.0;         // the decks' TEND
   const char* refused = nullptr;

@@ -25,7 +25,6 @@
 #include "io/filehold.h"
 #include "io/perthread.h"
 #include "model/forklocal.h"
-#include "model/reset.h"
 
 namespace korva {
 

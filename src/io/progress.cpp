@@ -29,10 +29,10 @@ std::string processorLine(int used) {
 // The run has said that its progress file does not take its messages, or
 // that its stop-request file cannot be read.
 bool gProgressWarned = false;
+bool gStopWarned = false;
 
 // Called after every poll with the value read (tests).
 std::atomic<void (*)(int)> gPollHook{nullptr};
-bool gStopWarned = false;
 void resetProgress() {
   gProgressWarned = false;
   gStopWarned = false;

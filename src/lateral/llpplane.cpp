@@ -250,7 +250,6 @@ void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes,
   if (!it.mixing) {
     if (!llpUpdateStalled(c, it.corr[slot(solve - W)], solve, MAXITLLP, TOLPIL)) return;
     it.mixing = first = true;
-    it.held = 0;
   }
   double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen], xn[LlpSoilIteration::kLen];
   const int len = gatherPlanes(planes, tip, x, f);

@@ -229,14 +229,16 @@ bool startStiffness(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool starte
 // the two vectors, so that the curves read that relative deflection
 // whatever the directions. The user curves take the resultant as it is.
 void curveDeflections(Llp3dWork& w, int tip, bool userCurves) {
+  if (NJ2PT > 0 && !userCurves) {
+    for (int p = LLPHEAD; p <= tip; ++p) {
+      const double smy = w.py.SMY[p], smz = w.py.SMZ[p];
+      const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
+      w.res[p] = sm + std::hypot(w.ly.y[p] - smy, w.lz.y[p] - smz);
+    }
+    return;
+  }
   for (int p = LLPHEAD; p <= tip; ++p)
     w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
-  if (NJ2PT <= 0 || userCurves) return;
-  for (int p = LLPHEAD; p <= tip; ++p) {
-    const double smy = w.py.SMY[p], smz = w.py.SMZ[p];
-    const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
-    w.res[p] = sm + std::hypot(w.ly.y[p] - smy, w.lz.y[p] - smz);
-  }
 }
 
 // Head shears and moments of the solve just closed.

@@ -401,14 +401,17 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
   }
   int status = 0, nneg = 0;
   try {
-    const double work = frontalWork(LNODS);
-    if (KEEP && sparseResolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS))
+    // A kept factor needs no measure of the work of a fresh one.
+    if (KEEP && sparseResolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS)) {
       nneg = sparseNegativePivots();
-    else if (work >= kSparseFrom &&
-             sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
-      nneg = sparseNegativePivots();
-    else
-      status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, nneg);
+    } else {
+      const double work = frontalWork(LNODS);
+      if (work >= kSparseFrom &&
+          sparseSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, COORD, work))
+        nneg = sparseNegativePivots();
+      else
+        status = frontalSolve(PRESC, DSDIS, ELOAD, NOFIX, TREAC, ESTIF, IFPRE, LNODS, nneg);
+    }
   } catch (const std::bad_alloc&) {
     wrSolverFault("WORK STORAGE NOT AVAILABLE");
     status = PLST_NOMEM;
