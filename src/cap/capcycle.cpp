@@ -36,19 +36,29 @@ double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, d
   return relax;
 }
 
+namespace {
+
+// Whether a step at its iteration limit has its piles closed to the finest,
+// two increments at least, and each of its last two corrections within
+// SCALE times the piles' noise reach (see lastCorrectionsWithinPileNoise).
+bool lastTwoWithinNoiseReach(const CapStepClosure& closure, double SCALE, double TOLPIL,
+                             double TOLCAP, double WHOLE) {
+  if (!closure.fine || closure.increments < 2) return false;
+  const double reach = SCALE * std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+  return closure.last <= reach && closure.before <= reach;
+}
+
+}  // namespace
+
 bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
                                     double WHOLE) {
-  if (!closure.fine || closure.increments < 2) return false;
-  const double reach = std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
-  return closure.last <= reach && closure.before <= reach;
+  return lastTwoWithinNoiseReach(closure, 1.0, TOLPIL, TOLCAP, WHOLE);
 }
 
 bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
                                  double TOLCAP, double WHOLE) {
-  if (!(RELAX < 1.0) || !closure.fine || closure.increments < 2) return false;
-  const double reach = std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
-  const double damped = CapDampedWander::kDampedReach * reach;
-  return closure.last <= damped && closure.before <= damped;
+  return RELAX < 1.0 &&
+         lastTwoWithinNoiseReach(closure, CapDampedWander::kDampedReach, TOLPIL, TOLCAP, WHOLE);
 }
 
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {
