@@ -27,8 +27,6 @@ namespace korva {
 
 namespace {
 
-constexpr int kRuntime = 10;
-
 // A count read on its own line and checked against [lo, hi] before it is
 // stored, so that no row is ever read past the end of its table.
 bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
@@ -128,7 +126,7 @@ bool readHeader(InputSource& in, int section) {
   Text<80> h;
   if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
   in.firstLine = linesRead(in.iu) + 1;
-  writeLine(kRuntime, "     READING " + std::string(h.view()));
+  writeLine(IURUN, "     READING " + std::string(h.view()));
   return true;
 }
 
@@ -772,11 +770,11 @@ bool readTitles(InputSource& in) {
   in.section = 0;
   if (!readText(in, TITLE1, {"THE FIRST TITLE LINE"})) return false;
   if (!readText(in, TITLE2, {"THE SECOND TITLE LINE"})) return false;
-  writeLine(kRuntime, "");
-  writeLine(kRuntime, std::string(12, ' ') + std::string(TITLE1.view()));
-  writeLine(kRuntime, "");
-  writeLine(kRuntime, "");
-  writeLine(kRuntime, "     READING * TITLE AND VERSION");
+  writeLine(IURUN, "");
+  writeLine(IURUN, std::string(12, ' ') + std::string(TITLE1.view()));
+  writeLine(IURUN, "");
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     READING * TITLE AND VERSION");
   return true;
 }
 
