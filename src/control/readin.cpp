@@ -75,10 +75,10 @@ std::string numText(double v) {
 bool pointFollows(InputSource& in, int p, double before, double v, const std::string& table,
                   const char* column, const char* order) {
   if (v >= before) return true;
-  char t[400];
-  std::snprintf(t, sizeof t, "%s, POINT %d: %s = %.6G IS LESS THAN THE %.6G OF POINT %d; %s",
-                table.c_str(), p, column, v, before, p - 1, order);
-  return inputFailure(in, ST_INORDER, linesRead(in.iu), t);
+  return inputFailure(in, ST_INORDER, linesRead(in.iu),
+                      table + ", POINT " + std::to_string(p) + ": " + column + " = " + numText(v) +
+                          " IS LESS THAN THE " + numText(before) + " OF POINT " +
+                          std::to_string(p - 1) + "; " + order);
 }
 
 constexpr const char* kDepthOrder =
