@@ -5,15 +5,6 @@
 
 namespace korva {
 
-bool turnsBack(const Vec3& d, const Vec3& p) {
-  const double dot = d[0] * p[0] + d[1] * p[1] + d[2] * p[2];
-  const double back = std::sqrt((d[0] + p[0]) * (d[0] + p[0]) + (d[1] + p[1]) * (d[1] + p[1]) +
-                                (d[2] + p[2]) * (d[2] + p[2]));
-  const double len = std::max(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]),
-                              std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-  return dot < 0.0 && back <= CapCycleDamping::kReturn * len;
-}
-
 bool cycleCloses(const Vec3 d[], int n) {
   Vec3 sum{};
   double most = 0.0;
@@ -37,7 +28,7 @@ double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, d
   stored = std::min(stored + 1, kLongestCycle);
   bool turned = false;
   if (ITER > 2 && fine)
-    turned = turnsBack(past[0], past[1]);
+    turned = cycleCloses(past, 2);  // the latest turns the one before back
   else if (ITER > 2 && rigidCapMove(DU, LARM) > CapStepClosure::kNoiseReach * TOLPIL)
     turned = cycleCloses(past, stored);
   turns = turned ? turns + 1 : 0;
@@ -45,19 +36,29 @@ double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, d
   return relax;
 }
 
+namespace {
+
+// Whether a step at its iteration limit has its piles closed to the finest,
+// two increments at least, and each of its last two corrections within
+// SCALE times the piles' noise reach (see lastCorrectionsWithinPileNoise).
+bool lastTwoWithinNoiseReach(const CapStepClosure& closure, double SCALE, double TOLPIL,
+                             double TOLCAP, double WHOLE) {
+  if (!closure.fine || closure.increments < 2) return false;
+  const double reach = SCALE * std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+  return closure.last <= reach && closure.before <= reach;
+}
+
+}  // namespace
+
 bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
                                     double WHOLE) {
-  if (!closure.fine || closure.increments < 2) return false;
-  const double reach = std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
-  return closure.last <= reach && closure.before <= reach;
+  return lastTwoWithinNoiseReach(closure, 1.0, TOLPIL, TOLCAP, WHOLE);
 }
 
 bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
                                  double TOLCAP, double WHOLE) {
-  if (!(RELAX < 1.0) || !closure.fine || closure.increments < 2) return false;
-  const double reach = std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
-  const double damped = CapDampedWander::kDampedReach * reach;
-  return closure.last <= damped && closure.before <= damped;
+  return RELAX < 1.0 &&
+         lastTwoWithinNoiseReach(closure, CapDampedWander::kDampedReach, TOLPIL, TOLCAP, WHOLE);
 }
 
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {

@@ -15,16 +15,15 @@
 
 namespace korva {
 
-// Whether the correction d takes the cap back to within kReturn of its
-// length of where the correction p before it started (d close to -p): the
-// iterates turned about a state between them. d and p as they move the
-// farthest head (translations, rotation times LARM), length.
-bool turnsBack(const Vec3& d, const Vec3& p);
-
 // Whether the n corrections d[0 .. n-1] (the latest first) close a cycle:
 // the last p of them, for some p from 2 to n, take the cap back to within
 // kReturn of the longest of them of where they started (the iterates
-// returned to one they had left p iterations before).
+// returned to one they had left p iterations before). Over two corrections
+// (n = 2): whether the latest turns the one before back, taking the cap to
+// within kReturn of the longer of the two of where that one started (d[0]
+// close to -d[1]; the iterates turned about a state between them). The
+// corrections as they move the farthest head (translations, rotation times
+// LARM), length.
 bool cycleCloses(const Vec3 d[], int n);
 
 // Damping of the Newton corrections of one load step (a damped Newton
@@ -41,7 +40,8 @@ bool cycleCloses(const Vec3 d[], int n);
 // cycle into a fall. A turn counts from the third iteration of a step, and
 // only where it is not the piles' noise:
 // - with the piles closed to the finest (the step closure's fine), a
-//   correction that turns the one before back (turnsBack), two running;
+//   correction that turns the one before back (cycleCloses over two), two
+//   running;
 // - with the piles at TOLPIL, a correction that moves the farthest head by
 //   more than the noise reach (CapStepClosure::kNoiseReach x TOLPIL) and
 //   closes a cycle of up to kLongestCycle corrections (cycleCloses), six

@@ -148,12 +148,7 @@ void pileClosureWarning(double level, const std::vector<int>& piles) {
       "     ** WARNING **  THE LOAD STEPS ENDED ON PILES WHOSE LATERAL SOLUTION DOES NOT CLOSE",
       lead + "AT " + fF(100.0 * level, 8, 2) + "% OF THE LOAD, THE LAST LOAD TRIED:",
   };
-  // The pile numbers, twelve to a line.
-  for (std::size_t k = 0; k < piles.size(); k += 12) {
-    std::string line = lead + (k == 0 ? "PILE GROUP :" : "            ");
-    for (std::size_t j = k; j < piles.size() && j < k + 12; ++j) line += fI(piles[j], 5);
-    lines.push_back(line);
-  }
+  pileNumberLines(lines, lead, "PILE GROUP :", piles);
   lines.push_back(lead + "RESULTS ARE FOR THE FURTHEST LOAD AT WHICH EVERY PILE CLOSED");
   for (int iu : {IUOUT, IURUN})
     for (const std::string& l : lines) writeLine(iu, l);

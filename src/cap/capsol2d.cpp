@@ -126,6 +126,15 @@ void pileForces(Cap2D& s, int& ISTAT) {
   endWarningPass();
 }
 
+// Passive resistance of the embedded cap at the horizontal displacement U2
+// of the cap, from the ground and the reaction at the cap bottom that the
+// piles left (CAPGRND, CAPPRES); the cap bottom lies at the head of the
+// last pile.
+CapPassive passiveAt(double U2) {
+  const double X0 = NPILES > 0 ? XHEAD(NPILES) : 0.0;
+  return capPassive(CAPGRND, CAPPRES, XX, X0, U2);
+}
+
 // Passive resistance of the embedded cap at the displacement U: the signed
 // pair changes the applied load; the Jacobian P of Q(U) = (0, -Hs, Ms) by
 // the differences of the tangent. Only the sign of U2 enters Q, so only
@@ -135,14 +144,13 @@ void passiveLoad(Cap2D& s, Mat3& P) {
   if (KCAPOPT != 1) return;
   CAPGRND = pileMean(REFGROUND);
   CAPPRES = pileMean(CAPRES);
-  const double X0 = NPILES > 0 ? XHEAD(NPILES) : 0.0;
-  const CapPassive c = capPassive(CAPGRND, CAPPRES, XX, X0, s.U[1]);
+  const CapPassive c = passiveAt(s.U[1]);
   s.LOADT[1] -= c.Hs;
   s.LOADT[2] += c.Ms;
   s.PASSH = c.Hs;
   s.PASSX = c.PASSX;
-  const CapPassive cp = capPassive(CAPGRND, CAPPRES, XX, X0, s.U[1] + s.h);
-  const CapPassive cm = capPassive(CAPGRND, CAPPRES, XX, X0, s.U[1] - s.h);
+  const CapPassive cp = passiveAt(s.U[1] + s.h);
+  const CapPassive cm = passiveAt(s.U[1] - s.h);
   P[1][1] = (-cp.Hs + cm.Hs) * 0.5 / s.h;
   P[2][1] = (cp.Ms - cm.Ms) * 0.5 / s.h;
 }
@@ -282,8 +290,7 @@ bool searchLine(Cap2D& s, int& ISTAT) {
     Vec3 r;
     for (int i = 0; i < 3; ++i) r[i] = s.steps.TCUR * s.LOAD0[i] - f[i];
     if (KCAPOPT == 1) {
-      const double X0 = NPILES > 0 ? XHEAD(NPILES) : 0.0;
-      const CapPassive c = capPassive(CAPGRND, CAPPRES, XX, X0, u[1]);
+      const CapPassive c = passiveAt(u[1]);
       r[1] -= c.Hs;
       r[2] += c.Ms;
     }

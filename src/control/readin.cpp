@@ -27,8 +27,6 @@ namespace korva {
 
 namespace {
 
-constexpr int kRuntime = 10;
-
 // A count read on its own line and checked against [lo, hi] before it is
 // stored, so that no row is ever read past the end of its table.
 bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
@@ -77,10 +75,10 @@ std::string numText(double v) {
 bool pointFollows(InputSource& in, int p, double before, double v, const std::string& table,
                   const char* column, const char* order) {
   if (v >= before) return true;
-  char t[400];
-  std::snprintf(t, sizeof t, "%s, POINT %d: %s = %.6G IS LESS THAN THE %.6G OF POINT %d; %s",
-                table.c_str(), p, column, v, before, p - 1, order);
-  return inputFailure(in, ST_INORDER, linesRead(in.iu), t);
+  return inputFailure(in, ST_INORDER, linesRead(in.iu),
+                      table + ", POINT " + std::to_string(p) + ": " + column + " = " + numText(v) +
+                          " IS LESS THAN THE " + numText(before) + " OF POINT " +
+                          std::to_string(p - 1) + "; " + order);
 }
 
 constexpr const char* kDepthOrder =
@@ -128,7 +126,7 @@ bool readHeader(InputSource& in, int section) {
   Text<80> h;
   if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
   in.firstLine = linesRead(in.iu) + 1;
-  writeLine(kRuntime, "     READING " + std::string(h.view()));
+  writeLine(IURUN, "     READING " + std::string(h.view()));
   return true;
 }
 
@@ -772,11 +770,11 @@ bool readTitles(InputSource& in) {
   in.section = 0;
   if (!readText(in, TITLE1, {"THE FIRST TITLE LINE"})) return false;
   if (!readText(in, TITLE2, {"THE SECOND TITLE LINE"})) return false;
-  writeLine(kRuntime, "");
-  writeLine(kRuntime, std::string(12, ' ') + std::string(TITLE1.view()));
-  writeLine(kRuntime, "");
-  writeLine(kRuntime, "");
-  writeLine(kRuntime, "     READING * TITLE AND VERSION");
+  writeLine(IURUN, "");
+  writeLine(IURUN, std::string(12, ' ') + std::string(TITLE1.view()));
+  writeLine(IURUN, "");
+  writeLine(IURUN, "");
+  writeLine(IURUN, "     READING * TITLE AND VERSION");
   return true;
 }
 

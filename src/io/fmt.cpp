@@ -633,6 +633,20 @@ std::string fA(std::string_view s, int w) {
 
 std::string fX(int n) { return std::string(n > 0 ? n : 0, ' '); }
 
+void pileNumberLines(std::vector<std::string>& lines, std::string_view lead, std::string_view label,
+                     const std::vector<int>& piles) {
+  constexpr std::size_t kPerLine = 12;
+  for (std::size_t k = 0; k < piles.size(); k += kPerLine) {
+    std::string line(lead);
+    if (k == 0)
+      line += label;
+    else
+      line.append(label.size(), ' ');
+    for (std::size_t j = k; j < piles.size() && j < k + kPerLine; ++j) line += fI(piles[j], 5);
+    lines.push_back(line);
+  }
+}
+
 std::string ldText(std::string_view s) {
   std::string r(1, ' ');
   r.append(s);

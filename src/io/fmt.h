@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korva {
 
@@ -40,6 +41,13 @@ void putRealCell(char* cell, int iw, int id, double x);
 void putRealCells(char* cells, int iw, int id, const double* x, int n);
 std::string fA(std::string_view s, int w);  // Aw
 std::string fX(int n);                      // nX
+
+// Pile numbers in I5, twelve to a record, each record appended to lines:
+// the first after lead and label, the others after lead and as many blanks
+// as label has characters, as the format (lead, A, 12I5) writes them by
+// reversion. No record for no piles.
+void pileNumberLines(std::vector<std::string>& lines, std::string_view lead, std::string_view label,
+                     const std::vector<int>& piles);
 
 // List-directed output items, each with the separating blank in front as the
 // run-time library writes it: " " + text; " " + I11 for an integer; for a

@@ -25,16 +25,8 @@ void axialCapacityWarning(const char* axialCurve, const AxialFailure& f) {
           (f.converged ? "REACHED" : "WENT PAST") + " THE END OF THEIR " + axialCurve,
   };
   if (!f.converged) lines.push_back(lead + "AND THE PILE CAP DID NOT CONVERGE");
-  // The pile numbers, twelve to a line.
-  const auto piles = [&](const char* kind, const std::vector<int>& v) {
-    for (std::size_t k = 0; k < v.size(); k += 12) {
-      std::string line = lead + (k == 0 ? kind : "            ");
-      for (std::size_t j = k; j < v.size() && j < k + 12; ++j) line += fI(v[j], 5);
-      lines.push_back(line);
-    }
-  };
-  piles("IN BEARING :", f.bearing);
-  piles("IN PULL OUT:", f.pullOut);
+  pileNumberLines(lines, lead, "IN BEARING :", f.bearing);
+  pileNumberLines(lines, lead, "IN PULL OUT:", f.pullOut);
   lines.push_back(lead + "NO LOAD AT WHICH A PILE IS PAST ITS CURVE IS TAKEN AS A SOLUTION");
   for (int iu : {IUOUT, IURUN})
     for (const std::string& l : lines) writeLine(iu, l);

@@ -31,7 +31,8 @@ using korvatest::runDeckText;
 
 namespace {
 
-// Rows: two corrections as they move the farthest head, the later first.
+// Rows: two corrections as they move the farthest head, the later first; a
+// turn back is a cycle of two.
 TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack) {
   struct Row {
     const char* what;
@@ -49,7 +50,10 @@ TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack
       {"the first correction of a step (nothing before)", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, false},
       {"no correction at all", {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, false},
   };
-  for (const Row& r : rows) EXPECT_EQ(turnsBack(r.d, r.p), r.turns) << r.what;
+  for (const Row& r : rows) {
+    const Vec3 d[2] = {r.d, r.p};
+    EXPECT_EQ(cycleCloses(d, 2), r.turns) << r.what;
+  }
 }
 
 // Rows: the corrections so far, the latest first, and whether they close a

@@ -116,6 +116,25 @@ TEST(Fmt, IntegerAndTextFields) {
   EXPECT_EQ(fX(3), "   ");
 }
 
+// The lists of pile numbers in the warnings: (lead, A, 12I5) with reversion.
+TEST(Fmt, PileNumbersGoTwelveToARecordWithTheLabelOnTheFirst) {
+  std::vector<std::string> lines = {"HEAD"};
+  pileNumberLines(lines, "  ", "NONE:", {});
+  EXPECT_EQ(lines, std::vector<std::string>{"HEAD"});  // no record for no piles
+  std::vector<int> piles;
+  for (int p = 1; p <= 13; ++p) piles.push_back(p == 13 ? 12345 : p);
+  pileNumberLines(lines, "  ", "PILES:", piles);
+  const std::vector<std::string> expected = {
+      "HEAD",
+      "  PILES:    1    2    3    4    5    6    7    8    9   10   11   12",
+      "        12345",
+  };
+  EXPECT_EQ(lines, expected);
+  lines.clear();
+  pileNumberLines(lines, "", "AT:", {123456, -7});  // wider than I5: asterisks
+  EXPECT_EQ(lines, std::vector<std::string>{"AT:*****   -7"});
+}
+
 TEST(Fmt, ListDirectedItemsCarryTheirSeparatingBlank) {
   EXPECT_EQ(ldText("- ANALYSIS STARTED"), " - ANALYSIS STARTED");
   EXPECT_EQ(ldInt(5), "           5");
