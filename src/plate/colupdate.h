@@ -5,6 +5,19 @@
 
 #include <cstddef>
 
+// The routines of the sparse factorisation that run these updates are built
+// twice on x86-64, for processors with 256-bit vector registers and for the
+// baseline, the one to run chosen as the library loads: the wider registers
+// take four rows of a column at a time in place of two. Every value takes
+// the same multiplications and subtractions in the same order either way,
+// and none is fused (the build contracts no multiply-add), so the factor is
+// the same to the bit on any processor.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define KORVA_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define KORVA_WIDE_KERNEL
+#endif
+
 namespace korva {
 
 // The source columns of an update, column l at s[l] ...

@@ -422,6 +422,8 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
   return status;
 }
 
+bool FRKEEPS() { return sparseFactorKept(); }
+
 void FRFREE() {
   releaseStore();
   sparseFree();

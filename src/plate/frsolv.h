@@ -58,6 +58,11 @@ int FRSOLV(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<double>& E
            const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
            const Tab2<int>& IFPRE, Tab2<int>& LNODS, const Tab2<double>& COORD, bool KEEP = false);
 
+// Whether FRSOLV with KEEP would solve with the factor of its last call:
+// that call was a sparse solve and completed. The caller may then keep the
+// matrices that factor holds, in place of forming them afresh.
+bool FRKEEPS();
+
 // Releases the equation store and the plan of the sparse solve (the end of a
 // plate run).
 void FRFREE();

@@ -211,6 +211,10 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     VECSET(A.DSDIS, ntotv, 0.0);
     KFAIL = 0;
     s.TANFINE = plateTangentsFine(closure, s.ITER, TOLPIL);
+    // An iteration that solves with a kept factor keeps the pile tangents
+    // that factor holds: only the pile forces are solved afresh.
+    const bool keep = keepsFactor(s.ITER, prevSolved, beforeSolved) && FRKEEPS();
+    s.TANKEPT = keep;
     status = PLSTIF(A);
     if (status != 0) return Attempt::Error;
     pilesFailed = KFAIL != 0;
@@ -232,7 +236,7 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     const double t2 = omp_get_wtime();
     s.TASSEM += t2 - t1;
     status = FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD,
-                    keepsFactor(s.ITER, prevSolved, beforeSolved));
+                    keep);
     const double t3 = omp_get_wtime();
     s.TSOLVE += t3 - t2;
     // Equations the plate cannot be held by: at the first iteration of an

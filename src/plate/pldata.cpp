@@ -88,6 +88,7 @@ PlateArrays::PlateArrays(const PlateControl& c)
       PFPLT({6, count(c.NCTSTI)}),
       PSTAT({count(c.NCTSTI)}),
       PTRACE(count(c.NCTSTI)),
+      PTANTR(count(c.NCTSTI)),
       PELFST({count(c.NELEM) + 1}),
       PELLST({count(c.NCTSTI)}),
       NSPFST({count(c.NELEM) + 1}),

@@ -110,6 +110,11 @@ struct PlateRunState {
   // TOLPIL (plate/planal.cpp). The pile forces close finely in every
   // iteration.
   bool TANFINE = true;
+  // The current iteration solves with the factor of the last iteration that
+  // formed one (keepsFactor): the pile springs keep the tangents of that
+  // iteration, which the factor holds, and only the piles' forces are
+  // solved afresh (plate/plstif.cpp).
+  bool TANKEPT = false;
   // Wall-clock seconds of the run by kind of work, and its iterations, all
   // attempts counted: what the benchmarks read (no report shows them).
   double TPILES = 0.0;  // pile responses and tangents, the final pile pass
@@ -178,11 +183,14 @@ struct PlateArrays {
   // pile's T K T^T (by columns) and T F at the plate displacement of its
   // point (T below, K of PILESTIF, F of PILERESP), the status of its
   // response, and its records of the debug trace, each ended by a line end,
-  // written when its element is assembled.
+  // written when its element is assembled: those of its displacement
+  // (PTRACE) and of its tangent (PTANTR, kept with PBPLT where an iteration
+  // keeps the tangents, PLRUN.TANKEPT).
   Tab2<double> PBPLT;               // (36, NCTSTI)
   Tab2<double> PFPLT;               // (6, NCTSTI)
   Tab1<int> PSTAT;                  // (NCTSTI)
   std::vector<std::string> PTRACE;  // (NCTSTI)
+  std::vector<std::string> PTANTR;  // (NCTSTI)
   // The pile springs of element e, in pile order: PELLST(k) for k from
   // PELFST(e) to PELFST(e + 1) - 1 (set at the first assembly of the run).
   Tab1<int> PELFST;  // (NELEM + 1)

@@ -176,11 +176,14 @@ void firstAssembly(PlateArrays& A) {
 // The responses of every located pile at the current displacement, in
 // parallel, each pile into its own slots: the plate displacement u at its
 // point, U = T^T u, K and F of the pile at U, and what the plate takes of
-// them, T K T^T and T F; and the pile's records of the debug trace.
+// them, T K T^T and T F; and the pile's records of the debug trace. Where
+// the iteration keeps the tangents (PLRUN.TANKEPT), F alone: T K T^T and
+// its records stay those of the iteration that formed the factor.
 void pileResponses(PlateArrays& A, const Transform& tr) {
   const PlateControl& c = PLCTL;
   PileClosure closure = platePileClosure(A.ASDIS, &A.TSDIS);
   if (!PLRUN.TANFINE) closure.tangent = 0.0;
+  const bool tangents = !PLRUN.TANKEPT;
   int status = 0;
   PILELOOP(
       c.NCTSTI, status, TPAR,
@@ -203,11 +206,7 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         PileMid mid;
         mid.TOL = closure.tangent;
         LlpStart start;
-        PILERESP(P, F, U, ST, closure.force, &mid, &start);
-        PILEDIFF(P, K, U, ST, closure.tangent, mid.F, &start);
-        MMUL6(TK.data(), tr.T.data(), K.data(), 6);
-        MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
-        for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];
+        PILERESP(P, F, U, ST, closure.force, tangents ? &mid : nullptr, &start);
         plateFromCap(F.data(), A.PFPLT.at(1, P));
         std::string& t = A.PTRACE[P - 1];
         t.clear();
@@ -215,13 +214,20 @@ void pileResponses(PlateArrays& A, const Transform& tr) {
         t += '\n';
         appendTraceVec(t, "DD2  ", U.data());
         t += '\n';
+        if (!tangents) return;
+        PILEDIFF(P, K, U, ST, closure.tangent, mid.F, &start);
+        MMUL6(TK.data(), tr.T.data(), K.data(), 6);
+        MMUL6(B.data(), TK.data(), tr.TT.data(), 6);
+        for (int k = 1; k <= 36; ++k) A.PBPLT(k, P) = B[k - 1];
+        std::string& s = A.PTANTR[P - 1];
+        s.clear();
         for (int i = 1; i <= 6; ++i) {
-          appendTraceRow(t, "SS2  ", TK.data(), i);
-          t += '\n';
+          appendTraceRow(s, "SS2  ", TK.data(), i);
+          s += '\n';
         }
         for (int i = 1; i <= 6; ++i) {
-          appendTraceRow(t, "SS   ", B.data(), i);
-          t += '\n';
+          appendTraceRow(s, "SS   ", B.data(), i);
+          s += '\n';
         }
       },
       [&](int P, int ST) { A.PSTAT(P) = ST; });
@@ -342,6 +348,7 @@ int writeElement(PlateArrays& A, int e, const double* REC) {
     const int p = A.PELLST(k);
     const double t0 = omp_get_wtime();
     wrTraceRecords(A.PTRACE[p - 1]);
+    wrTraceRecords(A.PTANTR[p - 1]);
     PLRUN.TTRACE += omp_get_wtime() - t0;
     if (A.PSTAT(p) != 0) {
       wrPileFatal(p, A.PSTAT(p));

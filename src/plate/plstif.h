@@ -9,7 +9,9 @@
 // the force solved to the finer closure of platePileClosure, the solutions
 // behind the tangent at the case's TOLPIL while the step's corrections are
 // above the piles' noise and to their finer closure from the first within
-// it (PLRUN.TANFINE, pile/closure.h's CapStepClosure)
+// it (PLRUN.TANFINE, pile/closure.h's CapStepClosure), and kept from the
+// iteration that formed the factor where an iteration solves with it
+// (PLRUN.TANKEPT): the force alone is then solved
 // (all piles first, in parallel through the one pile loop, before the
 // element loop takes them in element order);
 // the plate takes T F as a force at the point, spread by the shape

@@ -72,7 +72,7 @@ bool badPivot(double piv, double scale) { return !std::isfinite(piv) || pivotFai
 // updates of the columns before the pair with the first, then the first's.
 // Every entry takes the columns before it in their order, so the values do
 // not depend on how the columns and rows are split up.
-bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
+KORVA_WIDE_KERNEL bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
   const std::size_t nrow = static_cast<std::size_t>(fr.nrow);
   double* Lb = fr.Lb;
   double* D = fr.D;
@@ -113,7 +113,8 @@ bool leftColumns(const Front& fr, int j0, int j1, int rowEnd, Work& w) {
 // Rows r0 .. r1 - 1 (below the block) of the own columns j0 .. j1 - 1, whose
 // pivots are known: the same operations as leftColumns does on them, with
 // the factors of column j at F + (j - j0) * ldf.
-void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1, int r0, int r1) {
+KORVA_WIDE_KERNEL void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1,
+                                 int r0, int r1) {
   const std::size_t nrow = static_cast<std::size_t>(fr.nrow);
   const int n = r1 - r0;
   const double* base = fr.Lb + r0;
@@ -140,7 +141,7 @@ void rowsBelow(const Front& fr, const double* F, std::size_t ldf, int j0, int j1
 
 // Columns c and c + 1 of the update part take the updates of all own
 // columns (the diagonal entry of the first on its own).
-void updatePart(const Front& fr, int c, Work& w) {
+KORVA_WIDE_KERNEL void updatePart(const Front& fr, int c, Work& w) {
   const std::size_t nrow = static_cast<std::size_t>(fr.nrow), m = static_cast<std::size_t>(fr.m);
   const int ncol = fr.ncol;
   double* a = fr.U + updateAt(m, c);

@@ -198,6 +198,8 @@ bool sparseResolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<do
   }
 }
 
+bool sparseFactorKept() { return kept().factored; }
+
 std::size_t sparseFactorValues() { return kept().factor.L.size(); }
 
 int sparseNegativePivots() {

@@ -68,6 +68,10 @@ bool sparseResolve(const Tab2<double>& PRESC, Tab1<double>& DSDIS, const Tab2<do
                    const Tab1<int>& NOFIX, Tab1<double>& TREAC, const Tab3<double>& ESTIF,
                    const Tab2<int>& IFPRE, const Tab2<int>& LNODS);
 
+// Whether sparseResolve has a factor to solve with: the last sparse solve
+// completed.
+bool sparseFactorKept();
+
 // Negative pivots of the last factorisation that sparseSolve completed.
 int sparseNegativePivots();
 

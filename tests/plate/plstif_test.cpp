@@ -321,6 +321,54 @@ TEST(PlateTangent, PileResponseIsTheSameFunctionOfTheDisplacementWhateverCameBef
   EXPECT_TRUE(std::equal(estif.begin(), estif.end(), sq.A->ESTIF.data()));
 }
 
+TEST(PlateTangent, IterationOnAKeptFactorKeepsItsPileTangents) {
+  // An iteration that solves with the factor of an earlier one solves the
+  // pile forces at its own displacement, bit for bit as an assembly that
+  // forms the tangents there, and keeps the stored matrices and the tangent
+  // records of the trace that the factor was formed with.
+  softClayPile();
+  korva::testing::RunDir dir("plkept");
+  ASSERT_TRUE(openChannel(IUPDBG, "trace"));
+  OneSquare sq(1);
+  const double u1[6] = {0.02, 0.01, 0.05, 2.0E-5, -1.0E-5, 0.0};
+  const double u2[6] = {0.021, 0.012, 0.049, 2.1E-5, -0.9E-5, 0.0};
+  auto stored = [&] {
+    return std::vector<double>(sq.A->ESTIF.data(), sq.A->ESTIF.data() + 48 * 48);
+  };
+  softClayPileUnder(sq, u1);
+  ASSERT_EQ(sq.assemble(), 0);
+  const PileTaken formed = taken(sq);
+  const std::vector<double> formedK = stored();
+  PLRUN.TANKEPT = true;
+  softClayPileUnder(sq, u2);
+  ASSERT_EQ(sq.assemble(), 0);
+  PLRUN.TANKEPT = false;
+  const PileTaken kept = taken(sq);
+  const std::vector<double> keptK = stored();
+  ASSERT_EQ(sq.assemble(), 0);
+  const PileTaken fresh = taken(sq);
+  closeChannel(IUPDBG);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(kept.f[k], fresh.f[k]) << k;
+  EXPECT_NE(kept.f[2], formed.f[2]);
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(kept.b[k], formed.b[k]) << k;
+  EXPECT_EQ(keptK, formedK);
+  EXPECT_NE(stored(), formedK);
+  // Each assembly writes the pile's displacement records, then the twelve
+  // rows of the tangent in use: the kept assembly those of the first.
+  const std::string trace = korva::testing::RunDir::read("trace");
+  std::vector<std::string> rows;
+  for (std::size_t at = trace.find("DDD  "); at != std::string::npos;) {
+    const std::size_t next = trace.find("DDD  ", at + 1);
+    const std::size_t ss = trace.find("SS2  ", at);
+    rows.push_back(trace.substr(ss, next == std::string::npos ? next : next - ss));
+    at = next;
+  }
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(std::count(rows[0].begin(), rows[0].end(), '\n'), 12);
+  EXPECT_EQ(rows[1], rows[0]);
+  EXPECT_NE(rows[2], rows[0]);
+}
+
 TEST(PlateTangent, PileForceAndTangentAreSolvedToThePlatesMeasure) {
   // A plate converges on corrections below TOLUSE (1.0E-4) of its
   // movement, but a pile solution closed at TOLPIL alone leaves its forces

@@ -3,7 +3,8 @@
 // there until another thread has spun out its wait for that step and is
 // about to sleep; the steps that need it wait asleep and are woken when it
 // is done, and the factor is that of one thread bit for bit, and bit for bit
-// the factor the factorisation gave before its update storage was reworked.
+// the factor the factorisation gave before its update storage was reworked,
+// whatever vector registers the processor has.
 #include "plate/spfactor.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +101,10 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorBitForBit) {
   ASSERT_TRUE(factorise(p, fa, a.ESTIF));
   const std::vector<double> L1(fa.L.data(), fa.L.data() + fa.L.size()), D1 = fa.D;
   // The fingerprint (bitHash) of the factor as it was when the fronts still
-  // cleared and copied whole m x m update matrices: how the updates are kept
-  // changes no operation and no order of them.
+  // cleared and copied whole m x m update matrices, on the baseline
+  // processor's two-wide registers: how the updates are kept, and the
+  // four-wide registers of a processor that has them, change no operation
+  // and no order of them.
   const std::uint64_t print = bitHash(D1.data(), D1.size(), bitHash(L1.data(), L1.size()));
   EXPECT_EQ(print, 0xe4196f790776c064ull) << "the factor moved: " << std::hex << print;
   std::fill(fa.L.data(), fa.L.data() + fa.L.size(), -1.0);

@@ -189,7 +189,8 @@ TEST(SparseSolve, TakesTheWideFrontsOfFrsolvAndLeavesItTheNarrowOnes) {
 // returns the first solution bit for bit where a fresh solve returns half;
 // with the matrices of the last factor it returns the fresh solve's bits,
 // reactions too. No factor is kept after the plate run (FRFREE), nor by a
-// narrow plate (the frontal solver): KEEP then solves afresh.
+// narrow plate (the frontal solver): KEEP then solves afresh, and FRKEEPS,
+// which tells the plate's iteration whether its tangents may stay, says so.
 TEST(SparseSolve, KeptFactorIsTheFactorOfTheLastSolve) {
   auto keep = [](PlateArrays& a) {
     return FRSOLV(a.PRESC, a.DSDIS, a.ELOAD, a.NOFIX, a.TREAC, a.ESTIF, a.IFPRE, a.LNODS, a.COORD,
@@ -201,8 +202,10 @@ TEST(SparseSolve, KeptFactorIsTheFactorOfTheLastSolve) {
   Shuffled s;
   PlateArrays& a = *s.pl;
   for (std::size_t i = 0; i < a.PRESC.size(); ++i) ASSERT_EQ(a.PRESC.data()[i], 0.0);
+  EXPECT_FALSE(FRKEEPS());
   ASSERT_EQ(solve(a), 0);
   ASSERT_GT(sparseFactorValues(), 0u);
+  EXPECT_TRUE(FRKEEPS());
   const std::vector<double> u = vec(a.DSDIS), r = vec(a.TREAC);
   ASSERT_EQ(keep(a), 0);
   EXPECT_EQ(vec(a.DSDIS), u);
@@ -219,6 +222,7 @@ TEST(SparseSolve, KeptFactorIsTheFactorOfTheLastSolve) {
   EXPECT_EQ(vec(a.DSDIS), fresh);
   EXPECT_EQ(vec(a.TREAC), freshReact);
   FRFREE();
+  EXPECT_FALSE(FRKEEPS());
   a.DSDIS.fill(0.0);
   ASSERT_EQ(keep(a), 0);
   EXPECT_EQ(vec(a.DSDIS), fresh);
@@ -227,6 +231,7 @@ TEST(SparseSolve, KeptFactorIsTheFactorOfTheLastSolve) {
   ThreeByTwo t;
   ASSERT_EQ(solve(*t.pl), 0);
   ASSERT_EQ(sparseFactorValues(), 0u);
+  EXPECT_FALSE(FRKEEPS());
   const std::vector<double> w = vec(t.pl->DSDIS);
   doubled(*t.pl);
   ASSERT_EQ(keep(*t.pl), 0);
