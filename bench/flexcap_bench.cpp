@@ -39,7 +39,8 @@
 // timed once). User counters:
 //   piles            the piles of the group;
 //   rigid_s, flex_s  wall seconds of the rigid and the flexible run;
-//   flex_over_rigid  flex_s / rigid_s (goal: at most 10);
+//   flex_over_rigid  flex_s / rigid_s (goals: at most 5 at 400 piles and
+//                    6 at 2,000, on a quiet machine);
 //   plate_iter       Newton iterations of the plate, all attempts;
 //   piles_s, assembly_s, solve_s, trace_s
 //                    the plate run's split (PLRUN): pile responses and

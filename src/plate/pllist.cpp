@@ -332,11 +332,11 @@ void appendTraceRow(std::string& OUT, const char* TAG, const double M[36], int I
 }
 
 void wrTraceRecords(std::string_view TEXT) {
-  for (std::size_t at = 0, end; at < TEXT.size(); at = end + 1) {
-    end = TEXT.find('\n', at);
-    if (end == std::string_view::npos) end = TEXT.size();
-    writeLine(IUPDBG, TEXT.substr(at, end - at));
-  }
+  // The records go out as one piece: the last one's line end is the
+  // channel's own.
+  if (TEXT.empty()) return;
+  if (TEXT.back() == '\n') TEXT.remove_suffix(1);
+  writeLine(IUPDBG, TEXT);
 }
 
 void wrTraceNodal(const char* TITLE, const Tab1<double>& V, const Tab1<double>* W) {

@@ -23,24 +23,6 @@
 
 namespace korva::sparse {
 
-// Storage that is not cleared when it is taken. The factor, the stacks and
-// the work storage of the threads are written before they are read, part by
-// part by the thread that works on the part: the storage of a large plate is
-// then first touched by all threads at once instead of cleared by one.
-template <class T>
-struct Store {
-  std::unique_ptr<T[]> v;
-  std::size_t n = 0;
-  void take(std::size_t size) {
-    v.reset(new T[size]);
-    n = size;
-  }
-  T* data() { return v.get(); }
-  const T* data() const { return v.get(); }
-  std::size_t size() const { return n; }
-  T& operator[](std::size_t i) { return v[i]; }
-};
-
 // Work storage of one thread.
 struct Work {
   Store<double> f, g;

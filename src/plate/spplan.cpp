@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "io/pileloop.h"
 #include "plate/pldata.h"
 
 namespace korva::sparse {
@@ -192,16 +194,23 @@ struct ElementEntries {
   }
 };
 
+// Elements whose entries one item of the plan's element loops finds.
+constexpr int kEntryElements = 32;
+
 // A top front's entries by its columns (each column's in the order of the
-// elements), so that a step finds those of its columns together.
+// elements), so that a step finds those of its columns together; the top
+// fronts side by side.
 void sortTopEntries(const Plan& p, EntryPlaces& ep) {
   const FrontTable& f = p.fronts;
   const TaskList& t = p.tasks;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> byColumn;
-  for (std::size_t k = 0; k < t.top.size(); ++k) {
+  const int ntop = static_cast<int>(t.top.size());
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> sorted(WORKTHREADS(std::max(ntop, 1)));
+  WORKLOOP(ntop, [&](int I, int T) {
+    const std::size_t k = I - 1;
     const int s = t.top[k];
     const std::size_t from = ep.entPtr[t.ntask + k], to = ep.entPtr[t.ntask + k + 1];
     const std::size_t nrow = f.rowPtr[s + 1] - f.rowPtr[s];
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& byColumn = sorted[T];
     byColumn.clear();
     for (std::size_t i = from; i < to; ++i) byColumn.push_back({ep.entDst[i], ep.entSrc[i]});
     std::stable_sort(byColumn.begin(), byColumn.end(), [&](const auto& x, const auto& y) {
@@ -211,7 +220,7 @@ void sortTopEntries(const Plan& p, EntryPlaces& ep) {
       ep.entDst[i] = byColumn[i - from].first;
       ep.entSrc[i] = byColumn[i - from].second;
     }
-  }
+  });
 }
 
 }  // namespace
@@ -345,31 +354,59 @@ EntryPlaces entryPlaces(const Plan& p, const NodeGraph& g, const EliminationOrde
                         const Tab2<int>& LNODS) {
   // The entries are added by the step that factorises their front (a task,
   // or a top front): listed by those, each list in the element order,
-  // counted in a first sweep over the elements and placed in a second.
+  // counted in a first sweep over the elements and placed in a second. The
+  // elements are taken in blocks of kEntryElements side by side: a block
+  // counts its entries of every list, and places them after those of the
+  // blocks before it, so that the lists are those of one sweep whatever the
+  // threads.
   const TaskList& t = p.tasks;
   std::vector<int> part(t.taskOf);
   for (std::size_t k = 0; k < t.top.size(); ++k) part[t.top[k]] = t.ntask + static_cast<int>(k);
-  const int nparts = t.ntask + static_cast<int>(t.top.size());
+  const std::size_t nparts = t.ntask + t.top.size();
+  const int nblocks = (p.nelem + kEntryElements - 1) / kEntryElements;
   EntryPlaces ep;
-  ep.entPtr.assign(nparts + 1, 0);
-  ElementEntries entries{p, g, o, LNODS, {}, {}};
-  std::vector<EntryPlace> el;
-  for (int e = 1; e <= p.nelem; ++e) {
-    entries.of(e, el, &ep.coupling);
-    for (const EntryPlace& x : el) ++ep.entPtr[part[x.s] + 1];
-  }
-  for (int k = 0; k < nparts; ++k) ep.entPtr[k + 1] += ep.entPtr[k];
-  ep.entSrc.resize(ep.entPtr[nparts]);
-  ep.entDst.resize(ep.entPtr[nparts]);
-  std::vector<std::size_t> fill(ep.entPtr.begin(), ep.entPtr.end() - 1);
-  for (int e = 1; e <= p.nelem; ++e) {
-    entries.of(e, el, nullptr);
-    for (const EntryPlace& x : el) {
-      const std::size_t at = fill[part[x.s]]++;
-      ep.entSrc[at] = static_cast<std::uint32_t>(x.src);
-      ep.entDst[at] = static_cast<std::uint32_t>(x.dst);
+  std::vector<std::size_t> at(static_cast<std::size_t>(nblocks) * nparts, 0);
+  std::vector<std::vector<Coupling>> coupling(nblocks);
+  const int nthreads = WORKTHREADS(std::max(nblocks, 1));
+  std::vector<std::vector<EntryPlace>> el(nthreads);
+  std::vector<ElementEntries> entries(nthreads, ElementEntries{p, g, o, LNODS, {}, {}});
+  const auto elements = [&](int I) {
+    return std::pair<int, int>((I - 1) * kEntryElements + 1, std::min(I * kEntryElements, p.nelem));
+  };
+  WORKLOOP(nblocks, [&](int I, int T) {
+    std::size_t* count = at.data() + static_cast<std::size_t>(I - 1) * nparts;
+    const auto [e0, e1] = elements(I);
+    for (int e = e0; e <= e1; ++e) {
+      entries[T].of(e, el[T], &coupling[I - 1]);
+      for (const EntryPlace& x : el[T]) ++count[part[x.s]];
     }
+  });
+  ep.entPtr.assign(nparts + 1, 0);
+  for (std::size_t k = 0; k < nparts; ++k) {
+    std::size_t first = ep.entPtr[k];
+    for (int b = 0; b < nblocks; ++b) {
+      const std::size_t n = at[b * nparts + k];
+      at[b * nparts + k] = first;
+      first += n;
+    }
+    ep.entPtr[k + 1] = first;
   }
+  for (const std::vector<Coupling>& c : coupling)
+    ep.coupling.insert(ep.coupling.end(), c.begin(), c.end());
+  ep.entSrc.take(ep.entPtr[nparts]);
+  ep.entDst.take(ep.entPtr[nparts]);
+  WORKLOOP(nblocks, [&](int I, int T) {
+    std::size_t* fill = at.data() + static_cast<std::size_t>(I - 1) * nparts;
+    const auto [e0, e1] = elements(I);
+    for (int e = e0; e <= e1; ++e) {
+      entries[T].of(e, el[T], nullptr);
+      for (const EntryPlace& x : el[T]) {
+        const std::size_t i = fill[part[x.s]]++;
+        ep.entSrc[i] = static_cast<std::uint32_t>(x.src);
+        ep.entDst[i] = static_cast<std::uint32_t>(x.dst);
+      }
+    }
+  });
   sortTopEntries(p, ep);
   return ep;
 }

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "model/table.h"
@@ -179,6 +180,26 @@ struct Coupling {
   int r, c;
 };
 
+// Storage that is not cleared when it is taken. The places of the element
+// entries, the factor, the stacks and the work storage of the threads are
+// written before they are read, part by part by the thread that works on the
+// part: the storage of a large plate is then first touched by all threads at
+// once instead of cleared by one.
+template <class T>
+struct Store {
+  std::unique_ptr<T[]> v;
+  std::size_t n = 0;
+  void take(std::size_t size) {
+    v.reset(new T[size]);
+    n = size;
+  }
+  T* data() { return v.get(); }
+  const T* data() const { return v.get(); }
+  std::size_t size() const { return n; }
+  T& operator[](std::size_t i) { return v[i]; }
+  const T& operator[](std::size_t i) const { return v[i]; }
+};
+
 // The element entries that couple free variables (on and below the
 // diagonal of the element matrices), where they are in ESTIF (src) and
 // where they go in the factor (dst): those of task t at entPtr[t] .. in the
@@ -187,7 +208,7 @@ struct Coupling {
 // to a prescribed variable are in coupling, in the order of the elements.
 struct EntryPlaces {
   std::vector<std::size_t> entPtr;
-  std::vector<std::uint32_t> entSrc, entDst;
+  Store<std::uint32_t> entSrc, entDst;
   std::vector<Coupling> coupling;
 };
 

@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/working.h"
 #include "plate/plate_fixture.h"
+#include "threads/count.h"
 
 namespace korva {
 namespace {
@@ -623,6 +625,23 @@ TEST(SparsePlan, EveryElementEntryHasOnePlaceAtItsRowAndColumn) {
     for (std::size_t src = 0; src < seen.size(); ++src) {
       const std::size_t k = src % perElement / nevab, l = src % nevab;
       EXPECT_EQ(seen[src], l <= k ? 1 : 0) << src;
+    }
+    // The elements are taken in blocks side by side: the lists are the same
+    // on one thread and on eight.
+    for (int threads : {1, 8}) {
+      setProcessorCount(8);
+      NTHREQ = threads;
+      const Plan q = makePlan(c.pl->LNODS, c.pl->COORD, heldOf(c.fixes), HUGE_VAL);
+      NTHREQ = 0;
+      setProcessorCount(0);
+      const EntryPlaces &a = p.entries, &b = q.entries;
+      ASSERT_EQ(b.entPtr, a.entPtr) << threads;
+      const std::size_t n = a.entPtr.back();
+      EXPECT_TRUE(std::equal(a.entSrc.data(), a.entSrc.data() + n, b.entSrc.data())) << threads;
+      EXPECT_TRUE(std::equal(a.entDst.data(), a.entDst.data() + n, b.entDst.data())) << threads;
+      ASSERT_EQ(b.coupling.size(), a.coupling.size()) << threads;
+      for (std::size_t i = 0; i < a.coupling.size(); ++i)
+        EXPECT_EQ(b.coupling[i].src, a.coupling[i].src) << i;
     }
   }
 }
