@@ -466,11 +466,19 @@ void forwardSegment(const Plan& p, Factor& fa, int g, int lo, int hi) {
   }
 }
 
+// A segment of the forward substitution of fewer multiply-adds than this
+// goes whole to one thread (some 30 microseconds on one): the waits of
+// the threads for it would take about what sharing it out saves (a plate
+// of 12 x 10 elements, some 5E3 a segment, is substituted faster with its
+// segments whole, one of 25 x 25, 4E4, faster with them shared out).
+constexpr double kShareFrom = 3.0E4;
+
 // The first column of share r of SHARES of segment g: the columns of the
-// segment cut where the multiply-adds into them come to equal parts.
+// segment cut where the multiply-adds into them come to equal parts, or
+// all in the last share.
 int shareStart(const Plan& p, const Factor& fa, int g, int r, int shares) {
-  if (r == 0) return 0;
   if (r == shares) return p.cols.ncols;
+  if (r == 0 || fa.segTotal[g] < kShareFrom) return 0;
   const double* w = fa.segWork.data();
   const double* end = w + fa.segPtr[g + 1];
   const double* at = std::lower_bound(w + fa.segPtr[g], end, fa.segTotal[g] * r / shares);
@@ -591,9 +599,9 @@ void substitute(const Plan& p, Factor& fa) {
     else
       for (int I = 1; I <= n; ++I) body(I, 0);
   };
-  // The tasks; then per segment g its shares, each raising topSolved[g],
-  // the last of them then taking the rows of top front g within its own
-  // columns once the others are done.
+  // The tasks; then per segment g its shares, each raising topSolved[g]
+  // (one without rows at once), the last of them then taking the rows of
+  // top front g within its own columns once the others are done.
   pass(ntask + (ntop + 1) * shares, [&](int I, int) {
     if (I <= ntask) {
       const int k = t.taskOrder[I - 1];
@@ -603,10 +611,12 @@ void substitute(const Plan& p, Factor& fa) {
       return;
     }
     const int g = (I - ntask - 1) / shares, r = (I - ntask - 1) % shares;
-    if (g > 0) awaitCount(fa.topSolved[g - 1], shares);
-    forwardSegment(p, fa, g, shareStart(p, fa, g, r, shares), shareStart(p, fa, g, r + 1, shares));
+    const int lo = shareStart(p, fa, g, r, shares), hi = shareStart(p, fa, g, r + 1, shares);
+    const bool last = r == shares - 1;
+    if (g > 0 && (lo < hi || last)) awaitCount(fa.topSolved[g - 1], shares);
+    if (lo < hi) forwardSegment(p, fa, g, lo, hi);
     if (g == ntop) return;
-    if (r == shares - 1) {
+    if (last) {
       awaitCount(fa.topSolved[g], shares - 1);
       const int s = t.top[g];
       forwardFront(p, fa, s, 0, p.fronts.first[s + 1] - p.fronts.first[s]);
