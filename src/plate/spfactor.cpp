@@ -380,6 +380,14 @@ FrontColumns columnsOf(const Plan& p, const Factor& fa, int s) {
           f.rows.data() + f.rowPtr[s], fa.L.data() + f.lOff[s]};
 }
 
+// The substitutions ask for the column kAhead on from memory while they
+// work on one: a column's part is a few cache lines, too short for the
+// processor to see the stream, and the next column lies a column's length
+// away. (The loops that ask are written out where they ask: a function
+// that only asks counts as one without effect and its calls are dropped.)
+constexpr int kAhead = 2;
+constexpr int kLineValues = 8;  // doubles in a cache line
+
 // Forward substitution of front s at its rows from .. to - 1: each column,
 // in order, taken off the rows below its diagonal.
 void forwardFront(const Plan& p, Factor& fa, int s, int from, int to) {
@@ -388,19 +396,131 @@ void forwardFront(const Plan& p, Factor& fa, int s, int from, int to) {
   for (int j = 0; j < fc.ncol; ++j) {
     const double* col = fc.col(j);
     const double yj = y[fc.first + j];
-    for (int i = std::max(j + 1, from); i < to; ++i) y[fc.rows[i]] -= col[i] * yj;
+    const int i0 = std::max(j + 1, from);
+    if (j + kAhead < fc.ncol)
+      for (int i = i0; i < to; i += kLineValues) __builtin_prefetch(fc.col(j + kAhead) + i);
+    for (int i = i0; i < to; ++i) y[fc.rows[i]] -= col[i] * yj;
   }
 }
 
-// Back substitution of front s.
+// Back substitution of front s, each of its columns divided by its pivot
+// first.
 void backFront(const Plan& p, Factor& fa, int s) {
   double* y = fa.y.data();
   const FrontColumns fc = columnsOf(p, fa, s);
+  const double* D = fa.D.data() + fc.first;
   for (int j = fc.ncol - 1; j >= 0; --j) {
     const double* col = fc.col(j);
-    double v = y[fc.first + j];
+    if (j >= kAhead)
+      for (int i = j - kAhead + 1; i < fc.nrow; i += kLineValues)
+        __builtin_prefetch(fc.col(j - kAhead) + i);
+    double v = y[fc.first + j] / D[j];
     for (int i = j + 1; i < fc.nrow; ++i) v -= col[i] * y[fc.rows[i]];
     y[fc.first + j] = v;
+  }
+}
+
+// The rows of a front from FROM on that fall in the columns lo .. hi - 1:
+// rows i0 .. i1 - 1 (its rows ascend).
+struct RowSpan {
+  int i0, i1;
+};
+RowSpan rowsIn(const FrontColumns& fc, int from, int lo, int hi) {
+  const int* end = fc.rows + fc.nrow;
+  const int* a = std::lower_bound(fc.rows + from, end, lo);
+  const int* b = std::lower_bound(a, end, hi);
+  return {static_cast<int>(a - fc.rows), static_cast<int>(b - fc.rows)};
+}
+
+// The fronts of the forward substitution outside the tasks, segment by
+// segment: segment g holds the rows of top front g - 1 below its own
+// columns, then the rows outside their task of the tasks' fronts up to top
+// front g (up to the last front for the last segment). The rows of top
+// front g within its own columns follow it. Fronts from .. to - 1 are the
+// tasks' fronts of segment g.
+struct Segment {
+  int below, from, to;  // below: top front g - 1, or -1
+};
+Segment segmentOf(const Plan& p, int g) {
+  const std::vector<int>& top = p.tasks.top;
+  const int ntop = static_cast<int>(top.size());
+  return {g > 0 ? top[g - 1] : -1, g > 0 ? top[g - 1] + 1 : 0, g < ntop ? top[g] : p.fronts.nsup};
+}
+
+// The forward substitution of segment g at the rows of its fronts that fall
+// in the columns lo .. hi - 1 (a thread's share), once their tasks are done.
+void forwardSegment(const Plan& p, Factor& fa, int g, int lo, int hi) {
+  const TaskList& t = p.tasks;
+  const Segment sg = segmentOf(p, g);
+  if (sg.below >= 0) {
+    const FrontColumns fc = columnsOf(p, fa, sg.below);
+    const RowSpan rs = rowsIn(fc, fc.ncol, lo, hi);
+    forwardFront(p, fa, sg.below, rs.i0, rs.i1);
+  }
+  for (int s = sg.from; s < sg.to; ++s) {
+    const FrontColumns fc = columnsOf(p, fa, s);
+    const RowSpan rs = rowsIn(fc, t.rowSplit[s], lo, hi);
+    if (rs.i0 == rs.i1) continue;
+    awaitCount(fa.taskSolved[t.taskOf[s]], 1);
+    forwardFront(p, fa, s, rs.i0, rs.i1);
+  }
+}
+
+// A segment of the forward substitution of fewer multiply-adds than this
+// goes whole to one thread (some 30 microseconds on one): the waits of
+// the threads for it would take about what sharing it out saves (a plate
+// of 12 x 10 elements, some 5E3 a segment, is substituted faster with its
+// segments whole, one of 25 x 25, 4E4, faster with them shared out).
+constexpr double kShareFrom = 3.0E4;
+
+// The first column of share r of SHARES of segment g: the columns of the
+// segment cut where the multiply-adds into them come to equal parts, or
+// all in the last share.
+int shareStart(const Plan& p, const Factor& fa, int g, int r, int shares) {
+  if (r == shares) return p.cols.ncols;
+  if (r == 0 || fa.segTotal[g] < kShareFrom) return 0;
+  const double* w = fa.segWork.data();
+  const double* end = w + fa.segPtr[g + 1];
+  const double* at = std::lower_bound(w + fa.segPtr[g], end, fa.segTotal[g] * r / shares);
+  return at == end ? p.cols.ncols : fa.segCol[at - w];
+}
+
+// The columns the rows of every segment fall in, and the multiply-adds
+// into them: a row of a front outside its task, or of a top front below its
+// own columns, takes all the front's columns.
+void countSegments(const Plan& p, Factor& fa) {
+  const TaskList& t = p.tasks;
+  const FrontTable& f = p.fronts;
+  const int nseg = static_cast<int>(t.top.size()) + 1;
+  std::vector<double> acc(p.cols.ncols, 0.0);
+  std::vector<int> cols;
+  fa.segPtr.assign(1, 0);
+  fa.segCol.clear();
+  fa.segWork.clear();
+  fa.segTotal.assign(nseg, 0.0);
+  const auto add = [&](int s, int from) {
+    const int ncol = f.first[s + 1] - f.first[s];
+    for (std::size_t i = f.rowPtr[s] + from; i < f.rowPtr[s + 1]; ++i) {
+      const int c = f.rows[i];
+      if (acc[c] == 0.0) cols.push_back(c);
+      acc[c] += ncol;
+    }
+  };
+  for (int g = 0; g < nseg; ++g) {
+    const Segment sg = segmentOf(p, g);
+    cols.clear();
+    if (sg.below >= 0) add(sg.below, f.first[sg.below + 1] - f.first[sg.below]);
+    for (int s = sg.from; s < sg.to; ++s) add(s, t.rowSplit[s]);
+    std::sort(cols.begin(), cols.end());
+    double sum = 0.0;
+    for (const int c : cols) {
+      fa.segCol.push_back(c);
+      fa.segWork.push_back(sum);
+      sum += acc[c];
+      acc[c] = 0.0;
+    }
+    fa.segTotal[g] = sum;
+    fa.segPtr.push_back(static_cast<int>(fa.segCol.size()));
   }
 }
 
@@ -416,6 +536,9 @@ void takeFactor(const Plan& p, Factor& fa) {
   fa.taskDone = std::vector<std::atomic<int>>(p.tasks.ntask);
   fa.topDone = std::vector<std::atomic<int>>(p.tasks.top.size());
   fa.y.assign(p.cols.ncols, 0.0);
+  fa.taskSolved = std::vector<std::atomic<int>>(p.tasks.ntask);
+  fa.topSolved = std::vector<std::atomic<int>>(p.tasks.top.size());
+  countSegments(p, fa);
 }
 
 bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF) {
@@ -452,36 +575,71 @@ void setStepHook(void (*hook)(int I, int T)) { gStepHook.store(hook); }
 
 // Every value takes the same operations in the same order as front by front
 // on one thread. Forward: the rows of a task within its own columns take
-// only its columns, so the tasks run side by side; then, in the order of
-// the fronts, the rows of the tasks' fronts outside them and the top
-// fronts. Back: the top fronts, then the tasks side by side (a column takes
-// only the columns above it in the tree).
+// only its columns, so the tasks run side by side; the rows outside them go
+// segment by segment (segmentOf), each segment's shared out by the columns
+// they fall in, the rows of a top front within its own columns once the
+// segment before it is done. Back: a front takes only the columns above it
+// in the tree, so it starts once its parent is done. The division by the
+// pivots is the first operation of every column's back substitution.
 void substitute(const Plan& p, Factor& fa) {
   const TaskList& t = p.tasks;
-  const FrontTable& f = p.fronts;
-  // The tasks on the team, or one after another.
-  const auto tasks = [&](WorkBody body) {
+  const int ntask = t.ntask, ntop = static_cast<int>(t.top.size());
+  const int shares = fa.team ? WORKTHREADS(std::numeric_limits<int>::max()) : 1;
+  for (std::atomic<int>& d : fa.taskSolved) d.store(0, std::memory_order_relaxed);
+  for (std::atomic<int>& d : fa.topSolved) d.store(0, std::memory_order_relaxed);
+  void (*const hook)(int, int) = gStepHook.load();
+  // The items of a pass on the team, or one after another: an item waits
+  // only for items before it.
+  const auto pass = [&](int n, WorkBody body) {
     if (fa.team)
-      WORKLOOP(t.ntask, body);
+      WORKLOOP(n, [&](int I, int T) {
+        if (hook != nullptr) hook(I, T);
+        body(I, T);
+      });
     else
-      for (int I = 1; I <= t.ntask; ++I) body(I, 0);
+      for (int I = 1; I <= n; ++I) body(I, 0);
   };
-  tasks([&](int I, int) {
-    const int k = t.taskOrder[I - 1];
-    for (int s = t.taskFirst[k]; s <= t.taskRoot[k]; ++s) forwardFront(p, fa, s, 0, t.rowSplit[s]);
+  // The tasks; then per segment g its shares, each raising topSolved[g]
+  // (one without rows at once), the last of them then taking the rows of
+  // top front g within its own columns once the others are done.
+  pass(ntask + (ntop + 1) * shares, [&](int I, int) {
+    if (I <= ntask) {
+      const int k = t.taskOrder[I - 1];
+      for (int s = t.taskFirst[k]; s <= t.taskRoot[k]; ++s)
+        forwardFront(p, fa, s, 0, t.rowSplit[s]);
+      raiseCount(fa.taskSolved[k]);
+      return;
+    }
+    const int g = (I - ntask - 1) / shares, r = (I - ntask - 1) % shares;
+    const int lo = shareStart(p, fa, g, r, shares), hi = shareStart(p, fa, g, r + 1, shares);
+    const bool last = r == shares - 1;
+    if (g > 0 && (lo < hi || last)) awaitCount(fa.topSolved[g - 1], shares);
+    if (lo < hi) forwardSegment(p, fa, g, lo, hi);
+    if (g == ntop) return;
+    if (last) {
+      awaitCount(fa.topSolved[g], shares - 1);
+      const int s = t.top[g];
+      forwardFront(p, fa, s, 0, p.fronts.first[s + 1] - p.fronts.first[s]);
+    }
+    raiseCount(fa.topSolved[g]);
   });
-  for (int s = 0; s < f.nsup; ++s) {
-    const int nrow = static_cast<int>(f.rowPtr[s + 1] - f.rowPtr[s]);
-    if (t.taskOf[s] < 0)
-      forwardFront(p, fa, s, 0, nrow);
-    else if (t.rowSplit[s] < nrow)
-      forwardFront(p, fa, s, t.rowSplit[s], nrow);
-  }
-  double* y = fa.y.data();
-  for (int c = 0; c < p.cols.ncols; ++c) y[c] /= fa.D[c];
-  for (auto k = t.top.rbegin(); k != t.top.rend(); ++k) backFront(p, fa, *k);
-  tasks([&](int I, int) {
-    const int k = t.taskOrder[I - 1];
+  for (std::atomic<int>& d : fa.topSolved) d.store(0, std::memory_order_relaxed);
+  // Waits for the top front that is the parent of front s, if any.
+  const auto awaitParent = [&](int s) {
+    const int up = p.fronts.parent[s];
+    if (up < 0) return;
+    awaitCount(fa.topSolved[std::lower_bound(t.top.begin(), t.top.end(), up) - t.top.begin()], 1);
+  };
+  pass(ntop + ntask, [&](int I, int) {
+    if (I <= ntop) {
+      const int k = ntop - I;
+      awaitParent(t.top[k]);
+      backFront(p, fa, t.top[k]);
+      raiseCount(fa.topSolved[k]);
+      return;
+    }
+    const int k = t.taskOrder[I - ntop - 1];
+    awaitParent(t.taskRoot[k]);
     for (int s = t.taskRoot[k]; s >= t.taskFirst[k]; --s) backFront(p, fa, s);
   });
 }

@@ -45,6 +45,14 @@ struct Factor {
   bool team = false;      // the last factorisation ran on the team
   // Progress of a factorisation: per task, done; per top front, steps done.
   std::vector<std::atomic<int>> taskDone, topDone;
+  // The forward substitution outside the tasks by segments (before the
+  // first top front, and after each): per segment, from segPtr, the columns
+  // its fronts' rows fall in (segCol, ascending) with the multiply-adds into
+  // the columns before each (segWork), and its multiply-adds (segTotal);
+  // the progress of the substitution, per task and per top front.
+  std::vector<int> segPtr, segCol;
+  std::vector<double> segWork, segTotal;
+  std::vector<std::atomic<int>> taskSolved, topSolved;
 };
 
 // Takes the storage of the factorisation of plan P (a usable plan).
@@ -61,13 +69,17 @@ void takeFactor(const Plan& p, Factor& fa);
 bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF);
 
 // For tests: HOOK(I, T) is called on thread T (0 the calling thread) before
-// it takes step I (1 .. the plan's steps) of a factorisation on the team, so
-// that a test can hold a thread at a known point (nullptr: nothing is
-// called).
+// it takes step I (1 .. the plan's steps) of a factorisation on the team,
+// and item I of a pass of the substitution on the team, so that a test can
+// hold a thread at a known point (nullptr: nothing is called).
 void setStepHook(void (*hook)(int I, int T));
 
 // Forward and back substitution in place on fa.y (one value per column)
-// with the factor of the last factorise.
+// with the factor of the last factorise, on the team where the
+// factorisation ran on it: forward, the tasks side by side, and the rows
+// outside them split among the threads by the columns they fall in; back,
+// every front once its parent is done. Every value takes the same
+// operations in the same order as front by front on one thread.
 void substitute(const Plan& p, Factor& fa);
 
 }  // namespace korva::sparse

@@ -4,7 +4,9 @@
 // about to sleep; the steps that need it wait asleep and are woken when it
 // is done, and the factor is that of one thread bit for bit, and bit for bit
 // the factor the factorisation gave before its update storage was reworked,
-// whatever vector registers the processor has.
+// whatever vector registers the processor has. The substitution on the team
+// with a worker held the same way gives the solution of one thread bit for
+// bit, and bit for bit the one the substitution gave front by front.
 #include "plate/spfactor.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +78,7 @@ void onSleep() {
   }
 }
 
-TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorBitForBit) {
+TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorAndSolutionBitForBit) {
   // A plate whose factorisation is large enough for the team: its tree cut
   // into tasks and its top fronts shared out by steps.
   Mesh m = rectMesh(8, 18, 18, 36.0, 36.0);
@@ -100,6 +102,15 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorBitForBit) {
   NTHREQ = 1;
   ASSERT_TRUE(factorise(p, fa, a.ESTIF));
   const std::vector<double> L1(fa.L.data(), fa.L.data() + fa.L.size()), D1 = fa.D;
+  std::vector<double> rhs(p.cols.ncols);
+  for (int c = 0; c < p.cols.ncols; ++c) rhs[c] = std::sin(0.37 * c) + 0.1 * (c % 7);
+  fa.y = rhs;
+  substitute(p, fa);
+  const std::vector<double> y1 = fa.y;
+  // The fingerprint of the solution as the substitution gave it front by
+  // front, on one thread, before the team shared it out.
+  const std::uint64_t solved = bitHash(y1.data(), y1.size());
+  EXPECT_EQ(solved, 0xe77ade31c267aa55ull) << "the solution moved: " << std::hex << solved;
   // The fingerprint (bitHash) of the factor as it was when the fronts still
   // cleared and copied whole m x m update matrices, on the baseline
   // processor's two-wide registers: how the updates are kept, and the
@@ -116,6 +127,12 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorBitForBit) {
   setAwaitSleepHook(&onSleep);
   NTHREQ = 4;
   const bool ok = factorise(p, fa, a.ESTIF);
+  EXPECT_TRUE(fa.team);
+  // The substitution, its first task held.
+  Hold hs;
+  gHold = &hs;
+  fa.y = rhs;
+  if (ok) substitute(p, fa);
   setStepHook(nullptr);
   setAwaitSleepHook(nullptr);
   gHold = nullptr;
@@ -123,11 +140,14 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorBitForBit) {
   setProcessorCount(0);
 
   ASSERT_TRUE(ok);
-  EXPECT_GT(h.heldStep, 0);
-  EXPECT_TRUE(h.released);
-  EXPECT_GE(h.sleeps, 1);
-  EXPECT_GT(h.callerSteps, 0);
-  EXPECT_GT(h.workerSteps, 0);
+  for (const Hold* run : {&h, &hs}) {
+    EXPECT_GT(run->heldStep, 0);
+    EXPECT_TRUE(run->released);
+    EXPECT_GE(run->sleeps, 1);
+    EXPECT_GT(run->callerSteps, 0);
+    EXPECT_GT(run->workerSteps, 0);
+  }
+  EXPECT_EQ(std::memcmp(fa.y.data(), y1.data(), y1.size() * sizeof(double)), 0);
   ASSERT_EQ(fa.L.size(), L1.size());
   EXPECT_EQ(std::memcmp(fa.L.data(), L1.data(), L1.size() * sizeof(double)), 0);
   EXPECT_EQ(std::memcmp(fa.D.data(), D1.data(), D1.size() * sizeof(double)), 0);
