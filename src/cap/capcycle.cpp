@@ -65,12 +65,12 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
 
 namespace {
 
-// Whether a step at its iteration limit has its piles closed to the finest,
-// two increments at least, and each of its last two corrections within
-// SCALE times the piles' noise reach (see lastCorrectionsWithinPileNoise).
+// Whether a step at its iteration limit has two increments at least, and
+// each of its last two corrections within SCALE times the piles' noise
+// reach (see lastCorrectionsWithinPileNoise).
 bool lastTwoWithinNoiseReach(const CapStepClosure& closure, double SCALE, double TOLPIL,
                              double TOLCAP, double WHOLE) {
-  if (!closure.fine || closure.increments < 2) return false;
+  if (closure.increments < 2) return false;
   const double reach = SCALE * std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
   return closure.last <= reach && closure.before <= reach;
 }
@@ -86,6 +86,11 @@ bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, do
                                  double TOLCAP, double WHOLE) {
   return RELAX < 1.0 &&
          lastTwoWithinNoiseReach(closure, CapDampedWander::kDampedReach, TOLPIL, TOLCAP, WHOLE);
+}
+
+bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE) {
+  return BEST <= CapDampedWander::kDampedReach *
+                     std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
 }
 
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {

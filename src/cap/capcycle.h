@@ -101,39 +101,64 @@ struct CapCycleDamping {
 };
 
 // Whether a step that has reached its iteration limit has come down to what
-// the cap's differenced tangent can resolve through the piles' noise: its
-// piles close to the finest (closure.fine), and each of its last two
-// corrections moved the farthest head (closure.last, closure.before) by no
-// more than the noise reach of the piles, CapStepClosure::kNoiseReach x
-// TOLPIL, or than TOLCAP times WHOLE, the cap's movement under the whole
-// load so far (rigidCapMove of the cap's displacement; what a single step
-// from rest to this load would accept), whichever is larger. Such a step
-// stands as converged at its last iterate: the first steps of a small load
-// increment move the heads sideways by less than TOLPIL, and their iterates
-// wander there, each an answer at that load to within the piles' noise,
-// never passing the test against the step's own movement; the next step
-// solves its equilibrium afresh from there.
+// the cap's differenced tangent can resolve through the piles' noise: each
+// of its last two corrections moved the farthest head (closure.last,
+// closure.before) by no more than the noise reach of the piles,
+// CapStepClosure::kNoiseReach x TOLPIL, or than TOLCAP times WHOLE, the
+// cap's movement under the whole load so far (rigidCapMove of the cap's
+// displacement; what a single step from rest to this load would accept),
+// whichever is larger, whatever the closure the piles took (TOLPIL, or
+// finer once the step's increments stalled: a step whose corrections cycle
+// among a few sizes within the noise never stalls two running, and its
+// piles stay at TOLPIL). Such a step stands as converged at its last
+// iterate: the first steps of a small load increment move the heads
+// sideways by less than TOLPIL, and their iterates wander there (or cycle,
+// through five corrections below TOLPIL, seen in battered rows near the
+// group's axial capacity in steps of 2E-3 of the load), each an answer at
+// that load to within the piles' noise, never passing the test against the
+// step's own movement; the next step solves its equilibrium afresh from
+// there.
 bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
                                     double WHOLE);
 
 // Whether a step that has reached its iteration limit with its corrections
 // damped (RELAX, the damping's fraction, below 1) wanders within the piles'
-// noise: its piles close to the finest and each of its last two corrections
-// moved the farthest head by no more than kDampedReach times the reach of
-// lastCorrectionsWithinPileNoise. The damping takes at most half of every
-// correction, so the cap's own iterates then move by no more than that
-// reach: with the piles closed finely the noise of their forces, through the
-// differenced tangent, can make whole corrections of a little more than ten
-// times TOLPIL (1.0 to 1.4E-4 in at TOLPIL 1E-5, seen in battered rows near
-// the group's axial capacity), the iterates staying within 1E-4 in of one
-// another to the iteration limit. Such a step stands as converged at its
-// last iterate. A step never damped is judged by
-// lastCorrectionsWithinPileNoise alone.
+// noise: each of its last two corrections moved the farthest head by no
+// more than kDampedReach times the reach of lastCorrectionsWithinPileNoise,
+// whatever the closure. The damping takes at most half of every correction,
+// so the cap's own iterates then move by no more than that reach: the noise
+// of the pile forces, through the differenced tangent, can make whole
+// corrections of a little more than ten times TOLPIL (1.0 to 1.4E-4 in at
+// TOLPIL 1E-5, seen in battered rows near the group's axial capacity), or
+// of a little more than TOLCAP times the whole movement however finely the
+// piles close (3.5E-6 in at TOLPIL 3E-7 and below in the same rows, whose
+// axial curves turn within a difference step of the tangent), the iterates
+// staying within that of one another to the iteration limit. Such a step
+// stands as converged at its last iterate. A step never damped is judged
+// by lastCorrectionsWithinPileNoise alone.
 struct CapDampedWander {
   static constexpr double kDampedReach = 2.0;
 };
 bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
                                  double TOLCAP, double WHOLE);
+
+// Whether a step that has reached its iteration limit, judged by the two
+// rules above to be neither within the piles' noise nor wandering within
+// it, has met an iterate whose Newton correction moved the farthest head by
+// BEST, the least of the step from its second iteration on, within
+// CapDampedWander::kDampedReach times the reach of
+// lastCorrectionsWithinPileNoise, whatever the closure. Such an iterate is
+// an answer at that load to within the piles' noise, and the step stands
+// there. Near the group's axial capacity, where the cap's vertical
+// stiffness has nearly gone, the noise of the pile forces through the
+// differenced tangent moves the cap by more than the noise reach: a settled
+// step's corrections leap now and then to several times it (to 4E-5 in in
+// battered rows at 0.96 of their load with the piles closed to 3E-7 in),
+// so that the last two corrections at the limit miss it by chance; and
+// with the piles at TOLPIL they cycle through ten corrections of 11 to 24
+// times TOLPIL, too many to count as a cycle (in the same rows at 0.915 of
+// their load in steps of 1E-3), the least of them within twice the reach.
+bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE);
 
 // Whether the Newton correction that moves the farthest head by MOVE
 // (length) runs away: by more than kRunaway times the larger of the step's

@@ -260,7 +260,9 @@ TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoi
       {"the last just beyond it", true, 40, 1.05E-4, 5.0E-5, 1.0, false},
       {"the one before just beyond it", true, 40, 5.0E-5, 1.05E-4, 1.0, false},
       {"within TOLPIL itself is not needed: 5 TOLPIL", true, 40, 5.0E-5, 5.0E-5, 1.0, true},
-      {"the piles not yet closed to the finest", false, 40, 1.0E-6, 1.0E-6, 1.0, false},
+      {"the piles at TOLPIL, never closed finely: the same reach", false, 40, 1.0E-6, 1.0E-6, 1.0,
+       true},
+      {"the piles at TOLPIL, the last just beyond it", false, 40, 1.05E-4, 5.0E-5, 1.0, false},
       {"one increment only", true, 1, 1.0E-6, 0.0, 1.0, false},
       {"beyond the noise, within TOLCAP of the whole movement", true, 40, 2.9E-4, 2.9E-4, 30.0,
        true},
@@ -294,7 +296,10 @@ TEST(CapDampedWander, AtTheLimitADampedStepsLastCorrectionsMayReachTwiceThePiles
       {"the last just beyond twice the reach", true, 100, 2.05E-4, 1.0E-4, 0.5, 1.0, false},
       {"the one before just beyond it", true, 100, 1.0E-4, 2.05E-4, 0.5, 1.0, false},
       {"damped further: the reach stays doubled", true, 100, 2.05E-4, 1.0E-4, 0.125, 1.0, false},
-      {"the piles not yet closed to the finest", false, 100, 1.0E-6, 1.0E-6, 0.5, 1.0, false},
+      {"the piles at TOLPIL, never closed finely: the same reach", false, 100, 1.0E-6, 1.0E-6, 0.5,
+       1.0, true},
+      {"the piles at TOLPIL, just beyond twice the reach", false, 100, 2.05E-4, 1.0E-4, 0.5, 1.0,
+       false},
       {"one increment only", true, 1, 1.0E-6, 0.0, 0.5, 1.0, false},
       {"within twice TOLCAP of the whole movement", true, 100, 5.9E-4, 5.9E-4, 0.5, 30.0, true},
       {"beyond it", true, 100, 6.1E-4, 5.9E-4, 0.5, 30.0, false},
@@ -304,6 +309,32 @@ TEST(CapDampedWander, AtTheLimitADampedStepsLastCorrectionsMayReachTwiceThePiles
                                           r.relax, kTolpil, kTolcap, r.whole),
               r.accepted)
         << r.what;
+}
+
+// Rows: the least head movement of the Newton corrections of a step at its
+// iteration limit (from its second iteration on) and the cap's movement
+// under the whole load so far. TOLPIL 1E-5, TOLCAP 1E-5: twice the noise
+// reach is 2E-4, and twice TOLCAP of a whole movement of 30 is 6E-4. The
+// cycle seen: ten corrections of 1.11 to 2.36E-4 in with the piles at
+// TOLPIL, near the group's axial capacity.
+TEST(CapBestIterate, AtTheLimitTheStepStandsAtItsBestIterateWithinTwiceThePilesNoise) {
+  constexpr double kTolpil = 1.0E-5, kTolcap = 1.0E-5;
+  struct Row {
+    const char* what;
+    double best, whole;
+    bool stands;
+  } rows[] = {
+      {"the ten-correction cycle seen", 1.113E-4, 0.82, true},
+      {"at twice the noise reach", 2.0 * (10.0 * kTolpil), 0.82, true},
+      {"a round-off beyond it", std::nextafter(2.0 * (10.0 * kTolpil), 1.0), 0.82, false},
+      {"just beyond it", 2.05E-4, 0.82, false},
+      {"beyond the noise, within twice TOLCAP of the whole movement", 5.9E-4, 30.0, true},
+      {"beyond both", 6.1E-4, 30.0, false},
+      {"no iterate judged (one iteration)", HUGE_VAL, 0.82, false},
+      {"not a number", std::nan(""), 0.82, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(bestIterateWithinPileNoise(r.best, kTolpil, kTolcap, r.whole), r.stands) << r.what;
 }
 
 // Rows: a Newton correction's head movement, the step's movement so far and
@@ -445,6 +476,52 @@ TEST(CapRunawayAndWander, BatteredRowsInFineStepsSolveWithTheWholeLoadsAnswer) {
     const double apart = std::hypot(uf[0][0] - uc[0][0], uf[0][1] - uc[0][1]) +
                          std::fabs(uf[0][2] - uc[0][2]) * 36.0;
     EXPECT_LE(apart, 1.0E-4);
+  }
+}
+
+// The battered rows near the group's axial capacity in fine load steps,
+// each against the same load in one step:
+// - 0.900 of the load in steps of 2E-3: a step's corrections cycled through
+//   five sizes below TOLPIL (1E-5) to the iteration limit, its piles never
+//   closing finely, and the case stopped at 71.40 %;
+// - 0.915 in steps of 1E-3: a step's corrections cycled through ten sizes of
+//   1.1 to 2.4E-4 in, too many to be counted as a cycle, and the case
+//   stopped at 66.30 %;
+// - 0.96 in steps of 1E-2 with the piles closed to 3E-7 in: a damped step's
+//   corrections wandered at 3.5E-6 in with leaps to 4E-5 in, missing the
+//   reach at the limit, and the case stopped at 87.00 %.
+// Each step now stands at the limit, at its last iterate or its best, and
+// each case gives the whole load's cap to within a unit of its printed
+// digits.
+TEST(CapBestIterate, BatteredRowsInFineStepsStandAtTheLimitWithTheWholeLoadsAnswer) {
+  const std::string base =
+      readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
+  struct Row {
+    const char* name;
+    const char* load;     // the vertical and horizontal load of the case, lb
+    const char* steps;    // the case's tolerances, increment and least increment
+    const char* oneStep;  // the same in one step
+  } rows[] = {
+      {"rows900", "458924.4 18000.0 ", "1.0E-5 1.0E-5 0.002 0.1", "1.0E-5 1.0E-5 1.0 0.1"},
+      {"rows915", "466573.14 18300.0 ", "1.0E-5 1.0E-5 0.001 0.1", "1.0E-5 1.0E-5 1.0 0.1"},
+      {"rows960", "489519.36 19200.0 ", "1.0E-5 3.0E-7 0.01 0.1", "1.0E-5 3.0E-7 1.0 0.1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string deck = editDeck(base, "489519.36 19200.0 ", row.load);
+    const std::string name = row.name;
+    const auto fine = runDeckText(editDeck(deck, "1.0E-5 1.0E-5 1.0 0.1", row.steps), name + "_f");
+    const auto whole =
+        runDeckText(editDeck(deck, "1.0E-5 1.0E-5 1.0 0.1", row.oneStep), name + "_w");
+    for (const auto* r : {&fine, &whole}) {
+      ASSERT_EQ(r->status, 0);
+      ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 1) << r->stat;
+    }
+    const auto uf = planeCapDisplacements(fine.out), uw = planeCapDisplacements(whole.out);
+    ASSERT_EQ(uf.size(), 1U);
+    ASSERT_EQ(uw.size(), 1U);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(uf[0][k], uw[0][k], 1.0E-5 * std::fabs(uw[0][k])) << "component " << k + 1;
   }
 }
 
