@@ -5,45 +5,72 @@
 
 namespace korva {
 
-bool cycleCloses(const Vec3 d[], int n) {
-  Vec3 sum{};
+HeadMove headMove(const Vec3& DU, double LARM) { return {DU[0], DU[1], DU[2] * LARM}; }
+
+HeadMove headMove(const Vec6& DU, double LARM) {
+  return {DU[0], DU[1], DU[2], DU[3] * LARM, DU[4] * LARM, DU[5] * LARM};
+}
+
+namespace {
+
+double length(const HeadMove& c) {
+  double sq = 0.0;
+  for (double x : c) sq += x * x;
+  return std::sqrt(sq);
+}
+
+}  // namespace
+
+bool cycleCloses(const HeadMove d[], int n) {
+  HeadMove sum{};
   double most = 0.0;
   for (int p = 1; p <= n; ++p) {
-    const Vec3& c = d[p - 1];
-    for (int k = 0; k < 3; ++k) sum[k] += c[k];
-    most = std::max(most, std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
-    if (p >= 2 && most > 0.0 &&
-        std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]) <=
-            CapCycleDamping::kReturn * most)
-      return true;
+    const HeadMove& c = d[p - 1];
+    for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += c[k];
+    most = std::max(most, length(c));
+    if (p >= 2 && most > 0.0 && length(sum) <= CapCycleDamping::kReturn * most) return true;
   }
   return false;
 }
 
-void CapCycleDamping::startStep() { *this = CapCycleDamping{}; }
+void CapCycleDamping::startStep(bool ARMED) {
+  *this = CapCycleDamping{};
+  armed = ARMED;
+}
 
 double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, double TOLPIL) {
+  return take(headMove(DU, LARM), rigidCapMove(DU, LARM), ITER, fine, TOLPIL);
+}
+
+double CapCycleDamping::next(const Vec6& DU, double LARM, int ITER, bool fine, double TOLPIL) {
+  return take(headMove(DU, LARM), rigidCapMove(DU, LARM), ITER, fine, TOLPIL);
+}
+
+double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine, double TOLPIL) {
   for (int k = kLongestCycle - 1; k > 0; --k) past[k] = past[k - 1];
-  past[0] = {DU[0], DU[1], DU[2] * LARM};
+  past[0] = d;
   stored = std::min(stored + 1, kLongestCycle);
   bool turned = false;
   if (ITER > 2 && fine)
     turned = cycleCloses(past, 2);  // the latest turns the one before back
-  else if (ITER > 2 && rigidCapMove(DU, LARM) > CapStepClosure::kNoiseReach * TOLPIL)
+  else if (ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL)
     turned = cycleCloses(past, stored);
   turns = turned ? turns + 1 : 0;
-  if (turns >= (fine ? kTurnsAtNoise : kTurnsAboveNoise)) relax *= 0.5;
+  if (turns >= (fine ? kTurnsAtNoise : kTurnsAboveNoise)) {
+    seen = true;
+    if (armed) relax *= 0.5;
+  }
   return relax;
 }
 
 namespace {
 
-// Whether a step at its iteration limit has its piles closed to the finest,
-// two increments at least, and each of its last two corrections within
-// SCALE times the piles' noise reach (see lastCorrectionsWithinPileNoise).
+// Whether a step at its iteration limit has two increments at least, and
+// each of its last two corrections within SCALE times the piles' noise
+// reach (see lastCorrectionsWithinPileNoise).
 bool lastTwoWithinNoiseReach(const CapStepClosure& closure, double SCALE, double TOLPIL,
                              double TOLCAP, double WHOLE) {
-  if (!closure.fine || closure.increments < 2) return false;
+  if (closure.increments < 2) return false;
   const double reach = SCALE * std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
   return closure.last <= reach && closure.before <= reach;
 }
@@ -59,6 +86,11 @@ bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, do
                                  double TOLCAP, double WHOLE) {
   return RELAX < 1.0 &&
          lastTwoWithinNoiseReach(closure, CapDampedWander::kDampedReach, TOLPIL, TOLCAP, WHOLE);
+}
+
+bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE) {
+  return BEST <= CapDampedWander::kDampedReach *
+                     std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
 }
 
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {

@@ -15,26 +15,38 @@
 
 namespace korva {
 
+// A cap correction as it moves the farthest pile head (length): the
+// translations, then the rotations times LARM. The plane cap's vertical,
+// horizontal and rotation fill the first three, the rest stay zero; the
+// three-dimensional cap's translations along X, Y, Z and rotations about
+// X, Y, Z fill all six.
+using HeadMove = std::array<double, 6>;
+HeadMove headMove(const Vec3& DU, double LARM);
+HeadMove headMove(const Vec6& DU, double LARM);
+
 // Whether the n corrections d[0 .. n-1] (the latest first) close a cycle:
 // the last p of them, for some p from 2 to n, take the cap back to within
 // kReturn of the longest of them of where they started (the iterates
 // returned to one they had left p iterations before). Over two corrections
 // (n = 2): whether the latest turns the one before back, taking the cap to
 // within kReturn of the longer of the two of where that one started (d[0]
-// close to -d[1]; the iterates turned about a state between them). The
-// corrections as they move the farthest head (translations, rotation times
-// LARM), length.
-bool cycleCloses(const Vec3 d[], int n);
+// close to -d[1]; the iterates turned about a state between them).
+bool cycleCloses(const HeadMove d[], int n);
 
 // Damping of the Newton corrections of one load step (a damped Newton
-// iteration). The tangent by central differences is a secant over its
-// difference steps, and where the force sum bends sharply within a
-// correction (the first steps of a small load increment, whose lateral
-// movement sits where the p-y curves rise steepest from zero, far less than
-// a difference step; or a group near its axial capacity, whose piles' axial
-// curves turn between the iterates) every correction can pass the answer by
-// as much as it started from: the iterates cycle between a few states and
-// the cycle keeps its amplitude for ever. From the moment such a cycle is
+// iteration). Where the force sum bends sharply within a correction, the
+// tangent at the iterate (or the plane cap's tangent by central
+// differences, a secant over its difference steps) sends every correction
+// past the answer by as much as it started from: the iterates cycle between
+// a few states and the cycle keeps its amplitude for ever. So the first
+// steps of a small load increment, whose lateral movement sits where the
+// p-y curves rise steepest from zero, far less than a difference step; a
+// group near its axial capacity, whose piles' axial curves turn between the
+// iterates; and a pile carried by moving soft clay, whose deflection
+// relative to its soil starts near zero, where the curve's secant modulus
+// has no bound and its reaction rises as the cube root of the deflection
+// (a Newton iteration on a cube root doubles its distance from the root at
+// every step, with the sign changed). From the moment such a cycle is
 // seen the cap takes its corrections relaxed, halved at every further turn
 // of it, which leaves the answer where the residual vanishes and turns the
 // cycle into a fall. A turn counts from the third iteration of a step, and
@@ -49,7 +61,13 @@ bool cycleCloses(const Vec3 d[], int n);
 //   curves for a few iterations and leave it (three turns running at most
 //   in the decks of the tests), while a settled cycle holds to the
 //   iteration limit, its return ever closer.
-// A step that converges without cycling takes its corrections whole.
+// A step that converges without cycling takes its corrections whole. A
+// damping not armed watches the same turns and takes every correction
+// whole: the three-dimensional cap, whose tangent the piles assemble at the
+// iterate, can bounce in a cycle for tens of iterations and still leave it
+// by itself (a cycle whose amplitude falls a percent or two an iteration,
+// the fall then quickening), so it arms the damping only to solve again a
+// step whose cycle held to the iteration limit (seen).
 struct CapCycleDamping {
   static constexpr double kReturn = 0.05;
   static constexpr int kTurnsAtNoise = 2;
@@ -57,54 +75,90 @@ struct CapCycleDamping {
   static constexpr int kLongestCycle = 8;
 
   // The last corrections as they move the farthest head, the latest first.
-  Vec3 past[kLongestCycle] = {};
+  HeadMove past[kLongestCycle] = {};
   int stored = 0;      // corrections in past
   int turns = 0;       // turns running up to the last correction
   double relax = 1.0;  // the fraction of the correction the cap takes
+  bool armed = true;   // a cycle seen relaxes the corrections
+  bool seen = false;   // the turns of the attempt reached the rule's count
 
-  // A new step attempt: its corrections are taken whole.
-  void startStep();
-  // The fraction of the Newton correction DU (cap components: vertical,
-  // horizontal, rotation) that the cap takes in iteration ITER of the step:
-  // 1 or a power of one half. fine: the piles close to the finest in this
-  // iteration; TOLPIL the piles' closure of the case (length).
+  // A new step attempt: its corrections are taken whole until a cycle is
+  // seen, and relaxed from there where ARMED.
+  void startStep(bool ARMED = true);
+  // The fraction of the Newton correction DU that the cap takes in
+  // iteration ITER of the step: 1 or a power of one half. DU in the cap's
+  // components (plane: vertical, horizontal, rotation; three-dimensional:
+  // translations along and rotations about X, Y, Z); fine: the piles close
+  // to the finest in this iteration; TOLPIL the piles' closure of the case
+  // (length).
   double next(const Vec3& DU, double LARM, int ITER, bool fine, double TOLPIL);
+  double next(const Vec6& DU, double LARM, int ITER, bool fine, double TOLPIL);
+
+ private:
+  // The rule itself, for the correction d as it moves the farthest head and
+  // the most it moves a head, move (rigidCapMove).
+  double take(const HeadMove& d, double move, int ITER, bool fine, double TOLPIL);
 };
 
 // Whether a step that has reached its iteration limit has come down to what
-// the cap's differenced tangent can resolve through the piles' noise: its
-// piles close to the finest (closure.fine), and each of its last two
-// corrections moved the farthest head (closure.last, closure.before) by no
-// more than the noise reach of the piles, CapStepClosure::kNoiseReach x
-// TOLPIL, or than TOLCAP times WHOLE, the cap's movement under the whole
-// load so far (rigidCapMove of the cap's displacement; what a single step
-// from rest to this load would accept), whichever is larger. Such a step
-// stands as converged at its last iterate: the first steps of a small load
-// increment move the heads sideways by less than TOLPIL, and their iterates
-// wander there, each an answer at that load to within the piles' noise,
-// never passing the test against the step's own movement; the next step
-// solves its equilibrium afresh from there.
+// the cap's differenced tangent can resolve through the piles' noise: each
+// of its last two corrections moved the farthest head (closure.last,
+// closure.before) by no more than the noise reach of the piles,
+// CapStepClosure::kNoiseReach x TOLPIL, or than TOLCAP times WHOLE, the
+// cap's movement under the whole load so far (rigidCapMove of the cap's
+// displacement; what a single step from rest to this load would accept),
+// whichever is larger, whatever the closure the piles took (TOLPIL, or
+// finer once the step's increments stalled: a step whose corrections cycle
+// among a few sizes within the noise never stalls two running, and its
+// piles stay at TOLPIL). Such a step stands as converged at its last
+// iterate: the first steps of a small load increment move the heads
+// sideways by less than TOLPIL, and their iterates wander there (or cycle,
+// through five corrections below TOLPIL, seen in battered rows near the
+// group's axial capacity in steps of 2E-3 of the load), each an answer at
+// that load to within the piles' noise, never passing the test against the
+// step's own movement; the next step solves its equilibrium afresh from
+// there.
 bool lastCorrectionsWithinPileNoise(const CapStepClosure& closure, double TOLPIL, double TOLCAP,
                                     double WHOLE);
 
 // Whether a step that has reached its iteration limit with its corrections
 // damped (RELAX, the damping's fraction, below 1) wanders within the piles'
-// noise: its piles close to the finest and each of its last two corrections
-// moved the farthest head by no more than kDampedReach times the reach of
-// lastCorrectionsWithinPileNoise. The damping takes at most half of every
-// correction, so the cap's own iterates then move by no more than that
-// reach: with the piles closed finely the noise of their forces, through the
-// differenced tangent, can make whole corrections of a little more than ten
-// times TOLPIL (1.0 to 1.4E-4 in at TOLPIL 1E-5, seen in battered rows near
-// the group's axial capacity), the iterates staying within 1E-4 in of one
-// another to the iteration limit. Such a step stands as converged at its
-// last iterate. A step never damped is judged by
-// lastCorrectionsWithinPileNoise alone.
+// noise: each of its last two corrections moved the farthest head by no
+// more than kDampedReach times the reach of lastCorrectionsWithinPileNoise,
+// whatever the closure. The damping takes at most half of every correction,
+// so the cap's own iterates then move by no more than that reach: the noise
+// of the pile forces, through the differenced tangent, can make whole
+// corrections of a little more than ten times TOLPIL (1.0 to 1.4E-4 in at
+// TOLPIL 1E-5, seen in battered rows near the group's axial capacity), or
+// of a little more than TOLCAP times the whole movement however finely the
+// piles close (3.5E-6 in at TOLPIL 3E-7 and below in the same rows, whose
+// axial curves turn within a difference step of the tangent), the iterates
+// staying within that of one another to the iteration limit. Such a step
+// stands as converged at its last iterate. A step never damped is judged
+// by lastCorrectionsWithinPileNoise alone.
 struct CapDampedWander {
   static constexpr double kDampedReach = 2.0;
 };
 bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, double TOLPIL,
                                  double TOLCAP, double WHOLE);
+
+// Whether a step that has reached its iteration limit, judged by the two
+// rules above to be neither within the piles' noise nor wandering within
+// it, has met an iterate whose Newton correction moved the farthest head by
+// BEST, the least of the step from its second iteration on, within
+// CapDampedWander::kDampedReach times the reach of
+// lastCorrectionsWithinPileNoise, whatever the closure. Such an iterate is
+// an answer at that load to within the piles' noise, and the step stands
+// there. Near the group's axial capacity, where the cap's vertical
+// stiffness has nearly gone, the noise of the pile forces through the
+// differenced tangent moves the cap by more than the noise reach: a settled
+// step's corrections leap now and then to several times it (to 4E-5 in in
+// battered rows at 0.96 of their load with the piles closed to 3E-7 in),
+// so that the last two corrections at the limit miss it by chance; and
+// with the piles at TOLPIL they cycle through ten corrections of 11 to 24
+// times TOLPIL, too many to count as a cycle (in the same rows at 0.915 of
+// their load in steps of 1E-3), the least of them within twice the reach.
+bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE);
 
 // Whether the Newton correction that moves the farthest head by MOVE
 // (length) runs away: by more than kRunaway times the larger of the step's

@@ -47,6 +47,11 @@ void capStepLine(int ISTEP, double TCUR, double DTCUR) {
   flushChannel(IURUN);
 }
 
+void capDampedRetryLine(int ISTEP, double TCUR, double DTCUR) {
+  writeLine(IURUN, "     THE CORRECTIONS CYCLED: THE STEP IS SOLVED AGAIN, ITS CORRECTIONS DAMPED");
+  capStepLine(ISTEP, TCUR, DTCUR);
+}
+
 void capIterationLog(int ITER, const CapMeasures& m) {
   const std::string lead = fX(5) + fX(10) + fX(4);
   writeLine(IURUN, "     ITERATION " + fI(ITER, 4));

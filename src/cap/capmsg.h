@@ -19,6 +19,10 @@ namespace korva {
 // KALTOL is 1).
 void capLogHeader();
 void capStepLine(int ISTEP, double TCUR, double DTCUR);
+// A step whose corrections cycled to the iteration limit is solved again at
+// the same load with its corrections damped: the line that says so, then
+// the step's line again.
+void capDampedRetryLine(int ISTEP, double TCUR, double DTCUR);
 void capIterationLog(int ITER, const CapMeasures& m);
 
 // Iteration trace file. One line: the label, then n values in Ew.d. The

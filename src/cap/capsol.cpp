@@ -20,7 +20,10 @@
 //   1.0E-12 and relaxes to 1.0E-8 after 40 iterations, and the iteration
 //   limit is tested from the second iteration on;
 // - an attempt that fails on a pile without closure keeps its iteration
-//   count;
+//   count; a step whose corrections cycle to the iteration limit is solved
+//   again at the same load with them damped as the plane cap damps them
+//   from the first cycle seen (cap/capcycle.h), and there is no acceptance
+//   at the iteration limit and no line search;
 // - a flexible cap (KPLATE > 0) is handed to the plate model; torsion
 //   warnings; the target search gets the load of the last converged step;
 //   the print pass clears every pile's stored rows first and names a pile
@@ -31,6 +34,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cap/capcycle.h"
 #include "cap/capmsg.h"
 #include "cap/capnum.h"
 #include "cap/capout.h"
@@ -41,6 +45,7 @@
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/pileloop.h"
+#include "io/pilescope.h"
 #include "io/progress.h"
 #include "io/status.h"
 #include "model/analysis.h"
@@ -90,6 +95,8 @@ struct Cap3D {
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   CapStepClosure closure;               // ... chosen iteration by iteration
+  CapCycleDamping damping;              // the step's damping of corrections that cycle,
+  bool dampedRetry = false;             // ... armed in a step solved again after a cycle
   // The sense of the cap's movement along Y and along Z over the
   // re-estimations of the reduction factors (cap/capnum.h).
   FactorSenses senses;
@@ -248,14 +255,26 @@ void traceIncrement(const Cap3D& s) {
                 TRCD);
 }
 
-CapMeasures measures(const Cap3D& s) {
+// The measures of the Newton correction DU against the step's movement.
+CapMeasures measures(const Cap3D& s, const Vec6& DU) {
   CapMeasures m;
-  VNORM6(s.DU, m.incDsp, m.incRot);
+  VNORM6(DU, m.incDsp, m.incRot);
   VNORM6(s.DUSTEP, m.totDsp, m.totRot);
-  VMAX6(s.DU, m.maxDsp, m.maxRot);
+  VMAX6(DU, m.maxDsp, m.maxRot);
   m.errDsp = m.totDsp != 0.0 ? m.incDsp / m.totDsp : m.incDsp;
   m.errRot = m.totRot != 0.0 ? m.incRot / m.totRot : m.incRot;
   return m;
+}
+
+// The cap takes the fraction of the Newton correction that the step's cycle
+// damping gives (cap/capcycle.h); in point mode the bordered solution's cap
+// part with it, its constraint reactions whole.
+void relaxCycle(Cap3D& s) {
+  const double relax = s.damping.next(s.DU, s.LARM, s.steps.ITER, s.closure.fine, TOLPIL);
+  if (relax == 1.0) return;
+  for (int k = 0; k < 6; ++k) s.DU[k] *= relax;
+  if (s.pointMode)
+    for (int k = 0; k < 6; ++k) s.DDUV[k] *= relax;
 }
 
 // Iterations of one step attempt from the state in s. Stop: a stop request
@@ -296,10 +315,14 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
       return failAtOnce(s.steps);
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
+    // The test measures the whole correction; the cap takes the relaxed one
+    // (a power of two: the whole is its exact multiple).
+    const Vec6 whole = s.DU;
+    relaxCycle(s);
     update(s);
-    s.closure.increment(rigidCapMove(s.DU, s.LARM));
+    s.closure.increment(rigidCapMove(whole, s.LARM));
     traceIncrement(s);
-    const CapMeasures m = measures(s);
+    const CapMeasures m = measures(s, whole);
     capIterationLog(ITER, m);
 
     // The first iteration of a step never counts as converged.
@@ -327,10 +350,9 @@ void startStep(void* state) {
   s.DUSTEP = Vec6{};
   std::fill_n(s.UDUV, 12, 0.0);
   s.closure.startStep();
+  s.damping.startStep(s.dampedRetry);
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }
-
-Attempt attemptStep(void* state, int& ISTAT) { return newtonAttempt(solution(state), ISTAT); }
 
 void keepStep(void* state) {
   Cap3D& s = solution(state);
@@ -343,6 +365,27 @@ void restoreStep(void* state) {
   Cap3D& s = solution(state);
   s.U = s.USAVE;
   std::copy_n(s.DUVSAVE, 12, s.DUV);
+}
+
+// A step whose corrections cycled (cap/capcycle.h) and then failed, at its
+// iteration limit or on what the cycle ran into (a pile that no longer
+// closes, a singular or non-finite system), is solved again from the same
+// state at the same load with its corrections damped from the first cycle
+// seen, before its load is halved: a smaller load would cycle about the
+// same bend of the curves. Only such a step: a step that converges, or
+// fails without a cycle, is as it was.
+Attempt attemptStep(void* state, int& ISTAT) {
+  Cap3D& s = solution(state);
+  const Attempt a = newtonAttempt(s, ISTAT);
+  if (a != Attempt::Failed || !s.damping.seen) return a;
+  capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
+  restoreStep(state);
+  s.dampedRetry = true;
+  startStep(state);
+  s.dampedRetry = false;
+  clearUnclosedPiles();
+  s.steps.ITER = 0;
+  return newtonAttempt(s, ISTAT);
 }
 
 bool pastAxialCurve(void* state, AxialFailure& failure) {

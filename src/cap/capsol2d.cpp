@@ -21,8 +21,9 @@
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between a few states are
 //   damped, and an attempt that reaches the limit wandering within the
-//   piles' noise (twice as far once damped) converges there
-//   (cap/capcycle.h); a correction that runs
+//   piles' noise (twice as far once damped) converges there, or at its best
+//   iterate where that lies within twice the noise (cap/capcycle.h); a
+//   correction that runs
 //   away from the step's and the last step's movement takes a backtracking
 //   line search on the residual (outside point mode);
 // - no reduction factors of closely spaced piles, no flexible cap, no
@@ -114,6 +115,11 @@ struct Cap2D {
   double LASTMOVE = 0.0;
   CapStepClosure closure;   // the closure chosen iteration by iteration
   CapCycleDamping damping;  // the step's damping of corrections that cycle
+  // The step's best iterate so far (outside point mode): the head movement
+  // of the Newton correction computed there (the smallest of the step from
+  // its second iteration on; infinite before), and where it lay.
+  double BEST = HUGE_VAL;
+  Vec3 UBEST{}, DUSTEPBEST{};
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -301,6 +307,30 @@ bool searchLine(Cap2D& s, int& ISTAT) {
   return true;
 }
 
+// The iterate in hand as the step's best where the Newton correction
+// computed there moves the farthest head by MOVE, less than at any before.
+void keepBestIterate(Cap2D& s, double MOVE) {
+  if (MOVE >= s.BEST) return;
+  s.BEST = MOVE;
+  s.UBEST = s.U;
+  s.DUSTEPBEST = s.DUSTEP;
+}
+
+// Whether a step at its iteration limit has come down to the piles' noise
+// (cap/capcycle.h) and stands: at its last iterate, within the noise or a
+// damped wander within it; else at its best iterate, where that lies within
+// it (s holds that state then).
+bool standsAtTheLimit(Cap2D& s) {
+  const double WHOLE = rigidCapMove(s.U, s.LARM);
+  if (lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, WHOLE) ||
+      dampedWanderWithinPileNoise(s.closure, s.damping.relax, TOLPIL, TOLCAP, WHOLE))
+    return true;
+  if (!bestIterateWithinPileNoise(s.BEST, TOLPIL, TOLCAP, WHOLE)) return false;
+  s.U = s.UBEST;
+  s.DUSTEP = s.DUSTEPBEST;
+  return true;
+}
+
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
@@ -342,6 +372,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
+    if (ITER > 1 && !s.pointMode) keepBestIterate(s, rigidCapMove(whole, s.LARM));
     relaxCycle(s);
     if (!s.pointMode &&
         runsAway(rigidCapMove(s.DU, s.LARM), rigidCapMove(s.DUSTEP, s.LARM), s.LASTMOVE) &&
@@ -356,13 +387,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The first iteration of a step never counts as converged; the limit is
     // tested from it on, so a MAXITF below 1 ends the attempt there.
     if (ITER > 1 && capConverged(m, f32(1.0E-10))) return Attempt::Converged;
-    if (ITER > MAXITF) {
-      const double WHOLE = rigidCapMove(s.U, s.LARM);
-      return lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, WHOLE) ||
-                     dampedWanderWithinPileNoise(s.closure, s.damping.relax, TOLPIL, TOLCAP, WHOLE)
-                 ? Attempt::Converged
-                 : Attempt::Failed;
-    }
+    if (ITER > MAXITF) return standsAtTheLimit(s) ? Attempt::Converged : Attempt::Failed;
   }
 }
 
@@ -376,6 +401,7 @@ void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = Vec3{};
   s.damping.startStep();
+  s.BEST = HUGE_VAL;
   std::fill_n(s.UDUV, 6, 0.0);
   s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;

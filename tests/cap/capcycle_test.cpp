@@ -1,19 +1,22 @@
-// The plane cap's rules for a load step whose Newton corrections stop
+// The rigid caps' rules for a load step whose Newton corrections stop
 // falling or run away: the turn of a correction back over the one before
 // it, the damping it switches on (turns running where they are not the
 // piles' noise: two with the piles closed to the finest, six above the
-// noise), the acceptance at the iteration limit of corrections within the
-// piles' noise, and of a damped step's wander twice as far, the runaway
-// correction and its line search's descent test; then decks whose steps
-// cycle, wander or run away and solve only with those: two battered rows
-// near the group's axial capacity (the whole load in one step, 0.87 and
-// 0.95 of it in steps of 0.01), and the plane example's
-// combination in steps of 2E-3 with its piles closed to 6E-7 in.
+// noise), watched without damping where it is not armed, the acceptance at
+// the iteration limit of corrections within the piles' noise, and of a
+// damped step's wander twice as far, the runaway correction and its line
+// search's descent test; then decks whose steps cycle, wander or run away
+// and solve only with those: two battered rows near the group's axial
+// capacity (the whole load in one step, 0.87 and 0.95 of it in steps of
+// 0.01), the plane example's combination in steps of 2E-3 with its piles
+// closed to 6E-7 in, and a single pile carried by moving soft clay under a
+// free three-dimensional cap in steps of a quarter of the load.
 #include "cap/capcycle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ using namespace korva;
 using korva::testing::editDeck;
 using korva::testing::exampleDeck;
 using korva::testing::readText;
+using korvatest::capU;
 using korvatest::count;
 using korvatest::planeCapDisplacements;
 using korvatest::runDeckText;
@@ -36,7 +40,7 @@ namespace {
 TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack) {
   struct Row {
     const char* what;
-    Vec3 d, p;
+    HeadMove d, p;
     bool turns;
   } rows[] = {
       {"exact reversal", {-1.0, 2.0, -3.0}, {1.0, -2.0, 3.0}, true},
@@ -51,7 +55,7 @@ TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack
       {"no correction at all", {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, false},
   };
   for (const Row& r : rows) {
-    const Vec3 d[2] = {r.d, r.p};
+    const HeadMove d[2] = {r.d, r.p};
     EXPECT_EQ(cycleCloses(d, 2), r.turns) << r.what;
   }
 }
@@ -61,10 +65,10 @@ TEST(CapCycleTurn, ACorrectionThatReturnsNearlyWhereTheOneBeforeStartedTurnsBack
 // they were some corrections before).
 TEST(CapCycleTurn, CorrectionsThatReturnToAnEarlierIterateCloseACycle) {
   constexpr double a = 1.0;
-  const Vec3 u{a, 0, 0}, v{0, a, 0}, w{-a, -a, 0};
+  const HeadMove u{a, 0, 0}, v{0, a, 0}, w{-a, -a, 0};
   struct Row {
     const char* what;
-    std::vector<Vec3> d;
+    std::vector<HeadMove> d;
     bool closes;
   } rows[] = {
       {"two states", {u, {-a, 0, 0}}, true},
@@ -172,6 +176,60 @@ TEST(CapCycleDamping, TurnsRunningThatAreNoNoiseHalveTheCorrectionsFromThere) {
   }
 }
 
+// Rows: three-dimensional corrections (translations along X, Y, Z,
+// rotations about X, Y, Z), iteration by iteration, the piles at TOLPIL
+// 1E-5 and the farthest head 36 from the origin (noise reach 1E-4 of head
+// movement); whether the damping is armed; the fraction the cap takes of
+// each, and whether a cycle was seen by the last. Not armed, the damping
+// watches the same turns and takes every correction whole.
+TEST(CapCycleDamping, ThreeDimensionalCorrectionsTurnAsThePlaneOnesAndAreDampedOnlyWhereArmed) {
+  constexpr double kTolpil = 1.0E-5, kLarm = 36.0;
+  constexpr double a = 1.0E-3;  // beyond the noise reach
+  constexpr double n = 5.0E-5;  // within it
+  constexpr double t = 1.0E-5;  // a rotation moving the farthest head by 3.6E-4
+  auto cycle = [](const Vec6& u, int k) {
+    std::vector<Vec6> d;
+    for (int i = 0; i < k; ++i) {
+      Vec6 v = u;
+      if (i % 2 == 1)
+        for (double& x : v) x = -x;
+      d.push_back(v);
+    }
+    return d;
+  };
+  const std::vector<double> halved{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.25};
+  const std::vector<double> whole(9, 1.0);
+  struct Row {
+    const char* what;
+    std::vector<Vec6> du;
+    bool armed;
+    std::vector<double> relax;
+    bool seen;
+  } rows[] = {
+      {"a cycle along Z, armed: halved at the sixth turn running", cycle({0, 0, a, 0, 0, 0}, 9),
+       true, halved, true},
+      {"the same, not armed: whole, the cycle seen", cycle({0, 0, a, 0, 0, 0}, 9), false, whole,
+       true},
+      {"a twist alone, beyond the noise by what it moves the farthest head",
+       cycle({0, 0, 0, t, 0, 0}, 9), true, halved, true},
+      {"a rotation about Y with a translation along Z, not armed", cycle({0, 0, a, 0, t, 0}, 9),
+       false, whole, true},
+      {"five turns running: no cycle seen", cycle({0, a, 0, 0, 0, 0}, 7), false,
+       std::vector<double>(7, 1.0), false},
+      {"a cycle within the noise: not seen", cycle({0, n, 0, 0, 0, 0}, 9), false, whole, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CapCycleDamping d;
+    d.seen = true;  // an attempt before this one saw a cycle
+    d.startStep(row.armed);
+    for (std::size_t i = 0; i < row.du.size(); ++i)
+      EXPECT_EQ(d.next(row.du[i], kLarm, static_cast<int>(i) + 1, false, kTolpil), row.relax[i])
+          << "iteration " << i + 1;
+    EXPECT_EQ(d.seen, row.seen);
+  }
+}
+
 // The closure of a step at its iteration limit: whether its piles close to
 // the finest, its increments so far, the head movements of its last two.
 CapStepClosure closureAtTheLimit(bool fine, int increments, double last, double before) {
@@ -202,7 +260,9 @@ TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoi
       {"the last just beyond it", true, 40, 1.05E-4, 5.0E-5, 1.0, false},
       {"the one before just beyond it", true, 40, 5.0E-5, 1.05E-4, 1.0, false},
       {"within TOLPIL itself is not needed: 5 TOLPIL", true, 40, 5.0E-5, 5.0E-5, 1.0, true},
-      {"the piles not yet closed to the finest", false, 40, 1.0E-6, 1.0E-6, 1.0, false},
+      {"the piles at TOLPIL, never closed finely: the same reach", false, 40, 1.0E-6, 1.0E-6, 1.0,
+       true},
+      {"the piles at TOLPIL, the last just beyond it", false, 40, 1.05E-4, 5.0E-5, 1.0, false},
       {"one increment only", true, 1, 1.0E-6, 0.0, 1.0, false},
       {"beyond the noise, within TOLCAP of the whole movement", true, 40, 2.9E-4, 2.9E-4, 30.0,
        true},
@@ -236,7 +296,10 @@ TEST(CapDampedWander, AtTheLimitADampedStepsLastCorrectionsMayReachTwiceThePiles
       {"the last just beyond twice the reach", true, 100, 2.05E-4, 1.0E-4, 0.5, 1.0, false},
       {"the one before just beyond it", true, 100, 1.0E-4, 2.05E-4, 0.5, 1.0, false},
       {"damped further: the reach stays doubled", true, 100, 2.05E-4, 1.0E-4, 0.125, 1.0, false},
-      {"the piles not yet closed to the finest", false, 100, 1.0E-6, 1.0E-6, 0.5, 1.0, false},
+      {"the piles at TOLPIL, never closed finely: the same reach", false, 100, 1.0E-6, 1.0E-6, 0.5,
+       1.0, true},
+      {"the piles at TOLPIL, just beyond twice the reach", false, 100, 2.05E-4, 1.0E-4, 0.5, 1.0,
+       false},
       {"one increment only", true, 1, 1.0E-6, 0.0, 0.5, 1.0, false},
       {"within twice TOLCAP of the whole movement", true, 100, 5.9E-4, 5.9E-4, 0.5, 30.0, true},
       {"beyond it", true, 100, 6.1E-4, 5.9E-4, 0.5, 30.0, false},
@@ -246,6 +309,32 @@ TEST(CapDampedWander, AtTheLimitADampedStepsLastCorrectionsMayReachTwiceThePiles
                                           r.relax, kTolpil, kTolcap, r.whole),
               r.accepted)
         << r.what;
+}
+
+// Rows: the least head movement of the Newton corrections of a step at its
+// iteration limit (from its second iteration on) and the cap's movement
+// under the whole load so far. TOLPIL 1E-5, TOLCAP 1E-5: twice the noise
+// reach is 2E-4, and twice TOLCAP of a whole movement of 30 is 6E-4. The
+// cycle seen: ten corrections of 1.11 to 2.36E-4 in with the piles at
+// TOLPIL, near the group's axial capacity.
+TEST(CapBestIterate, AtTheLimitTheStepStandsAtItsBestIterateWithinTwiceThePilesNoise) {
+  constexpr double kTolpil = 1.0E-5, kTolcap = 1.0E-5;
+  struct Row {
+    const char* what;
+    double best, whole;
+    bool stands;
+  } rows[] = {
+      {"the ten-correction cycle seen", 1.113E-4, 0.82, true},
+      {"at twice the noise reach", 2.0 * (10.0 * kTolpil), 0.82, true},
+      {"a round-off beyond it", std::nextafter(2.0 * (10.0 * kTolpil), 1.0), 0.82, false},
+      {"just beyond it", 2.05E-4, 0.82, false},
+      {"beyond the noise, within twice TOLCAP of the whole movement", 5.9E-4, 30.0, true},
+      {"beyond both", 6.1E-4, 30.0, false},
+      {"no iterate judged (one iteration)", HUGE_VAL, 0.82, false},
+      {"not a number", std::nan(""), 0.82, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(bestIterateWithinPileNoise(r.best, kTolpil, kTolcap, r.whole), r.stands) << r.what;
 }
 
 // Rows: a Newton correction's head movement, the step's movement so far and
@@ -387,6 +476,122 @@ TEST(CapRunawayAndWander, BatteredRowsInFineStepsSolveWithTheWholeLoadsAnswer) {
     const double apart = std::hypot(uf[0][0] - uc[0][0], uf[0][1] - uc[0][1]) +
                          std::fabs(uf[0][2] - uc[0][2]) * 36.0;
     EXPECT_LE(apart, 1.0E-4);
+  }
+}
+
+// The battered rows near the group's axial capacity in fine load steps,
+// each against the same load in one step:
+// - 0.900 of the load in steps of 2E-3: a step's corrections cycled through
+//   five sizes below TOLPIL (1E-5) to the iteration limit, its piles never
+//   closing finely, and the case stopped at 71.40 %;
+// - 0.915 in steps of 1E-3: a step's corrections cycled through ten sizes of
+//   1.1 to 2.4E-4 in, too many to be counted as a cycle, and the case
+//   stopped at 66.30 %;
+// - 0.96 in steps of 1E-2 with the piles closed to 3E-7 in: a damped step's
+//   corrections wandered at 3.5E-6 in with leaps to 4E-5 in, missing the
+//   reach at the limit, and the case stopped at 87.00 %.
+// Each step now stands at the limit, at its last iterate or its best, and
+// each case gives the whole load's cap to within a unit of its printed
+// digits.
+TEST(CapBestIterate, BatteredRowsInFineStepsStandAtTheLimitWithTheWholeLoadsAnswer) {
+  const std::string base =
+      readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
+  struct Row {
+    const char* name;
+    const char* load;     // the vertical and horizontal load of the case, lb
+    const char* steps;    // the case's tolerances, increment and least increment
+    const char* oneStep;  // the same in one step
+  } rows[] = {
+      {"rows900", "458924.4 18000.0 ", "1.0E-5 1.0E-5 0.002 0.1", "1.0E-5 1.0E-5 1.0 0.1"},
+      {"rows915", "466573.14 18300.0 ", "1.0E-5 1.0E-5 0.001 0.1", "1.0E-5 1.0E-5 1.0 0.1"},
+      {"rows960", "489519.36 19200.0 ", "1.0E-5 3.0E-7 0.01 0.1", "1.0E-5 3.0E-7 1.0 0.1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string deck = editDeck(base, "489519.36 19200.0 ", row.load);
+    const std::string name = row.name;
+    const auto fine = runDeckText(editDeck(deck, "1.0E-5 1.0E-5 1.0 0.1", row.steps), name + "_f");
+    const auto whole =
+        runDeckText(editDeck(deck, "1.0E-5 1.0E-5 1.0 0.1", row.oneStep), name + "_w");
+    for (const auto* r : {&fine, &whole}) {
+      ASSERT_EQ(r->status, 0);
+      ASSERT_EQ(count(r->stat, "    1 ANALYSIS COMPLETED"), 1) << r->stat;
+    }
+    const auto uf = planeCapDisplacements(fine.out), uw = planeCapDisplacements(whole.out);
+    ASSERT_EQ(uf.size(), 1U);
+    ASSERT_EQ(uw.size(), 1U);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(uf[0][k], uw[0][k], 1.0E-5 * std::fabs(uw[0][k])) << "component " << k + 1;
+  }
+}
+
+// A vertical steel pipe (24 in x 0.5 in, 80 ft in 100 increments) with its
+// head fixed to a free cap, in soft clay (c 3 to 9 psi, e50 0.02 to 0.01 down
+// to 125 ft) that moves along +Y: 1 in from the surface to 20 ft and nothing
+// from 40 ft down (uniform), or 1 in to 10 ft reversing to -0.6 in at 25 ft
+// and nothing from 40 ft (reversing); no cap load, TOLPIL and TOLCAP 1E-10,
+// the whole movement in steps of FACINC. The plane analysis of the same
+// pile, or the three-dimensional one with its axial and torque curves.
+std::string movingClayDeck(bool plane, bool reversing, double facinc) {
+  std::ostringstream o;
+  o << "Soft clay moving past a single pipe pile under a free cap\nEnglish units\n";
+  o << "* CONTROL\n1 " << (plane ? 2 : 3) << " 0 0 0 1 " << (plane ? 0 : 1)
+    << " 0 0 0 0 0 0 1 0 0\n";
+  o << "* PILE CAP\n120.0 120.0 36.0\n";
+  o << "* LOAD CASES\n1 0 0 0 0\n0 0 1 1 100 100 100\n1.0E-10 1.0E-10 " << facinc
+    << " 0.001\nSoil movement only\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 0\n0\n";
+  for (int k = 0; k < 25; ++k) o << "1 ";
+  o << "\n1\n0 0 0 0 0 0 0.0 0.0 0.0\n0\n0\n";
+  o << "* LOAD COMBINATIONS\n0 0 0 0 0\n* DISTRIBUTED-LOAD SETS\n0\n* PILE GROUPS\n1\n";
+  if (plane)
+    o << "2 1 1 0 1 0\n0.0 120.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
+  else
+    o << "2 2 1 0 1 1 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0\n";
+  o << "* PILE PROPERTIES\n1\n1 1\n100 960.0 1\n0.0 960.0 1 29.0E6 0 0\n";
+  o << "* CROSS SECTIONS\n1\n1 1 1\n'PIPE 24 X 0.500'\n24.0 23.0 0 0 0 0 0 0\n"
+    << "11.2E6 36.91 2549.4 2549.4 0.0 5.71E10 1.0E7 5.0E5 0.0 0\n";
+  o << "* SOIL LAYERS\n1\n1 1\n0.0 1500.0\n2 9\n"
+    << "0.0208 3.0 0.0 0.0 0.0 0.02 0.0 0.0 0.0\n0.0208 9.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
+  o << "* TABLE H\n1\n1 3\n-1.0E6 -1.0\n0.0 0.0\n1.0E6 1.0\n";
+  if (!plane) o << "* TABLE I\n1\n1 3\n-1.0E8 -0.1\n0.0 0.0\n1.0E8 0.1\n";
+  if (reversing)
+    o << "* SOIL MOVEMENT\n4\n0 1.0 0.0\n120 1.0 0.0\n300 -0.6 0.0\n480 0.0 0.0\n";
+  else
+    o << "* SOIL MOVEMENT\n3\n0 1.0 0.0\n240 1.0 0.0\n480 0.0 0.0\n";
+  return o.str();
+}
+
+// The decks above, three-dimensional: in steps of a quarter of the load the
+// first step's corrections swung between two states to the iteration
+// limit (the cap at 0.716, 0.127, 0.761 in ..., every halving the same) and
+// the case ended "3 NO CONVERGENCE ON PILE CAP"; under the reversing
+// movement the whole load's step cycled between two states 3.8E-3 in apart
+// and the case ended at 98.44 %. The pile moves with its soil and reads a
+// relative deflection near zero, where the soft clay's curve rises as its
+// cube root. Now such a step is solved again with its corrections damped,
+// and every run gives the plane analysis's cap (1.10116 in and -5.08585E-4
+// rad uniform, 1.25038 in and -5.21401E-3 rad reversing) to its printed
+// digits; the uniform movement's whole step, which converged, takes no
+// second solution.
+TEST(CapCycleDamping, SpaceCapOnAPileInMovingSoftClaySolvesAtEveryStepAsItsPlaneTwin) {
+  for (bool reversing : {false, true}) {
+    SCOPED_TRACE(reversing ? "reversing movement" : "uniform movement");
+    const std::string tag = reversing ? "rev" : "uni";
+    const auto plane = runDeckText(movingClayDeck(true, reversing, 1.0), "clay2d_" + tag);
+    ASSERT_EQ(plane.status, 0);
+    ASSERT_EQ(count(plane.stat, "    1 ANALYSIS COMPLETED"), 1) << plane.stat;
+    const auto u2d = planeCapDisplacements(plane.out);
+    ASSERT_EQ(u2d.size(), 1U);
+    for (double facinc : {1.0, 0.25}) {
+      SCOPED_TRACE(facinc);
+      const auto r = runDeckText(movingClayDeck(false, reversing, facinc), "clay3d_" + tag);
+      ASSERT_EQ(r.status, 0);
+      ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+      EXPECT_EQ(count(r.run, "THE CORRECTIONS CYCLED") > 0, reversing || facinc < 1.0);
+      EXPECT_NEAR(capU(2), u2d[0][1], 5.0E-6 * std::fabs(u2d[0][1]));
+      EXPECT_NEAR(capU(6), u2d[0][2], 5.0E-6 * std::fabs(u2d[0][2]));
+      for (int k : {3, 4, 5}) EXPECT_LE(std::fabs(capU(k)), 1.0E-12) << "component " << k;
+    }
   }
 }
 

@@ -631,11 +631,13 @@ TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
 
 // Two vertical piles 48 in apart in sand under 2.0E5 lbs down and a push of
 // 3.5E5 lbs along Y, FACINC 0.35, FACMIN 0.1: the steps at 0.35 and 0.70
-// converge, the step cut to the full load does not. Its retry lies half
-// the new increment below the failed load, at 0.825, and converges; the
-// full load fails again, and the next half, 0.0875, is below FACMIN. A
-// retry from the converged load (0.70 + 0.175 = 0.875) fails and reports
-// only 70 % of the load.
+// converge, the step cut to the full load does not: its corrections cycle
+// to the iteration limit, and solved again with them damped it fails again
+// (the group carries no such load). Its retry lies half the new increment
+// below the failed load, at 0.825, and converges; the full load fails
+// again, damped too, and the next half, 0.0875, is below FACMIN. A retry
+// from the converged load (0.70 + 0.175 = 0.875) fails and reports only
+// 70 % of the load.
 TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
   SpaceDeck deck;
   deck.heads = korvatest::grid(2, 1, 48.0);
@@ -653,17 +655,23 @@ TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
   ASSERT_EQ(r.status, 0) << r.run;
   EXPECT_NE(r.stat.find("\n    2 SOLUTION AT    82.50 % OF THE TOTAL LOAD\n"), std::string::npos)
       << r.stat;
+  const char* cycled = "THE CORRECTIONS CYCLED: THE STEP IS SOLVED AGAIN, ITS CORRECTIONS DAMPED";
   const char* steps[] = {"STEP     1, TCUR     0.3500, DTCUR     0.3500",
                          "STEP     2, TCUR     0.7000, DTCUR     0.3500",
                          "STEP     3, TCUR     1.0000, DTCUR     0.3500",
+                         cycled,
+                         "STEP     3, TCUR     1.0000, DTCUR     0.3500",
                          "STEP     3, TCUR     0.8250, DTCUR     0.1750",
+                         "STEP     4, TCUR     1.0000, DTCUR     0.1750",
+                         cycled,
                          "STEP     4, TCUR     1.0000, DTCUR     0.1750"};
   std::size_t at = 0;
   for (const char* step : steps) {
     at = r.run.find(step, at);
     ASSERT_NE(at, std::string::npos) << step;
   }
-  EXPECT_EQ(count(r.run, "     STEP "), 5);
+  EXPECT_EQ(count(r.run, "     STEP "), 7);
+  EXPECT_EQ(count(r.run, cycled), 2);
   EXPECT_NEAR(capLoad(2), 0.825 * 3.5E5, 1.0E-6);
 }
 
