@@ -1,5 +1,6 @@
 #include "pile/axhead.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "axial/axpile.h"
@@ -100,6 +101,25 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   for (double& v : PXNOD) v *= FACTAX(IPILE);
 }
 
+bool endCarriesLoad(double endLoad, double peakLoad) {
+  return std::fabs(endLoad) > kEndLoadNoise * std::fabs(peakLoad);
+}
+
+AxialCurveEnds axialCurveEnds(int IPILE) {
+  AxialCurveEnds e;
+  const int ncv = ILSCRV(IPILE);
+  const int npt = axCurvePoints(ncv);
+  if (npt < 2) return e;
+  double peak = 0.0;
+  for (int k = 1; k <= npt; ++k) peak = std::max(peak, std::fabs(axCurveLoad(ncv, k)));
+  e.curve = true;
+  e.first = axCurveDisp(ncv, 1);
+  e.last = axCurveDisp(ncv, npt);
+  e.firstCarries = endCarriesLoad(axCurveLoad(ncv, 1), peak);
+  e.lastCarries = endCarriesLoad(axCurveLoad(ncv, npt), peak);
+  return e;
+}
+
 int axialCurveEnd(int IPILE, double UAX) {
   if (UAX == 0.0) return 0;
   const int ncv = ILSCRV(IPILE);
@@ -109,7 +129,10 @@ int axialCurveEnd(int IPILE, double UAX) {
   // An end that carries no load loses none when the pile moves past it: a
   // curve that starts at (0, 0) is a pile that takes no tension, and one
   // that lifts off carries nothing, as on its curve.
-  if (npt >= 2 && axCurveLoad(ncv, h.side == PAST_END ? npt : 1) == 0.0) return 0;
+  if (npt >= 2) {
+    const AxialCurveEnds e = axialCurveEnds(IPILE);
+    if (!(h.side == PAST_END ? e.lastCarries : e.firstCarries)) return 0;
+  }
   return h.side == PAST_END ? PWBEAR : PWPULL;
 }
 
