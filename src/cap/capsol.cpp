@@ -77,6 +77,7 @@ struct Cap3D {
 
   CapSteps steps;
   Vec6 U{}, USAVE{}, DU{}, DUSTEP{}, F{}, R{};
+  Vec6 DUFIRST{};  // the attempt's first Newton correction
   Mat6 K{}, K0{};
   // Bordered system of the specified point (zero outside point mode).
   double M[144] = {};
@@ -296,6 +297,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
       return failAtOnce(s.steps);
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
+    if (ITER == 1) s.DUFIRST = s.DU;
     update(s);
     s.closure.increment(rigidCapMove(s.DU, s.LARM));
     traceIncrement(s);
@@ -318,7 +320,7 @@ Cap3D& solution(void* state) { return *static_cast<Cap3D*>(state); }
 void startStep(void* state) {
   Cap3D& s = solution(state);
   startFactorAttempt(s.senses);
-  s.DU = Vec6{};
+  s.DU = s.DUFIRST = Vec6{};
   std::fill_n(s.DDUV, 12, 0.0);
   if (s.steps.ISTEP == 1) {
     s.U = Vec6{};
@@ -347,6 +349,11 @@ void restoreStep(void* state) {
 
 bool pastAxialCurve(void* state, AxialFailure& failure) {
   return pilesPastAxialCurve(solution(state).U.data(), 6, failure);
+}
+
+bool drivenPastAxialCurve(void* state, AxialFailure& failure) {
+  const Cap3D& s = solution(state);
+  return pilesDrivenPastAxialCurve(s.USAVE.data(), s.DUFIRST.data(), 6, failure);
 }
 
 // ---- Results ------------------------------------------------------------------------
@@ -518,9 +525,14 @@ void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], 
   KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
-  const CapStepActions act{
-      &s,       startStep,   attemptStep,
-      keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 6) ? pastAxialCurve : nullptr};
+  const bool judged = judgesAxialCurves(s.pointMode, s.KODE, 6);
+  const CapStepActions act{&s,
+                           startStep,
+                           attemptStep,
+                           keepStep,
+                           restoreStep,
+                           judged ? pastAxialCurve : nullptr,
+                           judged ? drivenPastAxialCurve : nullptr};
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   KPASS = PASS_ITER;

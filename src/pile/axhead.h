@@ -61,4 +61,14 @@ int axialCurveEnd(int IPILE, const Vec6& UH);
 // torsion record and one count in NFTORS. No failure status.
 void TORHEAD(int IPILE, double& TQ, const Vec6& UL);
 
+// A movement (or twist) that a diverged iteration carried beyond any use:
+// not a finite number, or more than kBeyondUse times the curve's reach (the
+// larger magnitude of its two ends; a curve that reaches nowhere makes only
+// non-finite movements such).
+constexpr double kBeyondUse = 1.0E10;
+bool movementBeyondUse(double u, double reach);
+// Whether the last warning record of kind (PWBEAR, PWPULL, PWTORS) that the
+// warning pass wrote for pile IPILE gave such a movement.
+bool warnedBeyondUse(int IPILE, int kind);
+
 }  // namespace korva

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "axial/axfixture.h"
 #include "axial/axpile.h"
@@ -165,6 +166,25 @@ TEST(AxialHeadForce, EndWithinRoundOffOfZeroLoadCarriesNone) {
   EXPECT_FALSE(axialCurveEnds(1).lastCarries);
   EXPECT_EQ(axialCurveEnd(1, 0.06), 0);
   EXPECT_EQ(axialCurveEnd(1, -0.006), PWPULL);
+}
+
+// A movement that a diverged iteration carried beyond any use: not finite,
+// or more than 1E10 times the curve's reach; a curve that reaches nowhere
+// judges only the number's finiteness.
+TEST(AxialHeadForce, MovementBeyondUseIsNonFiniteOrPastTenBillionTimesTheReach) {
+  const struct Row {
+    double u, reach;
+    bool beyond;
+  } rows[] = {{0.1184E+32, 0.0586, true},
+              {-0.2408E+38, 0.0586, true},
+              {kBeyondUse * 0.0586 * 1.000001, 0.0586, true},
+              {-kBeyondUse * 0.0586 * 0.999999, 0.0586, false},
+              {-0.8927E+06, 0.2277, false},
+              {std::numeric_limits<double>::infinity(), 1.0, true},
+              {std::numeric_limits<double>::quiet_NaN(), 1.0, true},
+              {1.0E30, 0.0, false},
+              {-std::numeric_limits<double>::infinity(), 0.0, true}};
+  for (const Row& r : rows) EXPECT_EQ(movementBeyondUse(r.u, r.reach), r.beyond) << r.u;
 }
 
 }  // namespace
