@@ -525,14 +525,10 @@ void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], 
   KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
-  const bool judged = judgesAxialCurves(s.pointMode, s.KODE, 6);
-  const CapStepActions act{&s,
-                           startStep,
-                           attemptStep,
-                           keepStep,
-                           restoreStep,
-                           judged ? pastAxialCurve : nullptr,
-                           judged ? drivenPastAxialCurve : nullptr};
+  CapStepActions act{
+      &s,       startStep,   attemptStep,
+      keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 6) ? pastAxialCurve : nullptr};
+  act.drivenPastAxialCurve = drivenPastAxialCurve;
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   KPASS = PASS_ITER;

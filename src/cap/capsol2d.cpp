@@ -539,14 +539,10 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
   s.h = IUNITS == 2 ? f32(2.54E-7) : f32(1.0E-5);
   capLogHeader();
 
-  const bool judged = judgesAxialCurves(s.pointMode, s.KODE, 3);
-  const CapStepActions act{&s,
-                           startStep,
-                           attemptStep,
-                           keepStep,
-                           restoreStep,
-                           judged ? pastAxialCurve : nullptr,
-                           judged ? drivenPastAxialCurve : nullptr};
+  CapStepActions act{
+      &s,       startStep,   attemptStep,
+      keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 3) ? pastAxialCurve : nullptr};
+  act.drivenPastAxialCurve = drivenPastAxialCurve;
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   // KPASS stays PASS_PRINT after the print pass.

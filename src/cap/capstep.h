@@ -74,7 +74,7 @@ struct CapStepActions {
   // After an attempt that did not converge, before restoreStep: the
   // judgement of pilesDrivenPastAxialCurve from the last converged state
   // and the attempt's first Newton correction (zero where it made none).
-  // Null where pastAxialCurve is.
+  // Read only where pastAxialCurve is set.
   bool (*drivenPastAxialCurve)(void* state, AxialFailure& failure) = nullptr;
 };
 
