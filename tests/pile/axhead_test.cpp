@@ -142,7 +142,7 @@ TEST(AxialHeadForce, EndWithinRoundOffOfZeroLoadCarriesNone) {
     bool carries;
   } rows[] = {
       {"none", 0.0, false},
-      {"round-off, as the issue's front end wrote it", -1.5E-9, false},
+      {"round-off, as a front end wrote it", -1.5E-9, false},
       {"round-off of the other sign", 1.5E-9, false},
       {"just inside the bound", -0.999 * edge, false},
       {"at the bound", -edge, false},
