@@ -1,11 +1,13 @@
 #include "cap/capmsg.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "io/channels.h"
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/pilescope.h"
 #include "io/status.h"
 #include "io/writers.h"
 #include "model/analysis.h"
@@ -13,6 +15,7 @@
 #include "model/input.h"
 #include "model/run.h"
 #include "model/working.h"
+#include "pile/axhead.h"
 
 namespace korva {
 
@@ -31,6 +34,26 @@ void pileFailWarning(const std::string& mode, const std::string& line2, const st
   writeLine(IURUN, "");
   writeLine(IURUN, head);
   KFAIL = KF_AXWARN;
+}
+
+// The pile and the kind (PWBEAR, PWPULL, PWTORS) of a pile warning record
+// from its heading line (io/pilescope.h: the failure text, then "PILE
+// GROUP" and the pile in I5); pile 0 where the line is no such heading.
+void recordPile(const std::string& heading, int& pile, int& kind) {
+  pile = 0;
+  const std::size_t at = heading.find("PILE GROUP");
+  if (at == std::string::npos) return;
+  kind = heading.find("IN BEARING") != std::string::npos    ? PWBEAR
+         : heading.find("IN PULL OUT") != std::string::npos ? PWPULL
+                                                            : PWTORS;
+  pile = std::atoi(heading.substr(at + 10, 5).c_str());
+}
+
+// The movement of a record's value line (20 blanks, "AX. DISP.=" or
+// "ROTATION =", then E12.4) shown as no number.
+void movementAsDiverged(std::string& line) {
+  constexpr std::size_t at = 30, width = 12;
+  if (line.size() >= at + width) line.replace(at, width, fA("DIVERGED", static_cast<int>(width)));
 }
 
 }  // namespace
@@ -188,7 +211,7 @@ void endWarningPass() {
   KWRNAX = 0;
 }
 
-bool capPileWarnings(const char* axialCurve, double TTRIED) {
+bool capPileWarnings(const char* axialCurve, double TTRIED, bool diverged) {
   const bool bear = NFBEAR > 0, pull = NFPULL > 0, tors = NFTORS > 0;
   const std::string curve = axialCurve;
   if ((bear || pull || tors) && TTRIED >= 0.0) {
@@ -209,14 +232,15 @@ bool capPileWarnings(const char* axialCurve, double TTRIED) {
   if (tors)
     pileFailWarning("TORSION", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
                     "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE");
-  if (bear || pull || tors) copyPileWarnings();
+  if (bear || pull || tors) copyPileWarnings(diverged);
   return bear || pull || tors;
 }
 
-void copyPileWarnings() {
+void copyPileWarnings(bool diverged) {
   if (!openChannel(IUWARN, FNWARN.view())) return;
   const int n = 3 * (NFBEAR.load() + NFPULL.load() + NFTORS.load());
   std::string line;
+  int pile = 0, kind = 0;
   // A file shorter than the counts announce ends the copy: every counted
   // warning writes its three lines, so only a damaged file can be short.
   for (int k = 0; k < n && readLine(IUWARN, line); ++k) {
@@ -224,6 +248,8 @@ void copyPileWarnings() {
     // 1, blank-padded on the right.
     std::string rec = line.substr(0, 256);
     rec.resize(256, ' ');
+    if (diverged && k % 3 == 1) recordPile(rec, pile, kind);
+    if (diverged && k % 3 == 2 && pile > 0 && warnedBeyondUse(pile, kind)) movementAsDiverged(rec);
     writeLine(IUOUT, rec);
     writeLine(IURUN, rec);
   }

@@ -85,12 +85,15 @@ void endWarningPass();
 // KF_AXWARN when any is written; returns whether any was. TTRIED >= 0: the
 // force sum was that of a step at the load factor TTRIED that is no
 // solution (failed or refused), and a warning first says so, since the
-// results printed are not of that state.
-bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0);
+// results printed are not of that state. diverged: that step did not
+// converge, and its records' movements beyond any use are shown as such.
+bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0, bool diverged = false);
 // The three lines of every counted pile warning (NFBEAR, NFPULL, NFTORS), in
 // file order, from the warnings scratch file to the output results file and
-// the runtime file.
-void copyPileWarnings();
+// the runtime file. diverged: the records are of an iterate that diverged,
+// and a movement (or twist) the warning pass found beyond any use
+// (warnedBeyondUse, pile/axhead.h) is written as "DIVERGED" in its field.
+void copyPileWarnings(bool diverged = false);
 
 // One block of the cap results on the summary scratch file: an empty line,
 // the title, the column heading and a row of the n values.

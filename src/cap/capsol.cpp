@@ -82,6 +82,7 @@ struct Cap3D {
 
   CapSteps steps;
   Vec6 U{}, USAVE{}, DU{}, DUSTEP{}, F{}, R{};
+  Vec6 DUFIRST{};  // the attempt's first Newton correction
   Mat6 K{}, K0{};
   // Bordered system of the specified point (zero outside point mode).
   double M[144] = {};
@@ -318,6 +319,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec6 whole = s.DU;
+    if (ITER == 1) s.DUFIRST = whole;
     relaxCycle(s);
     update(s);
     s.closure.increment(rigidCapMove(whole, s.LARM));
@@ -341,7 +343,7 @@ Cap3D& solution(void* state) { return *static_cast<Cap3D*>(state); }
 void startStep(void* state) {
   Cap3D& s = solution(state);
   startFactorAttempt(s.senses);
-  s.DU = Vec6{};
+  s.DU = s.DUFIRST = Vec6{};
   std::fill_n(s.DDUV, 12, 0.0);
   if (s.steps.ISTEP == 1) {
     s.U = Vec6{};
@@ -390,6 +392,11 @@ Attempt attemptStep(void* state, int& ISTAT) {
 
 bool pastAxialCurve(void* state, AxialFailure& failure) {
   return pilesPastAxialCurve(solution(state).U.data(), 6, failure);
+}
+
+bool drivenPastAxialCurve(void* state, AxialFailure& failure) {
+  const Cap3D& s = solution(state);
+  return pilesDrivenPastAxialCurve(s.USAVE.data(), s.DUFIRST.data(), 6, failure);
 }
 
 // ---- Results ------------------------------------------------------------------------
@@ -561,9 +568,10 @@ void CAPSOL(int KIND, [[maybe_unused]] int& PYFLAG, int& ISTAT, double FCAP[6], 
   KPYMODE = PYMODE_ANALYSIS;
   capLogHeader();
 
-  const CapStepActions act{
+  CapStepActions act{
       &s,       startStep,   attemptStep,
       keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 6) ? pastAxialCurve : nullptr};
+  act.drivenPastAxialCurve = drivenPastAxialCurve;
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   KPASS = PASS_ITER;

@@ -89,6 +89,7 @@ struct Cap2D {
 
   CapSteps steps;
   Vec3 U{}, USAVE{}, DU{}, DUSTEP{}, F{}, R{};
+  Vec3 DUFIRST{};  // the attempt's first Newton correction, whole
   // The applied load of the iteration: TCUR times the load, less the
   // passive resistance of an embedded cap.
   Vec3 LOADT{};
@@ -372,6 +373,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
+    if (ITER == 1) s.DUFIRST = whole;
     if (ITER > 1 && !s.pointMode) keepBestIterate(s, rigidCapMove(whole, s.LARM));
     relaxCycle(s);
     if (!s.pointMode &&
@@ -399,7 +401,7 @@ Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 // analysis mode.
 void startStep(void* state) {
   Cap2D& s = solution(state);
-  s.DUSTEP = Vec3{};
+  s.DUSTEP = s.DUFIRST = Vec3{};
   s.damping.startStep();
   s.BEST = HUGE_VAL;
   std::fill_n(s.UDUV, 6, 0.0);
@@ -430,6 +432,11 @@ bool pastAxialCurve(void* state, AxialFailure& failure) {
   double u[3];
   for (int k = 0; k < 3; ++k) u[k] = s.USAVE[k] + s.DUSTEP[k];
   return pilesPastAxialCurve(u, 3, failure);
+}
+
+bool drivenPastAxialCurve(void* state, AxialFailure& failure) {
+  const Cap2D& s = solution(state);
+  return pilesDrivenPastAxialCurve(s.USAVE.data(), s.DUFIRST.data(), 3, failure);
 }
 
 // ---- Results ---------------------------------------------------------------------
@@ -558,9 +565,10 @@ void CAPSOL2D(int KIND, int& PYFLAG, int& ISTAT, double FCAP[], double UCAP[], c
   s.h = IUNITS == 2 ? f32(2.54E-7) : f32(1.0E-5);
   capLogHeader();
 
-  const CapStepActions act{
+  CapStepActions act{
       &s,       startStep,   attemptStep,
       keepStep, restoreStep, judgesAxialCurves(s.pointMode, s.KODE, 3) ? pastAxialCurve : nullptr};
+  act.drivenPastAxialCurve = drivenPastAxialCurve;
   if (!loadSteps(s.steps, act, ISTAT)) return;
   ending(s, ISTAT, FCAP, UCAP);
   // KPASS stays PASS_PRINT after the print pass.

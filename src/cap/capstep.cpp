@@ -27,6 +27,8 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   steps.bounded = false;
   steps.axial = AxialFailure{};
   steps.taken = true;
+  steps.diverged = false;
+  steps.capacityEnded = false;
   steps.unclosed = ClosureFailure{};
   for (;;) {
     // Halved increments that converge carry on at their size, step after
@@ -67,6 +69,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
       }
     }
     steps.taken = a == Attempt::Converged;
+    steps.diverged = a == Attempt::Failed && !pastCurve;
     if (a == Attempt::Converged) {
       act.keepStep(act.state);
       steps.TCONV = steps.TCUR;
@@ -77,13 +80,24 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
       if (steps.TCUR <= 1.0 && steps.TCUR > steps.TCONV) continue;
       return true;
     }
-    // A step that did not converge and left piles past their axial curve
-    // at its last iterate ran into the same failure of the group.
-    if (!pastCurve && act.pastAxialCurve) {
+    // A step that did not converge ran into the same failure of the group
+    // where its first correction drives piles to the ends of their curves,
+    // or where its last iterate left piles past an end that carries load
+    // (not where a pile did not close: that iterate says no more than the
+    // piles that failed there), the piles nearest their ends then named.
+    // Which piles, and which ends, is judged from the last converged
+    // state: a diverged iterate points anywhere.
+    bool capacity = false;
+    if (steps.diverged && act.pastAxialCurve && act.drivenPastAxialCurve) {
       AxialFailure f;
       f.level = steps.TCUR;
       f.converged = false;
-      if (act.pastAxialCurve(act.state, f)) steps.axial = std::move(f);
+      capacity = act.drivenPastAxialCurve(act.state, f);
+      if (!capacity && KFAIL != KF_NOCLOSE && !(f.bearing.empty() && f.pullOut.empty())) {
+        AxialFailure past;
+        capacity = act.pastAxialCurve(act.state, past);
+      }
+      if (capacity) steps.axial = std::move(f);
     }
     act.restoreStep(act.state);
     // Retry from the last converged state with half the increment, under
@@ -96,6 +110,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
     }
     // A singular or non-finite solution has said so at every attempt.
     if (!pastCurve && KFAIL != KF_SINGULAR && KFAIL != KF_NONFINITE) noConvergenceWarning();
+    steps.capacityEnded = capacity;
     if (KFAIL == KF_NOCLOSE) {
       steps.unclosed.level = steps.TCUR;
       steps.unclosed.piles = unclosedPiles();
@@ -109,7 +124,7 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
 CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
                   const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
                   double UCAP[]) {
-  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED) && KTGT == 1)
+  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED, steps.diverged) && KTGT == 1)
     KTGTST = TGT_FAILED;
   const AxialFailure& ax = steps.axial;
   if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
@@ -120,7 +135,7 @@ CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F
   // cap itself does not converge; only where none converged is the outcome
   // the piles' failure.
   if (steps.unclosed.level > 0.0 && !noStep) {
-    pileClosureWarning(steps.unclosed.level, steps.unclosed.piles);
+    if (!steps.capacityEnded) pileClosureWarning(steps.unclosed.level, steps.unclosed.piles);
     if (KFAIL == KF_NOCLOSE) KFAIL = 0;
   }
   if (KFAIL == KF_NOCLOSE || KFAIL == KF_SINGULAR || KFAIL == KF_NONFINITE) {

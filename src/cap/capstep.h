@@ -29,18 +29,20 @@ struct ClosureFailure {
 
 // State of the stepping.
 struct CapSteps {
-  double TCUR = 0.0;        // load factor of the step being solved
-  double DTCUR = 0.0;       // load-factor increment (a halved one stays halved)
-  double TCONV = 0.0;       // load factor of the last converged step, 0 before any
-  int ISTEP = 0;            // step number; a retried step keeps its number
-  int ITER = 0;             // Newton iteration within the step attempt
-  int NATT = 0;             // step attempts so far, retries included
-  bool failed = false;      // the stepping ended short of the full load
-  bool bounded = false;     // ... at the bound of MXLSTEP attempts
-  AxialFailure axial;       // the last state refused for the piles' axial curves
-  double TTRIED = 0.0;      // load factor of the last attempt,
-  bool taken = true;        // ... which converged and was kept as the solution
-  ClosureFailure unclosed;  // the piles without closure that ended the stepping
+  double TCUR = 0.0;           // load factor of the step being solved
+  double DTCUR = 0.0;          // load-factor increment (a halved one stays halved)
+  double TCONV = 0.0;          // load factor of the last converged step, 0 before any
+  int ISTEP = 0;               // step number; a retried step keeps its number
+  int ITER = 0;                // Newton iteration within the step attempt
+  int NATT = 0;                // step attempts so far, retries included
+  bool failed = false;         // the stepping ended short of the full load
+  bool bounded = false;        // ... at the bound of MXLSTEP attempts
+  AxialFailure axial;          // the last state refused for the piles' axial curves
+  double TTRIED = 0.0;         // load factor of the last attempt,
+  bool taken = true;           // ... which converged and was kept as the solution,
+  bool diverged = false;       // ... or did not converge,
+  bool capacityEnded = false;  // ... and ran into the group's axial capacity
+  ClosureFailure unclosed;     // the piles without closure that ended the stepping
 };
 
 // An attempt that fails at once, on a singular system or a failed pile
@@ -69,6 +71,11 @@ struct CapStepActions {
   // a state is no solution: the attempt counts as failed. Null where the
   // solution takes every converged state (judgesAxialCurves false).
   bool (*pastAxialCurve)(void* state, AxialFailure& failure) = nullptr;
+  // After an attempt that did not converge, before restoreStep: the
+  // judgement of pilesDrivenPastAxialCurve from the last converged state
+  // and the attempt's first Newton correction (zero where it made none).
+  // Read only where pastAxialCurve is set.
+  bool (*drivenPastAxialCurve)(void* state, AxialFailure& failure) = nullptr;
 };
 
 // The load raised from the first increment (FACINC, at most 1) in steps to
@@ -78,12 +85,17 @@ struct CapStepActions {
 // increments fall short of it by round-off); a failed one is retried from
 // TCONV with half the increment under the same number, as is a converged
 // one whose state leaves piles beyond their axial curves (kept in
-// steps.axial, as is a failed one whose last iterate leaves them so). The
-// stepping ends at the full load, when an increment no longer moves the
-// load factor, or (failed) when the half is below FACMIN or no longer moves
-// the factor, with the non-convergence warning unless a singular or
-// non-finite solution, or piles beyond their axial curves, ended it (where
-// piles without closure ended it, they are named in steps.unclosed); also
+// steps.axial). A failed one ran into the group's axial capacity where its
+// first correction drives piles to the ends of their curves, or, unless a
+// pile did not close, where its last iterate left piles beyond an end that
+// carries load; steps.axial then names the piles its first correction
+// drives there (or nearest), judged from the last converged state, never
+// from an iterate that diverged. The stepping ends at the full load, when
+// an increment no longer moves the load factor, or (failed) when the half
+// is below FACMIN or no longer moves the factor, with the non-convergence
+// warning unless a singular or non-finite solution, or a converged state
+// refused for the axial curves, ended it (where piles without closure ended
+// it, they are named in steps.unclosed); also
 // (failed and bounded) after MXLSTEP attempts, with a warning that names
 // the attempts and the increment in use, and the
 // converged steps standing as the solution (KFAIL cleared once a step has
@@ -98,14 +110,16 @@ enum class CapNext { Done, StiffnessPass, PrintPass };
 // 6 three-dimensional), in this order: the pile warnings of the last force
 // sum (axialCurve names the curve an axial head movement ran past; a warning
 // fails a target-search trial), labelled with the load of their attempt
-// where that attempt was not kept; where the stepping ended short after it
-// refused a state for the piles' axial curves, the warning that the load
-// exceeds the group's axial capacity; a solution that is not finite (U the
-// displacement, F the pile-force sum); where piles without closure ended
-// the stepping after a step had converged, the warning that names them,
-// the converged steps then standing as the solution as where the cap does
-// not converge; a pile failure code (status line 6, 7 or 8) or no
-// converged step (status line 3), with the failure records of a
+// where that attempt was not kept, and where it did not converge without
+// the movements it carried beyond any use; where the stepping ended short
+// after it refused a state for the piles' axial curves, the warning that
+// the load exceeds the group's axial capacity; a solution that is not
+// finite (U the displacement, F the pile-force sum); where piles without
+// closure ended the stepping after a step had converged, the warning that
+// names them (not where the same attempt ran into the axial capacity, the
+// one ending then told), the converged steps then standing as the solution
+// as where the cap does not converge; a pile failure code (status line 6,
+// 7 or 8) or no converged step (status line 3), with the failure records of a
 // flexibility level; a flexibility level's records with the load LOAD0
 // (the full load) carried at TCONV; then, in the target search, FCAP = FTGT
 // and UCAP = U, and a trial the search judges is taken (StiffnessPass) or

@@ -25,6 +25,22 @@ struct AxialFailure {
 // True when there is any.
 bool pilesPastAxialCurve(const double* U, int n, AxialFailure& failure);
 
+// The judgement of a step that did not converge, made from the state it
+// started from and never from its iterates: U0 the last converged cap
+// displacement, DU1 the step's first Newton correction from it (the cap's
+// response to the load the step added, by the tangent of that state; n
+// components each, as above). Each judged pile on its curve at U0 heads for
+// the end its axial movement under DU1 points to; t, the fraction of DU1
+// that takes it there, says how near the step drives it. The piles heading
+// for ends that carry load are judged; where none does (piles that take no
+// tension under a load that lifts them), those heading for ends that carry
+// none. Named into failure (its level left as it is), in pile order: the
+// piles that DU1 drives to or past their end (t <= 1), or where there are
+// none, the nearest (t within kSameReach of the least). True when some pile
+// is so driven to its end.
+constexpr double kSameReach = 1.0E-6;
+bool pilesDrivenPastAxialCurve(const double* U0, const double* DU1, int n, AxialFailure& failure);
+
 // The same judgement of one pile P of the three-dimensional analysis whose
 // head is displaced by UH (cap axes, as PILERESP takes it), noted in
 // failure; for heads that do not move with one rigid cap (the flexible

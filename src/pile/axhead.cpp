@@ -1,5 +1,6 @@
 #include "pile/axhead.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "axial/axpile.h"
@@ -7,6 +8,7 @@
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
+#include "model/table.h"
 #include "model/working.h"
 #include "pile/ptrans.h"
 
@@ -22,14 +24,20 @@ struct CurveHit {
   CurveSide side = ON_CURVE;
   double value = 0.0;  // interpolated ordinate; 0 off the curve
   double limit = 0.0;  // the end passed: X(m), X(1), or 0 without a curve
+  double reach = 0.0;  // off the curve: max(|X(1)|, |X(m)|), 0 without points
 };
 
 using CurvePoint = double (*)(int n, int k);
+
+double curveReach(int ncv, int npt, CurvePoint xAt) {
+  return npt < 1 ? 0.0 : std::max(std::fabs(xAt(ncv, 1)), std::fabs(xAt(ncv, npt)));
+}
 
 CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, double u) {
   CurveHit h;
   if (npt < 2) {
     h.side = PAST_END;
+    h.reach = curveReach(ncv, npt, xAt);
     return h;
   }
   int k = 2;
@@ -37,11 +45,13 @@ CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, doubl
   if (k > npt) {
     h.side = PAST_END;
     h.limit = xAt(ncv, npt);
+    h.reach = curveReach(ncv, npt, xAt);
     return h;
   }
   if (u < xAt(ncv, 1)) {
     h.side = BEFORE_START;
     h.limit = xAt(ncv, 1);
+    h.reach = curveReach(ncv, npt, xAt);
     return h;
   }
   const double x0 = xAt(ncv, k - 1), x1 = xAt(ncv, k);
@@ -52,9 +62,22 @@ CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, doubl
   return h;
 }
 
+// Per pile, one bit per warning kind (1 << kind): the last record of that
+// kind gave a movement beyond any use. Each pile writes its own slot from
+// its worker; the copy of the records reads them after the loop.
+Tab1<unsigned char> BEYOND(PILES);
+
+void noteBeyondUse(int kind, int ipile, bool beyond) {
+  if (ipile < 1 || ipile > BEYOND.hi(1)) return;
+  const auto bit = static_cast<unsigned char>(1U << kind);
+  BEYOND(ipile) = static_cast<unsigned char>(beyond ? BEYOND(ipile) | bit : BEYOND(ipile) & ~bit);
+}
+
 // Records and counts an apparent failure, in the warning pass only.
-void reportBeyondCurve(int kind, int ipile, double u, double limit) {
+void reportBeyondCurve(int kind, int ipile, double u, const CurveHit& h) {
   if (KWRNAX != 1) return;
+  const double limit = h.limit;
+  noteBeyondUse(kind, ipile, movementBeyondUse(u, h.reach));
   pileWarning(kind, ipile, u, limit, 0.0);
   if (kind == PWBEAR)
     ++NFBEAR;
@@ -79,7 +102,7 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   const CurveHit h = lookUpHeadCurve(ncv, npt, axCurveDisp, axCurveLoad, u);
   PAX = h.value;
   if (h.side != ON_CURVE) {
-    reportBeyondCurve(h.side == PAST_END ? PWBEAR : PWPULL, IPILE, u, h.limit);
+    reportBeyondCurve(h.side == PAST_END ? PWBEAR : PWPULL, IPILE, u, h);
     return;
   }
 
@@ -100,6 +123,25 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   for (double& v : PXNOD) v *= FACTAX(IPILE);
 }
 
+bool endCarriesLoad(double endLoad, double peakLoad) {
+  return std::fabs(endLoad) > kEndLoadNoise * std::fabs(peakLoad);
+}
+
+AxialCurveEnds axialCurveEnds(int IPILE) {
+  AxialCurveEnds e;
+  const int ncv = ILSCRV(IPILE);
+  const int npt = axCurvePoints(ncv);
+  if (npt < 2) return e;
+  double peak = 0.0;
+  for (int k = 1; k <= npt; ++k) peak = std::max(peak, std::fabs(axCurveLoad(ncv, k)));
+  e.curve = true;
+  e.first = axCurveDisp(ncv, 1);
+  e.last = axCurveDisp(ncv, npt);
+  e.firstCarries = endCarriesLoad(axCurveLoad(ncv, 1), peak);
+  e.lastCarries = endCarriesLoad(axCurveLoad(ncv, npt), peak);
+  return e;
+}
+
 int axialCurveEnd(int IPILE, double UAX) {
   if (UAX == 0.0) return 0;
   const int ncv = ILSCRV(IPILE);
@@ -109,7 +151,10 @@ int axialCurveEnd(int IPILE, double UAX) {
   // An end that carries no load loses none when the pile moves past it: a
   // curve that starts at (0, 0) is a pile that takes no tension, and one
   // that lifts off carries nothing, as on its curve.
-  if (npt >= 2 && axCurveLoad(ncv, h.side == PAST_END ? npt : 1) == 0.0) return 0;
+  if (npt >= 2) {
+    const AxialCurveEnds e = axialCurveEnds(IPILE);
+    if (!(h.side == PAST_END ? e.lastCarries : e.firstCarries)) return 0;
+  }
   return h.side == PAST_END ? PWBEAR : PWPULL;
 }
 
@@ -127,7 +172,17 @@ void TORHEAD(int IPILE, double& TQ, const Vec6& UL) {
   const CurveHit h = lookUpHeadCurve(ncv, tqCurvePoints(ncv), tqCurveRot, tqCurveMom, t);
   TQ = h.value;
   // Both ends of the torque curve are the one failure kind.
-  if (h.side != ON_CURVE) reportBeyondCurve(PWTORS, IPILE, t, h.limit);
+  if (h.side != ON_CURVE) reportBeyondCurve(PWTORS, IPILE, t, h);
+}
+
+bool movementBeyondUse(double u, double reach) {
+  if (!std::isfinite(u)) return true;
+  return reach > 0.0 && std::fabs(u) > kBeyondUse * reach;
+}
+
+bool warnedBeyondUse(int IPILE, int kind) {
+  if (IPILE < 1 || IPILE > BEYOND.hi(1)) return false;
+  return (BEYOND(IPILE) >> kind & 1U) != 0;
 }
 
 }  // namespace korva

@@ -21,12 +21,32 @@ namespace korva {
 // record and one count in NFBEAR or NFPULL. ISTAT: the status word.
 void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);
 
+// An end of an axial curve carries load unless its load lies within
+// kEndLoadNoise of the curve's largest load (in magnitude): a deck written
+// by a front end carries unit-conversion noise of that order where the user
+// meant 0, and a pile that takes no tension must not fail for it. The same
+// bound as the reader's for typed depths.
+constexpr double kEndLoadNoise = 1.0E-6;
+// endLoad the load of a curve end, peakLoad the largest load magnitude of
+// the curve (force).
+bool endCarriesLoad(double endLoad, double peakLoad);
+
+// The ends of the axial curve of pile IPILE: whether it has one (two points
+// or more), the movements of its first and last points (length) and
+// whether each carries load (endCarriesLoad).
+struct AxialCurveEnds {
+  bool curve = false;
+  double first = 0.0, last = 0.0;
+  bool firstCarries = false, lastCarries = false;
+};
+AxialCurveEnds axialCurveEnds(int IPILE);
+
 // Which end of its axial curve the axial head movement UAX (as AXHEAD takes
 // it) of pile IPILE lies beyond, where the pile loses the load of that end:
 // PWBEAR (io/pilescope.h) past its last point, PWPULL before its first; 0
-// on the curve, for no movement, or past an end whose load is 0 (a pile that
-// takes no tension lifting off its curve at (0, 0) loses nothing). The
-// look-up of AXHEAD, writing and counting nothing.
+// on the curve, for no movement, or past an end that carries no load (a
+// pile that takes no tension lifting off its curve at (0, 0) loses
+// nothing). The look-up of AXHEAD, writing and counting nothing.
 int axialCurveEnd(int IPILE, double UAX);
 // The same for the head of pile IPILE of the three-dimensional analysis
 // displaced by UH (cap axes, as PILERESP takes it).
@@ -40,5 +60,15 @@ int axialCurveEnd(int IPILE, const Vec6& UH);
 // than two points, gives TQ = 0 and, in the warning pass (KWRNAX = 1), the
 // torsion record and one count in NFTORS. No failure status.
 void TORHEAD(int IPILE, double& TQ, const Vec6& UL);
+
+// A movement (or twist) that a diverged iteration carried beyond any use:
+// not a finite number, or more than kBeyondUse times the curve's reach (the
+// larger magnitude of its two ends; a curve that reaches nowhere makes only
+// non-finite movements such).
+constexpr double kBeyondUse = 1.0E10;
+bool movementBeyondUse(double u, double reach);
+// Whether the last warning record of kind (PWBEAR, PWPULL, PWTORS) that the
+// warning pass wrote for pile IPILE gave such a movement.
+bool warnedBeyondUse(int IPILE, int kind);
 
 }  // namespace korva

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -229,5 +230,89 @@ TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
     for (int pile : road.carrying)
       carried += road.piles * headAxialForce(r["out"], road.loadCase, pile, road.column);
     EXPECT_NEAR(carried, road.load, 1.0) << road.tag;
+  }
+}
+
+namespace {
+
+// The battered group with every pile vertical, its second case stepped by
+// tenths of the cap load given (V, HY, MZ, HZ, MY, MX, kN and kN-m) with
+// MAXITLLP iterations of the piles' lateral solutions.
+std::string verticalGroup(const std::string& load, const std::string& maxitllp = "100") {
+  std::string text = replaceAll(testDeck("cap", "battered_group.dat"), " 75.9638 ", " 90.0 ");
+  text = editDeck(text, "0 0 0 1 100 100 100\n1.0E-5 1.0E-6 0.25 0.01\nVertical load past",
+                  "0 0 0 1 100 100 " + maxitllp + "\n1.0E-5 1.0E-6 0.1 0.01\nVertical load past");
+  return editDeck(text, "28000.0 0.0 0.0 0.0 0.0 0.0", load);
+}
+
+}  // namespace
+
+// A load step that does not converge names the mechanism that stopped the
+// case from the furthest converged state and the direction of the step,
+// never from where its iterations diverged to (ten piles' movements of
+// 1E31 m, of either sign). Four endings of the vertical group (piles
+// 610 mm, curves ending at 0.0586 m and 2,328 kN, capacity 27.9 MN):
+// - 40 MN pushed down: 70 % asks 2,333 kN of every pile, past the ends:
+//   68.75 % stands, every pile named in bearing;
+// - 3 MN of uplift on piles that take no tension (a curve from (0, 0)):
+//   nothing holds it, no step converges, every pile is named in pull-out;
+// - 12 MN down with 80 MN-m about Y: at 62.50 % the row at Z = +2.745 m
+//   carries 2,307 kN, the row at -2.745 m pulls 1,853 kN of its 2,306; the
+//   next step drives the +Z row (piles 4, 8, 12) past its end, and only it
+//   is named;
+// - the push with 1 MN along Y and 6 lateral iterations a pile: the
+//   diverged iterate leaves piles unclosed too, but the capacity stopped
+//   the case and is the one ending told.
+// The pile warnings of the last step tried stay, its movements beyond any
+// use written "DIVERGED".
+TEST(AxialCapacity, StepThatDidNotConvergeNamesTheMechanismFromTheLastConvergedState) {
+  std::string noTension =
+      editDeck(replaceAll(verticalGroup("-3000.0 0.0 0.0 0.0 0.0 0.0"), "2 2 1 0 0 0 0 0\n",
+                          "2 2 1 0 1 0 0 0\n"),
+               "\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
+  noTension = noTension.substr(0, noTension.find_last_not_of('\n') + 1) + "\n" + kNoTensionCurve;
+  const std::string all = "    1    2    3    4    5    6    7    8    9   10   11   12\n";
+  const struct Row {
+    const char* tag;
+    std::string deck, status, at, bearing, pullOut;
+    bool diverged;  // movements written as DIVERGED
+  } rows[] = {
+      {"axcappush", verticalGroup("40000.0 0.0 0.0 0.0 0.0 0.0"),
+       "    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD\n", "70.00", all, "", true},
+      {"axcapuplift", noTension, "    3 NO CONVERGENCE ON PILE CAP\n", " 1.25", "", all, true},
+      {"axcapoverturn", verticalGroup("12000.0 0.0 0.0 0.0 80000.0 0.0"),
+       "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n", "63.75", "    4    8   12\n", "", true},
+      {"axcapunclosed", verticalGroup("40000.0 1000.0 0.0 0.0 0.0 0.0", "6"),
+       "    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD\n", "70.00",
+       "    5    6    7    8    9   10   11   12\n", "", false},
+  };
+  for (const Row& row : rows) {
+    const RunReports r = runWhole(row.deck, row.tag);
+    ASSERT_EQ(r.status, 0) << r["run"];
+    EXPECT_EQ(caseStatus(r["stat"], 2), row.status) << row.tag;
+    for (const char* report : {"out", "run"}) {
+      const std::string& t = r[report];
+      const std::string head =
+          "     ** WARNING **  THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP\n"
+          "                    AT    " +
+          row.at +
+          "% OF THE LOAD, PILES WENT PAST THE END OF THEIR AXIAL LOAD-DISPLACEMENT CURVE\n"
+          "                    AND THE PILE CAP DID NOT CONVERGE\n";
+      const std::string piles =
+          (row.bearing.empty() ? "" : "                    IN BEARING :" + row.bearing) +
+          (row.pullOut.empty() ? "" : "                    IN PULL OUT:" + row.pullOut) +
+          "                    NO LOAD AT WHICH A PILE IS PAST ITS CURVE IS TAKEN AS A SOLUTION\n";
+      EXPECT_NE(t.find(head + piles), std::string::npos) << row.tag << " " << report << "\n" << t;
+      EXPECT_EQ(t.find("DOES NOT CLOSE"), std::string::npos) << row.tag << " " << report;
+      EXPECT_NE(t.find("THE PILE WARNINGS THAT FOLLOW ARE OF THE LAST STEP TRIED, AT    " + row.at),
+                std::string::npos)
+          << row.tag << " " << report;
+      EXPECT_EQ(t.find("AX. DISP.=    DIVERGED > ") != std::string::npos, row.diverged)
+          << row.tag << " " << report;
+      // No movement of 1E10 m or more is printed as a number.
+      EXPECT_FALSE(std::regex_search(
+          t, std::regex(R"((AX\. DISP\.|ROTATION )= +-?0\.\d{4}E\+(1\d|[2-9]\d))")))
+          << row.tag << " " << report;
+    }
   }
 }

@@ -330,3 +330,86 @@ TEST(CapSteps, StatePastAnAxialCurveIsRetriedWithLessLoad) {
     run_.text();
   }
 }
+
+// The ending of a stepping whose last attempt did not converge. FACINC 0.5,
+// FACMIN 0.3: 0.5 converges, 1.0 does not, and its half is below FACMIN.
+// The attempt ran into the group's axial capacity where its first
+// correction drives piles to their curve ends (drivenPastAxialCurve true),
+// or, unless a pile did not close, where its last iterate is past a curve
+// (pastAxialCurve true), with piles named from the converged state; the
+// iterate's own piles (9) are never named. The capacity is then the one
+// ending told: no warning of the piles without closure. Otherwise the
+// stepping ends as it always did. The cap's non-convergence is said in
+// every row.
+TEST(CapSteps, StepThatDidNotConvergeEndsOnOneMechanism) {
+  struct Scripted {
+    CapSteps steps;
+    bool driven, iteratePast, named;
+    int kfail;
+  };
+  const struct Row {
+    const char* what;
+    bool driven, iteratePast, named;  // named: the converged state names pile 2
+    int kfail;
+    bool capacity, closure;
+  } rows[] = {
+      {"driven, a pile unclosed", true, false, true, KF_NOCLOSE, true, false},
+      {"driven, at the iteration limit", true, true, true, 0, true, false},
+      {"iterate past, nearest named", false, true, true, 0, true, false},
+      {"iterate past, a pile unclosed", false, true, true, KF_NOCLOSE, false, true},
+      {"iterate past, none to name", false, true, false, 0, false, false},
+      {"neither", false, false, true, 0, false, false},
+  };
+  for (const Row& row : rows) {
+    ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt"), stat(IUSTAT, "stat.txt");
+    Scripted sc{{}, row.driven, row.iteratePast, row.named, row.kfail};
+    const auto attempt = [](void* state, int&) {
+      auto& t = *static_cast<Scripted*>(state);
+      if (t.steps.TCUR < 0.75) return Attempt::Converged;
+      KFAIL = t.kfail;
+      return Attempt::Failed;
+    };
+    // The converged state at 0.5 is on every curve.
+    const auto past = [](void* state, AxialFailure& f) {
+      const auto& t = *static_cast<Scripted*>(state);
+      f.bearing = {9};
+      return t.steps.TCUR > 0.75 && t.iteratePast;
+    };
+    const auto driven = [](void* state, AxialFailure& f) {
+      const auto& t = *static_cast<Scripted*>(state);
+      if (t.named) f.bearing = {2};
+      return t.driven;
+    };
+    FACINC = 0.5;
+    FACMIN = 0.3;
+    MAXITF = 10;
+    KFAIL = 0;
+    int ISTAT = 0;
+    const CapStepActions act{&sc, [](void*) {}, attempt, [](void*) {}, [](void*) {}, past, driven};
+    ASSERT_TRUE(loadSteps(sc.steps, act, ISTAT)) << row.what;
+    EXPECT_EQ(sc.steps.TCONV, 0.5) << row.what;
+    EXPECT_TRUE(sc.steps.diverged) << row.what;
+    EXPECT_EQ(sc.steps.capacityEnded, row.capacity) << row.what;
+    EXPECT_EQ(sc.steps.axial.level, row.capacity ? 1.0 : 0.0) << row.what;
+    const double U[3] = {}, F[3] = {}, L[3] = {};
+    double FCAP[3], UCAP[3];
+    EXPECT_EQ(capEnding(sc.steps, 3, U, F, L, L, "LOAD-SETTLEMENT CURVE", FCAP, UCAP),
+              CapNext::PrintPass)
+        << row.what;
+    EXPECT_EQ(KFAIL, 0) << row.what;
+    const std::string o = out.text();
+    EXPECT_EQ(o.find("AXIAL CAPACITY") != std::string::npos, row.capacity) << row.what;
+    if (row.capacity) {
+      EXPECT_NE(o.find("                    AND THE PILE CAP DID NOT CONVERGE\n"
+                       "                    IN BEARING :    2\n"),
+                std::string::npos)
+          << row.what << o;
+    }
+    EXPECT_EQ(o.find("DOES NOT CLOSE") != std::string::npos, row.closure) << row.what;
+    // The cap did not converge, whatever the mechanism.
+    EXPECT_NE(o.find("PILE CAP DISPL DOES NOT CONVERGE"), std::string::npos) << row.what;
+    run_.text();
+    stat.text();
+  }
+  KFAIL = 0;
+}

@@ -111,4 +111,53 @@ TEST(AxialCurveJudgement, NamesThePilesThatLoseTheLoadOfACurveEnd) {
   }
 }
 
+// A step that did not converge is judged from the state it started from
+// (U0) and its first correction (DU1), never from where it diverged to.
+// Each pile on its curve heads for the end DU1 points it to; the piles
+// driven to or past their ends by DU1 are named, or where none is, the
+// nearest (the least fraction t of DU1 that takes a pile there). Ends that
+// carry load are judged first: pile 2 lifting off its (0, 0) end fails
+// nothing while piles head for ends that carry load.
+TEST(AxialCurveJudgement, StepThatDidNotConvergeNamesThePilesItDrivesToTheirEnds) {
+  fourPiles();
+  const struct Row {
+    const char* what;
+    double U0[3], DU1[3];
+    std::vector<int> bearing, pullOut;
+    bool driven;
+  } rows[] = {
+      // Heads 0.4 moving 0.2 down: pile 2 reaches 0.5 at t = 0.5, piles 1
+      // and 4 reach 0.9 at t = 2.5.
+      {"push", {0.4, 0.0, 0.0}, {0.2, 0.0, 0.0}, {2}, {}, true},
+      // Moving 0.05: none reaches its end; pile 2 is nearest (t = 2).
+      {"short push", {0.4, 0.0, 0.0}, {0.05, 0.0, 0.0}, {2}, {}, false},
+      // Tilting from rest: heads move 0.1, -0.1, -, -0.2; pile 2 lifts off
+      // an end without load; pile 4 is nearest its pull-out end (t = 4.5
+      // against pile 1's 9).
+      {"tilt", {0.0, 0.0, 0.0}, {0.0, 0.0, 0.1}, {}, {4}, false},
+      // Tilted further: pile 2 lifted already (off its curve, not judged),
+      // pile 4 at -0.6 moving -0.4 passes -0.9 at t = 0.75.
+      {"tilt on", {0.0, 0.0, 0.3}, {0.0, 0.0, 0.2}, {}, {4}, true},
+      // A step that made no correction drives no pile anywhere.
+      {"no correction", {0.4, 0.0, 0.0}, {0.0, 0.0, 0.0}, {}, {}, false},
+  };
+  for (const Row& r : rows) {
+    AxialFailure f;
+    f.level = 0.5;
+    EXPECT_EQ(pilesDrivenPastAxialCurve(r.U0, r.DU1, 3, f), r.driven) << r.what;
+    EXPECT_EQ(f.bearing, r.bearing) << r.what;
+    EXPECT_EQ(f.pullOut, r.pullOut) << r.what;
+    EXPECT_EQ(f.level, 0.5) << r.what;
+  }
+  // Every pile that carries axial load takes no tension: an uplift from
+  // rest drives each off its end at once (t = 0); pile 3 carries no axial
+  // load and is not named.
+  ILSCRV(1) = ILSCRV(4) = 1;
+  const double U0[3] = {0.0, 0.0, 0.0}, DU1[3] = {-0.1, 0.0, 0.0};
+  AxialFailure f;
+  EXPECT_TRUE(pilesDrivenPastAxialCurve(U0, DU1, 3, f));
+  EXPECT_EQ(f.pullOut, (std::vector<int>{1, 2, 4}));
+  EXPECT_TRUE(f.bearing.empty());
+}
+
 }  // namespace

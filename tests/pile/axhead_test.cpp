@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "axial/axfixture.h"
 #include "axial/axpile.h"
 #include "axial/lscurv.h"
@@ -114,6 +117,74 @@ TEST(AxialHeadForce, CurveEndTellsWhichEndAMovementPassed) {
   EXPECT_EQ(axialCurveEnd(1, 0.0), 0);
   EXPECT_EQ(NFBEAR + NFPULL, 0);
   KWRNAX = 0;
+}
+
+// A pile that takes no tension, on a user curve (-0.005, e), (0, 0),
+// (0.01, 1000), (0.05, 1500) (in, lb) whose pull-out end e a front end may
+// write as round-off of 0: the judgement of a pile lifted past that end is
+// continuous in e. An end within kEndLoadNoise (1E-6) of the peak of 1,500
+// carries no load, as one at exactly 0; a real tension (1 % of the peak)
+// is judged as ever. The rows step from 0 through round-off to the bound
+// (exactly at it, and one unit of round-off either side), then past it.
+TEST(AxialHeadForce, EndWithinRoundOffOfZeroLoadCarriesNone) {
+  generatedCurve();
+  NAXUPT(1) = 4;
+  const double d[4] = {-0.005, 0.0, 0.01, 0.05}, l[4] = {0.0, 0.0, 1000.0, 1500.0};
+  for (int k = 1; k <= 4; ++k) {
+    AXUD(1, k) = d[k - 1];
+    AXUL(1, k) = l[k - 1];
+  }
+  ILSCRV(1) = 1;
+  const double edge = kEndLoadNoise * 1500.0;
+  const struct Row {
+    const char* what;
+    double end;  // load of the pull-out end, lb
+    bool carries;
+  } rows[] = {
+      {"none", 0.0, false},
+      {"round-off, as a front end wrote it", -1.5E-9, false},
+      {"round-off of the other sign", 1.5E-9, false},
+      {"just inside the bound", -0.999 * edge, false},
+      {"at the bound", -edge, false},
+      {"one unit of round-off inside", std::nextafter(-edge, 0.0), false},
+      {"one unit of round-off outside", std::nextafter(-edge, -1.0), true},
+      {"just outside the bound", -1.001 * edge, true},
+      {"a real tension, 1 % of the peak", -15.0, true},
+  };
+  for (const Row& r : rows) {
+    AXUL(1, 1) = r.end;
+    EXPECT_EQ(endCarriesLoad(r.end, 1500.0), r.carries) << r.what;
+    EXPECT_EQ(axialCurveEnd(1, -0.006), r.carries ? PWPULL : 0) << r.what;
+    EXPECT_EQ(axialCurveEnd(1, 0.06), PWBEAR) << r.what;
+    const AxialCurveEnds e = axialCurveEnds(1);
+    EXPECT_TRUE(e.curve && e.lastCarries && e.first == -0.005 && e.last == 0.05) << r.what;
+    EXPECT_EQ(e.firstCarries, r.carries) << r.what;
+  }
+  // The pull-out end is the curve's peak: the bound scales with it.
+  AXUL(1, 1) = -2000.0;
+  AXUL(1, 4) = 0.001;
+  EXPECT_FALSE(axialCurveEnds(1).lastCarries);
+  EXPECT_EQ(axialCurveEnd(1, 0.06), 0);
+  EXPECT_EQ(axialCurveEnd(1, -0.006), PWPULL);
+}
+
+// A movement that a diverged iteration carried beyond any use: not finite,
+// or more than 1E10 times the curve's reach; a curve that reaches nowhere
+// judges only the number's finiteness.
+TEST(AxialHeadForce, MovementBeyondUseIsNonFiniteOrPastTenBillionTimesTheReach) {
+  const struct Row {
+    double u, reach;
+    bool beyond;
+  } rows[] = {{0.1184E+32, 0.0586, true},
+              {-0.2408E+38, 0.0586, true},
+              {kBeyondUse * 0.0586 * 1.000001, 0.0586, true},
+              {-kBeyondUse * 0.0586 * 0.999999, 0.0586, false},
+              {-0.8927E+06, 0.2277, false},
+              {std::numeric_limits<double>::infinity(), 1.0, true},
+              {std::numeric_limits<double>::quiet_NaN(), 1.0, true},
+              {1.0E30, 0.0, false},
+              {-std::numeric_limits<double>::infinity(), 0.0, true}};
+  for (const Row& r : rows) EXPECT_EQ(movementBeyondUse(r.u, r.reach), r.beyond) << r.u;
 }
 
 }  // namespace
