@@ -27,26 +27,21 @@ namespace korva {
 
 namespace {
 
-// A count read on its own line and checked against [lo, hi] before it is
-// stored, so that no row is ever read past the end of its table.
-bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
-  int v = n;  // a null value leaves the count as it was
-  if (!readList(in, {fInt(v)}, e)) return false;
-  if (v < lo || v > hi) {
-    char t[200];
-    std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
-    return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
-  }
-  n = v;
-  return true;
-}
-
-// A value already read, checked as a count.
+// A count checked against [lo, hi] before it is stored, so that no row is
+// ever read past the end of its table.
 bool checkCount(InputSource& in, int v, int lo, int hi, const Expect& e) {
   if (v >= lo && v <= hi) return true;
   char t[200];
   std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
   return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
+}
+
+// A count read on its own line, then checked.
+bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
+  int v = n;  // a null value leaves the count as it was
+  if (!readList(in, {fInt(v)}, e) || !checkCount(in, v, lo, hi, e)) return false;
+  n = v;
+  return true;
 }
 
 // A length, thickness, diameter or modulus just read that the analysis
