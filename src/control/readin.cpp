@@ -55,29 +55,103 @@ bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) 
   return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
 }
 
-std::string numText(double v) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.6G", v);
+std::string numText(double v, int digits = 6) {
+  char t[40];
+  std::snprintf(t, sizeof t, "%.*G", digits, v);
   return t;
 }
 
+// Two values that differ, as texts that show the difference: six
+// significant digits, or as many more as reach the first digit in which the
+// two differ.
+void distinctTexts(double a, double b, std::string& ta, std::string& tb) {
+  constexpr int kAllDigits = 17;  // any two doubles differ in as many
+  const double diff = std::fabs(a - b), mag = std::max(std::fabs(a), std::fabs(b));
+  int d = 6;
+  if (diff > 0.0 && std::isfinite(mag / diff))
+    d = std::clamp(static_cast<int>(std::floor(std::log10(mag / diff))) + 2, 6, kAllDigits);
+  for (;; ++d) {
+    ta = numText(a, d);
+    tb = numText(b, d);
+    if (ta != tb || d >= kAllDigits) return;
+  }
+}
+
 // A table read between neighbouring points by its first column (a depth
-// down the pile, or the movement of a curve from pull to compression): each
-// point at or past the one before it. Equal values are a step of the table,
-// which its readers take; a point before the one above it would leave the
+// down the pile, or the movement of a curve from pull to compression), as
+// the point checks below name it.
+struct PointTable {
+  std::string name;    // "TABLE J2", "LOAD SET 2", "TABLE H, CURVE 3"
+  const char* column;  // the column read in order
+  const char* order;   // how its points are listed, for a refusal
+  // Why nothing of the analysis reads the table; nullptr where a pile or a
+  // case reads it.
+  const char* unread = nullptr;
+  bool warned = false;  // a table that nothing reads is warned of once
+};
+
+// Each point at or past the one before it. Equal values are a step of the
+// table, which its readers take; so is a point below the one before by no
+// more than the reader's tolerance of typed depths (a depth a front end
+// converted or summed: 5.999999999999999 after 6.0), which is taken at the
+// value before it, so that every look-up meets one step and not a sliver
+// running back. A point further before the one above it would leave the
 // rows around it out of every look-up, and the analysis would run without
-// them. NaN is refused here too.
-bool pointFollows(InputSource& in, int p, double before, double v, const std::string& table,
-                  const char* column, const char* order) {
+// them: refused (NaN too) where a pile or a case reads the table; where
+// nothing reads it, warned of, and the run goes on as it always did.
+bool pointFollows(InputSource& in, int p, double before, double& v, PointTable& t) {
   if (v >= before) return true;
-  return inputFailure(in, ST_INORDER, linesRead(in.iu),
-                      table + ", POINT " + std::to_string(p) + ": " + column + " = " + numText(v) +
-                          " IS LESS THAN THE " + numText(before) + " OF POINT " +
-                          std::to_string(p - 1) + "; " + order);
+  if (typedDepthsMeet(v, before)) {
+    v = before;
+    return true;
+  }
+  std::string tv, tb;
+  distinctTexts(v, before, tv, tb);
+  const std::string what = t.name + ", POINT " + std::to_string(p) + ": " + t.column + " = " + tv +
+                           " IS LESS THAN THE " + tb + " OF POINT " + std::to_string(p - 1);
+  if (t.unread == nullptr)
+    return inputFailure(in, ST_INORDER, linesRead(in.iu), what + "; " + t.order);
+  if (!t.warned) inputWarning(what, "LINE " + std::to_string(linesRead(in.iu)) + ": " + t.unread);
+  t.warned = true;
+  return true;
 }
 
 constexpr const char* kDepthOrder =
     "THE POINTS ARE LISTED FROM THE TOP DOWN, DEPTHS RISING (TWO AT ONE DEPTH MAKE A STEP)";
+
+// A pile-group row names user curve or set n in its column C2D (plane rows)
+// or C3D (three-dimensional rows): L-S CURVE 5 and 5, T-R CURVE - and 6,
+// R-F-L SET 6 and 7.
+bool pileRowNames(int c2d, int c3d, int n) {
+  const bool plane = planeAnalysis();
+  const int rows = plane ? NPG2D : NPG;
+  for (int r = 1; r <= rows; ++r)
+    if ((plane ? PGINT2D(r, c2d) : PGINT(r, c3d)) == n) return true;
+  return false;
+}
+
+// Load case i is analysed, or taken by a combination that is.
+bool caseAnalysed(int i) {
+  if (LCSKIP(i) != 1) return true;
+  for (int k = 1; k <= NCOMB; ++k) {
+    if (CBSKIP(k) == 1) continue;
+    for (int m = 1; m <= NCBMEM(k); ++m)
+      if (CBMEMB(k, m) == i) return true;
+  }
+  return false;
+}
+
+// Distributed-load set s is read: a distributed load of an analysed case
+// names it along Y, or along Z in a three-dimensional analysis (a plane
+// one reads no Z set).
+bool loadSetRead(int s) {
+  const bool plane = planeAnalysis();
+  for (int i = 1; i <= NLCASE; ++i)
+    for (int j = 1; j <= NDLOAD(i); ++j)
+      if ((LCDIST(i, j, 6) == s || (!plane && LCDIST(i, j, 7) == s)) && caseAnalysed(i))
+        return true;
+  return false;
+}
 
 // Pile property p is used: a pile row of the analysis refers to it.
 bool propertyUsed(int p) {
@@ -358,13 +432,16 @@ bool readLoadSets(InputSource& in) {
   if (!readCount(in, NDLSET, 0, MXDLSET, {"NDLSET"})) return false;
   for (int s = 1; s <= NDLSET; ++s) {
     if (!readCount(in, NDLSPT(s), 0, MXDLPT, {"NDLSPT(%d)", s})) return false;
+    PointTable t{"LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder};
+    if (!loadSetRead(s))
+      t.unread =
+          "NO LOAD CASE THAT IS ANALYSED, OR TAKEN BY AN ANALYSED COMBINATION, NAMES THIS "
+          "SET; NOTHING READS IT";
     for (int p = 1; p <= NDLSPT(s); ++p) {
       if (!readList(in, {fReal(DLSDEP(s, p)), fReal(DLSLOAD(s, p))},
                     {"DLSDEP, DLSLOAD(%d, %d)", s, p}))
         return false;
-      if (p > 1 && !pointFollows(in, p, DLSDEP(s, p - 1), DLSDEP(s, p),
-                                 "LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder))
-        return false;
+      if (p > 1 && !pointFollows(in, p, DLSDEP(s, p - 1), DLSDEP(s, p), t)) return false;
     }
   }
   return true;
@@ -654,26 +731,29 @@ bool readUserPyCurves(InputSource& in) {
 // A curve is looked up by its second column, which rises from the first
 // point to the last (negative values pull or twist back); BNAME names that
 // column where the table is used (a plane analysis has no torque curves).
+// A curve is read by the piles whose row names it (L-S CURVE, T-R CURVE).
 bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<double>& a,
                     Tab2<double>& b, const char* cname, const char* pname, const char* vname,
                     const char* bname) {
   if (!readHeader(in, section)) return false;
   if (!readCount(in, n, 0, MXAXCV, {cname})) return false;
+  const bool axial = section == 12;
   for (int c = 1; c <= n; ++c) {
     int unused = 0, np = npt(c);
     if (!readList(in, {fInt(unused), fInt(np)}, {"THE NUMBER AND POINT COUNT OF CURVE %d", c}))
       return false;
     if (!checkCount(in, np, 0, MXAXPT, {pname, c})) return false;
     npt(c) = np;
+    PointTable t{(axial ? "TABLE H, CURVE " : "TABLE I, CURVE ") + std::to_string(c), bname,
+                 "THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE CURVE TO THE POSITIVE, "
+                 "RISING (TWO AT ONE VALUE MAKE A STEP)"};
+    if (axial && !pileRowNames(5, 5, c))
+      t.unread = "NO PILE ROW NAMES THIS CURVE AS ITS L-S CURVE; NOTHING READS IT";
+    if (!axial && !pileRowNames(0, 6, c))
+      t.unread = "NO PILE ROW NAMES THIS CURVE AS ITS T-R CURVE; NOTHING READS IT";
     for (int j = 1; j <= np; ++j) {
       if (!readList(in, {fReal(a(c, j)), fReal(b(c, j))}, {vname, c, j})) return false;
-      if (j > 1 && bname != nullptr &&
-          !pointFollows(in, j, b(c, j - 1), b(c, j),
-                        (section == 12 ? "TABLE H, CURVE " : "TABLE I, CURVE ") + std::to_string(c),
-                        bname,
-                        "THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE CURVE TO THE "
-                        "POSITIVE, RISING (TWO AT ONE VALUE MAKE A STEP)"))
-        return false;
+      if (j > 1 && bname != nullptr && !pointFollows(in, j, b(c, j - 1), b(c, j), t)) return false;
     }
   }
   return true;
@@ -715,29 +795,32 @@ bool readDepthFactors(InputSource& in) {
     if (!readList(in, {fInt(J1SET(s)), fInt(np)}, {"J1SET, NJ1PT(%d)", s})) return false;
     if (!checkCount(in, np, 0, MXJ1PT, {"NJ1PT(%d)", s})) return false;
     NJ1PT(s) = np;
+    PointTable t{"TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder};
+    if (!pileRowNames(6, 7, s))
+      t.unread = "NO PILE ROW NAMES THIS SET AS ITS R-F-L SET; NOTHING READS IT";
     for (int p = 1; p <= np; ++p) {
       if (!readList(in, {fReal(J1DEP(s, p)), fReal(J1PFAC(s, p)), fReal(J1YFAC(s, p))},
                     {"J1DEP, J1PFAC, J1YFAC(%d, %d)", s, p}))
         return false;
-      if (p > 1 && !pointFollows(in, p, J1DEP(s, p - 1), J1DEP(s, p),
-                                 "TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder))
-        return false;
+      if (p > 1 && !pointFollows(in, p, J1DEP(s, p - 1), J1DEP(s, p), t)) return false;
     }
   }
   return true;
 }
 
 // ---- Section 16: soil movement (TABLE J2) -----------------------------------
+// Every pile of the deck moves with the soil.
 bool readSoilMovement(InputSource& in) {
   if (!readHeader(in, 16)) return false;
   int n = 0;  // NJ2PT was cleared before the switch was tested
   if (!readCount(in, n, 0, MXJ2PT, {"NJ2PT"})) return false;
+  PointTable t{"TABLE J2", "J2DEP", kDepthOrder};
+  if ((planeAnalysis() ? NPG2D : NPG) < 1) t.unread = "THE DECK HAS NO PILE ROW; NOTHING READS IT";
   for (int p = 1; p <= n; ++p) {
     if (!readList(in, {fReal(J2DEP(p)), fReal(J2MOVY(p)), fReal(J2MOVZ(p))},
                   {"J2DEP, J2MOVY, J2MOVZ(%d)", p}))
       return false;
-    if (p > 1 && !pointFollows(in, p, J2DEP(p - 1), J2DEP(p), "TABLE J2", "J2DEP", kDepthOrder))
-      return false;
+    if (p > 1 && !pointFollows(in, p, J2DEP(p - 1), J2DEP(p), t)) return false;
   }
   NJ2PT = n;
   return true;
