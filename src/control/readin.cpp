@@ -225,6 +225,16 @@ bool readControl(InputSource& in) {
     return inputFailure(in, ST_INANTYP, linesRead(in.iu), t);
   }
   IANTYP = iantyp;
+  // The echo, the cap solutions and the checks of the multipliers each take
+  // another mode for a code they do not know (none, or the rows' own).
+  if (KRFMODE < 0 || KRFMODE > 3) {
+    char t[200];
+    std::snprintf(t, sizeof t,
+                  "KRFMODE = %d, EXPECTED 0 (NO GROUP FACTORS), 1 (ESTIMATED FROM THE CAP "
+                  "MOVEMENT), 2 (THE PILE ROWS' OWN) OR 3 (ESTIMATED FOR THE DIRECTION LINE)",
+                  KRFMODE);
+    return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
+  }
   RFDIRY = 1.0;
   RFDIRZ = 1.0;
   if (KRFMODE == 3 &&

@@ -49,6 +49,14 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "SECTION 1, CONTROL, LINE 4: IANTYP = 4, EXPECTED 2 (PLANE) OR 3"},
       {"IANTYP 1", withControl("1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 1"},
       {"IANTYP null", withControl("1,,0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 0"},
+      // The group-factor mode is one of its four codes.
+      {"KRFMODE 4", withControl("1 2 0 0 0 0 0 4 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "SECTION 1, CONTROL, LINE 4: KRFMODE = 4, EXPECTED 0 (NO GROUP FACTORS), 1 (ESTIMATED FROM "
+       "THE CAP MOVEMENT), 2 (THE PILE ROWS' OWN) OR 3 (ESTIMATED FOR THE DIRECTION LINE)"},
+      {"KRFMODE 99", withControl("1 3 0 0 0 0 0 99 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "KRFMODE = 99, EXPECTED 0"},
+      {"KRFMODE -1", withControl("1 2 0 0 0 0 0 -1 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "KRFMODE = -1, EXPECTED 0"},
       {"real in control line", withControl("1 2 0 0 0 0 0 1.5 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
        "LINE 4: INTEGER EXPECTED AS VALUE 8 OF THE 16 INTEGERS OF THE CONTROL LINE, FOUND \"1.5\""},
       {"short control line", withControl("1 2 0 0\n"), ST_INVALUE,
