@@ -195,6 +195,8 @@ bool readHeader(InputSource& in, int section) {
   Text<80> h;
   if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
   in.firstLine = linesRead(in.iu) + 1;
+  in.blankHeader =
+      h.view().find_first_not_of(" \t") == std::string_view::npos ? linesRead(in.iu) : 0;
   writeLine(IURUN, "     READING " + std::string(h.view()));
   return true;
 }

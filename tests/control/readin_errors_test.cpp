@@ -103,6 +103,27 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "SECTION 4, LOAD COMBINATIONS, LINE 20: INTEGER EXPECTED AS VALUE 1 OF NCOMB, KENVCB, "
        "IPLENVM, IPNENVM AND AN UNUSED INTEGER, FOUND \"1.0E-5\"; A COUNT OF SECTION 3, LOAD "
        "CASES, MAY BE WRONG"},
+      // A blank line before a header line is read as the header, and the
+      // header as the section's first line: no count is to blame.
+      {"blank line before the print requests' header",
+       [] {
+         Deck d = withControl("1 2 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n", "P-Y PRINT\n0\n");
+         d.soil = "0\n\n";
+         return d;
+       }(),
+       ST_INVALUE,
+       "SECTION 10, P-Y CURVE PRINT REQUESTS, LINE 22: INTEGER EXPECTED AS VALUE 1 OF NPYPRT, "
+       "FOUND \"P-Y\"; LINE 21, TAKEN AS THIS SECTION'S HEADER, IS BLANK: A BLANK LINE BEFORE A "
+       "HEADER LINE IS READ AS THE HEADER, AND THE HEADER LINE AS THE SECTION'S FIRST LINE"},
+      {"blank line before the cap header",
+       [] {
+         Deck d;
+         d.control += "\n";
+         return d;
+       }(),
+       ST_INVALUE,
+       "SECTION 2, PILE CAP, LINE 6: NUMBER EXPECTED AS VALUE 1 OF THE CAP LINE YY, ZZ, "
+       "XX, FOUND \"CAP\"; LINE 5, TAKEN AS THIS SECTION'S HEADER, IS BLANK"},
       {"NPPROP 51", with(&Deck::props, "51\n"), ST_INCOUNT, "NPPROP = 51, EXPECTED 0 TO 50"},
       {"PPNSEC 21", with(&Deck::props, "1\n1 21\n"), ST_INCOUNT,
        "PPNSEC(1) = 21, EXPECTED 0 TO 20"},
