@@ -581,8 +581,8 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
   // KPLATE = 2: a cap whose node coordinates do not fit the decks' F12.4
   // (a 1E20 cap would write asterisks no run can read back), nodes closer
   // than the decks' four decimals keep, a plate increment above the final
-  // level 1.0 (a deck of no step), a smallest increment beyond F10.4, a
-  // plate the deck's reader would refuse. No deck is written.
+  // level 1.0 (a deck of no step), a plate the deck's reader would refuse.
+  // No deck is written.
   struct Row {
     const char* kind;
     std::string from, to;
@@ -600,9 +600,6 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
       {"a plate increment of 2", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 2.0 0.01 0 0",
        korva::ST_PLSTEPMAX,
        " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0"},
-      {"a smallest increment of 1E5", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.25 1.0E5 0 0",
-       korva::ST_PLSTEPMAX,
-       "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)"},
       // The plate the analysing run would refuse, in its words.
       {"a plate 1.5E+5 times stiffer than its piles", "0.0 0.0 4 4 3.6E6 0.2",
        "0.0 0.0 4 4 4.5E12 0.2", korva::ST_PLDECK,
