@@ -84,9 +84,10 @@ struct PointTable {
   std::string name;    // "TABLE J2", "LOAD SET 2", "TABLE H, CURVE 3"
   const char* column;  // the column read in order
   const char* order;   // how its points are listed, for a refusal
-  // Why nothing of the analysis reads the table; nullptr where a pile or a
-  // case reads it.
-  const char* unread = nullptr;
+  // Why nothing of the analysis reads curve or set N of the table; nullptr
+  // where a pile or a case reads it. Asked only of a table out of order.
+  const char* (*unread)(int n);
+  int n = 0;
   bool warned = false;  // a table that nothing reads is warned of once
 };
 
@@ -105,13 +106,14 @@ bool pointFollows(InputSource& in, int p, double before, double& v, PointTable& 
     v = before;
     return true;
   }
+  if (t.warned) return true;
   std::string tv, tb;
   distinctTexts(v, before, tv, tb);
   const std::string what = t.name + ", POINT " + std::to_string(p) + ": " + t.column + " = " + tv +
                            " IS LESS THAN THE " + tb + " OF POINT " + std::to_string(p - 1);
-  if (t.unread == nullptr)
-    return inputFailure(in, ST_INORDER, linesRead(in.iu), what + "; " + t.order);
-  if (!t.warned) inputWarning(what, "LINE " + std::to_string(linesRead(in.iu)) + ": " + t.unread);
+  const char* why = t.unread(t.n);
+  if (why == nullptr) return inputFailure(in, ST_INORDER, linesRead(in.iu), what + "; " + t.order);
+  inputWarning(what, "LINE " + std::to_string(linesRead(in.iu)) + ": " + why);
   t.warned = true;
   return true;
 }
@@ -151,6 +153,31 @@ bool loadSetRead(int s) {
       if ((LCDIST(i, j, 6) == s || (!plane && LCDIST(i, j, 7) == s)) && caseAnalysed(i))
         return true;
   return false;
+}
+
+// Why nothing reads a table out of order (PointTable::unread), one a table.
+const char* loadSetUnread(int s) {
+  return loadSetRead(s) ? nullptr
+                        : "NO LOAD CASE THAT IS ANALYSED, OR TAKEN BY AN ANALYSED COMBINATION, "
+                          "NAMES THIS SET; NOTHING READS IT";
+}
+const char* axialCurveUnread(int c) {
+  return pileRowNames(5, 5, c) ? nullptr
+                               : "NO PILE ROW NAMES THIS CURVE AS ITS L-S CURVE; NOTHING READS IT";
+}
+const char* torqueCurveUnread(int c) {
+  return !planeAnalysis() && pileRowNames(0, 6, c)
+             ? nullptr
+             : "NO PILE ROW NAMES THIS CURVE AS ITS T-R CURVE; NOTHING READS IT";
+}
+const char* depthSetUnread(int s) {
+  return pileRowNames(6, 7, s) ? nullptr
+                               : "NO PILE ROW NAMES THIS SET AS ITS R-F-L SET; NOTHING READS IT";
+}
+// Every pile of the deck moves with the soil.
+const char* movementUnread(int) {
+  return (planeAnalysis() ? NPG2D : NPG) > 0 ? nullptr
+                                             : "THE DECK HAS NO PILE ROW; NOTHING READS IT";
 }
 
 // Pile property p is used: a pile row of the analysis refers to it.
@@ -444,11 +471,7 @@ bool readLoadSets(InputSource& in) {
   if (!readCount(in, NDLSET, 0, MXDLSET, {"NDLSET"})) return false;
   for (int s = 1; s <= NDLSET; ++s) {
     if (!readCount(in, NDLSPT(s), 0, MXDLPT, {"NDLSPT(%d)", s})) return false;
-    PointTable t{"LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder};
-    if (!loadSetRead(s))
-      t.unread =
-          "NO LOAD CASE THAT IS ANALYSED, OR TAKEN BY AN ANALYSED COMBINATION, NAMES THIS "
-          "SET; NOTHING READS IT";
+    PointTable t{"LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder, &loadSetUnread, s};
     for (int p = 1; p <= NDLSPT(s); ++p) {
       if (!readList(in, {fReal(DLSDEP(s, p)), fReal(DLSLOAD(s, p))},
                     {"DLSDEP, DLSLOAD(%d, %d)", s, p}))
@@ -743,7 +766,6 @@ bool readUserPyCurves(InputSource& in) {
 // A curve is looked up by its second column, which rises from the first
 // point to the last (negative values pull or twist back); BNAME names that
 // column where the table is used (a plane analysis has no torque curves).
-// A curve is read by the piles whose row names it (L-S CURVE, T-R CURVE).
 bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<double>& a,
                     Tab2<double>& b, const char* cname, const char* pname, const char* vname,
                     const char* bname) {
@@ -758,11 +780,8 @@ bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<d
     npt(c) = np;
     PointTable t{(axial ? "TABLE H, CURVE " : "TABLE I, CURVE ") + std::to_string(c), bname,
                  "THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE CURVE TO THE POSITIVE, "
-                 "RISING (TWO AT ONE VALUE MAKE A STEP)"};
-    if (axial && !pileRowNames(5, 5, c))
-      t.unread = "NO PILE ROW NAMES THIS CURVE AS ITS L-S CURVE; NOTHING READS IT";
-    if (!axial && !pileRowNames(0, 6, c))
-      t.unread = "NO PILE ROW NAMES THIS CURVE AS ITS T-R CURVE; NOTHING READS IT";
+                 "RISING (TWO AT ONE VALUE MAKE A STEP)",
+                 axial ? &axialCurveUnread : &torqueCurveUnread, c};
     for (int j = 1; j <= np; ++j) {
       if (!readList(in, {fReal(a(c, j)), fReal(b(c, j))}, {vname, c, j})) return false;
       if (j > 1 && bname != nullptr && !pointFollows(in, j, b(c, j - 1), b(c, j), t)) return false;
@@ -807,9 +826,7 @@ bool readDepthFactors(InputSource& in) {
     if (!readList(in, {fInt(J1SET(s)), fInt(np)}, {"J1SET, NJ1PT(%d)", s})) return false;
     if (!checkCount(in, np, 0, MXJ1PT, {"NJ1PT(%d)", s})) return false;
     NJ1PT(s) = np;
-    PointTable t{"TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder};
-    if (!pileRowNames(6, 7, s))
-      t.unread = "NO PILE ROW NAMES THIS SET AS ITS R-F-L SET; NOTHING READS IT";
+    PointTable t{"TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder, &depthSetUnread, s};
     for (int p = 1; p <= np; ++p) {
       if (!readList(in, {fReal(J1DEP(s, p)), fReal(J1PFAC(s, p)), fReal(J1YFAC(s, p))},
                     {"J1DEP, J1PFAC, J1YFAC(%d, %d)", s, p}))
@@ -821,13 +838,11 @@ bool readDepthFactors(InputSource& in) {
 }
 
 // ---- Section 16: soil movement (TABLE J2) -----------------------------------
-// Every pile of the deck moves with the soil.
 bool readSoilMovement(InputSource& in) {
   if (!readHeader(in, 16)) return false;
   int n = 0;  // NJ2PT was cleared before the switch was tested
   if (!readCount(in, n, 0, MXJ2PT, {"NJ2PT"})) return false;
-  PointTable t{"TABLE J2", "J2DEP", kDepthOrder};
-  if ((planeAnalysis() ? NPG2D : NPG) < 1) t.unread = "THE DECK HAS NO PILE ROW; NOTHING READS IT";
+  PointTable t{"TABLE J2", "J2DEP", kDepthOrder, &movementUnread};
   for (int p = 1; p <= n; ++p) {
     if (!readList(in, {fReal(J2DEP(p)), fReal(J2MOVY(p)), fReal(J2MOVZ(p))},
                   {"J2DEP, J2MOVY, J2MOVZ(%d)", p}))
