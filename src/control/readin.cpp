@@ -27,26 +27,21 @@ namespace korva {
 
 namespace {
 
-// A count read on its own line and checked against [lo, hi] before it is
-// stored, so that no row is ever read past the end of its table.
-bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
-  int v = n;  // a null value leaves the count as it was
-  if (!readList(in, {fInt(v)}, e)) return false;
-  if (v < lo || v > hi) {
-    char t[200];
-    std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
-    return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
-  }
-  n = v;
-  return true;
-}
-
-// A value already read, checked as a count.
+// A count checked against [lo, hi] before it is stored, so that no row is
+// ever read past the end of its table.
 bool checkCount(InputSource& in, int v, int lo, int hi, const Expect& e) {
   if (v >= lo && v <= hi) return true;
   char t[200];
   std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
   return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
+}
+
+// A count read on its own line, then checked.
+bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
+  int v = n;  // a null value leaves the count as it was
+  if (!readList(in, {fInt(v)}, e) || !checkCount(in, v, lo, hi, e)) return false;
+  n = v;
+  return true;
 }
 
 // A length, thickness, diameter or modulus just read that the analysis
@@ -60,29 +55,130 @@ bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) 
   return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
 }
 
-std::string numText(double v) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.6G", v);
+std::string numText(double v, int digits = 6) {
+  char t[40];
+  std::snprintf(t, sizeof t, "%.*G", digits, v);
   return t;
 }
 
+// Two values that differ, as texts that show the difference: six
+// significant digits, or as many more as reach the first digit in which the
+// two differ.
+void distinctTexts(double a, double b, std::string& ta, std::string& tb) {
+  constexpr int kAllDigits = 17;  // any two doubles differ in as many
+  const double diff = std::fabs(a - b), mag = std::max(std::fabs(a), std::fabs(b));
+  int d = 6;
+  if (diff > 0.0 && std::isfinite(mag / diff))
+    d = std::clamp(static_cast<int>(std::floor(std::log10(mag / diff))) + 2, 6, kAllDigits);
+  for (;; ++d) {
+    ta = numText(a, d);
+    tb = numText(b, d);
+    if (ta != tb || d >= kAllDigits) return;
+  }
+}
+
 // A table read between neighbouring points by its first column (a depth
-// down the pile, or the movement of a curve from pull to compression): each
-// point at or past the one before it. Equal values are a step of the table,
-// which its readers take; a point before the one above it would leave the
+// down the pile, or the movement of a curve from pull to compression), as
+// the point checks below name it.
+struct PointTable {
+  std::string name;    // "TABLE J2", "LOAD SET 2", "TABLE H, CURVE 3"
+  const char* column;  // the column read in order
+  const char* order;   // how its points are listed, for a refusal
+  // Why nothing of the analysis reads curve or set N of the table; nullptr
+  // where a pile or a case reads it. Asked only of a table out of order.
+  const char* (*unread)(int n);
+  int n = 0;
+  bool warned = false;  // a table that nothing reads is warned of once
+};
+
+// Each point at or past the one before it. Equal values are a step of the
+// table, which its readers take; so is a point below the one before by no
+// more than the reader's tolerance of typed depths (a depth a front end
+// converted or summed: 5.999999999999999 after 6.0), which is taken at the
+// value before it, so that every look-up meets one step and not a sliver
+// running back. A point further before the one above it would leave the
 // rows around it out of every look-up, and the analysis would run without
-// them. NaN is refused here too.
-bool pointFollows(InputSource& in, int p, double before, double v, const std::string& table,
-                  const char* column, const char* order) {
+// them: refused (NaN too) where a pile or a case reads the table; where
+// nothing reads it, warned of, and the run goes on as it always did.
+bool pointFollows(InputSource& in, int p, double before, double& v, PointTable& t) {
   if (v >= before) return true;
-  return inputFailure(in, ST_INORDER, linesRead(in.iu),
-                      table + ", POINT " + std::to_string(p) + ": " + column + " = " + numText(v) +
-                          " IS LESS THAN THE " + numText(before) + " OF POINT " +
-                          std::to_string(p - 1) + "; " + order);
+  if (typedDepthsMeet(v, before)) {
+    v = before;
+    return true;
+  }
+  if (t.warned) return true;
+  std::string tv, tb;
+  distinctTexts(v, before, tv, tb);
+  const std::string what = t.name + ", POINT " + std::to_string(p) + ": " + t.column + " = " + tv +
+                           " IS LESS THAN THE " + tb + " OF POINT " + std::to_string(p - 1);
+  const char* why = t.unread(t.n);
+  if (why == nullptr) return inputFailure(in, ST_INORDER, linesRead(in.iu), what + "; " + t.order);
+  inputWarning(what, "LINE " + std::to_string(linesRead(in.iu)) + ": " + why);
+  t.warned = true;
+  return true;
 }
 
 constexpr const char* kDepthOrder =
     "THE POINTS ARE LISTED FROM THE TOP DOWN, DEPTHS RISING (TWO AT ONE DEPTH MAKE A STEP)";
+
+// A pile-group row names user curve or set n in its column C2D (plane rows)
+// or C3D (three-dimensional rows): L-S CURVE 5 and 5, T-R CURVE - and 6,
+// R-F-L SET 6 and 7.
+bool pileRowNames(int c2d, int c3d, int n) {
+  const bool plane = planeAnalysis();
+  const int rows = plane ? NPG2D : NPG;
+  for (int r = 1; r <= rows; ++r)
+    if ((plane ? PGINT2D(r, c2d) : PGINT(r, c3d)) == n) return true;
+  return false;
+}
+
+// Load case i is analysed, or taken by a combination that is.
+bool caseAnalysed(int i) {
+  if (LCSKIP(i) != 1) return true;
+  for (int k = 1; k <= NCOMB; ++k) {
+    if (CBSKIP(k) == 1) continue;
+    for (int m = 1; m <= NCBMEM(k); ++m)
+      if (CBMEMB(k, m) == i) return true;
+  }
+  return false;
+}
+
+// Distributed-load set s is read: a distributed load of an analysed case
+// names it along Y, or along Z in a three-dimensional analysis (a plane
+// one reads no Z set).
+bool loadSetRead(int s) {
+  const bool plane = planeAnalysis();
+  for (int i = 1; i <= NLCASE; ++i)
+    for (int j = 1; j <= NDLOAD(i); ++j)
+      if ((LCDIST(i, j, 6) == s || (!plane && LCDIST(i, j, 7) == s)) && caseAnalysed(i))
+        return true;
+  return false;
+}
+
+// Why nothing reads a table out of order (PointTable::unread), one a table.
+const char* loadSetUnread(int s) {
+  return loadSetRead(s) ? nullptr
+                        : "NO LOAD CASE THAT IS ANALYSED, OR TAKEN BY AN ANALYSED COMBINATION, "
+                          "NAMES THIS SET; NOTHING READS IT";
+}
+const char* axialCurveUnread(int c) {
+  return pileRowNames(5, 5, c) ? nullptr
+                               : "NO PILE ROW NAMES THIS CURVE AS ITS L-S CURVE; NOTHING READS IT";
+}
+const char* torqueCurveUnread(int c) {
+  return !planeAnalysis() && pileRowNames(0, 6, c)
+             ? nullptr
+             : "NO PILE ROW NAMES THIS CURVE AS ITS T-R CURVE; NOTHING READS IT";
+}
+const char* depthSetUnread(int s) {
+  return pileRowNames(6, 7, s) ? nullptr
+                               : "NO PILE ROW NAMES THIS SET AS ITS R-F-L SET; NOTHING READS IT";
+}
+// Every pile of the deck moves with the soil.
+const char* movementUnread(int) {
+  return (planeAnalysis() ? NPG2D : NPG) > 0 ? nullptr
+                                             : "THE DECK HAS NO PILE ROW; NOTHING READS IT";
+}
 
 // Pile property p is used: a pile row of the analysis refers to it.
 bool propertyUsed(int p) {
@@ -126,6 +222,8 @@ bool readHeader(InputSource& in, int section) {
   Text<80> h;
   if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
   in.firstLine = linesRead(in.iu) + 1;
+  in.blankHeader =
+      h.view().find_first_not_of(" \t") == std::string_view::npos ? linesRead(in.iu) : 0;
   writeLine(IURUN, "     READING " + std::string(h.view()));
   return true;
 }
@@ -156,6 +254,16 @@ bool readControl(InputSource& in) {
     return inputFailure(in, ST_INANTYP, linesRead(in.iu), t);
   }
   IANTYP = iantyp;
+  // The echo, the cap solutions and the checks of the multipliers each take
+  // another mode for a code they do not know (none, or the rows' own).
+  if (KRFMODE < 0 || KRFMODE > 3) {
+    char t[200];
+    std::snprintf(t, sizeof t,
+                  "KRFMODE = %d, EXPECTED 0 (NO GROUP FACTORS), 1 (ESTIMATED FROM THE CAP "
+                  "MOVEMENT), 2 (THE PILE ROWS' OWN) OR 3 (ESTIMATED FOR THE DIRECTION LINE)",
+                  KRFMODE);
+    return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
+  }
   RFDIRY = 1.0;
   RFDIRZ = 1.0;
   if (KRFMODE == 3 &&
@@ -363,13 +471,12 @@ bool readLoadSets(InputSource& in) {
   if (!readCount(in, NDLSET, 0, MXDLSET, {"NDLSET"})) return false;
   for (int s = 1; s <= NDLSET; ++s) {
     if (!readCount(in, NDLSPT(s), 0, MXDLPT, {"NDLSPT(%d)", s})) return false;
+    PointTable t{"LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder, &loadSetUnread, s};
     for (int p = 1; p <= NDLSPT(s); ++p) {
       if (!readList(in, {fReal(DLSDEP(s, p)), fReal(DLSLOAD(s, p))},
                     {"DLSDEP, DLSLOAD(%d, %d)", s, p}))
         return false;
-      if (p > 1 && !pointFollows(in, p, DLSDEP(s, p - 1), DLSDEP(s, p),
-                                 "LOAD SET " + std::to_string(s), "DLSDEP", kDepthOrder))
-        return false;
+      if (p > 1 && !pointFollows(in, p, DLSDEP(s, p - 1), DLSDEP(s, p), t)) return false;
     }
   }
   return true;
@@ -664,21 +771,20 @@ bool readCurveTable(InputSource& in, int section, int& n, Tab1<int>& npt, Tab2<d
                     const char* bname) {
   if (!readHeader(in, section)) return false;
   if (!readCount(in, n, 0, MXAXCV, {cname})) return false;
+  const bool axial = section == 12;
   for (int c = 1; c <= n; ++c) {
     int unused = 0, np = npt(c);
     if (!readList(in, {fInt(unused), fInt(np)}, {"THE NUMBER AND POINT COUNT OF CURVE %d", c}))
       return false;
     if (!checkCount(in, np, 0, MXAXPT, {pname, c})) return false;
     npt(c) = np;
+    PointTable t{(axial ? "TABLE H, CURVE " : "TABLE I, CURVE ") + std::to_string(c), bname,
+                 "THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE CURVE TO THE POSITIVE, "
+                 "RISING (TWO AT ONE VALUE MAKE A STEP)",
+                 axial ? &axialCurveUnread : &torqueCurveUnread, c};
     for (int j = 1; j <= np; ++j) {
       if (!readList(in, {fReal(a(c, j)), fReal(b(c, j))}, {vname, c, j})) return false;
-      if (j > 1 && bname != nullptr &&
-          !pointFollows(in, j, b(c, j - 1), b(c, j),
-                        (section == 12 ? "TABLE H, CURVE " : "TABLE I, CURVE ") + std::to_string(c),
-                        bname,
-                        "THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE CURVE TO THE "
-                        "POSITIVE, RISING (TWO AT ONE VALUE MAKE A STEP)"))
-        return false;
+      if (j > 1 && bname != nullptr && !pointFollows(in, j, b(c, j - 1), b(c, j), t)) return false;
     }
   }
   return true;
@@ -720,13 +826,12 @@ bool readDepthFactors(InputSource& in) {
     if (!readList(in, {fInt(J1SET(s)), fInt(np)}, {"J1SET, NJ1PT(%d)", s})) return false;
     if (!checkCount(in, np, 0, MXJ1PT, {"NJ1PT(%d)", s})) return false;
     NJ1PT(s) = np;
+    PointTable t{"TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder, &depthSetUnread, s};
     for (int p = 1; p <= np; ++p) {
       if (!readList(in, {fReal(J1DEP(s, p)), fReal(J1PFAC(s, p)), fReal(J1YFAC(s, p))},
                     {"J1DEP, J1PFAC, J1YFAC(%d, %d)", s, p}))
         return false;
-      if (p > 1 && !pointFollows(in, p, J1DEP(s, p - 1), J1DEP(s, p),
-                                 "TABLE J1, SET " + std::to_string(s), "J1DEP", kDepthOrder))
-        return false;
+      if (p > 1 && !pointFollows(in, p, J1DEP(s, p - 1), J1DEP(s, p), t)) return false;
     }
   }
   return true;
@@ -737,12 +842,12 @@ bool readSoilMovement(InputSource& in) {
   if (!readHeader(in, 16)) return false;
   int n = 0;  // NJ2PT was cleared before the switch was tested
   if (!readCount(in, n, 0, MXJ2PT, {"NJ2PT"})) return false;
+  PointTable t{"TABLE J2", "J2DEP", kDepthOrder, &movementUnread};
   for (int p = 1; p <= n; ++p) {
     if (!readList(in, {fReal(J2DEP(p)), fReal(J2MOVY(p)), fReal(J2MOVZ(p))},
                   {"J2DEP, J2MOVY, J2MOVZ(%d)", p}))
       return false;
-    if (p > 1 && !pointFollows(in, p, J2DEP(p - 1), J2DEP(p), "TABLE J2", "J2DEP", kDepthOrder))
-      return false;
+    if (p > 1 && !pointFollows(in, p, J2DEP(p - 1), J2DEP(p), t)) return false;
   }
   NJ2PT = n;
   return true;

@@ -18,7 +18,16 @@ std::string inputReport(const ListSource& src, int lineNo, std::string_view text
                 std::string(sectionName(in.section)).c_str(), lineNo);
   std::string message = std::string(head) + std::string(text);
   // Sections 1 and 2 end in fixed lines; every later one in counted rows.
-  if (src.status == ST_INVALUE && lineNo == in.firstLine && in.before >= 3) {
+  // A blank line taken as the header is what moved the header line down.
+  if (src.status == ST_INVALUE && lineNo == in.firstLine && in.blankHeader > 0) {
+    char hint[240];
+    std::snprintf(hint, sizeof hint,
+                  "; LINE %d, TAKEN AS THIS SECTION'S HEADER, IS BLANK: A BLANK LINE BEFORE A "
+                  "HEADER LINE IS READ AS THE HEADER, AND THE HEADER LINE AS THE SECTION'S FIRST "
+                  "LINE",
+                  in.blankHeader);
+    message += hint;
+  } else if (src.status == ST_INVALUE && lineNo == in.firstLine && in.before >= 3) {
     char hint[240];
     std::snprintf(hint, sizeof hint,
                   "; A COUNT OF SECTION %d, %s, MAY BE WRONG: WITH ONE TOO SMALL, ITS LAST ROW IS "

@@ -31,6 +31,10 @@ struct InputSource : ListSource {
   // count was too small (the row's first line taken for the header).
   int before = 0;
   int firstLine = 0;
+  // The line taken as this section's header when it was blank (0 when it
+  // was not): most often a blank line before the header line, which is then
+  // read as the section's first line.
+  int blankHeader = 0;
   // The last load line of the load cases that took values from the line
   // after it (0 none) and its name: a line one value short takes the next
   // line's first value, and the read fails lines later. A failure that

@@ -763,21 +763,18 @@ bool tolerancesValid(const char* what, int n, double tolcap, double tolpil, int 
 }
 
 // The plate decks of a flexible cap (KPLATE = 2) carry the case's TOLDEF as
-// the plate's load increment and TOLROT as its smallest increment, each in
-// F10.4 (in exponent form where that field would not give it back), with
-// the load raised from 0.0 to 1.0: a value that F10.4 rounds to 0.0000 or
-// less is refused as it always was (for the load increment it would also
-// mean more steps than the plate analysis takes), an increment above 1.0
-// takes no step, one below 1.0E-4 more steps than the plate analysis takes,
-// and a smallest increment beyond the field is refused as before.
+// the plate's load increment and TOLROT as its smallest increment, each as
+// given (in F10.4, in exponent form where that field would not give it
+// back), with the load raised from 0.0 to 1.0: an increment of 0 or less
+// would never raise the load, one above 1.0 takes no step and one below
+// 1.0E-4 more steps than the plate analysis takes; a smallest increment of
+// 0 or less would halve a failing step without end.
 bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTAT) {
-  constexpr double kDeckStep = 5.0E-5;        // smallest value F10.4 rounds above 0.0000
-  constexpr double kDeckField = 99999.99995;  // smallest value F10.4 cannot write
-  constexpr double kFinalLevel = 1.0;         // the decks' TEND
+  constexpr double kFinalLevel = 1.0;  // the decks' TEND
   const char* refused = nullptr;
   int status = ST_PLSTEP;
-  if (!(tdef >= kDeckStep))
-    refused = "PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
+  if (!(tdef > 0.0))
+    refused = "PLATE LOAD INCREMENT (TOLDEF) IS ZERO OR NEGATIVE";
   else if (!(tdef <= kFinalLevel)) {
     refused = "PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0, THE FINAL PLATE LOAD LEVEL: NO STEP";
     status = ST_PLSTEPMAX;
@@ -785,12 +782,8 @@ bool plateStepValid(const char* what, int n, double tdef, double trot, int& ISTA
     refused =
         "PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: MORE THAN 10000 PLATE LOAD STEPS TO 1.0";
     status = ST_PLSTEPS;
-  } else if (!(trot >= kDeckStep))
-    refused = "PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR LESS AS THE PLATE DECK WRITES IT";
-  else if (!(trot < kDeckField)) {
-    refused = "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)";
-    status = ST_PLSTEPMAX;
-  }
+  } else if (!(trot > 0.0))
+    refused = "PLATE SMALLEST INCREMENT (TOLROT) IS ZERO OR NEGATIVE";
   if (!refused) return true;
   ISTAT = status;
   writeLine(IURUN, std::string(" *** INPUT DATA ERROR: ") + what + fI(n, 5) + ": " + refused);

@@ -120,8 +120,8 @@ constexpr int ST_TOLCAP = 216;  // tolerance on the cap movement (TOLCAP)
 constexpr int ST_TOLPIL = 217;  // tolerance on the pile deflections (TOLPIL)
 constexpr int ST_TOLALT = 218;  // alternative cap tolerances (TOLDEF, TOLROT) where they are used
 // Plate decks written from a case whose load increment (TOLDEF) or smallest
-// increment (TOLROT) is 0 or less in the deck's four decimals (checked with
-// the case's load factors before the first case, as 210).
+// increment (TOLROT) is 0 or less (checked with the case's load factors
+// before the first case, as 210).
 constexpr int ST_PLSTEP = 219;
 
 // Plane pile response.
@@ -136,8 +136,7 @@ constexpr int ST_PLDECK = 224;  // plate input deck refused (missing records, co
 constexpr int ST_PLFILE = 225;  // a plate file cannot be used (missing deck, a file of the run)
 constexpr int ST_PLCAP = 226;   // plate decks that cannot carry the cap's dimensions
 // Plate decks whose load increment is above the final level 1.0 (no step)
-// or whose smallest increment does not fit its field (checked with the
-// case's load factors before the first case, as 219).
+// (checked with the case's load factors before the first case, as 219).
 constexpr int ST_PLSTEPMAX = 227;
 // Plate decks whose load increment takes the plate from 0.0 to 1.0 in more
 // steps than the plate analysis takes (checked as 219).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,25 +94,111 @@ std::string range(const char* what, int v, int hi) {
   return std::string(what) + " " + std::to_string(v) + " OUTSIDE 1 TO " + std::to_string(hi);
 }
 
+// The plate's size for the pile-spring check: the largest coordinate of its
+// nodes.
+double nodeExtent(const Tab2<double>& COORD) {
+  double size = 0.0;
+  for (int n = 1; n <= PLCTL.NPOIN; ++n)
+    size = std::max({size, std::fabs(COORD(1, n)), std::fabs(COORD(2, n))});
+  return size;
+}
+
+// A spring at x, y stands at the head of pile p.
+bool springAtPile(double x, double y, int p, double size) {
+  const double hx = CorY(p), hy = CorZ(p);
+  const double tol = kAtPile * std::max({size, std::fabs(hx), std::fabs(hy)});
+  return std::fabs(x - hx) <= tol && std::fabs(y - hy) <= tol;
+}
+
+// The x, y of a pile-spring record (its second and third values) on a line
+// of the deck; false when the line does not begin with three numbers.
+bool recordPosition(const std::string& line, double& x, double& y) {
+  double v[3];
+  const char* p = line.c_str();
+  for (double& value : v) {
+    while (*p == ' ' || *p == '\t' || *p == ',') ++p;
+    char* end = nullptr;
+    value = std::strtod(p, &end);
+    if (end == p) return false;
+    p = end;
+  }
+  x = v[1];
+  y = v[2];
+  return true;
+}
+
+// The count of the last section before the pile springs that has records,
+// as "NCLOD = 1 CONCENTRATED LOADS" (empty when none has).
+std::string lastCountBeforeSprings() {
+  const PlateControl& c = PLCTL;
+  const std::pair<const char*, int> counts[] = {
+      {"NESTI = %d EDGE STIFFNESSES", c.NESTI},         {"NELOD = %d EDGE LOADS", c.NELOD},
+      {"NCSTI = %d CONCENTRATED STIFFNESSES", c.NCSTI}, {"NCLOD = %d CONCENTRATED LOADS", c.NCLOD},
+      {"NDSTI = %d DISTRIBUTED STIFFNESSES", c.NDSTI},  {"NDLOD = %d DISTRIBUTED LOADS", c.NDLOD},
+      {"NNSTI = %d NODAL STIFFNESSES", c.NNSTI},        {"NNLOD = %d NODAL LOADS", c.NNLOD}};
+  for (const auto& [form, n] : counts)
+    if (n > 0) {
+      char t[80];
+      std::snprintf(t, sizeof t, form, n);
+      return t;
+    }
+  return std::string();
+}
+
 // Pile springs of the deck in the order of the piles: spring r at the head
 // of pile r, whose plate x, y are its cap Y, Z (pldata.h). POS holds the
-// springs' x, y as read.
-int springsAtPiles(int count, const Tab2<double>& POS, const Tab2<double>& COORD) {
-  const PlateControl& c = PLCTL;
-  double size = 0.0;
-  for (int n = 1; n <= c.NPOIN; ++n)
-    size = std::max({size, std::fabs(COORD(1, n)), std::fabs(COORD(2, n))});
-  for (int r = 1; r <= count; ++r) {
-    const double hx = CorY(r), hy = CorZ(r);
-    const double tol = kAtPile * std::max({size, std::fabs(hx), std::fabs(hy)});
-    if (std::fabs(POS(1, r) - hx) <= tol && std::fabs(POS(2, r) - hy) <= tol) continue;
-    return refuse(entry("CONCENTRATED TOTAL STIFFNESSES", r) + ": PILE SPRING " +
-                  std::to_string(r) + " AT X = " + numText(POS(1, r)) +
-                  ", Y = " + numText(POS(2, r)) + " IS NOT AT THE HEAD OF PILE " +
-                  std::to_string(r) + " (X = " + numText(hx) + ", Y = " + numText(hy) +
-                  "): ONE SPRING A PILE, AT ITS HEAD, IN THE ORDER OF THE PILES" + kOtherInput);
+// springs' x, y as read, LINE the line that ends each. Where one is not, a
+// record left over after them tells a deck whose counts and records
+// disagree (a record added by hand before the springs, its count left as
+// it was, reads as the first spring and moves each spring to the entry
+// after its own) from a deck written for other piles.
+int springsAtPiles(int count, const Tab2<double>& POS, const std::vector<int>& LINE,
+                   const Tab2<double>& COORD) {
+  const double size = nodeExtent(COORD);
+  int r = 1;
+  while (r <= count && springAtPile(POS(1, r), POS(2, r), r, size)) ++r;
+  if (r > count) return 0;
+  const std::string off = entry("CONCENTRATED TOTAL STIFFNESSES", r) + ": PILE SPRING " +
+                          std::to_string(r) + " AT X = " + numText(POS(1, r)) +
+                          ", Y = " + numText(POS(2, r)) + " IS NOT AT THE HEAD OF PILE " +
+                          std::to_string(r) + " (X = " + numText(CorY(r)) +
+                          ", Y = " + numText(CorZ(r)) + ")";
+  // The deck after the springs, as far as its first record.
+  std::vector<std::string> held;
+  std::string line;
+  while (readLine(IUPDECK, line)) {
+    held.push_back(line);
+    if (line.find_first_not_of(" \t") != std::string::npos) break;
   }
-  return 0;
+  if (held.empty() || held.back().find_first_not_of(" \t") == std::string::npos) {
+    wrDeckDiag(off + ": ONE SPRING A PILE, AT ITS HEAD, IN THE ORDER OF THE PILES" + kOtherInput);
+    copyDeckRest(held);
+    return PLST_DECK;
+  }
+  const std::string left = "LINE " + std::to_string(linesRead(IUPDECK));
+  double x = 0.0, y = 0.0;
+  bool late = r == 1 && recordPosition(held.back(), x, y) && springAtPile(x, y, count, size);
+  for (int k = 2; k <= count && late; ++k) late = springAtPile(POS(1, k), POS(2, k), k - 1, size);
+  if (late) {
+    const std::string n = lastCountBeforeSprings();
+    wrDeckDiag("COUNT RECORD: " +
+               (n.empty() ? std::string()
+                          : n + " (THE LAST SECTION BEFORE THE PILE SPRINGS) IS MOST LIKELY ONE "
+                                "BELOW ITS RECORDS: ") +
+               "THE DECK HOLDS ONE RECORD MORE BEFORE ITS PILE SPRINGS THAN ITS COUNTS TAKE; "
+               "THE RECORD OF LINE " +
+               std::to_string(LINE[0]) +
+               " IS READ AS PILE SPRING 1 AND LIES AT NO PILE HEAD, EACH SPRING AFTER IT LIES "
+               "AT THE HEAD OF THE PILE BEFORE ITS OWN, AND " +
+               left + " IS LEFT OVER");
+  } else {
+    wrDeckDiag(left +
+               " OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION (THE "
+               "COUNTS OF THE COUNT RECORD DO NOT TAKE ALL RECORDS OF THE DECK), AND " +
+               off);
+  }
+  copyDeckRest(&held.back());
+  return PLST_DECK;
 }
 
 // ---- Sections ---------------------------------------------------------------
@@ -316,6 +404,7 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
   wrHeading({std::string(" ") + title,
              withValues ? "     X        Y " + fX(6) + "     VALUES" : "       X          Y "},
             2);
+  std::vector<int> line;
   for (int r = 1; r <= count; ++r) {
     double v = 0.0, x = 0.0, y = 0.0;
     FieldList f;
@@ -325,6 +414,7 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
     if (withValues)
       for (int d = 1; d <= 6; ++d) f.add(fReal((*val)(d, r)));
     if (!readList(in, f, {"ENTRY %d OF THE SECTION", r})) return readFailed();
+    line.push_back(linesRead(in.iu));
     pos(1, r) = x;
     pos(2, r) = y;
     wrListing(fX(1) + fF(x, 10, 4) + fF(y, 10, 4) + (withValues ? fX(2) + values6(*val, r) : ""));
@@ -337,7 +427,7 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
     asRead(2, r) = pos(2, r);
   }
   if (!withValues) {
-    const int st = springsAtPiles(count, asRead, A.COORD);
+    const int st = springsAtPiles(count, asRead, line, A.COORD);
     if (st != 0) return st;
   }
   LOCPNT(count, pos, iel, A.LNODS, A.COORD, *A.EWORK[0]);
@@ -438,9 +528,14 @@ int stepAndPiles() {
   if (!(c.TINI + c.DT <= c.TEND))
     return refuse("LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = " + numText(c.TINI + c.DT) +
                   " IS ABOVE TEND = " + numText(c.TEND));
-  if (!((c.TEND - c.TINI) / c.DT <= PLMAXSTEP))
-    return refuse("LOAD STEPPING RECORD TAKES MORE THAN " + std::to_string(PLMAXSTEP) +
-                  " STEPS: (TEND - TINI) / DT = " + numText((c.TEND - c.TINI) / c.DT));
+  // A DT so small that the count of steps overflows is named by its bound.
+  const double steps = (c.TEND - c.TINI) / c.DT;
+  if (!(steps <= PLMAXSTEP))
+    return refuse("LOAD STEPPING RECORD TAKES MORE THAN " + std::to_string(PLMAXSTEP) + " STEPS: " +
+                  (std::isfinite(steps)
+                       ? "(TEND - TINI) / DT = " + numText(steps)
+                       : "DT IS BELOW (TEND - TINI) / " + std::to_string(PLMAXSTEP) + " = " +
+                             numText((c.TEND - c.TINI) / PLMAXSTEP)));
   // The pile-spring switch: 1 evaluates the pile springs (as the decks are
   // written), 0 evaluates none. Any other value is no setting, and 0 with
   // springs given would leave the plate on no pile and the piles unloaded.

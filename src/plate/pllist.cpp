@@ -150,16 +150,21 @@ void wrCheck2Diag(int IERR, int COUNT) {
   gDiagnoses.push_back(check2Words(IERR, COUNT));
 }
 
-void copyDeckRest(const std::string* FIRST) {
+void copyDeckRest(const std::vector<std::string>& HELD) {
   blankLines(IUPLST, 2);
   writeLine(IUPLST, " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS");
   blankLines(IUPLST, 1);
-  std::string line = FIRST ? *FIRST : std::string();
-  for (bool more = FIRST != nullptr || readLine(IUPDECK, line); more;
-       more = readLine(IUPDECK, line)) {
+  const auto card = [](std::string line) {
     line.resize(kCardWidth, ' ');
     writeLine(IUPLST, fX(5) + line);
-  }
+  };
+  for (const std::string& line : HELD) card(line);
+  std::string line;
+  while (readLine(IUPDECK, line)) card(line);
+}
+
+void copyDeckRest(const std::string* FIRST) {
+  copyDeckRest(FIRST ? std::vector<std::string>{*FIRST} : std::vector<std::string>{});
 }
 
 const std::vector<std::string>& plateDiagnoses() { return gDiagnoses; }

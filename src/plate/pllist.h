@@ -38,8 +38,10 @@ void wrFrontWidth(int W);
 void wrCheck2Diag(int IERR, int COUNT);
 // After a refused deck: the heading, then every remaining line of the plate
 // deck (channel IUPDECK) behind five blanks, each shown as 80 characters;
-// FIRST, when given, is a line already read that comes first.
+// FIRST, when given, is a line already read that comes first, and HELD are
+// lines already read, in their order.
 void copyDeckRest(const std::string* FIRST = nullptr);
+void copyDeckRest(const std::vector<std::string>& HELD);
 
 // The diagnoses of the deck checks written since clearPlateDiagnoses, each
 // in words that say what is wrong with which record or count (CHECK1 and

@@ -3,9 +3,13 @@
 // expected, and nothing is read past its table.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "control/readin_fixture.h"
 #include "io/status.h"
 #include "model/input.h"
+#include "support/golden.h"
 #include "support/rundir.h"
 
 using namespace korva;
@@ -45,6 +49,14 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "SECTION 1, CONTROL, LINE 4: IANTYP = 4, EXPECTED 2 (PLANE) OR 3"},
       {"IANTYP 1", withControl("1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 1"},
       {"IANTYP null", withControl("1,,0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), ST_INANTYP, "IANTYP = 0"},
+      // The group-factor mode is one of its four codes.
+      {"KRFMODE 4", withControl("1 2 0 0 0 0 0 4 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "SECTION 1, CONTROL, LINE 4: KRFMODE = 4, EXPECTED 0 (NO GROUP FACTORS), 1 (ESTIMATED FROM "
+       "THE CAP MOVEMENT), 2 (THE PILE ROWS' OWN) OR 3 (ESTIMATED FOR THE DIRECTION LINE)"},
+      {"KRFMODE 99", withControl("1 3 0 0 0 0 0 99 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "KRFMODE = 99, EXPECTED 0"},
+      {"KRFMODE -1", withControl("1 2 0 0 0 0 0 -1 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
+       "KRFMODE = -1, EXPECTED 0"},
       {"real in control line", withControl("1 2 0 0 0 0 0 1.5 0 0 0 0 0 0 0 0\n"), ST_INVALUE,
        "LINE 4: INTEGER EXPECTED AS VALUE 8 OF THE 16 INTEGERS OF THE CONTROL LINE, FOUND \"1.5\""},
       {"short control line", withControl("1 2 0 0\n"), ST_INVALUE,
@@ -91,6 +103,27 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        "SECTION 4, LOAD COMBINATIONS, LINE 20: INTEGER EXPECTED AS VALUE 1 OF NCOMB, KENVCB, "
        "IPLENVM, IPNENVM AND AN UNUSED INTEGER, FOUND \"1.0E-5\"; A COUNT OF SECTION 3, LOAD "
        "CASES, MAY BE WRONG"},
+      // A blank line before a header line is read as the header, and the
+      // header as the section's first line: no count is to blame.
+      {"blank line before the print requests' header",
+       [] {
+         Deck d = withControl("1 2 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n", "P-Y PRINT\n0\n");
+         d.soil = "0\n\n";
+         return d;
+       }(),
+       ST_INVALUE,
+       "SECTION 10, P-Y CURVE PRINT REQUESTS, LINE 22: INTEGER EXPECTED AS VALUE 1 OF NPYPRT, "
+       "FOUND \"P-Y\"; LINE 21, TAKEN AS THIS SECTION'S HEADER, IS BLANK: A BLANK LINE BEFORE A "
+       "HEADER LINE IS READ AS THE HEADER, AND THE HEADER LINE AS THE SECTION'S FIRST LINE"},
+      {"blank line before the cap header",
+       [] {
+         Deck d;
+         d.control += "\n";
+         return d;
+       }(),
+       ST_INVALUE,
+       "SECTION 2, PILE CAP, LINE 6: NUMBER EXPECTED AS VALUE 1 OF THE CAP LINE YY, ZZ, "
+       "XX, FOUND \"CAP\"; LINE 5, TAKEN AS THIS SECTION'S HEADER, IS BLANK"},
       {"NPPROP 51", with(&Deck::props, "51\n"), ST_INCOUNT, "NPPROP = 51, EXPECTED 0 TO 50"},
       {"PPNSEC 21", with(&Deck::props, "1\n1 21\n"), ST_INCOUNT,
        "PPNSEC(1) = 21, EXPECTED 0 TO 20"},
@@ -346,60 +379,271 @@ TEST(ReadinWarnings, LoadLineAValueShortIsNamedByTheFailureAfterIt) {
 // load set typed so changed the answer by 11 %, and an axial curve listed
 // from compression to pull gave a false bearing failure. Each is refused at
 // the point that breaks the order, naming the section, the line, the table
-// and the point; two points at one depth (or movement) are a step of the
-// table and are read; TABLE I is not read by a plane analysis.
-TEST(ReadinOrder, PointsOutOfOrderAreRefusedAtTheLineThatBreaksTheOrder) {
-  const auto control = [](int column, const char* antyp) {
-    std::string c = std::string("1 ") + antyp + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
-    c[2 * (column - 1)] = '1';
-    return c;
-  };
+// and the point, where a pile or a case reads the table: an axial or torque
+// curve or a TABLE J1 set that a pile row names, a load set that a load case
+// names (along Y, or along Z in three dimensions) where the case is analysed
+// or a member of an analysed combination, TABLE J2 where there is a pile.
+// A table that nothing reads ran before its order was checked, with results
+// as without it: it is named in a warning, and the read goes on. Two points
+// at one depth (or movement) are a step of the table and are read; TABLE I
+// is not read by a plane analysis.
+namespace {
+
+// Pile rows that name curve or set 1: L-S CURVE and R-F-L SET, and in three
+// dimensions T-R CURVE.
+const char* const kPlaneRow = "1\n2 1 1 0 1 1\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
+const char* const kSpaceRow = "1\n2 2 1 0 1 1 1 0\n0 0 1 1 1 1 1\n0 0 0 0 90 0\n";
+
+// One load case, skipped or not, whose distributed load takes set Y along Y
+// and set Z along Z.
+std::string casesNaming(int setY, int setZ, int skip = 0) {
+  std::string c = plainCase();
+  c.replace(c.find("0 0\n0\n1 1 1"), 4, "0 " + std::to_string(skip) + "\n");
+  c.replace(
+      c.size() - 6, 6,
+      "0\n1\n1 0 1 1 1 " + std::to_string(setY) + " 1.0 " + std::to_string(setZ) + " 1.0\n0\n");
+  return "1 0 0 0 0\n" + c;
+}
+
+// One combination, skipped or not, of load case 1.
+std::string combinationOfCase1(int skip) {
+  return "1 0 0 0 0\n0 0 0 1 100 100 100\n1.0E-5 1.0E-5 1.0 0.1\nC\n0.9 0.75 1\n2 1 0 0.0 0.0 0 " +
+         std::to_string(skip) + "\n0\n25*1\n1\n1 1.0\n";
+}
+
+// The control line of an analysis of type ANTYP with the switch of COLUMN on.
+std::string switchOn(int column, const char* antyp) {
+  std::string c = std::string("1 ") + antyp + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  c[2 * (column - 1)] = '1';
+  return c;
+}
+
+Deck deckOf(std::string cases, std::string combos, std::string sets, const char* groups,
+            const std::string& control = "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+            std::string optional = "") {
+  Deck d;
+  d.control = control;
+  d.cases = std::move(cases);
+  d.combos = std::move(combos);
+  d.sets = std::move(sets);
+  d.groups = groups;
+  d.optional = std::move(optional);
+  return d;
+}
+
+// Deck with only the optional section of switch COLUMN and pile rows GROUPS.
+Deck sectionDeck(int column, const char* antyp, const char* groups, std::string section) {
+  return deckOf("0 0 0 0 0\n", "0 0 0 0 0\n", "0\n", groups, switchOn(column, antyp),
+                std::move(section));
+}
+
+}  // namespace
+
+TEST(ReadinOrder, PointsOutOfOrderAreRefusedWhereAPileOrACaseReadsThem) {
+  const std::string none = "0 0 0 0 0\n";
+  const std::string space = "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const std::string deepFirst = "1\n3\n300 1\n180 1\n0 1\n";
   const struct {
     const char* name;
     Deck deck;
     int status;
-    const char* message;  // the runtime-file line; nullptr when read
+    const char* message;  // the refusal, or the warning's first line; nullptr when read silently
+    const char* line = nullptr;  // the warning's second line
   } cases[] = {
-      {"load set from the deepest point up", with(&Deck::sets, "1\n3\n300 1\n180 1\n0 1\n"),
+      {"load set from the deepest point up", deckOf(casesNaming(1, 0), none, deepFirst, "0\n"),
        ST_INORDER,
-       "SECTION 5, DISTRIBUTED-LOAD SETS, LINE 15: LOAD SET 1, POINT 2: DLSDEP = 180 IS LESS "
+       "SECTION 5, DISTRIBUTED-LOAD SETS, LINE 26: LOAD SET 1, POINT 2: DLSDEP = 180 IS LESS "
        "THAN THE 300 OF POINT 1; THE POINTS ARE LISTED FROM THE TOP DOWN, DEPTHS RISING (TWO AT "
        "ONE DEPTH MAKE A STEP)"},
       {"second load set, last point out of order",
-       with(&Deck::sets, "2\n2\n0 1\n10 1\n3\n0 1\n20 2\n19.999 3\n"), ST_INORDER,
-       "LINE 19: LOAD SET 2, POINT 3: DLSDEP = 19.999 IS LESS THAN THE 20 OF POINT 2"},
-      {"load set with a step", with(&Deck::sets, "1\n4\n0 1\n100 1\n100 5\n200 5\n"), 0, nullptr},
+       deckOf(casesNaming(2, 0), none, "2\n2\n0 1\n10 1\n3\n0 1\n20 2\n19.999 3\n", "0\n"),
+       ST_INORDER, "LINE 30: LOAD SET 2, POINT 3: DLSDEP = 19.999 IS LESS THAN THE 20 OF POINT 2"},
+      {"load set along Z, three-dimensional",
+       deckOf(casesNaming(0, 1), none, deepFirst, "0\n", space), ST_INORDER,
+       "LOAD SET 1, POINT 2: DLSDEP = 180 IS LESS THAN THE 300 OF POINT 1"},
+      {"load set along Z, plane (not read)", deckOf(casesNaming(0, 1), none, deepFirst, "0\n"), 0,
+       "LOAD SET 1, POINT 2: DLSDEP = 180 IS LESS THAN THE 300 OF POINT 1",
+       "LINE 26: NO LOAD CASE THAT IS ANALYSED, OR TAKEN BY AN ANALYSED COMBINATION, NAMES THIS "
+       "SET; NOTHING READS IT"},
+      {"load set of no case", deckOf(none, none, deepFirst, "0\n"), 0,
+       "LOAD SET 1, POINT 2: DLSDEP = 180", "LINE 15: NO LOAD CASE THAT IS ANALYSED"},
+      {"load set of a skipped case", deckOf(casesNaming(1, 0, 1), none, deepFirst, "0\n"), 0,
+       "LOAD SET 1, POINT 2: DLSDEP = 180", "LINE 26: NO LOAD CASE THAT IS ANALYSED"},
+      {"load set of a skipped case that a combination takes",
+       deckOf(casesNaming(1, 0, 1), combinationOfCase1(0), deepFirst, "0\n"), ST_INORDER,
+       "LOAD SET 1, POINT 2: DLSDEP = 180 IS LESS THAN THE 300 OF POINT 1"},
+      {"load set of a skipped case that a skipped combination takes",
+       deckOf(casesNaming(1, 0, 1), combinationOfCase1(1), deepFirst, "0\n"), 0,
+       "LOAD SET 1, POINT 2: DLSDEP = 180", "LINE 35: NO LOAD CASE THAT IS ANALYSED"},
+      {"load set with a step",
+       deckOf(casesNaming(1, 0), none, "1\n4\n0 1\n100 1\n100 5\n200 5\n", "0\n"), 0, nullptr},
       {"axial curve from compression to pull",
-       withControl(control(6, "2").c_str(), "H\n1\n1 3\n100 0.5\n0 0\n-50 -0.2\n"), ST_INORDER,
-       "SECTION 12, AXIAL LOAD VS DISPLACEMENT, LINE 25: TABLE H, CURVE 1, POINT 2: AXHDISP = 0 "
+       sectionDeck(6, "2", kPlaneRow, "H\n1\n1 3\n100 0.5\n0 0\n-50 -0.2\n"), ST_INORDER,
+       "SECTION 12, AXIAL LOAD VS DISPLACEMENT, LINE 28: TABLE H, CURVE 1, POINT 2: AXHDISP = 0 "
        "IS LESS THAN THE 0.5 OF POINT 1; THE POINTS ARE LISTED FROM THE NEGATIVE END OF THE "
        "CURVE TO THE POSITIVE, RISING"},
+      {"axial curve no pile row names",
+       sectionDeck(6, "2", kPlaneRow, "H\n2\n1 2\n0 0\n100 0.5\n2 3\n100 0.5\n0 0\n-50 -0.2\n"), 0,
+       "TABLE H, CURVE 2, POINT 2: AXHDISP = 0 IS LESS THAN THE 0.5 OF POINT 1",
+       "LINE 31: NO PILE ROW NAMES THIS CURVE AS ITS L-S CURVE; NOTHING READS IT"},
       {"axial curve with a vertical step",
-       withControl(control(6, "2").c_str(), "H\n1\n1 3\n0 0\n100 0.1\n200 0.1\n"), 0, nullptr},
+       sectionDeck(6, "2", kPlaneRow, "H\n1\n1 3\n0 0\n100 0.1\n200 0.1\n"), 0, nullptr},
       {"torque curve out of order, three-dimensional",
-       withControl(control(7, "3").c_str(), "I\n2\n1 2\n0 0\n5 0.1\n2 2\n5 0.1\n0 0\n"), ST_INORDER,
-       "SECTION 13, TORQUE VS ROTATION, LINE 28: TABLE I, CURVE 2, POINT 2: TQIROT = 0 IS LESS "
+       sectionDeck(7, "3", kSpaceRow, "I\n1\n1 2\n5 0.1\n0 0\n"), ST_INORDER,
+       "SECTION 13, TORQUE VS ROTATION, LINE 28: TABLE I, CURVE 1, POINT 2: TQIROT = 0 IS LESS "
        "THAN THE 0.1 OF POINT 1"},
+      {"torque curve no pile row names",
+       sectionDeck(7, "3", kSpaceRow, "I\n2\n1 2\n0 0\n5 0.1\n2 2\n5 0.1\n0 0\n"), 0,
+       "TABLE I, CURVE 2, POINT 2: TQIROT = 0 IS LESS THAN THE 0.1 OF POINT 1",
+       "LINE 31: NO PILE ROW NAMES THIS CURVE AS ITS T-R CURVE; NOTHING READS IT"},
       {"torque curve out of order, plane (not read by the analysis)",
-       withControl(control(7, "2").c_str(), "I\n1\n1 2\n5 0.1\n0 0\n"), 0, nullptr},
+       sectionDeck(7, "2", kPlaneRow, "I\n1\n1 2\n5 0.1\n0 0\n"), 0, nullptr},
       {"depth factors from the deepest point up",
-       withControl(control(13, "2").c_str(), "J1\n1\n1 3\n300 1 1\n180 1 1\n0 1 1\n"), ST_INORDER,
-       "SECTION 15, REDUCTION FACTORS ALONG DEPTH, LINE 25: TABLE J1, SET 1, POINT 2: J1DEP = "
+       sectionDeck(13, "2", kPlaneRow, "J1\n1\n1 3\n300 1 1\n180 1 1\n0 1 1\n"), ST_INORDER,
+       "SECTION 15, REDUCTION FACTORS ALONG DEPTH, LINE 28: TABLE J1, SET 1, POINT 2: J1DEP = "
        "180 IS LESS THAN THE 300 OF POINT 1"},
+      {"depth factors no pile row names",
+       sectionDeck(13, "2", kPlaneRow, "J1\n2\n1 1\n0 1 1\n2 2\n300 1 1\n180 1 1\n"), 0,
+       "TABLE J1, SET 2, POINT 2: J1DEP = 180 IS LESS THAN THE 300 OF POINT 1",
+       "LINE 30: NO PILE ROW NAMES THIS SET AS ITS R-F-L SET; NOTHING READS IT"},
       {"soil movement from the deepest point up",
-       withControl(control(14, "2").c_str(), "J2\n3\n300 0 0\n180 1 0\n0 2.5 0\n"), ST_INORDER,
-       "SECTION 16, SOIL MOVEMENT, LINE 24: TABLE J2, POINT 2: J2DEP = 180 IS LESS THAN THE 300 "
+       sectionDeck(14, "2", kPlaneRow, "J2\n3\n300 0 0\n180 1 0\n0 2.5 0\n"), ST_INORDER,
+       "SECTION 16, SOIL MOVEMENT, LINE 27: TABLE J2, POINT 2: J2DEP = 180 IS LESS THAN THE 300 "
        "OF POINT 1; THE POINTS ARE LISTED FROM THE TOP DOWN"},
       {"soil movement, last point above the one before",
-       withControl(control(14, "2").c_str(), "J2\n3\n0 2.5 0\n180 1 0\n179 0 0\n"), ST_INORDER,
-       "LINE 25: TABLE J2, POINT 3: J2DEP = 179 IS LESS THAN THE 180 OF POINT 2"},
+       sectionDeck(14, "2", kPlaneRow, "J2\n3\n0 2.5 0\n180 1 0\n179 0 0\n"), ST_INORDER,
+       "LINE 28: TABLE J2, POINT 3: J2DEP = 179 IS LESS THAN THE 180 OF POINT 2"},
       {"soil movement with a slip surface (one depth twice)",
-       withControl(control(14, "2").c_str(), "J2\n3\n0 2.5 0\n180 2.5 0\n180 0 0\n"), 0, nullptr},
+       sectionDeck(14, "2", kPlaneRow, "J2\n3\n0 2.5 0\n180 2.5 0\n180 0 0\n"), 0, nullptr},
+      {"soil movement without a pile",
+       sectionDeck(14, "2", "0\n", "J2\n3\n300 0 0\n180 1 0\n0 2.5 0\n"), 0,
+       "TABLE J2, POINT 2: J2DEP = 180 IS LESS THAN THE 300 OF POINT 1",
+       "LINE 24: THE DECK HAS NO PILE ROW; NOTHING READS IT"},
   };
   for (const auto& c : cases) {
     const auto r = readInput(c.deck.text());
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.runtime;
-    if (!c.message) continue;
-    EXPECT_NE(r.runtime.find(c.message), std::string::npos) << c.name << ":\n" << r.runtime;
+    if (!c.message) {
+      EXPECT_EQ(r.runtime.find("WARNING"), std::string::npos) << c.name << "\n" << r.runtime;
+      continue;
+    }
+    if (c.status != 0) {
+      EXPECT_NE(r.runtime.find(c.message), std::string::npos) << c.name << ":\n" << r.runtime;
+      continue;
+    }
+    const std::string block = "     ** WARNING **  " + std::string(c.message);
+    const auto at = r.runtime.find(block);
+    ASSERT_NE(at, std::string::npos) << c.name << ":\n" << r.runtime;
+    const auto next = r.runtime.find('\n', at) + 1;
+    EXPECT_EQ(r.runtime.compare(next, 20 + std::strlen(c.line), std::string(20, ' ') + c.line), 0)
+        << c.name << ":\n"
+        << r.runtime;
+    // Once a table, and nothing refused.
+    EXPECT_EQ(r.runtime.find("** WARNING **", next), std::string::npos) << c.name << ":\n"
+                                                                        << r.runtime;
+    EXPECT_EQ(r.runtime.find("INPUT DATA ERROR"), std::string::npos) << c.name;
+  }
+}
+
+// A depth (or a curve's movement) one round-off below the point before (a
+// front end's converted 6.0, 5.999999999999999) was refused as out of
+// order. Below the point before by no more than the reader's tolerance of
+// typed depths (a millionth of the larger, 6.0E-6 here) a point is a step
+// at the value before it, in each of the five tables the order is checked
+// in; further below it is refused, both values shown to as many digits as
+// tell them apart.
+TEST(ReadinOrder, PointsWithinTheTypedToleranceOfThePointBeforeAreAStep) {
+  // The four points 0, 6, D, 18 of the column checked, between the texts
+  // of the other columns.
+  const auto points = [](const char* d, const char* before, const char* after) {
+    std::string t;
+    for (const char* v : {"0", "6", d, "18"}) t += std::string(before) + v + after;
+    return t;
+  };
+  const struct {
+    const char* table;  // as the message names it, and its column
+    std::function<Deck(const char*)> deck;
+    std::function<double()> third;  // the point read third
+  } tables[] = {
+      {"LOAD SET 1, POINT 3: DLSDEP",
+       [&](const char* d) {
+         return deckOf(casesNaming(1, 0), "0 0 0 0 0\n", "1\n4\n" + points(d, "", " 1\n"), "0\n");
+       },
+       [] { return DLSDEP(1, 3); }},
+      {"TABLE H, CURVE 1, POINT 3: AXHDISP",
+       [&](const char* d) {
+         return sectionDeck(6, "2", kPlaneRow, "H\n1\n1 4\n" + points(d, "100 ", "\n"));
+       },
+       [] { return AXHDISP(1, 3); }},
+      {"TABLE I, CURVE 1, POINT 3: TQIROT",
+       [&](const char* d) {
+         return sectionDeck(7, "3", kSpaceRow, "I\n1\n1 4\n" + points(d, "5 ", "\n"));
+       },
+       [] { return TQIROT(1, 3); }},
+      {"TABLE J1, SET 1, POINT 3: J1DEP",
+       [&](const char* d) {
+         return sectionDeck(13, "2", kPlaneRow, "J1\n1\n1 4\n" + points(d, "", " 1 1\n"));
+       },
+       [] { return J1DEP(1, 3); }},
+      {"TABLE J2, POINT 3: J2DEP",
+       [&](const char* d) {
+         return sectionDeck(14, "2", kPlaneRow, "J2\n4\n" + points(d, "", " 0.1 0\n"));
+       },
+       [] { return J2DEP(3); }},
+  };
+  const struct {
+    const char* depth;
+    int status;
+    const char* shown;  // the refusal's text of the point, against "THE 6 OF POINT 2"
+  } depths[] = {
+      {"6.0", 0, nullptr},                    // at the point before: a step
+      {"5.999999999999999", 0, nullptr},      // one round-off below
+      {"5.9999941", 0, nullptr},              // 5.9E-6 below, within the tolerance
+      {"5.9999939", ST_INORDER, "5.999994"},  // 6.1E-6 below, past it
+      {"5.99", ST_INORDER, "5.99"},
+  };
+  for (const auto& t : tables)
+    for (const auto& d : depths) {
+      const auto r = readInput(t.deck(d.depth).text());
+      EXPECT_EQ(r.status, d.status) << t.table << " " << d.depth << "\n" << r.runtime;
+      if (d.status == 0) {
+        EXPECT_EQ(t.third(), 6.0) << t.table << " " << d.depth;
+        continue;
+      }
+      EXPECT_NE(r.runtime.find(std::string(t.table) + " = " + d.shown +
+                               " IS LESS THAN THE 6 OF "
+                               "POINT 2;"),
+                std::string::npos)
+          << t.table << " " << d.depth << "\n"
+          << r.runtime;
+    }
+}
+
+// A table out of order that nothing reads ran, before the order was
+// checked, with the reports of the same deck with its points in order: it
+// still does, warned of on the runtime and echo files (the plane example
+// with an axial curve that no pile row names, listed from compression to
+// pull).
+TEST(ReadinOrder, TableThatNothingReadsRunsAsWithItsPointsInOrder) {
+  std::string plane =
+      korva::testing::RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+  const std::string control = "\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  plane.replace(plane.find(control), control.size(), "\n1 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
+  const auto out =
+      korva::testing::runWhole(plane + "H\n1\n1 3\n100 0.5\n0 0\n-50 -0.2\n", "unread");
+  const auto in = korva::testing::runWhole(plane + "H\n1\n1 3\n-50 -0.2\n0 0\n100 0.5\n", "unread");
+  ASSERT_EQ(out.status, 0) << out["run"];
+  ASSERT_EQ(in.status, 0) << in["run"];
+  for (const char* ext : {"out", "sum", "stat"})
+    EXPECT_TRUE(korva::testing::sameReport(korva::testing::maskRunStamps(out[ext]),
+                                           korva::testing::maskRunStamps(in[ext])))
+        << ext;
+  const std::string warning =
+      "     ** WARNING **  TABLE H, CURVE 1, POINT 2: AXHDISP = 0 IS LESS THAN THE 0.5 OF POINT 1\n"
+      "                    LINE 85: NO PILE ROW NAMES THIS CURVE AS ITS L-S CURVE; NOTHING READS "
+      "IT\n";
+  for (const char* ext : {"run", "echo"}) {
+    EXPECT_NE(out[ext].find(warning), std::string::npos) << ext << "\n" << out[ext];
+    EXPECT_EQ(in[ext].find("** WARNING **"), std::string::npos) << ext;
   }
 }

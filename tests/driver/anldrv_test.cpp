@@ -349,11 +349,12 @@ TEST(AnalysisDriver, ControlValuesThatCannotReachTheLoadAreRefusedBeforeAnyCaseR
 TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
   // A three-dimensional project that writes plate decks (KPLATE = 2): the
   // decks carry TOLDEF as the plate's load increment and TOLROT as its
-  // smallest increment to four decimals; a case whose value the deck would
-  // carry as 0.0000 or less is refused before the first case, naming it, as
-  // is an increment below 1.0E-4, which the deck now carries as given: more
-  // steps than the plate analysis takes. Analysing a deck (KPLATE = 1) does
-  // not use them.
+  // smallest increment, as given (1.0E-05 where four decimals would not give
+  // it back); a case whose increment or smallest increment is 0 or less is
+  // refused before the first case, naming it, as is an increment below
+  // 1.0E-4: more steps than the plate analysis takes. A smallest increment
+  // of 4.0E-5 is carried as given, and the refusal names case 2. Analysing a
+  // deck (KPLATE = 1) does not use them.
   std::string space =
       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/space_full.dat");
   edit(space, "4.0 3.0 1.0\n", "4.0 3.0 1.0\n0.0 0.0 4 3 3.0E7 0.2\n");
@@ -365,14 +366,21 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
   };
   const std::vector<Row> rows = {
       {2, "1 1 1.0 0 0.0 0.0 0 0",
-       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS 0.0000 OR LESS AS "
-       "THE PLATE DECK WRITES IT\n"},
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS ZERO OR "
+       "NEGATIVE\n"},
+      {2, "1 1 1.0 0 0.25 -0.01 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE SMALLEST INCREMENT (TOLROT) IS ZERO OR "
+       "NEGATIVE\n"},
       {2, "1 1 1.0 0 0.25 0.00004 0 0",
-       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE SMALLEST INCREMENT (TOLROT) IS 0.0000 OR "
-       "LESS AS THE PLATE DECK WRITES IT\n"},
+       " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
       {2, "1 1 1.0 0 0.25 0.01 0 0",
        " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
       {2, "1 1 1.0 0 0.00009 0.00005 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: "
+       "MORE THAN 10000 PLATE LOAD STEPS TO 1.0\n",
+       korva::ST_PLSTEPS},
+      // Written as 1.0E-05 it is a step of the plate, and too small a one.
+      {2, "1 1 1.0 0 0.00001 0.00001 0 0",
        " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: "
        "MORE THAN 10000 PLATE LOAD STEPS TO 1.0\n",
        korva::ST_PLSTEPS},

@@ -401,20 +401,27 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
   };
   const std::string deckLine = " *** INPUT DATA ERROR: PLATE INPUT DECK \"" + deckName() + "\": ";
   const Row rows[] = {
+      // A load record beyond its count is read as the first pile spring,
+      // and each spring one entry late: the count is named, not the piles.
       {"the last torque load counted out (NCLOD 9 to 8)",
        [](std::string& d) { setCount(d, 11, 8); }, korva::ST_PLDECK,
-       deckLine + "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 21.213, Y = "
-                  "-21.213 IS NOT "
-                  "AT THE HEAD OF PILE 1 (X = -36.000, Y = -36.000)"},
+       deckLine + "COUNT RECORD: NCLOD = 8 CONCENTRATED LOADS (THE LAST SECTION BEFORE THE PILE "
+                  "SPRINGS) IS MOST LIKELY ONE BELOW ITS RECORDS: THE DECK HOLDS ONE RECORD MORE "
+                  "BEFORE ITS PILE SPRINGS THAN ITS COUNTS TAKE; THE RECORD OF LINE 94 IS READ AS "
+                  "PILE SPRING 1 AND LIES AT NO PILE HEAD, EACH SPRING AFTER IT LIES AT THE HEAD "
+                  "OF THE PILE BEFORE ITS OWN, AND LINE 98 IS LEFT OVER\n"},
       {"no load counted (NCLOD 0)", [](std::string& d) { setCount(d, 11, 0); }, korva::ST_PLDECK,
-       deckLine +
-           "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 0.0000, Y = 0.0000 IS"},
+       deckLine + "LINE 90 OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION (THE "
+                  "COUNTS OF THE COUNT RECORD DO NOT TAKE ALL RECORDS OF THE DECK), AND "
+                  "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 0.0000, Y = 0.0000 "
+                  "IS NOT AT THE HEAD OF PILE 1 (X = -36.000, Y = -36.000)\n"},
       {"a load count below 0 (NCLOD -9)", [](std::string& d) { setCount(d, 11, -9); },
        korva::ST_PLDECK, deckLine + "COUNT RECORD: NCLOD = -9 ENTRIES, BELOW 0\n"},
       {"a load record twice",
        [](std::string& d) { d.insert(lineStart(d, kLoad1), lineOf(d, kLoad1) + "\n"); },
        korva::ST_PLDECK,
-       deckLine + "CONCENTRATED TOTAL STIFFNESSES ENTRY 1: PILE SPRING 1 AT X = 21.213"},
+       deckLine + "COUNT RECORD: NCLOD = 9 CONCENTRATED LOADS (THE LAST SECTION BEFORE THE PILE "
+                  "SPRINGS) IS MOST LIKELY ONE BELOW ITS RECORDS"},
       {"a spring count below the piles (NCTSTI 3)", [](std::string& d) { setCount(d, 15, 3); },
        korva::ST_PLDECK,
        deckLine +
@@ -581,8 +588,8 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
   // KPLATE = 2: a cap whose node coordinates do not fit the decks' F12.4
   // (a 1E20 cap would write asterisks no run can read back), nodes closer
   // than the decks' four decimals keep, a plate increment above the final
-  // level 1.0 (a deck of no step), a smallest increment beyond F10.4, a
-  // plate the deck's reader would refuse. No deck is written.
+  // level 1.0 (a deck of no step), a plate the deck's reader would refuse.
+  // No deck is written.
   struct Row {
     const char* kind;
     std::string from, to;
@@ -600,9 +607,6 @@ TEST(FlexibleCapRun, CapsAndStepsTheDecksCannotCarryAreRefusedWhenTheyAreWritten
       {"a plate increment of 2", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 2.0 0.01 0 0",
        korva::ST_PLSTEPMAX,
        " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS ABOVE 1.0"},
-      {"a smallest increment of 1E5", "2 1 1.0 0 0.25 0.01 0 0", "2 1 1.0 0 0.25 1.0E5 0 0",
-       korva::ST_PLSTEPMAX,
-       "PLATE SMALLEST INCREMENT (TOLROT) DOES NOT FIT THE PLATE DECK (F10.4)"},
       // The plate the analysing run would refuse, in its words.
       {"a plate 1.5E+5 times stiffer than its piles", "0.0 0.0 4 4 3.6E6 0.2",
        "0.0 0.0 4 4 4.5E12 0.2", korva::ST_PLDECK,

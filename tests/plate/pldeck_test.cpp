@@ -191,6 +191,10 @@ TEST(PlateDeck, PlateSteppingReadsBackAsGivenAcrossItsRange) {
       {1.4E-4, 99999.9999, "  1.4E-04    0.0000    1.0000  9.99999999E+04"},
       {0.1, 9999.9999, "    0.1000    0.0000    1.0000 9999.9999"},
       {1.0 / 3.0, 0.12345, "  3.333333333333333E-01    0.0000    1.0000  1.2345E-01"},
+      // Smallest increments below 5E-5 and beyond F10.4, once refused as
+      // that field wrote them, are written and read back as given.
+      {0.25, 1.0E-5, "    0.2500    0.0000    1.0000  1.0E-05"},
+      {0.25, 1.0E5, "    0.2500    0.0000    1.0000  1.0E+05"},
   };
   for (const auto& r : rows) {
     capInput(2, 2);

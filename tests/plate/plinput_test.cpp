@@ -153,6 +153,34 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "THE HEAD OF PILE 1 (X = 25.000, Y = 75.000)",
        PLST_DECK,
        {{25.0, 75.0}}},
+      // A load record added before the springs with its count left as it
+      // was: read as the first spring, the springs one entry late and the
+      // last one left over. The count is named, not the piles.
+      {"a load record beyond its count, before two pile springs",
+       [](DeckText& d) {
+         d.rest.push_back(" 0.0 60.0 60.0  0.0 0.0 500.0 0.0 0.0 0.0");
+         add(d, NCTSTI, " 0.0 25.0 75.0");
+         add(d, NCTSTI, " 0.0 75.0 25.0");
+       },
+       "COUNT RECORD: NCLOD = 1 CONCENTRATED LOADS (THE LAST SECTION BEFORE THE PILE SPRINGS) IS "
+       "MOST LIKELY ONE BELOW ITS RECORDS: THE DECK HOLDS ONE RECORD MORE BEFORE ITS PILE SPRINGS "
+       "THAN ITS COUNTS TAKE; THE RECORD OF LINE 19 IS READ AS PILE SPRING 1 AND LIES AT NO PILE "
+       "HEAD, EACH SPRING AFTER IT LIES AT THE HEAD OF THE PILE BEFORE ITS OWN, AND LINE 21 IS "
+       "LEFT OVER",
+       PLST_DECK,
+       {{25.0, 75.0}, {75.0, 25.0}}},
+      {"a load record beyond its count, before one pile spring",
+       [](DeckText& d) {
+         d.rest.push_back(" 0.0 60.0 60.0  0.0 0.0 500.0 0.0 0.0 0.0");
+         add(d, NCTSTI, " 0.0 25.0 75.0");
+       },
+       "COUNT RECORD: NCLOD = 1 CONCENTRATED LOADS (THE LAST SECTION BEFORE THE PILE SPRINGS) IS "
+       "MOST LIKELY ONE BELOW ITS RECORDS: THE DECK HOLDS ONE RECORD MORE BEFORE ITS PILE SPRINGS "
+       "THAN ITS COUNTS TAKE; THE RECORD OF LINE 19 IS READ AS PILE SPRING 1 AND LIES AT NO PILE "
+       "HEAD, EACH SPRING AFTER IT LIES AT THE HEAD OF THE PILE BEFORE ITS OWN, AND LINE 20 IS "
+       "LEFT OVER",
+       PLST_DECK,
+       {{25.0, 75.0}}},
       {"fewer pile springs than piles",
        [](DeckText& d) { add(d, NCTSTI, " 0.0 25.0 75.0"); },
        "COUNT RECORD: NCTSTI = 1 PILE SPRINGS FOR 2 PILES, ONE A PILE",
@@ -189,6 +217,10 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "LOAD STEPPING RECORD TAKES NO STEP"},
       {"DT 1E-6", [](DeckText& d) { d.step = stepping("1E-6", "0.0", "1.0"); },
        "LOAD STEPPING RECORD TAKES MORE THAN 10000 STEPS: (TEND - TINI) / DT = 0.10000E+07"},
+      // A DT so small that (TEND - TINI) / DT is no number: named by its bound.
+      {"DT 1E-310", [](DeckText& d) { d.step = stepping("1E-310", "0.0", "1.0"); },
+       "LOAD STEPPING RECORD TAKES MORE THAN 10000 STEPS: DT IS BELOW (TEND - TINI) / 10000 = "
+       "0.10000E-03"},
       {"a value that is no number", [](DeckText& d) { d.mat[0] = " 1 3.0E6 0.2x 10.0"; },
        "NUMBER EXPECTED AS VALUE 3 OF THE MATERIAL ENTRY 1"},
       {"deck ends before its last node",
