@@ -24,6 +24,7 @@
 #include "model/working.h"
 #include "plate/plate_fixture.h"
 #include "plate/plsolv.h"
+#include "plate/spsubst.h"
 #include "threads/count.h"
 #include "threads/wait.h"
 
@@ -94,6 +95,8 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorAndSolutionBitForB
   ASSERT_GT(p.tasks.ntask, 4);
   Factor fa;
   takeFactor(p, fa);
+  Substitution su;
+  takeSubstitution(p, su);
   std::vector<double> varScale;
   pivotScales(a.ESTIF, a.LNODS, varScale);
   for (int c = 0; c < p.cols.ncols; ++c) fa.scale[c] = varScale[p.cols.colVar[c] - 1];
@@ -104,9 +107,9 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorAndSolutionBitForB
   const std::vector<double> L1(fa.L.data(), fa.L.data() + fa.L.size()), D1 = fa.D;
   std::vector<double> rhs(p.cols.ncols);
   for (int c = 0; c < p.cols.ncols; ++c) rhs[c] = std::sin(0.37 * c) + 0.1 * (c % 7);
-  fa.y = rhs;
-  substitute(p, fa);
-  const std::vector<double> y1 = fa.y;
+  su.y = rhs;
+  substitute(p, fa, su);
+  const std::vector<double> y1 = su.y;
   // The fingerprint of the solution as the substitution gave it front by
   // front, on one thread, before the team shared it out.
   const std::uint64_t solved = bitHash(y1.data(), y1.size());
@@ -131,9 +134,11 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorAndSolutionBitForB
   // The substitution, its first task held.
   Hold hs;
   gHold = &hs;
-  fa.y = rhs;
-  if (ok) substitute(p, fa);
+  setSubstituteHook(&onStep);
+  su.y = rhs;
+  if (ok) substitute(p, fa, su);
   setStepHook(nullptr);
+  setSubstituteHook(nullptr);
   setAwaitSleepHook(nullptr);
   gHold = nullptr;
   NTHREQ = 0;
@@ -147,7 +152,7 @@ TEST(SparseFactor, WorkerThatStartsLateGivesTheOneThreadFactorAndSolutionBitForB
     EXPECT_GT(run->callerSteps, 0);
     EXPECT_GT(run->workerSteps, 0);
   }
-  EXPECT_EQ(std::memcmp(fa.y.data(), y1.data(), y1.size() * sizeof(double)), 0);
+  EXPECT_EQ(std::memcmp(su.y.data(), y1.data(), y1.size() * sizeof(double)), 0);
   ASSERT_EQ(fa.L.size(), L1.size());
   EXPECT_EQ(std::memcmp(fa.L.data(), L1.data(), L1.size() * sizeof(double)), 0);
   EXPECT_EQ(std::memcmp(fa.D.data(), D1.data(), D1.size() * sizeof(double)), 0);
