@@ -11,8 +11,9 @@ namespace korva::sparse {
 
 namespace {
 
-// Called before every item of a substitution on the threads (tests).
-std::atomic<void (*)(int, int)> gSubstituteHook{nullptr};
+// Called before and after every item of a substitution on the threads
+// (tests).
+std::atomic<void (*)(int, int, int, bool)> gSubstituteHook{nullptr};
 
 // Front s as the substitutions see it: its own columns first .. first +
 // ncol - 1, its nrow rows (global row numbers) and its block of the factor.
@@ -124,18 +125,6 @@ void forwardSegment(const Plan& p, const Factor& fa, Substitution& su, int g, in
 // segments whole, one of 25 x 25, 4E4, faster with them shared out).
 constexpr double kShareFrom = 3.0E4;
 
-// The first column of share r of SHARES of segment g: the columns of the
-// segment cut where the multiply-adds into them come to equal parts, or
-// all in the last share.
-int shareStart(const Plan& p, const Substitution& su, int g, int r, int shares) {
-  if (r == shares) return p.cols.ncols;
-  if (r == 0 || su.segTotal[g] < kShareFrom) return 0;
-  const double* w = su.segWork.data();
-  const double* end = w + su.segPtr[g + 1];
-  const double* at = std::lower_bound(w + su.segPtr[g], end, su.segTotal[g] * r / shares);
-  return at == end ? p.cols.ncols : su.segCol[at - w];
-}
-
 // The columns the rows of every segment fall in, and the multiply-adds
 // into them: a row of a front outside its task, or of a top front below its
 // own columns, takes all the front's columns.
@@ -177,6 +166,15 @@ void countSegments(const Plan& p, Substitution& su) {
 
 }  // namespace
 
+int shareStart(const Plan& p, const Substitution& su, int g, int r, int shares) {
+  if (r == shares) return p.cols.ncols;
+  if (r == 0 || su.segTotal[g] < kShareFrom) return 0;
+  const double* w = su.segWork.data();
+  const double* end = w + su.segPtr[g + 1];
+  const double* at = std::lower_bound(w + su.segPtr[g], end, su.segTotal[g] * r / shares);
+  return at == end ? p.cols.ncols : su.segCol[at - w];
+}
+
 void takeSubstitution(const Plan& p, Substitution& su) {
   su.y.assign(p.cols.ncols, 0.0);
   su.taskSolved = std::vector<std::atomic<int>>(p.tasks.ntask);
@@ -184,7 +182,9 @@ void takeSubstitution(const Plan& p, Substitution& su) {
   countSegments(p, su);
 }
 
-void setSubstituteHook(void (*hook)(int I, int T)) { gSubstituteHook.store(hook); }
+void setSubstituteHook(void (*hook)(int PASS, int I, int T, bool DONE)) {
+  gSubstituteHook.store(hook);
+}
 
 // The passes and their waits are those of the header. The division by the
 // pivots is the first operation of every column's back substitution.
@@ -194,14 +194,15 @@ void substitute(const Plan& p, const Factor& fa, Substitution& su) {
   const int shares = fa.team ? WORKTHREADS(std::numeric_limits<int>::max()) : 1;
   for (std::atomic<int>& d : su.taskSolved) d.store(0, std::memory_order_relaxed);
   for (std::atomic<int>& d : su.topSolved) d.store(0, std::memory_order_relaxed);
-  void (*const hook)(int, int) = gSubstituteHook.load();
-  // The items of a pass on the team, or one after another: an item waits
-  // only for items before it.
-  const auto pass = [&](int n, WorkBody body) {
+  void (*const hook)(int, int, int, bool) = gSubstituteHook.load();
+  // The items of pass `which` on the team, or one after another: an item
+  // waits only for items before it.
+  const auto pass = [&](int which, int n, WorkBody body) {
     if (fa.team)
       WORKLOOP(n, [&](int I, int T) {
-        if (hook != nullptr) hook(I, T);
+        if (hook != nullptr) hook(which, I, T, false);
         body(I, T);
+        if (hook != nullptr) hook(which, I, T, true);
       });
     else
       for (int I = 1; I <= n; ++I) body(I, 0);
@@ -209,7 +210,7 @@ void substitute(const Plan& p, const Factor& fa, Substitution& su) {
   // The tasks; then per segment g its shares, each raising topSolved[g]
   // (one without rows at once), the last of them then taking the rows of
   // top front g within its own columns once the others are done.
-  pass(ntask + (ntop + 1) * shares, [&](int I, int) {
+  pass(1, ntask + (ntop + 1) * shares, [&](int I, int) {
     if (I <= ntask) {
       const int k = t.taskOrder[I - 1];
       for (int s = t.taskFirst[k]; s <= t.taskRoot[k]; ++s)
@@ -237,7 +238,7 @@ void substitute(const Plan& p, const Factor& fa, Substitution& su) {
     if (up < 0) return;
     awaitCount(su.topSolved[std::lower_bound(t.top.begin(), t.top.end(), up) - t.top.begin()], 1);
   };
-  pass(ntop + ntask, [&](int I, int) {
+  pass(2, ntop + ntask, [&](int I, int) {
     if (I <= ntop) {
       const int k = ntop - I;
       awaitParent(t.top[k]);

@@ -58,14 +58,23 @@ struct Substitution {
 // Takes the storage of the substitution of plan P (a usable plan).
 void takeSubstitution(const Plan& p, Substitution& su);
 
+// The first column of share R (0 .. SHARES - 1) of segment G of the forward
+// substitution cut into SHARES shares, and the column count for R = SHARES:
+// the columns of the segment cut where the multiply-adds into them come to
+// equal parts. A segment of little work goes whole to its last share, all
+// the others starting and ending at column 0.
+int shareStart(const Plan& p, const Substitution& su, int g, int r, int shares);
+
 // Forward and back substitution in place on su.y (one value per column)
 // with the factor of the last factorise of FA, on the team where the
 // factorisation ran on it.
 void substitute(const Plan& p, const Factor& fa, Substitution& su);
 
-// For tests: HOOK(I, T) is called on thread T (0 the calling thread) before
-// it takes item I of a pass of a substitution on the team, so that a test
-// can hold a thread at a known point (nullptr: nothing is called).
-void setSubstituteHook(void (*hook)(int I, int T));
+// For tests: HOOK(PASS, I, T, false) is called on thread T (0 the calling
+// thread) before it takes item I of pass PASS (1 forward, 2 back) of a
+// substitution on the team, and HOOK(PASS, I, T, true) once it is done with
+// it, so that a test can hold a thread at a known point and know which
+// items have ended (nullptr: nothing is called).
+void setSubstituteHook(void (*hook)(int PASS, int I, int T, bool DONE));
 
 }  // namespace korva::sparse
