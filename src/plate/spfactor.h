@@ -1,16 +1,17 @@
 // The numeric phase of the sparse solve of the plate equations (spsolv.h):
 // the L D L^T factorisation of the equations of the free variables, front by
-// front over the tree of a plan (spplan.h), on the run's threads (WORKLOOP),
-// and the forward and back substitution. The fronts and their update
-// matrices, which wait on a stack until the parent front takes them, are the
-// multifrontal method of I. S. Duff and J. K. Reid, "The multifrontal
-// solution of indefinite sparse symmetric linear equations", ACM Trans.
-// Math. Software 9 (1983) 302-325; the own columns of a front are worked out
-// as a dense block, left-looking, as in the supernodal factorisation of E.
-// G. Ng and B. W. Peyton, "Block sparse Cholesky algorithms on advanced
-// uniprocessor computers", SIAM J. Sci. Comput. 14 (1993) 1034-1056. Every value of the factor and
-// of the solution takes the same operations in the same order whichever thread computes it, so both
-// are bit for bit the same at any thread count.
+// front over the tree of a plan (spplan.h), on the run's threads (WORKLOOP).
+// The substitution with the factor is spsubst.h's. The fronts and their
+// update matrices, which wait on a stack until the parent front takes them,
+// are the multifrontal method of I. S. Duff and J. K. Reid, "The
+// multifrontal solution of indefinite sparse symmetric linear equations",
+// ACM Trans. Math. Software 9 (1983) 302-325; the own columns of a front
+// are worked out as a dense block, left-looking, as in the supernodal
+// factorisation of E. G. Ng and B. W. Peyton, "Block sparse Cholesky
+// algorithms on advanced uniprocessor computers", SIAM J. Sci. Comput. 14
+// (1993) 1034-1056. Every value of the factor takes the same operations in
+// the same order whichever thread computes it, so the factor is bit for bit
+// the same at any thread count.
 #pragma once
 
 #include <atomic>
@@ -39,19 +40,10 @@ struct Factor {
       scale;              // per column: the scale its pivot is tested against (set by the caller)
   std::vector<double> U;  // the update of the top front under way (updateAt)
   std::vector<double> F;  // D times the entries of a block's columns, kBlock columns
-  std::vector<double> y;  // per column: the right-hand side, then the solution
   std::vector<Work> ws;   // per thread
   bool team = false;      // the last factorisation ran on the team
   // Progress of a factorisation: per task, done; per top front, steps done.
   std::vector<std::atomic<int>> taskDone, topDone;
-  // The forward substitution outside the tasks by segments (before the
-  // first top front, and after each): per segment, from segPtr, the columns
-  // its fronts' rows fall in (segCol, ascending) with the multiply-adds into
-  // the columns before each (segWork), and its multiply-adds (segTotal);
-  // the progress of the substitution, per task and per top front.
-  std::vector<int> segPtr, segCol;
-  std::vector<double> segWork, segTotal;
-  std::vector<std::atomic<int>> taskSolved, topSolved;
 };
 
 // Takes the storage of the factorisation of plan P (a usable plan).
@@ -68,17 +60,9 @@ void takeFactor(const Plan& p, Factor& fa);
 bool factorise(const Plan& p, Factor& fa, const Tab3<double>& ESTIF);
 
 // For tests: HOOK(I, T) is called on thread T (0 the calling thread) before
-// it takes step I (1 .. the plan's steps) of a factorisation on the team,
-// and item I of a pass of the substitution on the team, so that a test can
-// hold a thread at a known point (nullptr: nothing is called).
+// it takes step I (1 .. the plan's steps) of a factorisation on the team, so
+// that a test can hold a thread at a known point (nullptr: nothing is
+// called).
 void setStepHook(void (*hook)(int I, int T));
-
-// Forward and back substitution in place on fa.y (one value per column)
-// with the factor of the last factorise, on the team where the
-// factorisation ran on it: forward, the tasks side by side, and the rows
-// outside them split among the threads by the columns they fall in; back,
-// every front once its parent is done. Every value takes the same
-// operations in the same order as front by front on one thread.
-void substitute(const Plan& p, Factor& fa);
 
 }  // namespace korva::sparse

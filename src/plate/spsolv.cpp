@@ -10,6 +10,7 @@
 #include "plate/plsolv.h"
 #include "plate/spfactor.h"
 #include "plate/spplan.h"
+#include "plate/spsubst.h"
 
 namespace korva {
 
@@ -22,6 +23,7 @@ using sparse::Coupling;
 struct Kept {
   sparse::Plan plan;
   sparse::Factor factor;
+  sparse::Substitution subst;
   std::vector<double> b;         // per global variable (index v - 1): its right-hand side
   std::vector<double> react;     // per global variable: its reaction
   std::vector<double> varScale;  // per global variable: its pivot's scale (pivotScales)
@@ -48,6 +50,7 @@ const sparse::Plan& planFor(const Tab2<int>& LNODS, const Tab2<double>& COORD,
   k.plan = sparse::makePlan(LNODS, COORD, held, MAXWORK);
   if (k.plan.usable) {
     sparse::takeFactor(k.plan, k.factor);
+    sparse::takeSubstitution(k.plan, k.subst);
     k.b.assign(held.size(), 0.0);
     k.react.assign(held.size(), 0.0);
   }
@@ -87,11 +90,11 @@ bool rightHandSide(Kept& k, const Tab2<double>& ELOAD, const Tab3<double>& ESTIF
 }
 
 // Reactions of the prescribed variables into k.react, K u - f over their
-// rows, with the solution in k.factor.y; false when one is not finite.
+// rows, with the solution in k.subst.y; false when one is not finite.
 bool reactions(Kept& k, const Tab3<double>& ESTIF, const std::vector<double>& fixed) {
   const sparse::Plan& p = k.plan;
   const int ntotv = p.npoin * p.ndofn;
-  const double* y = k.factor.y.data();
+  const double* y = k.subst.y.data();
   std::fill(k.react.begin(), k.react.end(), 0.0);
   auto value = [&](int v) { return p.held[v - 1] ? fixed[v - 1] : y[p.cols.varCol[v - 1]]; };
   const double* est = ESTIF.data();
@@ -124,17 +127,18 @@ bool solveWith(Kept& k, Tab1<double>& DSDIS, const Tab2<double>& ELOAD, Tab1<dou
     for (int c = 0; c < ncols; ++c) fa.scale[c] = k.varScale[p.cols.colVar[c] - 1];
     if (!sparse::factorise(p, fa, ESTIF)) return false;
   }
-  for (int c = 0; c < ncols; ++c) fa.y[c] = k.b[p.cols.colVar[c] - 1];
-  sparse::substitute(p, fa);
+  std::vector<double>& y = k.subst.y;
+  for (int c = 0; c < ncols; ++c) y[c] = k.b[p.cols.colVar[c] - 1];
+  sparse::substitute(p, fa, k.subst);
   for (int c = 0; c < ncols; ++c)
-    if (!std::isfinite(fa.y[c])) return false;
+    if (!std::isfinite(y[c])) return false;
   if (!reactions(k, ESTIF, fixed)) return false;
   for (int v = 1; v <= ntotv; ++v) {
     if (p.held[v - 1]) {
       DSDIS(v) = fixed[v - 1];
       TREAC(v) = k.react[v - 1];
     } else {
-      const double u = fa.y[p.cols.varCol[v - 1]];
+      const double u = y[p.cols.varCol[v - 1]];
       DSDIS(v) = u;
       TREAC(v) = code[v - 1] == KFIXSC ? fixed[v - 1] * u : fixed[v - 1];
     }

@@ -27,9 +27,9 @@
 //
 // The order and the structure of the factor are worked out node by node in
 // sporder.h, the rest of the plan (fronts, tasks, stacks, steps, the places
-// of the element entries) in spplan.h, and the factorisation and the
-// substitution in spfactor.h; this file assembles the right-hand side and
-// the reactions around them.
+// of the element entries) in spplan.h, the factorisation in spfactor.h and
+// the substitution in spsubst.h; this file assembles the right-hand side
+// and the reactions around them.
 #pragma once
 
 #include <cstddef>

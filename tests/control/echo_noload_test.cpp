@@ -51,6 +51,12 @@ TEST(EchoNoLoad, CasesAndCombinationsWithoutLoadAreNamedAndRun) {
   const std::string none =
       "NO CONCENTRATED LOAD, SPECIFIED CAP VALUE, DISTRIBUTED LOAD OR SOIL MOVEMENT";
   const std::string solved = none + ": IT SOLVES AS ZEROS; LOAD COMB. 1 TAKE NOTHING FROM IT";
+  // Case 2 of zeros that combination 1 (1.2 case 1 alone) does not take,
+  // without and with the envelopes over the cases.
+  const std::string alone = changed(zeros, "2\n1 1.2\n2 1.6\n", "1\n1 1.2\n");
+  const std::string envelopes =
+      changed(alone, "* LOAD CASES\n2 0 0 0 0\n",
+              "* LOAD CASES\n2 1 0 1 0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
   const struct {
     const char* what;
     std::string input;
@@ -66,6 +72,10 @@ TEST(EchoNoLoad, CasesAndCombinationsWithoutLoadAreNamedAndRun) {
        changed(zeros, kLine5of2,
                "Dead load with overturning moment\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 1\n"),
        warning("LOAD CASE 2", none + "; LOAD COMB. 1 TAKE NOTHING FROM IT")},
+      {"case 2 of zeros that no combination takes", alone,
+       warning("LOAD CASE 2", none + ": IT SOLVES AS ZEROS")},
+      {"case 2 of zeros that no combination takes, with the load-case envelopes", envelopes,
+       warning("LOAD CASE 2", none + ": IT SOLVES AS ZEROS AND ENTERS THE LOAD-CASE ENVELOPES")},
       {"case 2 a distributed load", distributed("50.0"), ""},
       {"case 2 a distributed load of a set of zeros", distributed("0.0"),
        warning("LOAD CASE 2", solved)},

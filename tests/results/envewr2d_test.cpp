@@ -1,6 +1,8 @@
-// Plane result writer: golden reports of two load cases and their envelopes,
-// print level 0, the first pile named for tied extremes, envelope bounds over
-// the cases, and identical files at one and two threads.
+// Plane result writer, what only the plane road has (the behaviours both
+// writers share are held in resultwriter_test.cpp): print level 0 keeps the
+// data blocks and the extreme tables, the axial columns follow each pile and
+// the curve sign of the call, and a scratch file that cannot be written gives
+// a warning in place of the extreme tables.
 #include "results/envewr2d.h"
 
 #include <gtest/gtest.h>
@@ -39,52 +41,6 @@ TEST(PlaneResultWriter, PrintLevelZeroKeepsDataBlocksAndExtremeTables) {
   EXPECT_EQ(t[3], "");  // a case writes nothing on the status file here
   // Eight scratch records per pile.
   EXPECT_EQ(count(korva::testing::RunDir::read("job.envs"), "\n"), 16);
-}
-
-// Three piles with stored results: pile-top force X ties between piles 2
-// and 3 at the maximum, the moment between piles 2 and 3 at the minimum;
-// the location rows name the first pile of each tie.
-TEST(PlaneResultWriter, ExtremeTablesNameFirstPileHoldingEachExtreme) {
-  korva::testing::RunDir dir("results_ties");
-  korvatest::setUpTwoPiles();
-  NPILES = 3;
-  sizePileTables(NPILES);
-  IPROP(3) = 1;
-  ILSCRV(3) = -1;
-  HINC(1) = 20.0;
-  const double fx[3] = {1.0, 7.0, 7.0}, mz[3] = {2.0, -5.0, -5.0};
-  for (int p = 1; p <= 3; ++p) {
-    for (int c = 1; c <= 26; ++c) PTOP(p, c) = 0.0;
-    PTOP(p, 4) = fx[p - 1];
-    PTOP(p, 6) = mz[p - 1];
-    for (int s = 4; s <= 24; ++s)
-      for (int q = 1; q <= NQUANT; ++q) PNVAL(p, s, q) = 0.0;
-    PNVAL(p, 10, 9) = mz[p - 1];  // bending moment at node 6, 10 ft down
-  }
-  ResultFiles files;
-  files.open();
-  ICASE = 1;
-  KPRTNOD = 0;
-  ENVEWR2D(0, 0);
-  const std::string sum = files.close()[1];
-  // The line after the first line that starts with head, from position from.
-  const auto after = [&](const std::string& head, std::size_t from) {
-    const std::size_t at = sum.find("\n" + head, from);
-    if (at == std::string::npos) return std::string("(missing)");
-    const std::size_t b = sum.find('\n', at + 1) + 1;
-    return sum.substr(b, sum.find('\n', b) - b);
-  };
-  const std::size_t r = sum.find("* PILE TOP REACTIONS *");
-  ASSERT_NE(r, std::string::npos);
-  EXPECT_EQ(after("         MINIMUM", r),
-            "         Pile G.        1            1            2            1");
-  EXPECT_EQ(after("         MAXIMUM", r),
-            "         Pile G.        2            1            1            1");
-  // Along the piles the bending moment is the second printed column.
-  EXPECT_EQ(after("      Min.", 0).substr(0, 30), "   Pile N.       1           2");
-  EXPECT_EQ(after("      Max.", 0).substr(0, 30), "   Pile N.       1           1");
-  const std::size_t mx = sum.find("* MAXIMUM VALUES AND LOCATIONS *");
-  EXPECT_EQ(after("        1", mx).substr(0, 34), "     x(FT)      0.0000      10.000");
 }
 
 }  // namespace

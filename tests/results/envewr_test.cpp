@@ -1,8 +1,8 @@
-// Three-dimensional result writer: golden reports of load cases at print
-// levels 0, 1 and 2, combinations and both envelope pairs; envelope bounds
-// and closed-form envelopes; the first pile named on ties; the scratch
-// records; the print levels of every result set; the combination envelope
-// pass; identical files at one and eight threads.
+// Three-dimensional result writer, what only the three-dimensional road has
+// (the behaviours both writers share are held in resultwriter_test.cpp): the
+// combination envelope pass, the extreme tables read back from pile blocks
+// that are short, unreadable or many, and a report file that cannot be
+// written.
 #include "results/envewr.h"
 
 #include <gtest/gtest.h>
@@ -31,65 +31,6 @@ using korvatest::linesOf;
 using korvatest::ResultFiles;
 
 namespace {
-
-// Three piles whose force Y ties at the maximum between piles 2 and 3 and
-// whose stress ties at the minimum between piles 1 and 3; along the piles
-// the moment about z ties at its minimum. The location rows name the first
-// pile of each tie; the stress table prints the stress alone.
-TEST(SpaceResultWriter, ExtremeTablesNameFirstPileOnTiesAndPrintTheStressAlone) {
-  korva::testing::RunDir dir("results3d_ties");
-  korvatest::setUpSpacePiles();
-  const double fy[3] = {1.0, 7.0, 7.0}, str[3] = {5.0, 9.0, 5.0}, mz[3] = {2.0, -5.0, -5.0};
-  for (int p = 1; p <= 3; ++p) {
-    for (int c = 1; c <= NPTOP; ++c) PTOP(p, c) = 0.0;
-    PTOP(p, TOP3F + 1) = fy[p - 1];
-    PTOP(p, TOP3S) = PTOP(p, PTOPPILE + TOP3S) = str[p - 1];
-    for (int s = 1; s <= MXNODE; ++s)
-      for (int q = 1; q <= NQUANT; ++q) PNVAL(p, s, q) = 0.0;
-    PNVAL(p, 6, PNMZ) = mz[p - 1];  // node 2
-  }
-  ResultFiles files;
-  files.open();
-  ICASE = 1;
-  KPRTNOD = 0;
-  ENVEWR(0, 0);
-  const std::string sum = files.close()[1];
-  const auto after = [&](const std::string& head, std::size_t from) {
-    const std::size_t at = sum.find("\n" + head, from);
-    if (at == std::string::npos) return std::string("(missing)");
-    const std::size_t b = sum.find('\n', at + 1) + 1;
-    return sum.substr(b, sum.find('\n', b) - b);
-  };
-  const std::size_t r = sum.find("* PILE TOP REACTIONS *");
-  ASSERT_NE(r, std::string::npos);
-  EXPECT_EQ(after("       MAXIMUM", r).substr(0, 42), "       Pile N.          1            2    ");
-  // Seven tables: two of the structural axes, three of the pile axes (the
-  // stress table has no title of its own), minima and maxima along the piles.
-  EXPECT_EQ(count(sum, "* PILE TOP DISPLACEMENTS *"), 2);
-  EXPECT_EQ(count(sum, "* PILE TOP REACTIONS *"), 2);
-  const std::size_t st = sum.find("STRESS,LBS/IN**2");
-  ASSERT_NE(st, std::string::npos);
-  const std::vector<std::string> s = linesOf(sum.substr(st));
-  EXPECT_EQ(s[0], "STRESS,LBS/IN**2");
-  EXPECT_EQ(s[1], "      **********  ****************");
-  // Pile lines: 5 blanks, the pile in 6, 5 blanks, one 13-column cell.
-  EXPECT_EQ(s[2], "          1            5.0000 ");
-  EXPECT_EQ(s[3], "          2            9.0000 ");
-  EXPECT_EQ(s[4], "          3            5.0000 ");
-  EXPECT_EQ(s[5], "");
-  EXPECT_EQ(s[6], "       MINIMUM         5.0000 ");
-  EXPECT_EQ(s[7], "       Pile N.          1");
-  EXPECT_EQ(s[8], "       MAXIMUM         9.0000 ");
-  EXPECT_EQ(s[9], "       Pile N.          2");
-  // Along the piles the moment about z is column 9 of the flagged columns
-  // (pile 2, with a user curve, sets the curve sign to -1 only through piles
-  // 1 and 3, so the axial columns stay): its minimum -5 first at pile 2.
-  const std::size_t mn = sum.find("* MINIMUM VALUES AND LOCATIONS *");
-  ASSERT_NE(mn, std::string::npos);
-  const std::string loc = after("      Min.", mn);
-  EXPECT_EQ(loc.substr(0, 12), "   Pile N.  ");
-  EXPECT_EQ(loc.substr(12 + 8 * 12, 12), "     2      ");
-}
 
 // The combination envelope pass: its headings on the four files (the name
 // line holds the envelope text), zeros in every table when no combination

@@ -1,10 +1,10 @@
 // The plane and the three-dimensional result writers (ENVEWR2D, ENVEWR) held
 // to the behaviours they share, a row a road: golden reports of a sequence of
 // cases and envelopes, the same files at one and several threads; every
-// stored value between the envelope's minimum and maximum; an envelope
-// without piles; the pile-top rows of the scratch file; the tables each
-// result set and print level chooses. What only one road has stays in
-// envewr2d_test.cpp and envewr_test.cpp.
+// stored value between the envelope's minimum and maximum; the first pile
+// named where extremes tie; an envelope without piles; the pile-top rows of
+// the scratch file; the tables each result set and print level chooses.
+// What only one road has stays in envewr2d_test.cpp and envewr_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "threads/count.h"
 #include "model/run.h"
 #include "results/envewr.h"
 #include "results/envewr2d.h"
 #include "results_fixture.h"
 #include "space_fixture.h"
 #include "support/golden.h"
+#include "threads/count.h"
 
 using namespace korva;
 using korvatest::count;
@@ -230,6 +230,133 @@ TEST(ResultWriter, EveryStoredValueLiesBetweenTheEnvelopesMinimumAndMaximum) {
       ++NENVCAS;
     }
     r.after();
+  }
+}
+
+// Three piles with tied extremes, stored as the current solution.
+// Plane: pile-top force X ties at the maximum between piles 2 and 3, the
+// moment at the minimum between piles 2 and 3, and along the piles the
+// bending moment (node 6, 10 ft down) likewise.
+void planeTies() {
+  korvatest::setUpTwoPiles();
+  NPILES = 3;
+  sizePileTables(NPILES);
+  IPROP(3) = 1;
+  ILSCRV(3) = -1;
+  HINC(1) = 20.0;
+  const double fx[3] = {1.0, 7.0, 7.0}, mz[3] = {2.0, -5.0, -5.0};
+  for (int p = 1; p <= 3; ++p) {
+    for (int c = 1; c <= 26; ++c) PTOP(p, c) = 0.0;
+    PTOP(p, 4) = fx[p - 1];
+    PTOP(p, 6) = mz[p - 1];
+    for (int s = 4; s <= 24; ++s)
+      for (int q = 1; q <= NQUANT; ++q) PNVAL(p, s, q) = 0.0;
+    PNVAL(p, 10, PNMZ) = mz[p - 1];
+  }
+}
+
+// Three dimensions: force Y ties at the maximum between piles 2 and 3, the
+// head stress at the minimum between piles 1 and 3, and along the piles the
+// moment about z (node 2) at its minimum between piles 2 and 3.
+void spaceTies() {
+  korvatest::setUpSpacePiles();
+  const double fy[3] = {1.0, 7.0, 7.0}, str[3] = {5.0, 9.0, 5.0}, mz[3] = {2.0, -5.0, -5.0};
+  for (int p = 1; p <= 3; ++p) {
+    for (int c = 1; c <= NPTOP; ++c) PTOP(p, c) = 0.0;
+    PTOP(p, TOP3F + 1) = fy[p - 1];
+    PTOP(p, TOP3S) = PTOP(p, PTOPPILE + TOP3S) = str[p - 1];
+    for (int s = 1; s <= MXNODE; ++s)
+      for (int q = 1; q <= NQUANT; ++q) PNVAL(p, s, q) = 0.0;
+    PNVAL(p, 6, PNMZ) = mz[p - 1];
+  }
+}
+
+// The three-dimensional stress table prints the stress alone: its title
+// line, a rule, then per pile 5 blanks, the pile in 6, 5 blanks and one
+// 13-column cell; the seven tables are two of the structural axes, three of
+// the pile axes (the stress table has no title of its own) and the minima
+// and maxima along the piles.
+void spaceStressAlone(const std::string& sum) {
+  EXPECT_EQ(count(sum, "* PILE TOP DISPLACEMENTS *"), 2);
+  EXPECT_EQ(count(sum, "* PILE TOP REACTIONS *"), 2);
+  const std::size_t st = sum.find("STRESS,LBS/IN**2");
+  ASSERT_NE(st, std::string::npos);
+  const std::vector<std::string> s = linesOf(sum.substr(st));
+  ASSERT_GE(s.size(), 10u);
+  EXPECT_EQ(s[0], "STRESS,LBS/IN**2");
+  EXPECT_EQ(s[1], "      **********  ****************");
+  EXPECT_EQ(s[2], "          1            5.0000 ");
+  EXPECT_EQ(s[3], "          2            9.0000 ");
+  EXPECT_EQ(s[4], "          3            5.0000 ");
+  EXPECT_EQ(s[5], "");
+  EXPECT_EQ(s[6], "       MINIMUM         5.0000 ");
+  EXPECT_EQ(s[8], "       MAXIMUM         9.0000 ");
+}
+
+// The location rows of the extreme tables name the first pile that holds
+// each extreme. A check reads the line after the first line that starts
+// with HEAD past the first TABLE mark of the output summary file (its
+// characters from POS, LEN of them). Along the piles the plane's bending
+// moment is the second printed column, the three-dimensional moment about z
+// the ninth (pile 2's user curve does not drop the axial columns while piles
+// 1 and 3 have generated ones).
+TEST(ResultWriter, ExtremeTablesNameTheFirstPileOfEachTie) {
+  struct Check {
+    const char* table;
+    const char* head;
+    std::size_t pos, len;
+    const char* line;
+  };
+  constexpr std::size_t all = std::string::npos;
+  const struct {
+    const char* road;
+    std::function<void()> setUp;
+    std::function<void(int, int)> write;
+    std::vector<Check> checks;
+    std::function<void(const std::string&)> more;
+  } rows[] = {
+      {"plane",
+       planeTies,
+       ENVEWR2D,
+       {{"* PILE TOP REACTIONS *", "         MINIMUM", 0, all,
+         "         Pile G.        1            1            2            1"},
+        {"* PILE TOP REACTIONS *", "         MAXIMUM", 0, all,
+         "         Pile G.        2            1            1            1"},
+        {"", "      Min.", 0, 30, "   Pile N.       1           2"},
+        {"", "      Max.", 0, 30, "   Pile N.       1           1"},
+        {"* MAXIMUM VALUES AND LOCATIONS *", "        1", 0, 34,
+         "     x(FT)      0.0000      10.000"}},
+       nullptr},
+      {"space",
+       spaceTies,
+       ENVEWR,
+       {{"* PILE TOP REACTIONS *", "       MAXIMUM", 0, 42,
+         "       Pile N.          1            2    "},
+        {"STRESS,LBS/IN**2", "       MINIMUM", 0, all, "       Pile N.          1"},
+        {"STRESS,LBS/IN**2", "       MAXIMUM", 0, all, "       Pile N.          2"},
+        {"* MINIMUM VALUES AND LOCATIONS *", "      Min.", 0, 12, "   Pile N.  "},
+        {"* MINIMUM VALUES AND LOCATIONS *", "      Min.", 12 + 8 * 12, 12, "     2      "}},
+       spaceStressAlone},
+  };
+  for (const auto& r : rows) {
+    korva::testing::RunDir dir(std::string("results_ties_") + r.road);
+    r.setUp();
+    ResultFiles files;
+    files.open();
+    ICASE = 1;
+    KPRTNOD = 0;
+    r.write(0, 0);
+    const std::string sum = files.close()[1];
+    for (const Check& c : r.checks) {
+      const std::size_t from = sum.find(c.table);
+      ASSERT_NE(from, std::string::npos) << r.road << " " << c.table;
+      const std::size_t at = sum.find("\n" + std::string(c.head), from);
+      ASSERT_NE(at, std::string::npos) << r.road << " " << c.head;
+      const std::size_t b = sum.find('\n', at + 1) + 1;
+      EXPECT_EQ(sum.substr(b, sum.find('\n', b) - b).substr(c.pos, c.len), c.line)
+          << r.road << " " << c.table << " " << c.head;
+    }
+    if (r.more) r.more(sum);
   }
 }
 
