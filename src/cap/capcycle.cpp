@@ -97,8 +97,8 @@ bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {
   return LASTMOVE > 0.0 && MOVE > CapRunaway::kRunaway * std::max(STEPMOVE, LASTMOVE);
 }
 
-bool residualFalls(double RTRIAL, double R0, double LAMBDA) {
-  return std::isfinite(RTRIAL) && RTRIAL <= (1.0 - CapRunaway::kDescent * LAMBDA) * R0;
+bool residualFalls(double RTRIAL, double R0, double LAMBDA, bool CLOSED) {
+  return CLOSED && std::isfinite(RTRIAL) && RTRIAL <= (1.0 - CapRunaway::kDescent * LAMBDA) * R0;
 }
 
 }  // namespace korva

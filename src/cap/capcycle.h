@@ -182,10 +182,12 @@ struct CapRunaway {
 };
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE);
 
-// Whether the residual RTRIAL (its norm, force) at the fraction LAMBDA of a
-// correction falls enough below the residual R0 at its start (Armijo's
-// condition with CapRunaway::kDescent); a residual that is not a number
-// never does.
-bool residualFalls(double RTRIAL, double R0, double LAMBDA);
+// Whether the trial state at the fraction LAMBDA of a correction, with the
+// residual RTRIAL (its norm, force), falls enough below the residual R0 at
+// its start (Armijo's condition with CapRunaway::kDescent). A residual that
+// is not a number never does, nor does a trial state at which a pile's
+// lateral solution did not close (CLOSED false): its forces are no
+// equilibrium of the piles, however small their residual.
+bool residualFalls(double RTRIAL, double R0, double LAMBDA, bool CLOSED);
 
 }  // namespace korva

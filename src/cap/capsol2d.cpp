@@ -301,7 +301,7 @@ bool searchLine(Cap2D& s, int& ISTAT) {
       r[1] -= c.Hs;
       r[2] += c.Ms;
     }
-    if (closed && residualFalls(residualSize(s, r), R0, lambda)) break;
+    if (residualFalls(residualSize(s, r), R0, lambda, closed)) break;
     if (k + 1 == CapRunaway::kMostHalvings) break;
   }
   for (int i = 0; i < 3; ++i) s.DU[i] *= lambda;

@@ -359,22 +359,27 @@ TEST(CapRunaway, ACorrectionOrdersOfMagnitudeBeyondTheStepsAndTheLastStepsMoveme
 }
 
 // Rows: the residual at a fraction of the correction, the residual at its
-// start (force) and the fraction; Armijo's condition with kDescent 1E-4.
+// start (force), the fraction and whether every pile closed at the trial
+// state; Armijo's condition with kDescent 1E-4.
 TEST(CapRunaway, AFractionOfTheCorrectionIsTakenWhereItsResidualFallsEnough) {
   struct Row {
     const char* what;
     double trial, start, lambda;
-    bool falls;
+    bool closed, falls;
   } rows[] = {
-      {"falls by 2E-4 of it, whole correction", 99.98, 100.0, 1.0, true},
-      {"falls by 5E-5 of it, whole correction: not enough", 99.995, 100.0, 1.0, false},
-      {"the same fall at 1/256 of the correction is enough", 99.999, 100.0, 1.0 / 256.0, true},
-      {"no fall", 100.0, 100.0, 1.0 / 256.0, false},
-      {"grows forty times (the runaway's first iterate)", 4000.0, 100.0, 1.0, false},
-      {"not a number", std::nan(""), 100.0, 0.5, false},
-      {"infinite", HUGE_VAL, 100.0, 0.5, false},
+      {"falls by 2E-4 of it, whole correction", 99.98, 100.0, 1.0, true, true},
+      {"falls by 5E-5 of it, whole correction: not enough", 99.995, 100.0, 1.0, true, false},
+      {"the same fall at 1/256 of the correction is enough", 99.999, 100.0, 1.0 / 256.0, true,
+       true},
+      {"no fall", 100.0, 100.0, 1.0 / 256.0, true, false},
+      {"grows forty times (the runaway's first iterate)", 4000.0, 100.0, 1.0, true, false},
+      {"not a number", std::nan(""), 100.0, 0.5, true, false},
+      {"infinite", HUGE_VAL, 100.0, 0.5, true, false},
+      {"a pile without closure at the trial: no fall, however far its residual falls", 1.0, 100.0,
+       1.0, false, false},
   };
-  for (const Row& r : rows) EXPECT_EQ(residualFalls(r.trial, r.start, r.lambda), r.falls) << r.what;
+  for (const Row& r : rows)
+    EXPECT_EQ(residualFalls(r.trial, r.start, r.lambda, r.closed), r.falls) << r.what;
 }
 
 // Two rows of the plane example's piles battered 10 degrees in opposite
