@@ -241,7 +241,8 @@ std::optional<Attempt> solveIteration(PlateArrays& A, bool keep, double& RHS, do
 bool takeCorrection(PlateArrays& A, StepIterate& it, double& D, double& R) {
   const int ntotv = 6 * PLCTL.NPOIN;
   TRNORM(A.DSDIS, D, R, ntotv);
-  const bool relaxed = it.swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, it.prevSolved);
+  const bool relaxed = it.swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, it.prevSolved,
+                                        PLRUN.ITER, PLCTL.MAXITER);
   it.beforeSolved = it.prevSolved;
   it.prevSolved = D;
   for (int i = 1; i <= ntotv; ++i) {

@@ -46,25 +46,38 @@ bool keepsFactor(int ITER, double LAST, double BEFORE);
 // the step's solution: the tangent of a pile spring that moves by next to
 // nothing (the sideways movement of a raft under a load spread over it,
 // some 1E-10 m) may be half what the pile's force does there, and each
-// correction overshoots the solution by nearly as much as it was off, so
-// that they fall by a percent or two an iteration. Two corrections running
-// whose translations point against each other (their cosine below
-// -kTurn) and the later no less than kFall of the earlier have swung; from
-// the second such pair running, the correction is taken at kRelax, the
-// midpoint of the two states the step swings between, where the swing of
-// the step's solution (an overshoot of the factor 2 - 0.015) is left at
-// under a hundredth, and the steps that do not swing are left as they are.
+// correction overshoots the solution by nearly as much as it was off. Two
+// corrections running whose translations point against each other (their
+// cosine below -kTurn) and the later no less than kFall of the earlier have
+// swung. Most such swings die away by themselves: by some tenths an
+// iteration (a raft's steps of 0.1), or down to a swing within the plate's
+// whole movement, where the step stands as converged once its corrections
+// stop falling (stalledWithinWholeMovement); their corrections are taken
+// whole. One that falls by a percent or two an iteration (a raft's first
+// step of 0.002, 1.5 % from 2E-8 m) is still far from the tolerance at the
+// iteration limit, and the attempt would fail. So the cure waits for the
+// last kCure iterations the attempt may make (MAXITER + 1, two at least),
+// enough for it with room to spare (the swinging steps of the rafts closed
+// within six iterations of their first relaxed correction): there, from the second swung pair
+// running, the correction is taken at kRelax, the midpoint of the two states the step swings
+// between, where the swing of the step's solution (an overshoot of the factor 2 - 0.015) is left at
+// under a hundredth. A relaxed correction is half what the equations ask for and never counts as
+// converged. With an iteration limit of kCure or less every swing is cured
+// from its second pair.
 struct PlateSwing {
   static constexpr double kTurn = 0.9;
   static constexpr double kFall = 0.5;
   static constexpr double kRelax = 0.5;
+  static constexpr int kCure = 10;
 
   int swings = 0;  // pairs of corrections running that swung
 
   // The correction in hand against the one before it in the attempt: DOT
   // the product of their translations, D and PREV their translation norms
-  // (PREV 0: the first correction). True when it is taken at kRelax.
-  bool relaxes(double DOT, double D, double PREV);
+  // (PREV 0: the first correction); ITER the iterations the attempt made
+  // before it, MAXITER the deck's iteration limit. True when it is taken at
+  // kRelax. Called once a correction, in order.
+  bool relaxes(double DOT, double D, double PREV, int ITER, int MAXITER);
 };
 
 // Whether a step whose corrections have stopped falling stands as converged

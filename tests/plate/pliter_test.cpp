@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -87,46 +88,74 @@ TEST(PlateKeptFactor, KeptFromTheThirdIterationWhileTheCorrectionsFallTenfold) {
 }
 
 // The swing of a plate step's corrections, correction by correction: each
-// row the product of the translations of the correction in hand and the
-// one before it (DOT), their norms (D, PREV), and whether the correction
-// in hand is taken at half. A pair has swung when the two point against
-// each other (cosine below -0.9) and the later is no less than half the
-// earlier; the second pair running relaxes, and so on while they swing.
-TEST(PlateSwing, RelaxesFromTheSecondSwingRunning) {
+// row the cosine of the translations of the correction in hand against
+// those of the one before it, their norms (D, PREV), and whether the
+// correction in hand is taken at half. A pair has swung when the two point
+// against each other (cosine below -0.9) and the later is no less than half
+// the earlier; the cure takes the correction at half from the second pair
+// running, and only in the last ten iterations the attempt may make
+// (MAXITER + 1, two at least), where a swing that has lasted so long would
+// not converge. Each run starts at iteration FIRST (the iterations made
+// before its first row) of an attempt whose limit is MAXITER.
+TEST(PlateSwing, CuredFromTheSecondSwingRunningInTheLastTenIterations) {
   struct Row {
     const char* what;
     double cosine, D, PREV;
     bool relaxed;
   };
-  auto run = [](const char* name, std::initializer_list<Row> rows) {
+  auto run = [](const char* name, int maxiter, int first, std::initializer_list<Row> rows) {
     SCOPED_TRACE(name);
     PlateSwing s;
-    int k = 0;
+    int iter = first;
     for (const Row& r : rows) {
-      ++k;
-      EXPECT_EQ(s.relaxes(r.cosine * r.D * r.PREV, r.D, r.PREV), r.relaxed)
-          << "correction " << k << ": " << r.what;
+      EXPECT_EQ(s.relaxes(r.cosine * r.D * r.PREV, r.D, r.PREV, iter, maxiter), r.relaxed)
+          << "correction " << iter + 1 << ": " << r.what;
+      ++iter;
     }
   };
-  // The 3 x 3 raft's first step at 0.002 (corrections from a run).
-  run("a raft's step that swings", {{"the first", 0.0, 1.3E-5, 0.0, false},
-                                    {"falls", -0.2, 7.6E-9, 1.3E-5, false},
-                                    {"swings once", -0.99, 4.3E-9, 7.6E-9, false},
-                                    {"twice: relaxed", -0.99, 3.0E-9, 4.3E-9, true},
-                                    {"and on", -0.98, 2.9E-9, 3.0E-9, true},
-                                    {"fallen to a hundredth", -0.99, 2.0E-11, 2.9E-9, false}});
-  run("Newton's fall", {{"the first", 0.0, 1.0E-3, 0.0, false},
-                        {"", -0.99, 3.0E-5, 1.0E-3, false},
-                        {"", -0.99, 1.0E-8, 3.0E-5, false}});
-  run("at the edges", {{"cosine -0.9 has not swung", -0.9, 1.0, 1.0, false},
-                       {"", -0.95, 1.0, 1.0, false},
-                       {"half has swung", -0.95, 0.5, 1.0, true},
-                       {"below half has not", -0.95, 0.49, 1.0, false},
-                       {"one way", 0.99, 1.0, 1.0, false},
-                       {"at right angles", 0.0, 1.0, 1.0, false}});
-  run("not a number", {{"", -0.99, 1.0, 1.0, false},
-                       {"", -0.99, 1.0, 1.0, true},
-                       {"", std::nan(""), 1.0, 1.0, false}});
+  // The 3 x 3 raft's first step at 0.002, iteration limit 100 (corrections
+  // from a run): the swing sets in at the third correction and falls by 1.5 %
+  // an iteration; early on it is left to itself, as the swings that die away
+  // are.
+  run("a raft's step that swings, far from its limit", 100, 0,
+      {{"the first", 0.0, 1.3E-5, 0.0, false},
+       {"falls", -0.2, 7.6E-9, 1.3E-5, false},
+       {"swings once", -0.99, 4.3E-9, 7.6E-9, false},
+       {"twice, 97 iterations left: whole", -0.99, 3.0E-9, 4.3E-9, false},
+       {"and on", -0.98, 2.9E-9, 3.0E-9, false}});
+  run("and at its limit", 100, 88,
+      {{"swings once", -0.99, 3.33E-10, 3.38E-10, false},
+       {"twice, 11 iterations left after it", -0.99, 3.28E-10, 3.33E-10, false},
+       {"10 left: whole", -0.99, 3.23E-10, 3.28E-10, false},
+       {"9 left, the last ten: at half", -0.99, 3.18E-10, 3.23E-10, true},
+       {"fallen to a hundredth", -0.99, 4.3E-12, 3.18E-10, false},
+       {"swings once again", -0.99, 4.0E-12, 4.3E-12, false},
+       {"twice", -0.99, 3.9E-12, 4.0E-12, true}});
+  run("Newton's fall at the limit", 3, 0,
+      {{"the first", 0.0, 1.0E-3, 0.0, false},
+       {"", -0.99, 3.0E-5, 1.0E-3, false},
+       {"", -0.99, 1.0E-8, 3.0E-5, false}});
+  // A limit of ten or less: every iteration after the first is in the last
+  // ten, and every swing is cured from its second pair.
+  run("at the edges of a swing", 10, 0,
+      {{"cosine -0.9 has not swung", -0.9, 1.0, 1.0, false},
+       {"", -0.95, 1.0, 1.0, false},
+       {"half has swung", -0.95, 0.5, 1.0, true},
+       {"below half has not", -0.95, 0.49, 1.0, false},
+       {"one way", 0.99, 1.0, 1.0, false},
+       {"at right angles", 0.0, 1.0, 1.0, false}});
+  run("an attempt of two iterations", 0, 0,
+      {{"", -0.99, 1.0, 1.0, false}, {"", -0.99, 1.0, 1.0, true}});
+  run("not a number", 10, 0,
+      {{"", -0.99, 1.0, 1.0, false},
+       {"", -0.99, 1.0, 1.0, true},
+       {"", std::nan(""), 1.0, 1.0, false}});
+  // The largest limit a deck can give: the last ten counted without
+  // overflow.
+  run("a limit of INT_MAX", INT_MAX, INT_MAX - 11,
+      {{"", -0.99, 1.0, 1.0, false},
+       {"10 left", -0.99, 1.0, 1.0, false},
+       {"9 left", -0.99, 1.0, 1.0, true}});
 }
 
 // A step whose corrections have stopped falling stands as converged within
