@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "pile/node2d.h"
 #include "plate/frsolv.h"
 #include "plate/pldeck.h"
+#include "plate/pliter.h"
 #include "plate/pllist.h"
 #include "plate/plload.h"
 #include "plate/plpile.h"
@@ -163,22 +165,94 @@ double translationNorm(const Tab1<double>& A, const Tab1<double>& B, int N) {
   return std::sqrt(t);
 }
 
-// A step whose corrections have stopped falling, its pile tangents closed
-// finely, has come down to the noise of the pile forces, which close to the
-// plate's whole movement (plstif.h), not to the step's: a small step moves
-// the plate by little more than that noise, and its corrections, measured
-// against the step's own movement, cycle above the tolerance however long it
-// iterates, while a larger step through the same level passes. Such a step
-// has converged when its last correction is within the tolerance of the
-// movement of the whole load so far: the translations' D against the plate's
-// translation norm W, and the rotations' R by what they move the plate's
-// points, R times its size, against it too (the rotations of a plate under a
-// load spread over it are small beside the translations they go with, and a
-// test of them against themselves reads the noise alone).
-bool stalledWithinWholeMovement(double D, double R, double prevD, double prevR, double W,
-                                double size, double tol) {
-  const bool stopped = !(D < prevD) || !(R < prevR);
-  return stopped && D <= tol * W && R * size <= tol * W;
+// The plate's test of a correction (D, R: the norms of its translations and
+// rotations) against the step's movement so far (U, RU) and the
+// out-of-balance forces it was solved from (RHS, RRHS): the translations and
+// the rotations have each converged where their relative correction (ERR1,
+// ERR2) is within TOL, or one of their norms is below kTinyNorm. A value that
+// is not a number passes none of the tests.
+bool correctionConverged(double ERR1, double D, double U, double RHS, double ERR2, double R,
+                         double RU, double RRHS, double tol) {
+  const bool trans = ERR1 <= tol || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
+  const bool rots = ERR2 <= tol || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
+  return trans && rots;
+}
+
+// What an attempt carries from one correction to the next.
+struct StepIterate {
+  CapStepClosure closure;     // the closure of the pile tangents (plateTangentsFine)
+  PlateSwing swing;           // the swing of the corrections
+  double prevD = 0.0;         // translation norm of the correction before, as taken
+  double prevR = 0.0;         // and its rotation norm
+  double prevSolved = 0.0;    // translation norm of the correction before, as solved
+  double beforeSolved = 0.0;  // and of the one before it
+};
+
+// The equations of the iteration in hand at ASDIS + TSDIS: the pile springs
+// and the element matrices (PLSTIF; the pile tangents of the kept factor
+// where KEEP), the out-of-balance forces with the norms of their
+// translations and rotations (RHS, RRHS), and the correction DSDIS
+// (FRSOLV). Nothing when solved; else how the attempt ends (status set).
+std::optional<Attempt> solveIteration(PlateArrays& A, bool keep, double& RHS, double& RRHS,
+                                      int& status, bool& pilesFailed) {
+  const PlateControl& c = PLCTL;
+  PlateRunState& s = PLRUN;
+  const int ntotv = 6 * c.NPOIN;
+  A.ELOAD.fill(0.0);
+  VECSET(A.DSDIS, ntotv, 0.0);
+  KFAIL = 0;
+  s.TANKEPT = keep;
+  status = PLSTIF(A);
+  if (status != 0) return Attempt::Error;
+  pilesFailed = KFAIL != 0;
+  const double t0 = omp_get_wtime();
+  wrTraceIter(s.ITER, s.ISTEP);
+  const double t1 = omp_get_wtime();
+  s.TTRACE += t1 - t0;
+  // A pile whose solution failed gives no true force nor tangent: the
+  // attempt fails at once, as an iteration of the rigid cap does, before
+  // equations that may leave the plate without support are solved.
+  if (pilesFailed) return Attempt::Failed;
+  status = PLLOAD(A);
+  if (status != 0) return Attempt::Error;
+  VECSET(A.TREAC, ntotv, 0.0);
+  ASMVEC(A.ELOAD, A.TREAC, A.LNODS);
+  TRNORM(A.TREAC, RHS, RRHS, ntotv);
+  VECSET(A.TREAC, ntotv, 0.0);
+  const double t2 = omp_get_wtime();
+  s.TASSEM += t2 - t1;
+  status =
+      FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD, keep);
+  s.TSOLVE += omp_get_wtime() - t2;
+  // Equations the plate cannot be held by: at the first iteration of an
+  // attempt they are the tangent of the last converged state, which a
+  // smaller increment does not change, and the run ends; at a later one
+  // the tangent of an iterate (piles past the end of their curves), and
+  // the attempt fails, as the rigid cap's does on a singular tangent.
+  if (status == PLST_PIVOT && s.ITER > 0) return Attempt::Failed;
+  if (status != 0) return Attempt::Error;
+  return std::nullopt;
+}
+
+// Takes the correction DSDIS of the iteration in hand into TSDIS, whole, or
+// at half where the step swings (PlateSwing), and keeps it as solved in
+// DSPREV; D and R the norms of its translations and rotations as taken.
+// True when it was taken at half.
+bool takeCorrection(PlateArrays& A, StepIterate& it, double& D, double& R) {
+  const int ntotv = 6 * PLCTL.NPOIN;
+  TRNORM(A.DSDIS, D, R, ntotv);
+  const bool relaxed = it.swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, it.prevSolved,
+                                        PLRUN.ITER, PLCTL.MAXITER);
+  it.beforeSolved = it.prevSolved;
+  it.prevSolved = D;
+  for (int i = 1; i <= ntotv; ++i) {
+    A.DSPREV(i) = A.DSDIS(i);
+    if (relaxed) A.DSDIS(i) *= PlateSwing::kRelax;
+  }
+  if (relaxed) TRNORM(A.DSDIS, D, R, ntotv);
+  VECADD(A.TSDIS, A.DSDIS, ntotv);
+  it.closure.increment(largestTranslation(A.DSDIS));
+  return relaxed;
 }
 
 // One attempt at the level TCUR from ASDIS; *status set on an error.
@@ -192,12 +266,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
   s.TTRACE += omp_get_wtime() - t0;
   VECSET(A.TSDIS, ntotv, 0.0);
   const double size = PLSIZE(A.COORD);
-  double prevD = 0.0, prevR = 0.0;
-  CapStepClosure closure;  // the closure of the pile tangents (plateTangentsFine)
-  closure.startStep();
-  PlateSwing swing;
-  double prevSolved = 0.0;    // translation norm of the correction before, as solved
-  double beforeSolved = 0.0;  // and of the one before it
+  StepIterate it;
+  it.closure.startStep();
   for (;;) {
     // The front end sees the step and iteration of the plate as it sees the
     // rigid cap's, and may ask to stop: a plate run stops within one
@@ -207,57 +277,15 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
       status = PLST_STOP;
       return Attempt::Error;
     }
-    A.ELOAD.fill(0.0);
-    VECSET(A.DSDIS, ntotv, 0.0);
-    KFAIL = 0;
-    s.TANFINE = plateTangentsFine(closure, s.ITER, TOLPIL);
+    s.TANFINE = plateTangentsFine(it.closure, s.ITER, TOLPIL);
     // An iteration that solves with a kept factor keeps the pile tangents
     // that factor holds: only the pile forces are solved afresh.
-    const bool keep = keepsFactor(s.ITER, prevSolved, beforeSolved) && FRKEEPS();
-    s.TANKEPT = keep;
-    status = PLSTIF(A);
-    if (status != 0) return Attempt::Error;
-    pilesFailed = KFAIL != 0;
-    t0 = omp_get_wtime();
-    wrTraceIter(s.ITER, s.ISTEP);
-    const double t1 = omp_get_wtime();
-    s.TTRACE += t1 - t0;
-    // A pile whose solution failed gives no true force nor tangent: the
-    // attempt fails at once, as an iteration of the rigid cap does, before
-    // equations that may leave the plate without support are solved.
-    if (pilesFailed) return Attempt::Failed;
-    status = PLLOAD(A);
-    if (status != 0) return Attempt::Error;
-    VECSET(A.TREAC, ntotv, 0.0);
-    ASMVEC(A.ELOAD, A.TREAC, A.LNODS);
+    const bool keep = keepsFactor(s.ITER, it.prevSolved, it.beforeSolved) && FRKEEPS();
     double RHS = 0.0, RRHS = 0.0;
-    TRNORM(A.TREAC, RHS, RRHS, ntotv);
-    VECSET(A.TREAC, ntotv, 0.0);
-    const double t2 = omp_get_wtime();
-    s.TASSEM += t2 - t1;
-    status = FRSOLV(A.PRESC, A.DSDIS, A.ELOAD, A.NOFIX, A.TREAC, A.ESTIF, A.IFPRE, A.LNODS, A.COORD,
-                    keep);
-    const double t3 = omp_get_wtime();
-    s.TSOLVE += t3 - t2;
-    // Equations the plate cannot be held by: at the first iteration of an
-    // attempt they are the tangent of the last converged state, which a
-    // smaller increment does not change, and the run ends; at a later one
-    // the tangent of an iterate (piles past the end of their curves), and
-    // the attempt fails, as the rigid cap's does on a singular tangent.
-    if (status == PLST_PIVOT && s.ITER > 0) return Attempt::Failed;
-    if (status != 0) return Attempt::Error;
+    if (const auto end = solveIteration(A, keep, RHS, RRHS, status, pilesFailed)) return *end;
+    t0 = omp_get_wtime();
     double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
-    TRNORM(A.DSDIS, D, R, ntotv);
-    const bool relaxed = swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, prevSolved);
-    beforeSolved = prevSolved;
-    prevSolved = D;
-    for (int i = 1; i <= ntotv; ++i) {
-      A.DSPREV(i) = A.DSDIS(i);
-      if (relaxed) A.DSDIS(i) *= PlateSwing::kRelax;
-    }
-    if (relaxed) TRNORM(A.DSDIS, D, R, ntotv);
-    VECADD(A.TSDIS, A.DSDIS, ntotv);
-    closure.increment(largestTranslation(A.DSDIS));
+    const bool relaxed = takeCorrection(A, it, D, R);
     TRNORM(A.TSDIS, U, RU, ntotv);
     ++s.ITER;
     ++s.NITTOT;
@@ -271,25 +299,21 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     wrTraceNodal("TSDIS", A.TSDIS);
     wrTraceNodal("ASDIS + TSDIS", A.ASDIS, &A.TSDIS);
     wrIterLines(ERR1, D, U, RHS, ERR2, R, RU, RRHS);
-    s.TTRACE += omp_get_wtime() - t3;
+    s.TTRACE += omp_get_wtime() - t0;
     // One that runs away fails it after its lines, before the next
     // iteration would take it further.
     if (runsAway(A.DSDIS, size)) return Attempt::Failed;
-    const double lastD = prevD, lastR = prevR;
-    prevD = D;
-    prevR = R;
+    const double lastD = it.prevD, lastR = it.prevR;
+    it.prevD = D;
+    it.prevR = R;
     if (s.ITER == 1) continue;
     // A relaxed correction is half what the equations ask for: it tells
     // nothing of how far the step is from its solution, and never converges.
-    if (!relaxed) {
-      const bool trans = ERR1 <= s.TOLUSE || D <= kTinyNorm || U <= kTinyNorm || RHS <= kTinyNorm;
-      const bool rots = ERR2 <= s.TOLUSE || R <= kTinyNorm || RU <= kTinyNorm || RRHS <= kTinyNorm;
-      if (trans && rots) return Attempt::Converged;
-      if (s.ITER >= 3 && s.TANFINE &&
-          stalledWithinWholeMovement(D, R, lastD, lastR, translationNorm(A.ASDIS, A.TSDIS, ntotv),
-                                     size, s.TOLUSE))
-        return Attempt::Converged;
-    }
+    if (!relaxed &&
+        (correctionConverged(ERR1, D, U, RHS, ERR2, R, RU, RRHS, s.TOLUSE) ||
+         stalledWithinWholeMovement(s.ITER, s.TANFINE, D, R, lastD, lastR,
+                                    translationNorm(A.ASDIS, A.TSDIS, ntotv), size, s.TOLUSE)))
+      return Attempt::Converged;
     if (s.ITER > c.MAXITER) return Attempt::Failed;
   }
 }
@@ -354,21 +378,6 @@ int stepLoop(PlateArrays& A, AxialFailure& axial) {
 }
 
 }  // namespace
-
-bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL) {
-  const bool fine = CLOSURE.closesFinely(PILETOL, true);
-  return fine || ITER == 0;
-}
-
-bool keepsFactor(int ITER, double LAST, double BEFORE) {
-  return ITER >= 2 && LAST <= kKeepFall * BEFORE;
-}
-
-bool PlateSwing::relaxes(double DOT, double D, double PREV) {
-  const bool swung = PREV > 0.0 && DOT < -kTurn * D * PREV && !(D < kFall * PREV);
-  swings = swung ? swings + 1 : 0;
-  return swings >= 2;
-}
 
 std::string traceName(const std::string& listing) {
   const std::string sfx = PLSFXLIST;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "pile/axfail.h"
-#include "pile/closure.h"
 #include "plate/pldata.h"
 #include "plate/plinput.h"
 
@@ -58,58 +57,6 @@ PlateOutcome PLDECKCHK();
 // head into PLCTL, the work arrays sized from its counts into A, then its
 // sections (PLINPUT). Returns 0 or the status of the refusal.
 int readDeck(DeckSource& in, std::unique_ptr<PlateArrays>& A);
-
-// Whether the solutions behind the pile tangents of the plate's iteration
-// ITER of a step (0 its first) close finely (PLRUN.TANFINE), from the
-// step's increments so far in CLOSURE (their largest nodal translations,
-// CLOSURE.increment) and the case's TOLPIL (PILETOL, length): at the first
-// iteration, whose tangent at the last converged state carries the whole
-// load increment, and from the first increment within ten times TOLPIL to
-// the end of the step (CapStepClosure with AT_NOISE); at TOLPIL in between,
-// where the corrections are far above the noise of such a tangent and fall
-// as fast on it. Called once an iteration, in order.
-bool plateTangentsFine(CapStepClosure& CLOSURE, int ITER, double PILETOL);
-
-// Whether iteration ITER of an attempt (0 its first) solves its equations
-// with the factor of the last iteration that formed one (FRSOLV's KEEP): a
-// chord step, whose tangent is that of an earlier iterate of the step, from
-// the third iteration on where the last correction fell to no more than
-// kKeepFall of the one before it (LAST and BEFORE, their translation norms
-// as solved, before a relaxation). Newton's corrections fall that fast
-// once the tangent has settled, and a chord step with a tangent that close
-// still cuts the next correction by about as much for a fraction of the
-// cost of a factorisation of a large plate; as soon as a correction falls
-// less, the next iteration forms a fresh factor. The first two iterations
-// of an attempt always do: the first carries the whole load increment, the
-// second the first change of the piles' tangents. A correction taken with a
-// kept factor is tested for convergence as any other.
-constexpr double kKeepFall = 0.1;
-bool keepsFactor(int ITER, double LAST, double BEFORE);
-
-// The Newton corrections of a plate step that swing back and forth about
-// the step's solution: the tangent of a pile spring that moves by next to
-// nothing (the sideways movement of a raft under a load spread over it,
-// some 1E-10 m) may be half what the pile's force does there, and each
-// correction overshoots the solution by nearly as much as it was off, so
-// that they fall by a percent or two an iteration. Two corrections running
-// whose translations point against each other (their cosine below
-// -kTurn) and the later no less than kFall of the earlier have swung; from
-// the second such pair running, the correction is taken at kRelax, the
-// midpoint of the two states the step swings between, where the swing of
-// the step's solution (an overshoot of the factor 2 - 0.015) is left at
-// under a hundredth, and the steps that do not swing are left as they are.
-struct PlateSwing {
-  static constexpr double kTurn = 0.9;
-  static constexpr double kFall = 0.5;
-  static constexpr double kRelax = 0.5;
-
-  int swings = 0;  // pairs of corrections running that swung
-
-  // The correction in hand against the one before it in the attempt: DOT
-  // the product of their translations, D and PREV their translation norms
-  // (PREV 0: the first correction). True when it is taken at kRelax.
-  bool relaxes(double DOT, double D, double PREV);
-};
 
 // The debug trace's name for the listing's name.
 std::string traceName(const std::string& listing);

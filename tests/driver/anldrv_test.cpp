@@ -352,9 +352,10 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
   // smallest increment, as given (1.0E-05 where four decimals would not give
   // it back); a case whose increment or smallest increment is 0 or less is
   // refused before the first case, naming it, as is an increment below
-  // 1.0E-4: more steps than the plate analysis takes. A smallest increment
-  // of 4.0E-5 is carried as given, and the refusal names case 2. Analysing a
-  // deck (KPLATE = 1) does not use them.
+  // 1.0E-4: more steps than the plate analysis takes; exactly 1.0E-4, 10,000
+  // steps, is the smallest taken. A smallest increment of 4.0E-5 is carried
+  // as given, and the refusal names case 2. Analysing a deck (KPLATE = 1)
+  // does not use them.
   std::string space =
       RunDir::read(std::string(KORVA_SOURCE_DIR) + "/tests/control/echo/space_full.dat");
   edit(space, "4.0 3.0 1.0\n", "4.0 3.0 1.0\n0.0 0.0 4 3 3.0E7 0.2\n");
@@ -384,6 +385,14 @@ TEST(AnalysisDriver, PlateDeckStepsNotPositiveAreRefusedBeforeAnyCaseRuns) {
        " *** INPUT DATA ERROR: LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4: "
        "MORE THAN 10000 PLATE LOAD STEPS TO 1.0\n",
        korva::ST_PLSTEPS},
+      // The edge: exactly 1.0E-4 (10,000 steps), in either form, passes,
+      // and the next case is the one refused; just below it does not.
+      {2, "1 1 1.0 0 0.0001 0.00005 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
+      {2, "1 1 1.0 0 1.0E-4 0.00005 0 0",
+       " *** INPUT DATA ERROR: LOAD CASE     2: PLATE LOAD INCREMENT (TOLDEF)"},
+      {2, "1 1 1.0 0 0.000099999 0.00005 0 0",
+       "LOAD CASE     1: PLATE LOAD INCREMENT (TOLDEF) IS BELOW 1.0E-4", korva::ST_PLSTEPS},
       {1, "1 1 1.0 0 0.0 0.0 0 0", ""},
   };
   for (const Row& row : rows) {

@@ -294,11 +294,23 @@ std::string pressureOnEveryElement(const std::string& deck, double Q) {
 //   first step swung back and forth, each overshooting the solution by
 //   nearly as much as it was off, fell by 1.5 % an iteration and reached
 //   the iteration limit at ERR1 2.1E-5 (the case ended "NO CONVERGENCE
-//   BEYOND THE LOAD LEVEL 0.0000"); the step is relaxed from the second
-//   swing on.
+//   BEYOND THE LOAD LEVEL 0.0000"); the step is relaxed in its last ten
+//   iterations, the later steps converge by themselves.
 // Every step converges now, none halved, and the plate at the full load is
 // that of steps of 0.1: its settlements and tilts (UZ, ROTX, ROTY) to the
-// printed digits, every value to the plate's tolerance.
+// printed digits, every value to the plate's tolerance. A printed value may
+// differ by one unit in its last digit where the value lies within the
+// plate's tolerance of a rounding edge: the 3 x 3 raft's tilt about X at
+// node 25 is -0.532450E-06 rad at steps of 0.1 and -0.532449E-06 at 0.002
+// in the listing's six digits, which the four of the step results print as
+// -0.5325E-06 and -0.5324E-06.
+// One unit in the last digit of a value printed as " -0.5324E-06" (E12.4),
+// with a part of it to spare for the conversion of the two texts.
+double lastDigit(const std::string& printed) {
+  const int exponent = std::stoi(printed.substr(printed.find('E') + 1));
+  return 1.000001 * std::pow(10.0, exponent - 4);
+}
+
 TEST(FlexibleCapRun, FinePlateStepsSolveARaftWithTheCoarseStepsAnswer) {
   RunDir dir("plfine");
   RunDir::writeNames(kNames);
@@ -353,8 +365,11 @@ TEST(FlexibleCapRun, FinePlateStepsSolveARaftWithTheCoarseStepsAnswer) {
           EXPECT_NEAR(last[1][i].v[v], last[0][i].v[v], 1.0E-4 * big)
               << "node " << last[0][i].label << " value " << v + 1;
           if (v >= 2 && v <= 4 && std::fabs(last[0][i].v[v]) >= 1.0E-3 * big) {
-            EXPECT_EQ(printed[1][14 * i + v], printed[0][14 * i + v])
-                << "node " << last[0][i].label << " value " << v + 1;
+            const std::string& fine = printed[1][14 * i + v];
+            const std::string& coarse = printed[0][14 * i + v];
+            EXPECT_LE(std::fabs(std::stod(fine) - std::stod(coarse)), lastDigit(coarse))
+                << "node " << last[0][i].label << " value " << v + 1 << ": " << fine << " against "
+                << coarse;
           }
         }
     }
