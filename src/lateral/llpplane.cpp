@@ -240,6 +240,9 @@ void andersonStep(LlpSoilIteration& it, const double* x, const double* f, int le
 void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                   int solve) {
   constexpr int W = LlpStallRule::kWindow;
+  // The stall rule reads the corrections from kMinSolves - kWindow on: a
+  // pile that closes before then is spared their measure.
+  if (solve < LlpStallRule::kFirstRead) return;
   const auto slot = [](int s) { return ((s % (W + 1)) + (W + 1)) % (W + 1); };
   double c = 0.0;
   for (const LlpPlane* pl : planes)

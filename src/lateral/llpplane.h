@@ -87,6 +87,8 @@ bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, i
 struct LlpStallRule {
   static constexpr int kWindow = 8;
   static constexpr int kMinSolves = 3 * kWindow;
+  // The first solve whose correction the rule reads.
+  static constexpr int kFirstRead = kMinSolves - kWindow;
   static constexpr double kPace = 0.9;
 };
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol);
