@@ -93,18 +93,31 @@ struct LlpStallRule {
 };
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol);
 
-// The soil iteration of one pile solution past the point where the update of
-// the moduli from the deflections just solved stalls or cycles (two iterates
-// that the secant moduli carry into each other, a node moving past its soil
-// one way and back the other): from there on the moduli are taken at
-// deflections mixed from the solves so far by Anderson's method (Walker &
-// Ni 2011, "Anderson acceleration for fixed-point iterations"), over the
-// last kDepth corrections with the mixing fraction kMix, so that a cycle is
-// damped and a slow fall is carried on. The point of each solve and its
-// correction (the solved deflections less those the moduli were taken at)
-// are the unknowns; the solution closes as before when no node's correction
-// reaches TOLPIL. A pile whose iteration closes by its own update never
-// mixes. Fixed-size: nothing is allocated.
+// The soil iteration of one pile solution whose update of the moduli from
+// the deflections just solved stalls or cycles (two iterates that the secant
+// moduli carry into each other, a node moving past its soil one way and back
+// the other) and so does not close by the last solve allowed: from the solve
+// where llpUpdateStalled first said so, the moduli are taken at deflections
+// mixed from the solves so far by Anderson's method (Walker & Ni 2011,
+// "Anderson acceleration for fixed-point iterations"), over the last kDepth
+// corrections with the mixing fraction kMix, so that a cycle is damped and a
+// slow fall is carried on. The point of each solve and its correction (the
+// solved deflections less those the moduli were taken at) are the unknowns;
+// the solution closes as before when no node's correction reaches TOLPIL.
+// The point is where every modulus of the next solve is taken: the soil's,
+// and the bending stiffness of a moment-curvature set (whose slow secant
+// update is what stalls on a pile bent past its yield), so that a
+// correction that closes is one of the whole update and not of the soil
+// moduli alone against a stiffness that has not settled.
+//
+// The stall rule reads a pace that the secant update need not keep: a node
+// passing a vertex of its moment-curvature or p-y curve makes one correction
+// rise, a soft branch falls slowly until the nodes settle on it and then
+// fast. So the update goes on by itself past the stall it was seen to make,
+// the planes at that solve kept; only where it then ends the last solve
+// allowed unclosed does the iteration go back to the stall and mix from
+// there. A pile that closes by its own update, however slowly, is solved as
+// the update alone solves it. Fixed-size: nothing is allocated.
 struct LlpSoilIteration {
   static constexpr int kDepth = 3;
   static constexpr double kMix = 0.5;
@@ -118,17 +131,37 @@ struct LlpSoilIteration {
   int held = 0;                               // columns of the history held, newest first
   double x[kLen], f[kLen];                    // last point and its correction
   double dX[kDepth][kLen], dF[kDepth][kLen];  // their differences, newest first
+
+  // The solve at which the update was seen to stall (0: not seen), and the
+  // real nodes' deflections of that solve and the one before, their bending
+  // stiffness (a moment-curvature set moves it with them) and the
+  // corrections, as that solve left them.
+  int stall = 0;
+  double keptY[kLen], keptYold[kLen], keptR[kLen];
+  double keptCorr[LlpStallRule::kWindow + 1];
 };
 
 // Before the first solve of a pile solution.
 void llpIterationStart(LlpSoilIteration& it);
 
 // After solve number solve of the planes given, which did not close: the
-// deflections at which the next moduli are taken, left in each plane's y
-// (real nodes): the solved ones while the update closes by itself; mixed
-// once llpUpdateStalled has said it does not.
+// deflections at which the next moduli are taken, left in each plane's y:
+// the solved ones while the update goes by itself (the planes kept where
+// llpUpdateStalled first says it stalls); once the iteration has gone back
+// to its stall (llpBackToStall, mixing true), mixed at the real nodes, the
+// imaginary node above the head and the one below the tip placed by the
+// head row and the tip's zero moment (the curvature of the end nodes reads
+// them); the caller then takes the bending stiffness there too.
 void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                   int solve);
+
+// When the solve counter has passed the last solve allowed without closure:
+// true where the update alone ran there from a stall and the iteration goes
+// back to it, the planes' real nodes as that solve left them, mixing from
+// there and solve the counter after it; false where it has nothing to go
+// back to (no stall seen, or mixed already): the solution does not close.
+bool llpBackToStall(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                    int& solve);
 
 // Slope, moment, shear and soil reaction of the closed solve; returns the
 // lateral head force: the trapezoid sum of the soil reactions less the loads

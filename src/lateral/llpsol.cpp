@@ -276,6 +276,7 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
                    double TOLFINE, LlpMid* MID, HeadForces& F, int& ISTAT) {
   int it = 1;
   bool midKept = MID == nullptr;
+  int midSolve = 0;  // the solve whose head forces MID keeps
   llpIterationStart(w.iter);
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
@@ -292,17 +293,30 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       if (!headResponse(w, IPILE, it, tip, h, m)) return false;
       keepMid(*MID, m);
       midKept = true;
+      midSolve = it;
     }
     if (llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE)) break;
+    // Past the last solve allowed, the update alone has not closed: back to
+    // where it was seen to stall, to mix from there (MID kept on the way
+    // from there).
     if (++it > MAXITLLP) {
-      llpNoClosure(IPILE, MAXITLLP);
-      return false;
+      if (!llpBackToStall(w.iter, {&w.ly, &w.lz}, tip, it)) {
+        llpNoClosure(IPILE, MAXITLLP);
+        return false;
+      }
+      if (midSolve > w.iter.stall) midKept = false;
     }
 
     // New secant moduli at the resultant deflection of each node (of the
-    // deflections mixed from the solves so far where they stall): the one
-    // soil spring of the node resists both planes.
+    // deflections mixed from the solves so far where they do not close by
+    // themselves): the one soil spring of the node resists both planes.
     llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1);
+    // A mixed point is the point of the bending stiffness too (as in the
+    // plane pile).
+    if (KMPHI == 1 && w.iter.mixing) {
+      NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
+      NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
+    }
     curveDeflections(w, tip, userCurves);
     if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return false;
     if (NJ2PT > 0 && !userCurves) {

@@ -199,15 +199,21 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
     llpCountSolves(IPILE, it);
     if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
     if (llpSolutionClosed({&w.pl}, tip, it, TOLFINE)) break;
-    if (++it > MAXITLLP) {
+    // Past the last solve allowed, the update alone has not closed: back to
+    // where it was seen to stall, to mix from there.
+    if (++it > MAXITLLP && !llpBackToStall(w.iter, {&w.pl}, tip, it)) {
       llpNoClosure(IPILE, MAXITLLP);
       return false;
     }
 
     // New secant moduli at the deflections just solved (mixed from the
-    // solves so far where they stall); with soil movement the p-y curves add
-    // its load (not the user curves).
+    // solves so far where they do not close by themselves); with soil
+    // movement the p-y curves add its load (not the user curves).
     llpNextPoint(w.iter, {&w.pl}, tip, it - 1);
+    // A mixed point is the point of the bending stiffness too: the moments
+    // of the next solve are those of the deflections its moduli are taken
+    // at, so that a correction that closes is one of the whole update.
+    if (KMPHI == 1 && w.iter.mixing) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
     if (!llpSoilModuli(IPILE, ip, userCurves, curveDeflections(w, w.pl.y, tip, userCurves), w.py,
                        w.Es, tip, ISTAT))
       return false;
