@@ -12,8 +12,10 @@
 // load per length in the sense of positive y; M = -R y'', V = P y' - dM/dx.
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 
+#include "model/input.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -30,11 +32,12 @@ struct LlpPlane {
                          // (Es (y - sm) under soil movement once printed)
 };
 
-// Arrays exchanged with the p-y routines: secant moduli ES returned, soil
-// movement SMY, SMZ along local y and z (0 without soil movement), FSM and the
-// soil reaction p returned.
+// Arrays exchanged with the p-y routines: the deflections the curves read
+// where they are not a plane's own (llpCurveDeflections), secant moduli ES
+// returned, soil movement SMY, SMZ along local y and z (0 without soil
+// movement), FSM and the soil reaction p returned.
 struct LlpPy {
-  NodeArray ES, SMY, SMZ, FSM, p;
+  NodeArray defl, ES, SMY, SMZ, FSM, p;
 };
 
 // Start of a lateral solution of pile ipile: false when a fatal code is
@@ -175,6 +178,54 @@ double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int ti
 // ISTAT.
 bool llpSoilModuli(int ipile, int ip, bool userCurves, const NodeArray& defl, LlpPy& py,
                    NodeArray& Es, int tip, int& ISTAT);
+
+// The deflections of the real nodes at which the p-y curves are to read the
+// deflected pile: y of the plane pile (z null), or y and z of the two planes
+// of the three-dimensional pile, whose one soil spring a node reads at the
+// resultant. Returns the array to hand to the curves: y itself where
+// nothing changes it, else py.defl.
+//
+// The soil models read a node's deflection Y as its size and, under soil
+// movement, as its distance from the size of the node's movement,
+// |Y - |SMY, SMZ||. What they are to read is the size of the deflection
+// relative to the soil, |d - sm|, whether the pile moves with its soil,
+// across it or against it (a pile held back by its cap below soil moving
+// toward it, whose deflection passes the movement's mirror down its length:
+// read as |d| - |sm| there, its secant modulus would grow without bound).
+// So a node is handed the value whose distance from |sm| is |d - sm|:
+// - in the plane, where deflection and movement lie on one line, the
+//   deflection mirrored where the soil moves along -y (-y - |SMY| is
+//   y - SMY turned, with no rounding), and as it is elsewhere;
+// - across two planes, |sm| + |d - sm|, the difference of the two vectors
+//   (which the subtraction gives back to a rounding).
+// User p-y curves and a run without soil movement read the deflection
+// itself: y in the plane, the resultant across two planes. Inline: the
+// solvers call it after every solve.
+inline const NodeArray& llpCurveDeflections(const NodeArray& y, const NodeArray* z, LlpPy& py,
+                                            bool userCurves, int tip) {
+  const bool movement = NJ2PT > 0 && !userCurves;
+  NodeArray& d = py.defl;
+  if (z == nullptr) {
+    if (!movement) return y;
+    bool mirrored = false;
+    for (int p = LLPHEAD; p <= tip; ++p) {
+      mirrored = mirrored || py.SMY[p] < 0.0;
+      d[p] = py.SMY[p] < 0.0 ? -y[p] : y[p];
+    }
+    return mirrored ? d : y;
+  }
+  const NodeArray& w = *z;
+  if (movement) {
+    for (int p = LLPHEAD; p <= tip; ++p) {
+      const double smy = py.SMY[p], smz = py.SMZ[p];
+      const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
+      d[p] = sm + std::hypot(y[p] - smy, w[p] - smz);
+    }
+  } else {
+    for (int p = LLPHEAD; p <= tip; ++p) d[p] = std::sqrt(y[p] * y[p] + w[p] * w[p]);
+  }
+  return d;
+}
 
 // Load of the solve with soil movement: the distributed load plus the node's
 // secant modulus times its soil movement sm.

@@ -3,7 +3,8 @@
 // the first solve), carried on to a finer closure a caller asks for, and
 // standing as closed at the last solve allowed; the rule that says when the
 // soil iteration's own update stalls, and the mixing that takes over where
-// that update does not close by the last solve allowed.
+// that update does not close by the last solve allowed; the deflection the
+// p-y curves read under soil movement.
 #include "lateral/llpplane.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "model/input.h"
 #include "model/reset.h"
 #include "model/working.h"
+#include "soil/pyframe.h"
 
 using namespace korva;
 
@@ -212,6 +215,61 @@ TEST(LateralSoilIteration, MixesFromItsStallOnlyWhereTheUpdateAloneDoesNotClose)
   const MappedRun alone = runMapped(slowThenFast, slowThenFast, 1.0, 0.5, 43);
   EXPECT_EQ(alone.y2, 0.0);
   EXPECT_EQ(alone.y3, 0.0);
+}
+
+TEST(LateralCurveDeflections, TheCurvesReadTheDeflectionRelativeToTheSoil) {
+  // The deflection a node is handed and what the soil models' frame makes
+  // of it (pyNodeDeflection: its distance from the size of the node's
+  // movement): the size of the deflection relative to the soil, whatever
+  // the senses, exactly in the plane and to a rounding across two planes.
+  // Rows: the deflections y, z (z ignored in the plane) and the movement
+  // smy, smz of node 2, and the value handed.
+  resetRunState();
+  const int tip = LLPHEAD + 2;
+  struct Row {
+    const char* what;
+    bool plane, user;
+    int nj2pt;
+    double y, z, smy, smz;
+    double handed;
+  };
+  const Row rows[] = {
+      {"plane, soil along +y, the pile behind it", true, false, 2, 0.25, 0.0, 1.0, 0.0, 0.25},
+      {"plane, soil along +y, the pile against it", true, false, 2, -0.5, 0.0, 1.0, 0.0, -0.5},
+      {"plane, soil along -y: mirrored", true, false, 2, 0.5, 0.0, -1.0, 0.0, -0.5},
+      {"plane, pile moving with soil along -y", true, false, 2, -1.0, 0.0, -1.0, 0.0, 1.0},
+      {"plane, no soil movement", true, false, 0, -0.5, 0.0, 0.0, 0.0, -0.5},
+      {"plane, user curves under movement", true, true, 2, 0.5, 0.0, -1.0, 0.0, 0.5},
+      // 3-D: |sm| + |d - sm|, 0.25 + 1.25 against the movement, 0.75 + 1.25
+      // across it.
+      {"3-D, against the movement", false, false, 2, -0.6, -0.8, 0.15, 0.2, 1.5},
+      {"3-D, across it", false, false, 2, 0.0, 1.0, 0.75, 0.0, 2.0},
+      {"3-D, no soil movement: the resultant", false, false, 0, 0.6, -0.8, 0.0, 0.0, 1.0},
+      {"3-D, user curves: the resultant", false, true, 2, 0.6, -0.8, 0.15, 0.2, 1.0},
+  };
+  for (const Row& r : rows) {
+    NJ2PT = r.nj2pt;
+    KPYGEN = 0;
+    NodeArray y{}, z{};
+    LlpPy py{};
+    const int p = LLPHEAD + 1;
+    y[p] = r.y;
+    z[p] = r.z;
+    py.SMY[p] = r.smy;
+    py.SMZ[p] = r.smz;
+    const NodeArray& d = llpCurveDeflections(y, r.plane ? nullptr : &z, py, r.user, tip);
+    EXPECT_EQ(d[p], r.handed) << r.what;
+    // Where the plane hands y as it is, it hands y itself.
+    if (r.plane) {
+      EXPECT_EQ(&d == &y, r.handed == r.y) << r.what;
+    }
+    if (r.user || r.nj2pt == 0) continue;
+    PyNode nd;
+    nd.k = 2;
+    pySoilMovement(nd, py.SMY, py.SMZ);
+    const double relative = std::hypot(r.y - r.smy, (r.plane ? 0.0 : r.z) - r.smz);
+    EXPECT_NEAR(pyNodeDeflection(nd, d), relative, r.plane ? 0.0 : 1.0E-15) << r.what;
+  }
 }
 
 }  // namespace
