@@ -176,6 +176,7 @@ void llpIterationStart(LlpSoilIteration& it) {
   std::fill(std::begin(it.corr), std::end(it.corr), 0.0);
   it.mixing = false;
   it.held = 0;
+  it.stall = 0;
 }
 
 namespace {
@@ -240,17 +241,30 @@ void andersonStep(LlpSoilIteration& it, const double* x, const double* f, int le
 void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                   int solve) {
   constexpr int W = LlpStallRule::kWindow;
+  // The stall rule reads the corrections from kMinSolves - kWindow on: a
+  // pile that closes before then is spared their measure.
+  if (solve < LlpStallRule::kFirstRead) return;
   const auto slot = [](int s) { return ((s % (W + 1)) + (W + 1)) % (W + 1); };
   double c = 0.0;
   for (const LlpPlane* pl : planes)
     for (int p = LLPHEAD; p <= tip; ++p) c = std::max(c, std::fabs(pl->y[p] - pl->yold[p]));
   const double cPrev = it.corr[slot(solve - 1)];
   it.corr[slot(solve)] = c;
-  bool first = false;
   if (!it.mixing) {
-    if (!llpUpdateStalled(c, it.corr[slot(solve - W)], solve, MAXITLLP, TOLPIL)) return;
-    it.mixing = first = true;
+    if (it.stall == 0 && llpUpdateStalled(c, it.corr[slot(solve - W)], solve, MAXITLLP, TOLPIL)) {
+      it.stall = solve;
+      int k = 0;
+      for (const LlpPlane* pl : planes)
+        for (int p = LLPHEAD; p <= tip; ++p, ++k) {
+          it.keptY[k] = pl->y[p];
+          it.keptYold[k] = pl->yold[p];
+          it.keptR[k] = pl->R[p];
+        }
+      std::copy(std::begin(it.corr), std::end(it.corr), std::begin(it.keptCorr));
+    }
+    return;
   }
+  const bool first = solve == it.stall;
   double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen], xn[LlpSoilIteration::kLen];
   const int len = gatherPlanes(planes, tip, x, f);
   if (!first) {
@@ -276,8 +290,32 @@ void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes,
   std::copy_n(f, len, it.f);
   andersonStep(it, x, f, len, xn);
   int k = 0;
-  for (LlpPlane* pl : planes)
+  for (LlpPlane* pl : planes) {
     for (int p = LLPHEAD; p <= tip; ++p) pl->y[p] = xn[k++];
+    // The imaginary nodes next to the ends, through which a moment-curvature
+    // set reads the curvature of the end nodes, as the head row and the
+    // tip's zero moment place them.
+    const int hd = LLPHEAD;
+    pl->y[hd - 1] = pl->a[hd - 1] + pl->b[hd - 1] * pl->y[hd] + pl->c[hd - 1] * pl->y[hd + 1];
+    pl->y[tip + 1] = 2.0 * pl->y[tip] - pl->y[tip - 1];
+  }
+}
+
+bool llpBackToStall(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                    int& solve) {
+  if (it.stall == 0 || it.mixing) return false;
+  int k = 0;
+  for (LlpPlane* pl : planes)
+    for (int p = LLPHEAD; p <= tip; ++p, ++k) {
+      pl->y[p] = it.keptY[k];
+      pl->yold[p] = it.keptYold[k];
+      pl->R[p] = it.keptR[k];
+    }
+  std::copy(std::begin(it.keptCorr), std::end(it.keptCorr), std::begin(it.corr));
+  it.mixing = true;
+  it.held = 0;
+  solve = it.stall + 1;
+  return true;
 }
 
 double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int tip, double h) {

@@ -12,8 +12,10 @@
 // load per length in the sense of positive y; M = -R y'', V = P y' - dM/dx.
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 
+#include "model/input.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -30,11 +32,12 @@ struct LlpPlane {
                          // (Es (y - sm) under soil movement once printed)
 };
 
-// Arrays exchanged with the p-y routines: secant moduli ES returned, soil
-// movement SMY, SMZ along local y and z (0 without soil movement), FSM and the
-// soil reaction p returned.
+// Arrays exchanged with the p-y routines: the deflections the curves read
+// where they are not a plane's own (llpCurveDeflections), secant moduli ES
+// returned, soil movement SMY, SMZ along local y and z (0 without soil
+// movement), FSM and the soil reaction p returned.
 struct LlpPy {
-  NodeArray ES, SMY, SMZ, FSM, p;
+  NodeArray defl, ES, SMY, SMZ, FSM, p;
 };
 
 // Start of a lateral solution of pile ipile: false when a fatal code is
@@ -87,22 +90,37 @@ bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, i
 struct LlpStallRule {
   static constexpr int kWindow = 8;
   static constexpr int kMinSolves = 3 * kWindow;
+  // The first solve whose correction the rule reads.
+  static constexpr int kFirstRead = kMinSolves - kWindow;
   static constexpr double kPace = 0.9;
 };
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol);
 
-// The soil iteration of one pile solution past the point where the update of
-// the moduli from the deflections just solved stalls or cycles (two iterates
-// that the secant moduli carry into each other, a node moving past its soil
-// one way and back the other): from there on the moduli are taken at
-// deflections mixed from the solves so far by Anderson's method (Walker &
-// Ni 2011, "Anderson acceleration for fixed-point iterations"), over the
-// last kDepth corrections with the mixing fraction kMix, so that a cycle is
-// damped and a slow fall is carried on. The point of each solve and its
-// correction (the solved deflections less those the moduli were taken at)
-// are the unknowns; the solution closes as before when no node's correction
-// reaches TOLPIL. A pile whose iteration closes by its own update never
-// mixes. Fixed-size: nothing is allocated.
+// The soil iteration of one pile solution whose update of the moduli from
+// the deflections just solved stalls or cycles (two iterates that the secant
+// moduli carry into each other, a node moving past its soil one way and back
+// the other) and so does not close by the last solve allowed: from the solve
+// where llpUpdateStalled first said so, the moduli are taken at deflections
+// mixed from the solves so far by Anderson's method (Walker & Ni 2011,
+// "Anderson acceleration for fixed-point iterations"), over the last kDepth
+// corrections with the mixing fraction kMix, so that a cycle is damped and a
+// slow fall is carried on. The point of each solve and its correction (the
+// solved deflections less those the moduli were taken at) are the unknowns;
+// the solution closes as before when no node's correction reaches TOLPIL.
+// The point is where every modulus of the next solve is taken: the soil's,
+// and the bending stiffness of a moment-curvature set (whose slow secant
+// update is what stalls on a pile bent past its yield), so that a
+// correction that closes is one of the whole update and not of the soil
+// moduli alone against a stiffness that has not settled.
+//
+// The stall rule reads a pace that the secant update need not keep: a node
+// passing a vertex of its moment-curvature or p-y curve makes one correction
+// rise, a soft branch falls slowly until the nodes settle on it and then
+// fast. So the update goes on by itself past the stall it was seen to make,
+// the planes at that solve kept; only where it then ends the last solve
+// allowed unclosed does the iteration go back to the stall and mix from
+// there. A pile that closes by its own update, however slowly, is solved as
+// the update alone solves it. Fixed-size: nothing is allocated.
 struct LlpSoilIteration {
   static constexpr int kDepth = 3;
   static constexpr double kMix = 0.5;
@@ -116,17 +134,37 @@ struct LlpSoilIteration {
   int held = 0;                               // columns of the history held, newest first
   double x[kLen], f[kLen];                    // last point and its correction
   double dX[kDepth][kLen], dF[kDepth][kLen];  // their differences, newest first
+
+  // The solve at which the update was seen to stall (0: not seen), and the
+  // real nodes' deflections of that solve and the one before, their bending
+  // stiffness (a moment-curvature set moves it with them) and the
+  // corrections, as that solve left them.
+  int stall = 0;
+  double keptY[kLen], keptYold[kLen], keptR[kLen];
+  double keptCorr[LlpStallRule::kWindow + 1];
 };
 
 // Before the first solve of a pile solution.
 void llpIterationStart(LlpSoilIteration& it);
 
 // After solve number solve of the planes given, which did not close: the
-// deflections at which the next moduli are taken, left in each plane's y
-// (real nodes): the solved ones while the update closes by itself; mixed
-// once llpUpdateStalled has said it does not.
+// deflections at which the next moduli are taken, left in each plane's y:
+// the solved ones while the update goes by itself (the planes kept where
+// llpUpdateStalled first says it stalls); once the iteration has gone back
+// to its stall (llpBackToStall, mixing true), mixed at the real nodes, the
+// imaginary node above the head and the one below the tip placed by the
+// head row and the tip's zero moment (the curvature of the end nodes reads
+// them); the caller then takes the bending stiffness there too.
 void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                   int solve);
+
+// When the solve counter has passed the last solve allowed without closure:
+// true where the update alone ran there from a stall and the iteration goes
+// back to it, the planes' real nodes as that solve left them, mixing from
+// there and solve the counter after it; false where it has nothing to go
+// back to (no stall seen, or mixed already): the solution does not close.
+bool llpBackToStall(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                    int& solve);
 
 // Slope, moment, shear and soil reaction of the closed solve; returns the
 // lateral head force: the trapezoid sum of the soil reactions less the loads
@@ -140,6 +178,54 @@ double llpResponse(LlpPlane& pl, const NodeArray& P, const NodeArray& Es, int ti
 // ISTAT.
 bool llpSoilModuli(int ipile, int ip, bool userCurves, const NodeArray& defl, LlpPy& py,
                    NodeArray& Es, int tip, int& ISTAT);
+
+// The deflections of the real nodes at which the p-y curves are to read the
+// deflected pile: y of the plane pile (z null), or y and z of the two planes
+// of the three-dimensional pile, whose one soil spring a node reads at the
+// resultant. Returns the array to hand to the curves: y itself where
+// nothing changes it, else py.defl.
+//
+// The soil models read a node's deflection Y as its size and, under soil
+// movement, as its distance from the size of the node's movement,
+// |Y - |SMY, SMZ||. What they are to read is the size of the deflection
+// relative to the soil, |d - sm|, whether the pile moves with its soil,
+// across it or against it (a pile held back by its cap below soil moving
+// toward it, whose deflection passes the movement's mirror down its length:
+// read as |d| - |sm| there, its secant modulus would grow without bound).
+// So a node is handed the value whose distance from |sm| is |d - sm|:
+// - in the plane, where deflection and movement lie on one line, the
+//   deflection mirrored where the soil moves along -y (-y - |SMY| is
+//   y - SMY turned, with no rounding), and as it is elsewhere;
+// - across two planes, |sm| + |d - sm|, the difference of the two vectors
+//   (which the subtraction gives back to a rounding).
+// User p-y curves and a run without soil movement read the deflection
+// itself: y in the plane, the resultant across two planes. Inline: the
+// solvers call it after every solve.
+inline const NodeArray& llpCurveDeflections(const NodeArray& y, const NodeArray* z, LlpPy& py,
+                                            bool userCurves, int tip) {
+  const bool movement = NJ2PT > 0 && !userCurves;
+  NodeArray& d = py.defl;
+  if (z == nullptr) {
+    if (!movement) return y;
+    bool mirrored = false;
+    for (int p = LLPHEAD; p <= tip; ++p) {
+      mirrored = mirrored || py.SMY[p] < 0.0;
+      d[p] = py.SMY[p] < 0.0 ? -y[p] : y[p];
+    }
+    return mirrored ? d : y;
+  }
+  const NodeArray& w = *z;
+  if (movement) {
+    for (int p = LLPHEAD; p <= tip; ++p) {
+      const double smy = py.SMY[p], smz = py.SMZ[p];
+      const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
+      d[p] = sm + std::hypot(y[p] - smy, w[p] - smz);
+    }
+  } else {
+    for (int p = LLPHEAD; p <= tip; ++p) d[p] = std::sqrt(y[p] * y[p] + w[p] * w[p]);
+  }
+  return d;
+}
 
 // Load of the solve with soil movement: the distributed load plus the node's
 // secant modulus times its soil movement sm.

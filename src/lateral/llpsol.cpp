@@ -29,7 +29,6 @@ namespace {
 struct Llp3dWork {
   LlpPlane ly, lz;        // Y plane (E Iz) and Z plane (E Iy)
   NodeArray Es, P;        // soil modulus and axial force, shared by the planes
-  NodeArray res;          // resultant deflection of the nodes
   LlpPy py;               // exchanged with the p-y routines
   LlpSoilIteration iter;  // the soil iteration past a stall
   NodeArray sig;          // total stress of the print pass
@@ -184,7 +183,7 @@ void pileLoads(Llp3dWork& w, int IPILE, int ip) {
 void startModuli(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool userCurves, bool started,
                  const LlpStart* START, int& ISTAT) {
   if (userCurves) {
-    llpSoilModuli(IPILE, ip, true, w.res, w.py, w.Es, tip, ISTAT);
+    llpSoilModuli(IPILE, ip, true, w.py.defl, w.py, w.Es, tip, ISTAT);  // at zero deflection
   } else if (started) {
     std::copy_n(START->Es.begin(), tip + NODOFF + 1, w.Es.begin());
   } else {
@@ -215,30 +214,6 @@ bool startStiffness(Llp3dWork& w, int IPILE, int ip, int n, int tip, bool starte
     START->IPILE = IPILE;
   }
   return true;
-}
-
-// The deflection of each node at which the p-y curves are read: the
-// resultant of the two planes. Under soil movement the soil models read the
-// resultant less the size of the node's movement, which is the deflection
-// relative to the soil only for a node deflected along its soil's movement;
-// one deflected across it or against it (a pile held back by its cap below
-// soil that moves toward it) would read too little, nothing where its
-// deflection has the size of the movement, and its secant modulus would
-// grow without bound there. Such a node is handed the size of its movement
-// plus the size of its deflection relative to the soil, the difference of
-// the two vectors, so that the curves read that relative deflection
-// whatever the directions. The user curves take the resultant as it is.
-void curveDeflections(Llp3dWork& w, int tip, bool userCurves) {
-  if (NJ2PT > 0 && !userCurves) {
-    for (int p = LLPHEAD; p <= tip; ++p) {
-      const double smy = w.py.SMY[p], smz = w.py.SMZ[p];
-      const double sm = std::sqrt(smy * smy + smz * smz);  // as the soil models take it
-      w.res[p] = sm + std::hypot(w.ly.y[p] - smy, w.lz.y[p] - smz);
-    }
-    return;
-  }
-  for (int p = LLPHEAD; p <= tip; ++p)
-    w.res[p] = std::sqrt(w.ly.y[p] * w.ly.y[p] + w.lz.y[p] * w.lz.y[p]);
 }
 
 // Head shears and moments of the solve just closed.
@@ -276,6 +251,7 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
                    double TOLFINE, LlpMid* MID, HeadForces& F, int& ISTAT) {
   int it = 1;
   bool midKept = MID == nullptr;
+  int midSolve = 0;  // the solve whose head forces MID keeps
   llpIterationStart(w.iter);
   for (;;) {
     if (!llpSolve(w.ly, w.P, w.Es, tip, h) || !llpSolve(w.lz, w.P, w.Es, tip, h)) {
@@ -292,19 +268,32 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       if (!headResponse(w, IPILE, it, tip, h, m)) return false;
       keepMid(*MID, m);
       midKept = true;
+      midSolve = it;
     }
     if (llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE)) break;
+    // Past the last solve allowed, the update alone has not closed: back to
+    // where it was seen to stall, to mix from there (MID kept on the way
+    // from there).
     if (++it > MAXITLLP) {
-      llpNoClosure(IPILE, MAXITLLP);
-      return false;
+      if (!llpBackToStall(w.iter, {&w.ly, &w.lz}, tip, it)) {
+        llpNoClosure(IPILE, MAXITLLP);
+        return false;
+      }
+      if (midSolve > w.iter.stall) midKept = false;
     }
 
     // New secant moduli at the resultant deflection of each node (of the
-    // deflections mixed from the solves so far where they stall): the one
-    // soil spring of the node resists both planes.
+    // deflections mixed from the solves so far where they do not close by
+    // themselves): the one soil spring of the node resists both planes.
     llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1);
-    curveDeflections(w, tip, userCurves);
-    if (!llpSoilModuli(IPILE, ip, userCurves, w.res, w.py, w.Es, tip, ISTAT)) return false;
+    // A mixed point is the point of the bending stiffness too (as in the
+    // plane pile).
+    if (KMPHI == 1 && w.iter.mixing) {
+      NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
+      NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
+    }
+    const NodeArray& defl = llpCurveDeflections(w.ly.y, &w.lz.y, w.py, userCurves, tip);
+    if (!llpSoilModuli(IPILE, ip, userCurves, defl, w.py, w.Es, tip, ISTAT)) return false;
     if (NJ2PT > 0 && !userCurves) {
       llpMovementLoad(w.ly, w.py.ES, w.py.SMY, tip);
       llpMovementLoad(w.lz, w.py.ES, w.py.SMZ, tip);
@@ -331,7 +320,7 @@ void LLPSOL(int IPILE, double YT, double RTY, double ZT, double RTZ, double PAX,
   llpCountSolves(IPILE, 0);
   llpClear(w.ly, tip);
   llpClear(w.lz, tip);
-  for (NodeArray* a : {&w.Es, &w.P, &w.res, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
+  for (NodeArray* a : {&w.Es, &w.P, &w.py.defl, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
     llpClear(*a, tip);
 
   pileLoads(w, IPILE, ip);

@@ -28,7 +28,6 @@ struct Llp2dWork {
   LlpPlane pl;                                // the plane of the analysis
   NodeArray Es, P;                            // soil modulus, axial force
   NodeArray trial;                            // starting deflections
-  NodeArray rel;                              // deflections the curves read
   LlpPy py;                                   // exchanged with the p-y routines
   LlpSoilIteration iter;                      // the soil iteration past a stall
   NodeArray sig, rhoM, rhoV, ax, fx, dX, dY;  // print-pass values
@@ -135,23 +134,6 @@ void pileLoads(Llp2dWork& w, int IPILE, int ip) {
   }
 }
 
-// The deflections y of the nodes as the p-y curves are to read them. Under
-// soil movement the soil models read a node's deflection less the size of
-// its movement: the deflection relative to the soil where the soil moves
-// along +y. A node whose soil moves along -y is handed mirrored, -y, so that
-// the curves read |y - SMY| there too, and not the deflection plus twice the
-// movement (nothing, for a node that moves with its soil). The user curves
-// take y as it is.
-const NodeArray& curveDeflections(Llp2dWork& w, const NodeArray& y, int tip, bool userCurves) {
-  if (NJ2PT <= 0 || userCurves) return y;
-  bool mirrored = false;
-  for (int p = LLPHEAD; p <= tip; ++p) {
-    mirrored = mirrored || w.py.SMY[p] < 0.0;
-    w.rel[p] = w.py.SMY[p] < 0.0 ? -y[p] : y[p];
-  }
-  return mirrored ? w.rel : y;
-}
-
 // Starting moduli: user curves take the node's distance from the head;
 // otherwise the p-y curves at a deflection falling linearly from YTOP at
 // the head to 0 at the tip. False when the p-y evaluation set ISTAT.
@@ -163,8 +145,8 @@ bool startModuli(Llp2dWork& w, int IPILE, int ip, int n, int tip, double h, doub
   }
   for (int k = 1; k <= n + 1; ++k)
     w.trial[k + NODOFF] = YTOP * (1.0 - static_cast<double>(k - 1) / static_cast<double>(n));
-  return llpSoilModuli(IPILE, ip, false, curveDeflections(w, w.trial, tip, false), w.py, w.Es, tip,
-                       ISTAT);
+  return llpSoilModuli(IPILE, ip, false, llpCurveDeflections(w.trial, nullptr, w.py, false, tip),
+                       w.py, w.Es, tip, ISTAT);
 }
 
 // Head shear and moment of the solve just closed.
@@ -199,17 +181,24 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
     llpCountSolves(IPILE, it);
     if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
     if (llpSolutionClosed({&w.pl}, tip, it, TOLFINE)) break;
-    if (++it > MAXITLLP) {
+    // Past the last solve allowed, the update alone has not closed: back to
+    // where it was seen to stall, to mix from there.
+    if (++it > MAXITLLP && !llpBackToStall(w.iter, {&w.pl}, tip, it)) {
       llpNoClosure(IPILE, MAXITLLP);
       return false;
     }
 
     // New secant moduli at the deflections just solved (mixed from the
-    // solves so far where they stall); with soil movement the p-y curves add
-    // its load (not the user curves).
+    // solves so far where they do not close by themselves); with soil
+    // movement the p-y curves add its load (not the user curves).
     llpNextPoint(w.iter, {&w.pl}, tip, it - 1);
-    if (!llpSoilModuli(IPILE, ip, userCurves, curveDeflections(w, w.pl.y, tip, userCurves), w.py,
-                       w.Es, tip, ISTAT))
+    // A mixed point is the point of the bending stiffness too: the moments
+    // of the next solve are those of the deflections its moduli are taken
+    // at, so that a correction that closes is one of the whole update.
+    if (KMPHI == 1 && w.iter.mixing) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
+    if (!llpSoilModuli(IPILE, ip, userCurves,
+                       llpCurveDeflections(w.pl.y, nullptr, w.py, userCurves, tip), w.py, w.Es, tip,
+                       ISTAT))
       return false;
     if (NJ2PT > 0 && !userCurves) llpMovementLoad(w.pl, w.py.ES, w.py.SMY, tip);
   }
@@ -231,7 +220,7 @@ void LLPSOL2D(int IPILE, double YTOP, double RTOP, double PAX, double& VHEAD, do
   llpCountSolves(IPILE, 0);
   llpClear(w.pl, tip);
   for (NodeArray* a :
-       {&w.Es, &w.P, &w.trial, &w.rel, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
+       {&w.Es, &w.P, &w.trial, &w.py.defl, &w.py.ES, &w.py.SMY, &w.py.SMZ, &w.py.FSM, &w.py.p})
     llpClear(*a, tip);
 
   pileLoads(w, IPILE, ip);

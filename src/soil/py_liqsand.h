@@ -51,7 +51,7 @@ inline void liqSandNode(const PyLayer& ly, const PyNode& nd, const LiqSandCurve&
   // A zero deflection (relative to the soil movement) has no secant on the
   // power law: its modulus comes from the ladder's first point and it carries
   // no reaction.
-  const double y = KPYGEN == 0 && NJ2PT > 0 ? std::fabs(Y[e] - nd.smov) : std::fabs(Y[e]) / ly.yfac;
+  const double y = KPYGEN == 0 && NJ2PT > 0 ? pyNodeDeflection(nd, Y) : std::fabs(Y[e]) / ly.yfac;
   if (y == 0.0)
     liqSandStore(ly, nd, cv.ystill, cv.pstill, true, Y, ES, FSM, P);
   else

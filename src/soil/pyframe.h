@@ -115,7 +115,10 @@ inline void pySoilMovement(PyNode& nd, const NodeArray& SMY, const NodeArray& SM
 // Step 18: number of points of the loop (1 in the analysis).
 int pyPointCount(int ndefault);
 // Deflection at which the analysis reads the curve of a node: its size,
-// relative to the soil movement when TABLE J2 is in use.
+// and under TABLE J2 its distance from the size of the node's movement,
+// smov (step 17). The lateral pile solvers hand each node the value that
+// makes this the size of its deflection relative to the soil, whatever the
+// senses of the two (lateral/llpplane, llpCurveDeflections).
 inline double pyNodeDeflection(const PyNode& nd, const NodeArray& Y);
 // Deflection of point i: the node's deflection in the analysis, the user's
 // deflection of the request or plot list, or ladder (the model's default

@@ -1,16 +1,21 @@
 // The closure of a lateral pile solution, the one rule of the plane pile and
 // of the two planes of the three-dimensional pile: closed at TOLPIL (never on
 // the first solve), carried on to a finer closure a caller asks for, and
-// standing as closed at the last solve allowed; and the rule that says when
-// the soil iteration's own update will not close.
+// standing as closed at the last solve allowed; the rule that says when the
+// soil iteration's own update stalls, and the mixing that takes over where
+// that update does not close by the last solve allowed; the deflection the
+// p-y curves read under soil movement.
 #include "lateral/llpplane.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
+#include "model/input.h"
 #include "model/reset.h"
 #include "model/working.h"
+#include "soil/pyframe.h"
 
 using namespace korva;
 
@@ -98,6 +103,173 @@ TEST(LateralSoilIteration, StallRuleFiresOnlyWhereTheUpdateCannotClose) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(llpUpdateStalled(r.cNow, r.cAgo, r.solve, r.maxit, tol), r.stalled) << r.what;
+}
+
+// The soil iteration of a pile solution run as the pile solvers run it, on
+// a plane of three real nodes whose solve is a map of the deflections the
+// moduli were taken at: the head held at 0, node k (2, 3) solved to g_k of
+// its point (the first solve, from no point yet, to the row's start). What
+// the run ends with: its solves, whether it closed and whether it mixed,
+// the solve of the stall and the deflections of the last solve.
+struct MappedRun {
+  int solves = 0;
+  bool closed = false, mixed = false;
+  int stall = 0;
+  double y2 = 0.0, y3 = 0.0;
+};
+
+using NodeMap = double (*)(double);
+
+MappedRun runMapped(NodeMap g2, NodeMap g3, double start2, double start3, int maxit) {
+  resetRunState();
+  TOLPIL = 1.0E-6;
+  MAXITLLP = maxit;
+  const int tip = LLPHEAD + 2;
+  LlpPlane pl{};
+  LlpSoilIteration it;
+  llpIterationStart(it);
+  MappedRun r;
+  for (int s = 1;;) {
+    for (int p = LLPHEAD; p <= tip; ++p) pl.yold[p] = pl.y[p];
+    pl.y[LLPHEAD + 1] = s == 1 ? start2 : g2(pl.yold[LLPHEAD + 1]);
+    pl.y[LLPHEAD + 2] = s == 1 ? start3 : g3(pl.yold[LLPHEAD + 2]);
+    r.solves = s;
+    r.closed = llpSolutionClosed({&pl}, tip, s, 0.0);
+    if (r.closed || (++s > MAXITLLP && !llpBackToStall(it, {&pl}, tip, s))) break;
+    llpNextPoint(it, {&pl}, tip, s - 1);
+  }
+  r.mixed = it.mixing;
+  r.stall = it.stall;
+  r.y2 = pl.y[LLPHEAD + 1];
+  r.y3 = pl.y[LLPHEAD + 2];
+  return r;
+}
+
+// Falls by 3 % a solve down to 0.3, then closes in one solve: the pace of a
+// soft branch until the nodes settle on it.
+double slowThenFast(double x) { return std::fabs(x) > 0.3 ? 0.97 * x : 0.0; }
+// Carries 0 and 0.75 into each other: a two-cycle about 0.375.
+double twoCycle(double x) { return 0.75 - x; }
+// A fall by 0.9 a solve with alternating sign, to 0.5 / 1.9.
+double damped(double x) { return 0.5 - 0.9 * x; }
+// A swing about 0.75 / 2.02 that grows by 2 % a solve.
+double growing(double x) { return 0.75 - 1.02 * x; }
+
+TEST(LateralSoilIteration, MixesFromItsStallOnlyWhereTheUpdateAloneDoesNotClose) {
+  // Every row's update is seen to stall at solve kMinSolves (a cycle, or a
+  // fall of 3 % a solve from 1.5E-2, which at that pace would take some 300
+  // solves more to reach TOLPIL).
+  // Where the update alone then closes by the last solve allowed, however
+  // late, it is left as it is; where it does not, the iteration goes back to
+  // the stall and mixes from there.
+  struct Row {
+    const char* what;
+    NodeMap g2, g3;
+    double start2, start3;
+    int maxit;
+    int solves;
+    bool closed, mixed;
+    int stall = LlpStallRule::kMinSolves;
+  };
+  constexpr int K = LlpStallRule::kMinSolves;
+  const Row rows[] = {
+      // The edge: left to itself the slow fall comes within 0.3 on its 41st
+      // solve, falls to 0 on its 42nd and closes on its 43rd.
+      {"a slow fall that closes at the last solve allowed", slowThenFast, slowThenFast, 1.0, 0.5,
+       43, 43, true, false},
+      {"the same fall one solve short of closing", slowThenFast, slowThenFast, 1.0, 0.5, 42, K + 2,
+       true, true},
+      // Walker & Ni's step from the stall, without a history: the point plus
+      // kMix of its correction, the centre of the cycle (0.75 - 2 x is the
+      // correction at x), which the next solve closes on.
+      {"a two-cycle", twoCycle, twoCycle, 0.75, 0.75, 100, K + 1, true, true},
+      // With a history of one correction, then two: in the plane of the two
+      // nodes two independent differences span the affine map, whose zero
+      // of the correction Anderson's least squares then find exactly.
+      {"a two-cycle beside a damped fall", twoCycle, damped, 0.75, 0.5, 100, K + 3, true, true},
+      {"a growing swing beside a damped fall", growing, damped, 0.75, 0.5, 100, K + 3, true, true},
+      // A limit of kMinSolves leaves no solve after the one the stall rule
+      // first reads; one more is enough for the cycle's centre.
+      {"a two-cycle whose limit comes before its stall is seen", twoCycle, twoCycle, 0.75, 0.75, K,
+       K, false, false, 0},
+      {"a two-cycle with one solve left after its stall", twoCycle, twoCycle, 0.75, 0.75, K + 1,
+       K + 1, true, true},
+  };
+  for (const Row& r : rows) {
+    const MappedRun m = runMapped(r.g2, r.g3, r.start2, r.start3, r.maxit);
+    EXPECT_EQ(m.solves, r.solves) << r.what;
+    EXPECT_EQ(m.closed, r.closed) << r.what;
+    EXPECT_EQ(m.mixed, r.mixed) << r.what;
+    EXPECT_EQ(m.stall, r.stall) << r.what;
+  }
+  // Where they close, the answers: the fixed points of the maps.
+  const MappedRun cycle = runMapped(twoCycle, twoCycle, 0.75, 0.75, 100);
+  EXPECT_EQ(cycle.y2, 0.375);
+  EXPECT_EQ(cycle.y3, 0.375);
+  const MappedRun beside = runMapped(twoCycle, damped, 0.75, 0.5, 100);
+  EXPECT_EQ(beside.y2, 0.375);
+  EXPECT_NEAR(beside.y3, 0.5 / 1.9, 1.0E-12);
+  const MappedRun swing = runMapped(growing, damped, 0.75, 0.5, 100);
+  EXPECT_NEAR(swing.y2, 0.75 / 2.02, 1.0E-12);
+  EXPECT_NEAR(swing.y3, 0.5 / 1.9, 1.0E-12);
+  const MappedRun alone = runMapped(slowThenFast, slowThenFast, 1.0, 0.5, 43);
+  EXPECT_EQ(alone.y2, 0.0);
+  EXPECT_EQ(alone.y3, 0.0);
+}
+
+TEST(LateralCurveDeflections, TheCurvesReadTheDeflectionRelativeToTheSoil) {
+  // The deflection a node is handed and what the soil models' frame makes
+  // of it (pyNodeDeflection: its distance from the size of the node's
+  // movement): the size of the deflection relative to the soil, whatever
+  // the senses, exactly in the plane and to a rounding across two planes.
+  // Rows: the deflections y, z (z ignored in the plane) and the movement
+  // smy, smz of node 2, and the value handed.
+  resetRunState();
+  const int tip = LLPHEAD + 2;
+  struct Row {
+    const char* what;
+    bool plane, user;
+    int nj2pt;
+    double y, z, smy, smz;
+    double handed;
+  };
+  const Row rows[] = {
+      {"plane, soil along +y, the pile behind it", true, false, 2, 0.25, 0.0, 1.0, 0.0, 0.25},
+      {"plane, soil along +y, the pile against it", true, false, 2, -0.5, 0.0, 1.0, 0.0, -0.5},
+      {"plane, soil along -y: mirrored", true, false, 2, 0.5, 0.0, -1.0, 0.0, -0.5},
+      {"plane, pile moving with soil along -y", true, false, 2, -1.0, 0.0, -1.0, 0.0, 1.0},
+      {"plane, no soil movement", true, false, 0, -0.5, 0.0, 0.0, 0.0, -0.5},
+      {"plane, user curves under movement", true, true, 2, 0.5, 0.0, -1.0, 0.0, 0.5},
+      // 3-D: |sm| + |d - sm|, 0.25 + 1.25 against the movement, 0.75 + 1.25
+      // across it.
+      {"3-D, against the movement", false, false, 2, -0.6, -0.8, 0.15, 0.2, 1.5},
+      {"3-D, across it", false, false, 2, 0.0, 1.0, 0.75, 0.0, 2.0},
+      {"3-D, no soil movement: the resultant", false, false, 0, 0.6, -0.8, 0.0, 0.0, 1.0},
+      {"3-D, user curves: the resultant", false, true, 2, 0.6, -0.8, 0.15, 0.2, 1.0},
+  };
+  for (const Row& r : rows) {
+    NJ2PT = r.nj2pt;
+    KPYGEN = 0;
+    NodeArray y{}, z{};
+    LlpPy py{};
+    const int p = LLPHEAD + 1;
+    y[p] = r.y;
+    z[p] = r.z;
+    py.SMY[p] = r.smy;
+    py.SMZ[p] = r.smz;
+    const NodeArray& d = llpCurveDeflections(y, r.plane ? nullptr : &z, py, r.user, tip);
+    EXPECT_EQ(d[p], r.handed) << r.what;
+    // Where the plane hands y as it is, it hands y itself.
+    if (r.plane) {
+      EXPECT_EQ(&d == &y, r.handed == r.y) << r.what;
+    }
+    if (r.user || r.nj2pt == 0) continue;
+    PyNode nd;
+    nd.k = 2;
+    pySoilMovement(nd, py.SMY, py.SMZ);
+    const double relative = std::hypot(r.y - r.smy, (r.plane ? 0.0 : r.z) - r.smz);
+    EXPECT_NEAR(pyNodeDeflection(nd, d), relative, r.plane ? 0.0 : 1.0E-15) << r.what;
+  }
 }
 
 }  // namespace

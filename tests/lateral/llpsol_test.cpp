@@ -254,6 +254,80 @@ TEST(SpacePile, MomentCurvatureSetsInBothSolvers) {
     }
 }
 
+TEST(LateralPiles, SoftSetMixesOnlyWhereTheUpdateAloneDoesNotCloseByTheLimit) {
+  // The pinned pile on the elastic subgrade, 0.5 in at the head, bending
+  // past the yield of a set that keeps 1 % of E I beyond a curvature of
+  // 5.0E-5: the secant stiffness of the hinge near the head settles slowly
+  // (its corrections fall by some 3 % a solve), the stall rule sees it at
+  // solve 24 to 32 and would mix from there. On both roads:
+  // - at TOLPIL 1.0E-6 the update alone closes (83 solves in the plane, 78
+  //   on the three-dimensional pile): the same answer bit for bit at a limit
+  //   of that solve, of 100 and of 10,000; nothing is mixed;
+  // - at TOLPIL 1.0E-8 it would need 144 (139) solves: at the limit of 100
+  //   the iteration goes back to its stall and mixes, the bending stiffness
+  //   taken at the mixed deflections as the soil moduli are, and closes in
+  //   under 40 solves on the pile's answer (the update alone at TOLPIL
+  //   1.0E-12 over 10,000 solves) to 1.0E-9 of the head shear, where the
+  //   update alone's own closure at 1.0E-8 leaves 2.6E-7.
+  // And one solve short of closing by itself at TOLPIL 1.0E-6 the plane
+  // pile mixes and closes nearer that answer than the update alone. The
+  // head is pinned: its moment is 0 throughout.
+  PlanePile g;
+  g.connect = 1;
+  struct Solved {
+    double v = 0.0, m = 0.0;
+    int solves = 0;
+  };
+  const auto solve = [&](bool plane, double tol, int maxit) {
+    korvatest::setUpSpacePiles(g);
+    if (plane) IANTYP = 2;
+    TOLPIL = tol;
+    MAXITLLP = maxit;
+    KPASS = 1;
+    NENVCAS = 1;
+    mphiSet(g.ei, 5.0E-5, 0.01);
+    Solved r;
+    if (plane) {
+      const HeadForce f = korvatest::solveLateral(1, 0.5, 0.0);
+      EXPECT_EQ(f.status, 0);
+      r.v = f.v;
+      r.m = f.m;
+    } else {
+      const SpaceForce f = korvatest::solveSpace(1, 0.5, 0.0);
+      EXPECT_EQ(f.status, 0);
+      r.v = f.vy;
+      r.m = f.my;
+    }
+    EXPECT_EQ(KFAIL, 0);
+    EXPECT_NEAR(r.m, 0.0, 1.0E-9 * r.v * g.length / g.ninc);
+    r.solves = llpSolves(1);
+    return r;
+  };
+  for (const bool plane : {true, false}) {
+    const char* road = plane ? "plane" : "3-D";
+    const int alone = plane ? 83 : 78;
+    const Solved a = solve(plane, 1.0E-6, alone);
+    EXPECT_EQ(a.solves, alone) << road;
+    for (const int maxit : {100, 10000}) {
+      const Solved b = solve(plane, 1.0E-6, maxit);
+      EXPECT_EQ(b.solves, a.solves) << road << " " << maxit;
+      EXPECT_EQ(b.v, a.v) << road << " " << maxit;
+    }
+    const double pile = solve(plane, 1.0E-12, 10000).v;
+    const Solved fine = solve(plane, 1.0E-8, 10000);
+    EXPECT_GT(fine.solves, 100) << road;
+    EXPECT_GT(std::fabs(fine.v - pile), 1.0E-7 * pile) << road;
+    const Solved mixed = solve(plane, 1.0E-8, 100);
+    EXPECT_LT(mixed.solves, 40) << road;
+    EXPECT_NEAR(mixed.v, pile, 1.0E-9 * pile) << road;
+    if (plane) {
+      const Solved shortOne = solve(plane, 1.0E-6, alone - 1);
+      EXPECT_LT(shortOne.solves, alone - 1);
+      EXPECT_LT(std::fabs(shortOne.v - pile), std::fabs(a.v - pile));
+    }
+  }
+}
+
 // The pile with a distributed load w along y (and -w/2 along z in the
 // three-dimensional pile) over its whole length, and the soil movement s
 // along Y (and -s/2 along Z) over the whole soil, solved in both solvers.
@@ -710,15 +784,15 @@ TEST(SpacePile, SameResultsAtOneAndEightThreads) {
 
 }  // namespace
 
-TEST(SpacePile, MovingSoilCycleClosesByMixedDeflections) {
+TEST(SpacePile, HeadHeldAgainstMovingSoilClosesAndBalances) {
   // Soft clay moving 1 in along +y at the ground, fading to 0 at X = 300 in;
   // the pinned head held 1.5 in the other way (-y). Down the pile its
-  // deflection passes the movement's mirror, -sm, where the relative
-  // deflection the curves read, |resultant - movement|, comes near 0 and the
-  // secant moduli of the deflections just solved carry two iterates into
-  // each other: that update alone, solve after solve, ends at the limit of
-  // 100 without closing. The iteration then goes on with the moduli of
-  // deflections mixed from its solves and closes.
+  // deflection passes the movement's mirror, -sm, where the resultant less
+  // the movement's size, |y| - sm, comes near 0: read so, the secant moduli
+  // carried two iterates into each other and the update ended at the limit
+  // of 100 without closing. The curves read the deflection relative to the
+  // soil, |y - sm| (test below), and the update closes by itself, in some
+  // 25 solves: no stall is seen, and nothing is mixed.
   // Checked by statics, from the values the print pass stores: the soil
   // reactions Es (y - sm) summed by the trapezoid rule over the node spacing
   // give the head shear (the head lies at the ground and carries no soil
