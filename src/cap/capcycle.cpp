@@ -63,6 +63,13 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
   return relax;
 }
 
+void relaxCorrection(double RELAX, double* DU, double* DDUV, int n) {
+  if (RELAX == 1.0) return;
+  for (int k = 0; k < n; ++k) DU[k] *= RELAX;
+  if (DDUV != nullptr)
+    for (int k = 0; k < n; ++k) DDUV[k] *= RELAX;
+}
+
 namespace {
 
 // Whether a step at its iteration limit has two increments at least, and

@@ -100,6 +100,11 @@ struct CapCycleDamping {
   double take(const HeadMove& d, double move, int ITER, bool fine, double TOLPIL);
 };
 
+// The correction DU of n components, and the cap part of a point system's
+// solution DDUV with it where given (not null), taken at the fraction RELAX
+// that the damping gives; untouched at 1.
+void relaxCorrection(double RELAX, double* DU, double* DDUV, int n);
+
 // Whether a step that has reached its iteration limit has come down to what
 // the cap's differenced tangent can resolve through the piles' noise: each
 // of its last two corrections moved the farthest head (closure.last,

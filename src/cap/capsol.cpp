@@ -271,11 +271,8 @@ CapMeasures measures(const Cap3D& s, const Vec6& DU) {
 // damping gives (cap/capcycle.h); in point mode the bordered solution's cap
 // part with it, its constraint reactions whole.
 void relaxCycle(Cap3D& s) {
-  const double relax = s.damping.next(s.DU, s.LARM, s.steps.ITER, s.closure.fine, TOLPIL);
-  if (relax == 1.0) return;
-  for (int k = 0; k < 6; ++k) s.DU[k] *= relax;
-  if (s.pointMode)
-    for (int k = 0; k < 6; ++k) s.DDUV[k] *= relax;
+  relaxCorrection(s.damping.next(s.DU, s.LARM, s.steps.ITER, s.closure.fine, TOLPIL), s.DU.data(),
+                  s.pointMode ? s.DDUV : nullptr, 6);
 }
 
 // Iterations of one step attempt from the state in s. Stop: a stop request

@@ -261,13 +261,11 @@ CapMeasures measures(const Cap2D& s, const Vec3& DU) {
 }
 
 // The cap takes the fraction of the Newton correction that the step's cycle
-// damping gives (cap/capcycle.h).
+// damping gives (cap/capcycle.h); in point mode the mixed system's cap part
+// with it.
 void relaxCycle(Cap2D& s) {
-  const double relax = s.damping.next(s.DU, s.LARM, s.steps.ITER, s.closure.fine, TOLPIL);
-  if (relax == 1.0) return;
-  for (int k = 0; k < 3; ++k) s.DU[k] *= relax;
-  if (s.pointMode)
-    for (int k = 0; k < 3; ++k) s.DDUV[k] *= relax;
+  relaxCorrection(s.damping.next(s.DU, s.LARM, s.steps.ITER, s.closure.fine, TOLPIL), s.DU.data(),
+                  s.pointMode ? s.DDUV : nullptr, 3);
 }
 
 // The size of a residual R (force): the moment enters as the pair of forces
