@@ -157,10 +157,38 @@ int openNamed(Channel& c, const std::string& name, int flags, struct stat* seen 
   return fd;
 }
 
+// True when channel c holds the file of `name` in this run.
+bool holdsName(const Channel& c, const std::string& name) {
+  return c.held == name && c.heldRound == heldFilesRound();
+}
+
+// Looks at a file that channel c opened without a look (a known regular
+// file, openNamed) to write it under a name the channel holds: the lock is
+// the file's, not the name's, and the name may since lead to another file
+// (one put in its place by a rename, or made anew after a removal), which
+// the run holds in its turn before it writes a record there, or leaves to
+// the run of another process that holds it. False, with fd closed and
+// errno set as openFile sets it, when the name now leads to something that
+// is no file (a directory or a pipe put in its place) or cannot be looked at.
+bool lookAgain(Channel& c, int& fd, struct stat& seen) {
+  const bool looked = fstat(fd, &seen) == 0;
+  if (!looked || !(S_ISREG(seen.st_mode) || S_ISCHR(seen.st_mode))) {
+    const int why = !looked ? errno : S_ISDIR(seen.st_mode) ? EISDIR : ENXIO;
+    ::close(fd);
+    fd = -1;
+    c.regular.clear();
+    errno = why;
+    return false;
+  }
+  if (!S_ISREG(seen.st_mode)) c.regular.clear();
+  return true;
+}
+
 // Holds the file that channel c opened by `name` on fd (io/filehold.h),
 // from what the opening saw of it. A name this channel held in this run,
-// reopened without a look (a known regular file: the progress file at
-// every message), is held still and not looked at again.
+// reopened without a look only to be read (a known regular file: the
+// probe of an opening that has not written yet), is held still; an opening
+// that writes looks again first (lookAgain).
 Hold holdOpened(Channel& c, const std::string& name, int fd, const struct stat& seen) {
   const unsigned round = heldFilesRound();
   if (seen.st_mode == 0 && c.held == name && c.heldRound == round) return Hold::Taken;
@@ -490,8 +518,21 @@ bool startWriting(Channel& c) {
   const int probe = std::exchange(c.probe, -1);
   const bool writes = c.probeWrites;
   releaseFile(c);
+  struct stat seen {};
   if (writes) {
     c.fd = probe;
+  } else if (holdsName(c, c.path)) {
+    // The file of a name the channel holds is opened without being
+    // emptied, looked at again and held (lookAgain), and only then emptied:
+    // a file of another run put in its place is neither emptied nor written.
+    c.fd = openNamed(c, c.path, O_WRONLY | O_CREAT, &seen);
+    if (c.fd >= 0 && seen.st_mode == 0) lookAgain(c, c.fd, seen);
+    const bool busy = c.fd >= 0 && holdOpened(c, c.path, c.fd, seen) == Hold::Busy;
+    if (busy || (c.fd >= 0 && !c.inPlace && S_ISREG(seen.st_mode) && ftruncate(c.fd, 0) != 0)) {
+      ::close(c.fd);
+      c.fd = -1;
+    }
+    if (probe >= 0) ::close(probe);
   } else {
     c.fd = openNamed(c, c.path, O_WRONLY | O_CREAT | (c.inPlace ? 0 : O_TRUNC));
     if (probe >= 0) ::close(probe);
@@ -577,6 +618,10 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   if (how == Replace::InPlace) {
     probe = openNamed(*c, name, O_WRONLY | O_CREAT, &seen);
     if (probe < 0 && notAFile(errno)) return false;
+    // The records go through this opening: the file of a name the channel
+    // holds is looked at again.
+    if (probe >= 0 && seen.st_mode == 0 && holdsName(*c, name) && !lookAgain(*c, probe, seen))
+      return false;
   }
   const bool writes = how == Replace::InPlace && probe >= 0;
   if (probe < 0) probe = openNamed(*c, name, O_RDONLY | O_CREAT, &seen);
@@ -613,6 +658,25 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   c->nread = 0;
   c->lost = c->reported = false;
   return true;
+}
+
+Hold holdExisting(int iu, std::string_view path) {
+  Channel* c = chan(iu);
+  if (!c) return Hold::Unheld;
+  std::lock_guard<std::recursive_mutex> lock(openLock());
+  const std::string name(trimRight(path));
+  constexpr int kLook = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd;
+  do fd = ::open(name.c_str(), O_RDONLY | kLook);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | kLook);
+  if (fd < 0) return Hold::Unheld;
+  struct stat seen;
+  Hold h = Hold::Unheld;
+  if (fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode)) h = holdOpened(*c, name, fd, seen);
+  ::close(fd);
+  if (h == Hold::Taken) c->regular = name;
+  return h;
 }
 
 bool emptyChannel(int iu) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "io/filehold.h"
+
 namespace korva {
 
 constexpr int MXCHAN = 100;  // channels 1..99
@@ -45,8 +47,20 @@ enum class Replace { AtFirstRecord, InPlace, Never, ReadOnly };
 // (channelFailed). No opening of the file layer waits: a pipe is refused at
 // once, not opened when a peer comes. A file opened to be written (every
 // mode but Never and ReadOnly) is held for the run from its opening, before
-// anything of it is emptied.
+// anything of it is emptied. The lock is the file's: an opening that
+// writes under a name the channel holds looks at the file again, holds it
+// when another file is now in its place, and writes nothing of a file that
+// a run of another process holds (the opening fails, EWOULDBLOCK, or its
+// records count as lost).
 bool openChannel(int iu, std::string_view path, Replace how = Replace::AtFirstRecord);
+// Holds the existing regular file of path for channel iu before the channel
+// opens it (io/filehold.h): a run refused because a run of another process
+// holds one of its files is refused before it has opened, made or emptied
+// any. The file is looked at here, once: the channel's opening finds it
+// held, and its first write looks again (openChannel). Unheld: no such
+// file, or one that is no regular file, or no lock to be had on its file
+// system.
+Hold holdExisting(int iu, std::string_view path);
 
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.

@@ -623,3 +623,84 @@ TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandard
             std::string::npos)
       << err;
 }
+
+// A progress file replaced by a rename while the run goes on: the lock is the
+// file's, and the run holds the file its name now leads to from its next
+// message on. A second run whose progress file is that file (by its path,
+// from another working directory) is refused at once, naming it, as one on
+// the progress file the run began with is, and the two runs never write
+// their messages into one file.
+TEST(HostSharedDirectory, ProgressFileReplacedMidRunIsHeldAgainstASecondRun) {
+  RunDir d("hostprogress");
+  const StopPollHold poll;
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
+  const std::string deck = manyCaseDeck("FIRST RUN", 2, 1, 1.0, 1);
+  project("one", deck);
+  project("two", deck);
+  const std::string shared = (std::filesystem::canonical("one") / "job.prog").string();
+  std::string names = "7.0.1\nfront end\n\n\n";
+  for (const std::string& n : defaultNames()) names += (n == "job.prog" ? shared : n) + "\n";
+  RunDir::write("two/Names.dat", names);
+  pid_t one = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
+      << "the first run did not reach its first case";
+  RunDir::write("one/job.prog.new", "");
+  std::filesystem::rename("one/job.prog.new", "one/job.prog");
+  // Past the poll of its first case, the run writes the message of its first
+  // iteration into the file now under the name and waits at the next poll.
+  poll.wake();
+  ASSERT_TRUE(reached(one, "one", "ITERATION", 120.0)) << RunDir::read("one.err");
+  const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
+  ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
+  poll.release("one");
+  EXPECT_EQ(refused, 107);
+  EXPECT_NE(RunDir::read("two.err").find("     progress file (line 13 of Names.dat): \"" + shared +
+                                         "\" IS A FILE THAT ANOTHER RUN HOLDS: " + shared + "\n"),
+            std::string::npos)
+      << RunDir::read("two.err");
+  EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+  EXPECT_EQ(RunDir::read("one/job.run").find("WARNING"), std::string::npos);
+  EXPECT_EQ(folderNames("two"), (std::vector<std::string>{"Names.dat", "input.dat"}));
+}
+
+// A report put in place of the run's by a rename before the run wrote its
+// first record there, which is a file that a run of another process holds
+// (that run's results file, linked and moved into the name): the run
+// neither empties nor writes it, and ends with the status of a report that
+// did not take its records, naming it; the other run's report stands whole.
+TEST(HostSharedDirectory, ReportReplacedByAnotherRunsFileIsNotWritten) {
+  RunDir d("hostforeign");
+  const StopPollHold pollOne, pollTwo;
+  ASSERT_TRUE(pollOne.ready() && pollTwo.ready()) << kNoTerminal;
+  const std::string deck = manyCaseDeck("ONE", 2, 1, 1.0, 1);
+  project("one", deck);
+  project("two", manyCaseDeck("TWO", 2, 1, 1.0, 1));
+  const std::string other = (std::filesystem::canonical(".") / "other.out").string();
+  std::string names = "7.0.1\nfront end\n\n\n";
+  for (const std::string& n : defaultNames()) names += (n == "job.out" ? other : n) + "\n";
+  RunDir::write("two/Names.dat", names);
+  // The other run holds its results file and waits at the poll of its first case.
+  pid_t two = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(pollTwo, "two", "two.err", two)) << RunDir::read("two.err");
+  // The run waits at its first poll, its reports opened and none written.
+  pollOne.hold("one");
+  const pid_t one = startHost("one", "one.err");
+  ASSERT_TRUE(reached(one, "one", "ANALYSIS STARTED", 120.0)) << RunDir::read("one.err");
+  std::filesystem::create_hard_link(other, "one/job.out.new");
+  std::filesystem::rename("one/job.out.new", "one/job.out");
+  pollOne.release("one");
+  const int oneCode = waitHost(one);
+  pollTwo.release("two");
+  EXPECT_EQ(waitHost(two), 0) << RunDir::read("two.err");
+  EXPECT_EQ(oneCode, 105);
+  EXPECT_NE(RunDir::read("one/job.run")
+                .find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                      "     output results file (line 7 of Names.dat): \"job.out\"\n"),
+            std::string::npos)
+      << RunDir::read("one/job.run");
+  const std::string kept = maskRunStamps(RunDir::read(other));
+  EXPECT_EQ(kept.find("ONE"), std::string::npos);
+  // The other run's report as it writes it alone.
+  ASSERT_EQ(waitHost(startHost("two", "two.err")), 0) << RunDir::read("two.err");
+  EXPECT_TRUE(korva::testing::sameReport(kept, maskRunStamps(RunDir::read(other))));
+}
