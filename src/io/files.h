@@ -103,11 +103,13 @@ bool channelFailed(int iu, std::string& path);
 void recordLost(int iu, std::string_view path);
 // Forgets every channel's failures and the files it wrote: the start of a run.
 void clearChannelFailures();
-// True when the file of open channel iu is still the file its name leads to
-// (by device and inode): false when the file or its folder was removed or
-// renamed since it was opened, so that no one finds its records by its
-// name, or when the channel is not open.
-bool channelStillNamed(int iu);
+// Where the name of the regular file that channel iu last wrote in this run
+// leads now, by device and inode: Same; Gone when it leads to nothing (the
+// file or its folder removed or renamed away); Other when it leads to
+// another file (one put in its place). path receives the name. A channel
+// that wrote nothing in this run, or wrote a device, gives Same.
+enum class Named { Same, Gone, Other };
+Named writtenFileNamed(int iu, std::string& path);
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);
@@ -115,9 +117,11 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // Reading back. A file is read back only when what it gives is what the run
 // wrote: one with a record that did not reach it in this run (a full disk,
 // a device that refuses and gives zeros without end when read) reads as
-// empty, as does one the run wrote that keeps no records (a device, not a
-// file), whose records then count as lost too; the run ends with the write
-// failure's status at its next check.
+// empty, as do one the run wrote that keeps no records (a device, not a
+// file) and one that is no longer the file the run wrote under its name (a
+// file put or made in its place while the run went on), whose records then
+// count as lost too; the run ends with the write failure's status at its
+// next check.
 
 // Unformatted input: the next record, which must hold exactly n bytes.
 // Returns false at the end of the file, on a record of another size (it is

@@ -663,6 +663,34 @@ TEST(HostSharedDirectory, ProgressFileReplacedMidRunIsHeldAgainstASecondRun) {
   EXPECT_EQ(folderNames("two"), (std::vector<std::string>{"Names.dat", "input.dat"}));
 }
 
+// A results file replaced by a rename while the run goes on (another file
+// moved into its name): the run ends with its own status, not 0, and the
+// host points at standard error, where the run names the file; the file put
+// in its place is left as it was.
+TEST(HostSharedDirectory, ReportReplacedMidRunEndsWithItsStatusOnStandardError) {
+  RunDir d("hostreplaced");
+  const StopPollHold poll;
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
+  project("one", manyCaseDeck("REPLACED", 2, 1, 1.0, 1));
+  pid_t one = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
+      << "the run did not reach its first case";
+  RunDir::write("one/foreign.out", "a file of someone else\n");
+  std::filesystem::rename("one/foreign.out", "one/job.out");
+  poll.release("one");
+  EXPECT_EQ(waitHost(one), 109);
+  EXPECT_NE(RunDir::read("one.err").find(
+                "     * ERROR IN ANALYSIS *\n"
+                "     A REPORT FILE WAS REPLACED OR REMOVED WHILE THE RUN WENT ON\n"
+                "     output results file (line 7 of Names.dat): \"job.out\" IS NO LONGER THE FILE "
+                "THE RUN WROTE\n"
+                "korva: analysis ended with status 109; see the message above on standard "
+                "error\n"),
+            std::string::npos)
+      << RunDir::read("one.err");
+  EXPECT_EQ(RunDir::read("one/job.out"), "a file of someone else\n");
+}
+
 // A report put in place of the run's by a rename before the run wrote its
 // first record there, which is a file that a run of another process holds
 // (that run's results file, linked and moved into the name): the run
