@@ -80,6 +80,7 @@
 #define KORVA_STATUS_RUN_IN_PROGRESS 106  /* called while another call of the process runs */
 #define KORVA_STATUS_DIRECTORY_IN_USE 107 /* another process runs in the working directory */
 #define KORVA_STATUS_DIRECTORY_UNLOCKABLE 108 /* a folder of the run cannot be locked */
+#define KORVA_STATUS_REPORT_REPLACED 109 /* a report replaced or removed while the run went on */
 
 /* Input data file as read (110-149). */
 #define KORVA_STATUS_INPUT_ENDS 110  /* the file ends before its data are complete */

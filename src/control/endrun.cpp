@@ -36,9 +36,10 @@ void copySummaryScratch() {
 }
 
 // The end-of-run lines of the status: the blank record, the message, the
-// line naming what failed in RUNFILES, and the file that lost records (after
-// the message of its own status when the run ended with another).
-std::vector<std::string> endLines(int ISTAT, const std::string& lost) {
+// line naming what failed in RUNFILES, the file that lost records and the
+// report that is no longer where the run wrote it (each after the message
+// of its own status when the run ended with another).
+std::vector<std::string> endLines(int ISTAT, const std::string& lost, const std::string& replaced) {
   std::vector<std::string> v = {"    "};
   for (const std::string& s : statusLines(ISTAT)) v.push_back(s);
   if (const std::string where = statusDetail(ISTAT); !where.empty()) v.push_back(where);
@@ -51,6 +52,10 @@ std::vector<std::string> endLines(int ISTAT, const std::string& lost) {
   if (!lost.empty()) {
     if (ISTAT != ST_WRITEFAIL) v.push_back(statusLines(ST_WRITEFAIL).back());
     v.push_back(lost);
+  }
+  if (!replaced.empty()) {
+    if (ISTAT != ST_REPLACED) v.push_back(statusLines(ST_REPLACED).back());
+    v.push_back(replaced);
   }
   return v;
 }
@@ -88,20 +93,25 @@ void ENDRUN(int& ISTAT) {
   for (int iu = 1; iu < MXCHAN; ++iu)
     if (iu != IURUN) closeChannel(iu);
   RUNFILECHK(ISTAT);
-  std::vector<std::string> lines = endLines(ISTAT, lostFileText());
+  // A run whose report is no longer where it wrote it (another file in its
+  // place, or none) has not left its results where the user looks for them.
+  std::string runtime;
+  const std::string replaced = replacedFileText(&runtime);
+  if (!replaced.empty() && ISTAT == ST_OK) ISTAT = ST_REPLACED;
+  std::vector<std::string> lines = endLines(ISTAT, lostFileText(), replaced);
+  if (!runtime.empty() && lines.back() != runtime) lines.push_back(runtime);
 
   // The status goes to the runtime file, or to standard error when the run
-  // ended before that file was open, when the file did not take it, or when
-  // no one can find it any more by its name (it or its folder was removed
-  // while the run went on).
+  // ended before that file was open or when the file did not take it. A
+  // report no longer where the run wrote it, the runtime file among them,
+  // is told on standard error as well: the runtime file found by its name
+  // may be another run's or none.
   if (!channelOpen(IURUN)) return toStandardError(lines);
-  bool named = true;
   try {
     for (const std::string& s : lines) writeLine(IURUN, ldText(s));
     flushChannel(IURUN);
     int mode = 1;
     EXETIME(mode);
-    named = channelStillNamed(IURUN);
   } catch (...) {
     // No storage left even for these lines: they go to standard error.
     closeChannel(IURUN);
@@ -111,13 +121,10 @@ void ENDRUN(int& ISTAT) {
   std::string path;
   if (channelFailed(IURUN, path)) {
     RUNFILECHK(ISTAT);
-    lines = endLines(ISTAT, lostFileText());
-    const std::string runtime = runFileText(*runFileOfLine(NAMESRUNTIME), path);
-    if (lines.back() != runtime) lines.push_back(runtime);
-  } else if (!named) {
-    lines.push_back(runFileText(*runFileOfLine(NAMESRUNTIME), FNRUN.trimmed()) +
-                    " CAN NO LONGER BE FOUND BY ITS NAME");
-  } else {
+    lines = endLines(ISTAT, lostFileText(), replaced);
+    const std::string text = runFileText(*runFileOfLine(NAMESRUNTIME), path);
+    if (lines.back() != text) lines.push_back(text);
+  } else if (replaced.empty()) {
     return;
   }
   toStandardError(lines);

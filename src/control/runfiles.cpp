@@ -109,15 +109,7 @@ bool holdWrittenFiles(const RunFileIdentities& ids, int& ISTAT) {
     const FileIdentity& id = ids.line[line];
     if (id.kind != FileIdentity::Kind::File || !S_ISREG(static_cast<mode_t>(id.mode))) continue;
     const std::string name(f.name->trimmed());
-    constexpr int kLook = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd;
-    do fd = ::open(name.c_str(), O_RDONLY | kLook);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | kLook);
-    if (fd < 0) continue;
-    const Hold hold = holdFile(fd);
-    ::close(fd);
-    if (hold == Hold::Busy) return heldElsewhere(f, name, ISTAT);
+    if (holdExisting(f.iu, name) == Hold::Busy) return heldElsewhere(f, name, ISTAT);
   }
   return true;
 }

@@ -256,10 +256,17 @@ void reportCompleted(const char* dir, const RunFiles& f) {
 // explained on standard error, and the runtime file, if one exists, is an
 // earlier run's. A run refused because another process runs in the directory
 // touches no file: the runtime file that changes meanwhile is that other
-// run's.
+// run's. A run whose report was replaced or removed while it went on
+// explains it on standard error too: the file found by the runtime file's
+// name may be the one put in its place.
+bool quotesRuntimeFile(int status, const RunFiles& f) {
+  return status != KORVA_STATUS_DIRECTORY_IN_USE && status != KORVA_STATUS_REPORT_REPLACED &&
+         writtenByRun(f.before, fileState(f.rt));
+}
+
 void reportFailure(int status, const char* dir, const RunFiles& f) {
   try {
-    if (status != KORVA_STATUS_DIRECTORY_IN_USE && writtenByRun(f.before, fileState(f.rt))) {
+    if (quotesRuntimeFile(status, f)) {
       // The lines are taken before anything is printed: a process at its
       // memory limit may find no storage for them, and the reason then
       // stays on the runtime file instead of an empty quote.
@@ -288,8 +295,7 @@ void reportFailure(int status, const char* dir, const RunFiles& f) {
     const char* reason = status == KORVA_STATUS_ENGINE_FAILURE
                              ? " (the engine could not go on: out of memory or an internal error)"
                              : "";
-    if (status != KORVA_STATUS_DIRECTORY_IN_USE && !f.rtShown.empty() &&
-        writtenByRun(f.before, fileState(f.rt)))
+    if (!f.rtShown.empty() && quotesRuntimeFile(status, f))
       std::fprintf(stderr, "korva: analysis ended with status %d%s; see the runtime file %s\n",
                    status, reason, f.rtShown.c_str());
     else

@@ -32,6 +32,19 @@ namespace {
 
 enum class Mode { Closed, Idle, Reading, Writing };
 
+// A regular file by its device and inode; unknown for anything else.
+struct FileId {
+  bool known = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool is(const struct stat& st) const {
+    return known && S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
+  }
+  static FileId of(const struct stat& st) {
+    return S_ISREG(st.st_mode) ? FileId{true, st.st_dev, st.st_ino} : FileId{};
+  }
+};
+
 struct Channel {
   // Atomic so that a thread opening one channel may look at the others while
   // their owners write on them (parallel report sections use separate channels).
@@ -79,6 +92,11 @@ struct Channel {
   // holds heldRound.
   std::string held;
   unsigned heldRound = 0;
+  // The file the last look at the channel's name found, and the file it
+  // wrote under `wrote`: what that name must still lead to when the run
+  // reads the file back and when it ends.
+  FileId seenId;
+  FileId wroteId;
 };
 
 // Opening and closing change which files are open; they take turns.
@@ -153,14 +171,45 @@ int openNamed(Channel& c, const std::string& name, int flags, struct stat* seen 
   const int fd = openFile(name.c_str(), flags, known, &st);
   if (fd >= 0 && S_ISREG(st.st_mode)) c.regular = name;
   if (fd < 0 && known) c.regular.clear();
+  if (fd >= 0 && !known) c.seenId = FileId::of(st);
   if (seen) *seen = st;
   return fd;
 }
 
+// True when channel c holds the file of `name` in this run.
+bool holdsName(const Channel& c, const std::string& name) {
+  return c.held == name && c.heldRound == heldFilesRound();
+}
+
+// Looks at a file that channel c opened without a look (a known regular
+// file, openNamed) to write it under a name the channel holds: the lock is
+// the file's, not the name's, and the name may since lead to another file
+// (one put in its place by a rename, or made anew after a removal), which
+// the run holds in its turn before it writes a record there, or leaves to
+// the run of another process that holds it. False, with fd closed and
+// errno set as openFile sets it, when the name now leads to something that
+// is no file (a directory or a pipe put in its place) or cannot be looked at.
+bool lookAgain(Channel& c, int& fd, struct stat& seen) {
+  const bool looked = fstat(fd, &seen) == 0;
+  if (!looked || !(S_ISREG(seen.st_mode) || S_ISCHR(seen.st_mode))) {
+    const int why = !looked ? errno : S_ISDIR(seen.st_mode) ? EISDIR : ENXIO;
+    ::close(fd);
+    fd = -1;
+    c.regular.clear();
+    c.seenId = {};
+    errno = why;
+    return false;
+  }
+  if (!S_ISREG(seen.st_mode)) c.regular.clear();
+  c.seenId = FileId::of(seen);
+  return true;
+}
+
 // Holds the file that channel c opened by `name` on fd (io/filehold.h),
 // from what the opening saw of it. A name this channel held in this run,
-// reopened without a look (a known regular file: the progress file at
-// every message), is held still and not looked at again.
+// reopened without a look only to be read (a known regular file: the
+// probe of an opening that has not written yet), is held still; an opening
+// that writes looks again first (lookAgain).
 Hold holdOpened(Channel& c, const std::string& name, int fd, const struct stat& seen) {
   const unsigned round = heldFilesRound();
   if (seen.st_mode == 0 && c.held == name && c.heldRound == round) return Hold::Taken;
@@ -490,16 +539,32 @@ bool startWriting(Channel& c) {
   const int probe = std::exchange(c.probe, -1);
   const bool writes = c.probeWrites;
   releaseFile(c);
+  struct stat seen {};
   if (writes) {
     c.fd = probe;
+  } else if (holdsName(c, c.path)) {
+    // The file of a name the channel holds is opened without being
+    // emptied, looked at again and held (lookAgain), and only then emptied:
+    // a file of another run put in its place is neither emptied nor written.
+    c.fd = openNamed(c, c.path, O_WRONLY | O_CREAT, &seen);
+    if (c.fd >= 0 && seen.st_mode == 0) lookAgain(c, c.fd, seen);
+    const bool busy = c.fd >= 0 && holdOpened(c, c.path, c.fd, seen) == Hold::Busy;
+    if (busy || (c.fd >= 0 && !c.inPlace && S_ISREG(seen.st_mode) && ftruncate(c.fd, 0) != 0)) {
+      ::close(c.fd);
+      c.fd = -1;
+    }
+    if (probe >= 0) ::close(probe);
   } else {
-    c.fd = openNamed(c, c.path, O_WRONLY | O_CREAT | (c.inPlace ? 0 : O_TRUNC));
+    c.fd = openNamed(c, c.path, O_WRONLY | O_CREAT | (c.inPlace ? 0 : O_TRUNC), &seen);
     if (probe >= 0) ::close(probe);
   }
   c.at = 0;
   c.mode = Mode::Writing;
   if (c.fd < 0) recordFailure(c, c.path);
-  if (c.fd >= 0) c.wrote = c.path;
+  if (c.fd >= 0) {
+    c.wrote = c.path;
+    c.wroteId = seen.st_mode != 0 ? FileId::of(seen) : c.seenId;
+  }
   return c.fd >= 0;
 }
 
@@ -577,6 +642,10 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   if (how == Replace::InPlace) {
     probe = openNamed(*c, name, O_WRONLY | O_CREAT, &seen);
     if (probe < 0 && notAFile(errno)) return false;
+    // The records go through this opening: the file of a name the channel
+    // holds is looked at again.
+    if (probe >= 0 && seen.st_mode == 0 && holdsName(*c, name) && !lookAgain(*c, probe, seen))
+      return false;
   }
   const bool writes = how == Replace::InPlace && probe >= 0;
   if (probe < 0) probe = openNamed(*c, name, O_RDONLY | O_CREAT, &seen);
@@ -585,6 +654,7 @@ bool openChannel(int iu, std::string_view path, Replace how) {
     if (notAFile(errno)) return false;
     const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND, false, &seen);
     if (fd < 0) return false;
+    c->seenId = FileId::of(seen);
     const bool busy = held && holdOpened(*c, name, fd, seen) == Hold::Busy;
     ::close(fd);
     if (busy) {
@@ -613,6 +683,28 @@ bool openChannel(int iu, std::string_view path, Replace how) {
   c->nread = 0;
   c->lost = c->reported = false;
   return true;
+}
+
+Hold holdExisting(int iu, std::string_view path) {
+  Channel* c = chan(iu);
+  if (!c) return Hold::Unheld;
+  std::lock_guard<std::recursive_mutex> lock(openLock());
+  const std::string name(trimRight(path));
+  constexpr int kLook = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd;
+  do fd = ::open(name.c_str(), O_RDONLY | kLook);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | kLook);
+  if (fd < 0) return Hold::Unheld;
+  struct stat seen;
+  Hold h = Hold::Unheld;
+  if (fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode)) h = holdOpened(*c, name, fd, seen);
+  ::close(fd);
+  if (h == Hold::Taken) {
+    c->regular = name;
+    c->seenId = FileId::of(seen);
+  }
+  return h;
 }
 
 bool emptyChannel(int iu) {
@@ -783,15 +875,13 @@ void recordLost(int iu, std::string_view path) {
   if (c) recordFailure(*c, std::string(path));
 }
 
-bool channelStillNamed(int iu) {
+Named writtenFileNamed(int iu, std::string& path) {
   Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed) return false;
-  int fd = c->fd >= 0 ? c->fd : c->probe;
-  if (fd < 0 && c->fp) fd = ::fileno(c->fp);
-  struct stat named, held;
-  if (::stat(c->path.c_str(), &named) != 0) return false;
-  if (fd < 0 || fstat(fd, &held) != 0) return true;
-  return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  if (!c || c->wrote.empty() || !c->wroteId.known) return Named::Same;
+  path = c->wrote;
+  struct stat st;
+  if (::stat(c->wrote.c_str(), &st) != 0) return Named::Gone;
+  return c->wroteId.is(st) ? Named::Same : Named::Other;
 }
 
 void clearChannelFailures() {
@@ -832,36 +922,44 @@ int takeReadProbe(Channel& c) {
   return -1;
 }
 
-// A file written in this run that keeps no records: a device, not a file.
-bool keepsNoRecords(const Channel& c) {
+// False for the file of fd, opened by the name of a file channel c wrote in
+// this run, when it does not give back what the run wrote there: it keeps
+// no records (a device such as /dev/null, which takes every record and
+// gives none back), or it is another file than the one written (the file
+// renamed or removed and another put or made in its place while the run
+// went on).
+bool givesBackWhatWasWritten(const Channel& c, int fd) {
   struct stat st;
-  return c.wrote == c.path && ::stat(c.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  if (c.wrote != c.path || fstat(fd, &st) != 0) return true;
+  return S_ISREG(st.st_mode) && (!c.wroteId.known || c.wroteId.is(st));
 }
 
 // Switches a channel to reading, from the first record when it was not
 // being read; false when the file cannot be read, or is not read back (see
-// files.h: its records did not all reach it, or it keeps none).
+// files.h: its records did not all reach it, it keeps none, or it is not
+// the file written).
 bool startReading(Channel& c) {
   if (c.mode != Mode::Reading) {
     // The file as the opening found it, when the channel has not let it go
     // since.
-    const int probe = takeReadProbe(c);
+    int fd = takeReadProbe(c);
     releaseFile(c);
-    const bool lostHere = c.failed && c.failedPath == c.path;
-    // A file that took the run's records and keeps none (a device such as
-    // /dev/null) gives nothing of them back: its records count as lost, so
-    // that the run ends with the write failure's status instead of going on
-    // as if the file were empty.
-    const bool keepsNone = !lostHere && keepsNoRecords(c);
-    if (keepsNone) recordFailure(c, c.path);
-    const bool readBack = !lostHere && !keepsNone;
-    c.fp = readBack && probe >= 0 ? ::fdopen(probe, "rb") : nullptr;
-    if (!c.fp && probe >= 0) ::close(probe);
-    if (!c.fp && readBack) {
-      const int fd = openNamed(c, c.path, O_RDONLY);
-      c.fp = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-      if (!c.fp && fd >= 0) ::close(fd);
+    if (c.failed && c.failedPath == c.path) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    } else if (fd < 0) {
+      fd = openNamed(c, c.path, O_RDONLY);
     }
+    // A file that does not give back the run's records counts as one that
+    // lost them, so that the run ends with the write failure's status
+    // instead of going on as if the file were empty or held them.
+    if (fd >= 0 && !givesBackWhatWasWritten(c, fd)) {
+      ::close(fd);
+      fd = -1;
+      recordFailure(c, c.path);
+    }
+    c.fp = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!c.fp && fd >= 0) ::close(fd);
     if (c.fp) {
       c.fbuf.resize(kInBuffer);
       std::setvbuf(c.fp, c.fbuf.data(), _IOFBF, c.fbuf.size());

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "io/filehold.h"
+
 namespace korva {
 
 constexpr int MXCHAN = 100;  // channels 1..99
@@ -45,8 +47,20 @@ enum class Replace { AtFirstRecord, InPlace, Never, ReadOnly };
 // (channelFailed). No opening of the file layer waits: a pipe is refused at
 // once, not opened when a peer comes. A file opened to be written (every
 // mode but Never and ReadOnly) is held for the run from its opening, before
-// anything of it is emptied.
+// anything of it is emptied. The lock is the file's: an opening that
+// writes under a name the channel holds looks at the file again, holds it
+// when another file is now in its place, and writes nothing of a file that
+// a run of another process holds (the opening fails, EWOULDBLOCK, or its
+// records count as lost).
 bool openChannel(int iu, std::string_view path, Replace how = Replace::AtFirstRecord);
+// Holds the existing regular file of path for channel iu before the channel
+// opens it (io/filehold.h): a run refused because a run of another process
+// holds one of its files is refused before it has opened, made or emptied
+// any. The file is looked at here, once: the channel's opening finds it
+// held, and its first write looks again (openChannel). Unheld: no such
+// file, or one that is no regular file, or no lock to be had on its file
+// system.
+Hold holdExisting(int iu, std::string_view path);
 
 // Empties the file of an open channel now, as if a first record had been
 // written and had nothing in it. Returns false when the file cannot be written.
@@ -89,11 +103,13 @@ bool channelFailed(int iu, std::string& path);
 void recordLost(int iu, std::string_view path);
 // Forgets every channel's failures and the files it wrote: the start of a run.
 void clearChannelFailures();
-// True when the file of open channel iu is still the file its name leads to
-// (by device and inode): false when the file or its folder was removed or
-// renamed since it was opened, so that no one finds its records by its
-// name, or when the channel is not open.
-bool channelStillNamed(int iu);
+// Where the name of the regular file that channel iu last wrote in this run
+// leads now, by device and inode: Same; Gone when it leads to nothing (the
+// file or its folder removed or renamed away); Other when it leads to
+// another file (one put in its place). path receives the name. A channel
+// that wrote nothing in this run, or wrote a device, gives Same.
+enum class Named { Same, Gone, Other };
+Named writtenFileNamed(int iu, std::string& path);
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
 void writeRecord(int iu, const void* bytes, std::size_t n);
@@ -101,9 +117,11 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // Reading back. A file is read back only when what it gives is what the run
 // wrote: one with a record that did not reach it in this run (a full disk,
 // a device that refuses and gives zeros without end when read) reads as
-// empty, as does one the run wrote that keeps no records (a device, not a
-// file), whose records then count as lost too; the run ends with the write
-// failure's status at its next check.
+// empty, as do one the run wrote that keeps no records (a device, not a
+// file) and one that is no longer the file the run wrote under its name (a
+// file put or made in its place while the run went on), whose records then
+// count as lost too; the run ends with the write failure's status at its
+// next check.
 
 // Unformatted input: the next record, which must hold exactly n bytes.
 // Returns false at the end of the file, on a record of another size (it is

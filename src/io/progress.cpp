@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <initializer_list>
 #include <string>
 
@@ -120,7 +121,11 @@ int pollStopRequest() {
 void setStopPollHook(void (*hook)(int value)) { gPollHook.store(hook); }
 
 void writeProgress(std::initializer_list<std::string_view> records) {
-  openChannel(IUPROG, FNPROG.view(), Replace::InPlace);
+  errno = 0;
+  // A progress file put in place of the run's while it went on and held by
+  // a run of another process is that run's to write (io/files.h).
+  const bool heldElsewhere =
+      !openChannel(IUPROG, FNPROG.view(), Replace::InPlace) && errno == EWOULDBLOCK;
   for (std::string_view r : records) writeLine(IUPROG, r);
   closeChannel(IUPROG);
   // A progress file that does not take the messages (a full device, a folder
@@ -133,7 +138,10 @@ void writeProgress(std::initializer_list<std::string_view> records) {
   std::string named = runFileText(*runFileOfLine(NAMESPROGRESS), path);
   named.erase(0, named.find_first_not_of(' '));
   writeLine(IURUN, " **** WARNING **** " + named +
-                       " DOES NOT TAKE THE PROGRESS MESSAGES; THE RUN GOES ON WITHOUT THEM");
+                       (heldElsewhere ? " IS NOW A FILE THAT ANOTHER RUN HOLDS; THE RUN GOES ON "
+                                        "WITHOUT ITS PROGRESS MESSAGES"
+                                      : " DOES NOT TAKE THE PROGRESS MESSAGES; THE RUN GOES ON "
+                                        "WITHOUT THEM"));
   flushChannel(IURUN);
 }
 

@@ -32,7 +32,11 @@ void setStopPollHook(void (*hook)(int value));
 // it (Replace::InPlace: a message at every cap iteration). A file that
 // cannot be opened or written loses the message and the run goes on: the
 // first such loss of a run writes one warning line naming the file on the
-// runtime file, and none counts as a lost report record (RUNFILECHK).
+// runtime file, and none counts as a lost report record (RUNFILECHK). The
+// lock on the file follows its name: at each message the file the name
+// leads to is held (io/files.h), and one that a run of another process
+// holds, put in place of the run's while it went on, takes no message (the
+// warning says so).
 void writeProgress(std::initializer_list<std::string_view> records);
 
 // Progress message of an iteration of the cap, rigid or plate: the case (KIND 0) or combination

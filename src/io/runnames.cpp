@@ -44,6 +44,26 @@ const RunFile kNames[] = {
 // Files of the plate model, named after lines of "Names.dat" with a suffix.
 const int kPlateChannels[] = {IUPKWD, IUPSC3, IUPRUN, IUPDECK, IUPLST, IUPSTP, IUPLOG, IUPDBG};
 
+// A file the run leaves for its user or front end (replacedFileText).
+bool isReport(int iu) {
+  return iu != IUINP && iu != IUPROG && iu != IUSTOP && iu != IUSTF1 && iu != IUSTF2 &&
+         iu != IUENVS && iu != IUEQST && iu != IUWARN && iu != IUSUMS && iu != IUPSC3;
+}
+
+// What became of the file that channel iu wrote, as the words after its
+// name; empty when its name still leads to it. path receives the name.
+std::string notWhereWritten(int iu, std::string& path) {
+  switch (writtenFileNamed(iu, path)) {
+    case Named::Gone:
+      return " CAN NO LONGER BE FOUND BY ITS NAME";
+    case Named::Other:
+      return " IS NO LONGER THE FILE THE RUN WROTE";
+    case Named::Same:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 const RunFile* runFileOfLine(int line) {
@@ -215,6 +235,26 @@ std::string lostFileText() {
   for (int iu : kPlateChannels)
     if (channelFailed(iu, path)) return "    plate model file: \"" + path + "\"";
   return {};
+}
+
+std::string replacedFileText(std::string* runtime) {
+  std::string first, path;
+  if (runtime) runtime->clear();
+  for (const RunFile& f : kNames) {
+    if (!isReport(f.iu)) continue;
+    const std::string fate = notWhereWritten(f.iu, path);
+    if (fate.empty()) continue;
+    const std::string text = runFileText(f, path) + fate;
+    if (f.iu == IURUN && runtime) *runtime = text;
+    if (first.empty()) first = text;
+  }
+  for (int iu : kPlateChannels) {
+    if (!first.empty()) break;
+    if (!isReport(iu)) continue;
+    const std::string fate = notWhereWritten(iu, path);
+    if (!fate.empty()) first = "    plate model file: \"" + path + "\"" + fate;
+  }
+  return first;
 }
 
 bool RUNFILECHK(int& ISTAT) {

@@ -81,6 +81,9 @@ const StatusText kStatus[] = {
     {ST_DIRLOCK,
      {"    * ERROR IN ANALYSIS *",
       "    A FOLDER OF THE RUN CANNOT BE LOCKED AGAINST OTHER RUNS (NO READ PERMISSION)"}},
+    {ST_REPLACED,
+     {"    * ERROR IN ANALYSIS *",
+      "    A REPORT FILE WAS REPLACED OR REMOVED WHILE THE RUN WENT ON"}},
     // input data file (110-149); the line before the status names the section,
     // the line and what was expected
     {ST_INEOF,

@@ -58,6 +58,12 @@ constexpr int ST_DIRBUSY = 107;
 // reading): refused at once, the folder named, so that two runs never write
 // over each other's reports unguarded.
 constexpr int ST_DIRLOCK = 108;
+// A report the run wrote whose name no longer leads to the file it wrote (the
+// file or its folder removed or renamed, another file put in its place,
+// while the run went on): found at the end of the run, the file named after
+// the message, so that a status 0 never points at a report that is not the
+// run's.
+constexpr int ST_REPLACED = 109;
 
 // Input data file.
 constexpr int ST_INEOF = 110;    // the file ends before a line the data need

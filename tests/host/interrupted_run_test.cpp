@@ -124,52 +124,6 @@ bool prefixOf(const std::string& text, const std::string& full) {
 
 }  // namespace
 
-TEST(HostKilled, ReportsHoldTheEarlierRunOrTheFirstRecordsOfTheKilledOne) {
-#if defined(__SANITIZE_ADDRESS__)
-  // What this test watches is the order of the file layer's writes, the
-  // same in the release build, where its eleven whole runs take a tenth of
-  // the time.
-  GTEST_SKIP() << "runs in the release build";
-#endif
-  RunDir d("hostkilled");
-  d.writeNames(defaultNames());
-  const std::string earlierDeck = manyCaseDeck("EARLIER RUN", 8, 4, 1.0, 2);
-  const std::string killedDeck = manyCaseDeck("KILLED RUN", 8, 3, 0.8, 1);
-
-  // The killed run's reports as they are when it is let finish.
-  d.write("input.dat", killedDeck);
-  const double whole = runHost(std::chrono::seconds(600));
-  const auto complete = readReports();
-  ASSERT_NE(complete.at("job.stat").find("ANALYSIS COMPLETED"), std::string::npos);
-
-  // The earlier run's reports, longer than the killed run's, so that records
-  // written over them would leave the rest of them behind.
-  d.write("input.dat", earlierDeck);
-  runHost(std::chrono::seconds(600));
-  const auto earlier = readReports();
-  ASSERT_GT(earlier.at("job.out").size(), complete.at("job.out").size());
-
-  int cutShort = 0;  // reports found holding a strict first part of the killed run's
-  for (int k = 0; k <= 8; ++k) {
-    for (const auto& [name, text] : earlier) d.write(name, text);
-    d.write("input.dat", killedDeck);
-    const auto after = std::chrono::microseconds(static_cast<long long>(whole * 1.0E6 * k / 8));
-    runHost(after);
-    const auto got = readReports();
-    const bool begun = got.at("job.run") != earlier.at("job.run");
-    for (const std::string& n : reportNames()) {
-      const std::string& text = got.at(n);
-      if (text == earlier.at(n) && !(begun && n == "job.stat")) continue;
-      EXPECT_TRUE(prefixOf(text, complete.at(n)))
-          << n << " after " << after.count() << " us: neither the earlier report nor the first "
-          << text.size() << " bytes of the killed run's";
-      if (text.size() < complete.at(n).size()) ++cutShort;
-    }
-  }
-  // Some kills fell inside the run, not only before or after it.
-  EXPECT_GT(cutShort, 0);
-}
-
 namespace {
 
 // Starts the host on directory dir, its standard error into the file err;
@@ -273,6 +227,17 @@ bool reached(pid_t pid, const std::string& dir, const std::string& what, double 
   return true;
 }
 
+// Starts the host on the project in dir, its standard error into err, and
+// holds the run at the stop-request poll of its first case: its directory
+// and files held, its input read. False when it ended first or took longer
+// than a loaded machine may.
+bool startHeldAtFirstCase(const StopPollHold& poll, const std::string& dir, const std::string& err,
+                          pid_t& pid) {
+  poll.hold(dir, 1);
+  pid = startHost(dir, err);
+  return reached(pid, dir, "ANALYSIS FOR LOAD CASE", 120.0);
+}
+
 // The exit code of the host started as pid if it ends within `seconds`
 // (-1 when it ended on a signal); -2 when it did not, killed then.
 int waitHostWithin(pid_t pid, double seconds) {
@@ -289,6 +254,15 @@ int waitHostWithin(pid_t pid, double seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The names in folder dir, sorted: what a refused run left there.
+std::vector<std::string> folderNames(const std::string& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 std::map<std::string, std::string> maskedReports(const std::string& dir) {
   std::map<std::string, std::string> m;
   for (const std::string& n : reportNames()) m[n] = maskRunStamps(RunDir::read(dir + "/" + n));
@@ -296,6 +270,72 @@ std::map<std::string, std::string> maskedReports(const std::string& dir) {
 }
 
 }  // namespace
+
+// The reports after kills at moments spread over the run, and after one at
+// a known point inside it, whatever the machine's speed: the run held at the
+// stop-request poll of its first case, its log and its echo begun.
+TEST(HostKilled, ReportsHoldTheEarlierRunOrTheFirstRecordsOfTheKilledOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  // What this test watches is the order of the file layer's writes, the
+  // same in the release build, where its twelve whole runs take a tenth of
+  // the time.
+  GTEST_SKIP() << "runs in the release build";
+#endif
+  RunDir d("hostkilled");
+  const StopPollHold poll;
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
+  d.writeNames(defaultNames());
+  const std::string earlierDeck = manyCaseDeck("EARLIER RUN", 8, 4, 1.0, 2);
+  const std::string killedDeck = manyCaseDeck("KILLED RUN", 8, 3, 0.8, 1);
+
+  // The killed run's reports as they are when it is let finish.
+  d.write("input.dat", killedDeck);
+  const double whole = runHost(std::chrono::seconds(600));
+  const auto complete = readReports();
+  ASSERT_NE(complete.at("job.stat").find("ANALYSIS COMPLETED"), std::string::npos);
+
+  // The earlier run's reports, longer than the killed run's, so that records
+  // written over them would leave the rest of them behind.
+  d.write("input.dat", earlierDeck);
+  runHost(std::chrono::seconds(600));
+  const auto earlier = readReports();
+  ASSERT_GT(earlier.at("job.out").size(), complete.at("job.out").size());
+
+  // The reports a kill left: each the earlier run's or a first part of the
+  // killed run's. The reports found a strict first part.
+  const auto killedReports = [&](const std::string& when) {
+    const auto got = readReports();
+    const bool begun = got.at("job.run") != earlier.at("job.run");
+    int cutShort = 0;
+    for (const std::string& n : reportNames()) {
+      const std::string& text = got.at(n);
+      if (text == earlier.at(n) && !(begun && n == "job.stat")) continue;
+      EXPECT_TRUE(prefixOf(text, complete.at(n)))
+          << n << " " << when << ": neither the earlier report nor the first " << text.size()
+          << " bytes of the killed run's";
+      if (text.size() < complete.at(n).size()) ++cutShort;
+    }
+    return cutShort;
+  };
+  for (int k = 0; k <= 8; ++k) {
+    for (const auto& [name, text] : earlier) d.write(name, text);
+    d.write("input.dat", killedDeck);
+    const auto after = std::chrono::microseconds(static_cast<long long>(whole * 1.0E6 * k / 8));
+    runHost(after);
+    killedReports("after " + std::to_string(after.count()) + " us");
+  }
+
+  for (const auto& [name, text] : earlier) d.write(name, text);
+  d.write("input.dat", killedDeck);
+  std::filesystem::remove("job.prog");  // the last message of a run before
+  pid_t pid = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(poll, ".", "killed.err", pid)) << RunDir::read("killed.err");
+  kill(pid, SIGKILL);
+  EXPECT_EQ(waitHost(pid), -1);
+  poll.release(".");
+  EXPECT_NE(RunDir::read("job.run"), earlier.at("job.run")) << "the killed run had not begun";
+  EXPECT_GT(killedReports("at the poll of the first case"), 0);
+}
 
 // One working directory holds one run at a time: a second host started in
 // it while a run goes on (after the front end put another deck in place)
@@ -438,9 +478,8 @@ TEST(HostSharedDirectory, ReportLinkedToAnotherRunsReportIsRefused) {
     project("one", first);
     project("two", second);
     const std::string file = r.make(base);
-    poll.hold("one", 1);
-    const pid_t one = startHost("one", "one.err");
-    ASSERT_TRUE(reached(one, "one", "ANALYSIS FOR LOAD CASE", 120.0))
+    pid_t one = 0;
+    ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
         << "the first run did not reach its first case";
     const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
     ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
@@ -455,11 +494,7 @@ TEST(HostSharedDirectory, ReportLinkedToAnotherRunsReportIsRefused) {
         << RunDir::read("two.err");
     // The refused run made none of its files: its folder holds its inputs
     // and the link alone.
-    std::vector<std::string> left;
-    for (const fs::directory_entry& e : fs::directory_iterator("two"))
-      left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"Names.dat", "input.dat", "job.out"}));
+    EXPECT_EQ(folderNames("two"), (std::vector<std::string>{"Names.dat", "input.dat", "job.out"}));
     EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
     EXPECT_NE(RunDir::read(file).find("FIRST RUN"), std::string::npos);
     EXPECT_EQ(RunDir::read(file).find("SECOND RUN"), std::string::npos);
@@ -549,11 +584,7 @@ TEST(HostSharedDirectory, WorkingDirectoryThatCannotBeLockedRefusesTheRun) {
                 std::filesystem::canonical("blind").string() +
                 "\nkorva: analysis ended with status 108; see the message above on standard "
                 "error\n");
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator("blind"))
-    files.push_back(e.path().filename().string());
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"Names.dat", "input.dat"}));
+  EXPECT_EQ(folderNames("blind"), (std::vector<std::string>{"Names.dat", "input.dat"}));
 }
 
 // A working directory removed while the run goes on takes the runtime file
@@ -564,11 +595,10 @@ TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandard
   const StopPollHold poll;
   ASSERT_TRUE(poll.ready()) << kNoTerminal;
   project("gone", manyCaseDeck("REMOVED", 8, 6, 1.0, 2));
-  poll.hold("gone", 1);
-  const pid_t host = startHost("gone", "gone.err");
   // Held at the stop-request poll of its first case, the run makes no file
   // while its directory goes.
-  ASSERT_TRUE(reached(host, "gone", "ANALYSIS FOR LOAD CASE", 120.0));
+  pid_t host = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(poll, "gone", "gone.err", host));
   // The run's file layer may still be flushing the records written before
   // the poll (a report's first record makes its file): the removal is
   // repeated until it finds the folder empty, a bounded number of times.
@@ -592,4 +622,113 @@ TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandard
                      "error\n"),
             std::string::npos)
       << err;
+}
+
+// A progress file replaced by a rename while the run goes on: the lock is the
+// file's, and the run holds the file its name now leads to from its next
+// message on. A second run whose progress file is that file (by its path,
+// from another working directory) is refused at once, naming it, as one on
+// the progress file the run began with is, and the two runs never write
+// their messages into one file.
+TEST(HostSharedDirectory, ProgressFileReplacedMidRunIsHeldAgainstASecondRun) {
+  RunDir d("hostprogress");
+  const StopPollHold poll;
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
+  const std::string deck = manyCaseDeck("FIRST RUN", 2, 1, 1.0, 1);
+  project("one", deck);
+  project("two", deck);
+  const std::string shared = (std::filesystem::canonical("one") / "job.prog").string();
+  std::string names = "7.0.1\nfront end\n\n\n";
+  for (const std::string& n : defaultNames()) names += (n == "job.prog" ? shared : n) + "\n";
+  RunDir::write("two/Names.dat", names);
+  pid_t one = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
+      << "the first run did not reach its first case";
+  RunDir::write("one/job.prog.new", "");
+  std::filesystem::rename("one/job.prog.new", "one/job.prog");
+  // Past the poll of its first case, the run writes the message of its first
+  // iteration into the file now under the name and waits at the next poll.
+  poll.wake();
+  ASSERT_TRUE(reached(one, "one", "ITERATION", 120.0)) << RunDir::read("one.err");
+  const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
+  ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
+  poll.release("one");
+  EXPECT_EQ(refused, 107);
+  EXPECT_NE(RunDir::read("two.err").find("     progress file (line 13 of Names.dat): \"" + shared +
+                                         "\" IS A FILE THAT ANOTHER RUN HOLDS: " + shared + "\n"),
+            std::string::npos)
+      << RunDir::read("two.err");
+  EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+  EXPECT_EQ(RunDir::read("one/job.run").find("WARNING"), std::string::npos);
+  EXPECT_EQ(folderNames("two"), (std::vector<std::string>{"Names.dat", "input.dat"}));
+}
+
+// A results file replaced by a rename while the run goes on (another file
+// moved into its name): the run ends with its own status, not 0, and the
+// host points at standard error, where the run names the file; the file put
+// in its place is left as it was.
+TEST(HostSharedDirectory, ReportReplacedMidRunEndsWithItsStatusOnStandardError) {
+  RunDir d("hostreplaced");
+  const StopPollHold poll;
+  ASSERT_TRUE(poll.ready()) << kNoTerminal;
+  project("one", manyCaseDeck("REPLACED", 2, 1, 1.0, 1));
+  pid_t one = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
+      << "the run did not reach its first case";
+  RunDir::write("one/foreign.out", "a file of someone else\n");
+  std::filesystem::rename("one/foreign.out", "one/job.out");
+  poll.release("one");
+  EXPECT_EQ(waitHost(one), 109);
+  EXPECT_NE(RunDir::read("one.err").find(
+                "     * ERROR IN ANALYSIS *\n"
+                "     A REPORT FILE WAS REPLACED OR REMOVED WHILE THE RUN WENT ON\n"
+                "     output results file (line 7 of Names.dat): \"job.out\" IS NO LONGER THE FILE "
+                "THE RUN WROTE\n"
+                "korva: analysis ended with status 109; see the message above on standard "
+                "error\n"),
+            std::string::npos)
+      << RunDir::read("one.err");
+  EXPECT_EQ(RunDir::read("one/job.out"), "a file of someone else\n");
+}
+
+// A report put in place of the run's by a rename before the run wrote its
+// first record there, which is a file that a run of another process holds
+// (that run's results file, linked and moved into the name): the run
+// neither empties nor writes it, and ends with the status of a report that
+// did not take its records, naming it; the other run's report stands whole.
+TEST(HostSharedDirectory, ReportReplacedByAnotherRunsFileIsNotWritten) {
+  RunDir d("hostforeign");
+  const StopPollHold pollOne, pollTwo;
+  ASSERT_TRUE(pollOne.ready() && pollTwo.ready()) << kNoTerminal;
+  const std::string deck = manyCaseDeck("ONE", 2, 1, 1.0, 1);
+  project("one", deck);
+  project("two", manyCaseDeck("TWO", 2, 1, 1.0, 1));
+  const std::string other = (std::filesystem::canonical(".") / "other.out").string();
+  std::string names = "7.0.1\nfront end\n\n\n";
+  for (const std::string& n : defaultNames()) names += (n == "job.out" ? other : n) + "\n";
+  RunDir::write("two/Names.dat", names);
+  // The other run holds its results file and waits at the poll of its first case.
+  pid_t two = 0;
+  ASSERT_TRUE(startHeldAtFirstCase(pollTwo, "two", "two.err", two)) << RunDir::read("two.err");
+  // The run waits at its first poll, its reports opened and none written.
+  pollOne.hold("one");
+  const pid_t one = startHost("one", "one.err");
+  ASSERT_TRUE(reached(one, "one", "ANALYSIS STARTED", 120.0)) << RunDir::read("one.err");
+  std::filesystem::create_hard_link(other, "one/job.out.new");
+  std::filesystem::rename("one/job.out.new", "one/job.out");
+  pollOne.release("one");
+  const int oneCode = waitHost(one);
+  pollTwo.release("two");
+  EXPECT_EQ(waitHost(two), 0) << RunDir::read("two.err");
+  EXPECT_EQ(oneCode, 105);
+  EXPECT_NE(RunDir::read("one/job.run")
+                .find("     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+                      "     output results file (line 7 of Names.dat): \"job.out\"\n"),
+            std::string::npos)
+      << RunDir::read("one/job.run");
+  const std::string kept = maskRunStamps(RunDir::read(other));
+  EXPECT_EQ(kept.find("ONE"), std::string::npos);
+  // The other run's report as it writes it alone.
+  ASSERT_EQ(waitHost(startHost("two", "two.err")), 0) << RunDir::read("two.err");
+  EXPECT_TRUE(korva::testing::sameReport(kept, maskRunStamps(RunDir::read(other))));
 }
