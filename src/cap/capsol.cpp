@@ -120,8 +120,8 @@ void pileForces(Cap3D& s, int& ISTAT) {
 // sense of the movement along each axis.
 void reestimateFactors(Cap3D& s) {
   const FactorDirection d =
-      factorDirection(KRFMODE, s.senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM, s.load[1],
-                      s.load[2], RFDIRY, RFDIRZ);
+      factorDirection(KRFMODE, s.senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM,
+                      rigidCapMove(s.U, s.LARM), s.load[1], s.load[2], RFDIRY, RFDIRZ);
   if (KRFMODE == 1) {
     REDFACY(d.senseY);
     REDFACZ(d.senseZ);
