@@ -288,7 +288,8 @@ void startFactorAttempt(FactorSenses& s) {
 }
 
 FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
-                                double capMove, double l2, double l3, double rfy, double rfz) {
+                                double capMove, double correctionMove, double l2, double l3,
+                                double rfy, double rfz) {
   FactorDirection d;
   double a = std::fabs(u2), b = std::fabs(u3);
   const double transl = std::hypot(u2, u3);
@@ -312,8 +313,9 @@ FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3,
     }
     const bool aboveRoundOff = transl > kTranslationNoise * capMove;
     const bool turnedBack = small && u2 * s.u2 + u3 * s.u3 < 0.0;
-    s.u2 = aboveRoundOff ? u2 : 0.0;
-    s.u3 = aboveRoundOff ? u3 : 0.0;
+    const bool reference = aboveRoundOff && transl > kCorrectionNoise * correctionMove;
+    s.u2 = reference ? u2 : 0.0;
+    s.u3 = reference ? u3 : 0.0;
     if (!aboveRoundOff || turnedBack || s.y.held || s.z.held) a = b = 0.0;
   }
   if (a == 0.0 && b == 0.0) {

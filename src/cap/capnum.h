@@ -157,10 +157,11 @@ void startFactorAttempt(FactorSenses& s);
 // horizontal translations u2, u3, the lateral movement of the farthest pile
 // head that the twist gives (twistMove, length, not negative), the largest
 // movement the cap gives a pile head (capMove, length: rigidCapMove of the
-// cap's displacement), the horizontal load l2, l3 and the given direction
-// rfy, rfz (mode 3); s is updated. a, b: the direction, not normalised
-// (both 0: the diagonal); senseY, senseZ: the senses the rows are taken
-// from (mode 1).
+// cap's displacement) and that of the Newton correction that brought it
+// there (correctionMove, 0 at a step's first iteration), the horizontal
+// load l2, l3 and the given direction rfy, rfz (mode 3); s is updated. a,
+// b: the direction, not normalised (both 0: the diagonal); senseY, senseZ:
+// the senses the rows are taken from (mode 1).
 //
 // The direction is a = |u2|, b = |u3|; with both 0, the load's |l2|, |l3|;
 // with that 0 too, (1, 0). A translation that gives no direction takes the
@@ -173,14 +174,18 @@ void startFactorAttempt(FactorSenses& s);
 // is the round-off of the cap's movement (kTranslationNoise of capMove),
 // and for a translation small beside that movement (kNegligibleMove of
 // capMove) the scatter of the iteration itself: one that points against
-// the translation of the last re-estimation (where that stood above the
-// round-off) has moved by more than its own size since. A translation
-// clear of both whose component reverses its sense twice in the attempt
-// (kSenseCycle; a component negligible beside the translation not counted)
-// turns back and forth: the factors taken from one direction move the cap
-// towards the other (rows of piles with factors of their own, under a
-// twist), and the translation gives no direction for the rest of the
-// attempt.
+// the translation of the last re-estimation has moved by more than its own
+// size since. That translation counts only where it stood above the
+// round-off and above what its own correction carries into a translation
+// (kCorrectionNoise of correctionMove): the first corrections of a step
+// swing a small translation far from its place through the differences of
+// the tangent, and the next one that brings it back has not turned. A
+// translation clear of both whose component reverses its sense twice in
+// the attempt (kSenseCycle; a component negligible beside the translation
+// not counted) turns back and forth: the factors taken from one direction
+// move the cap towards the other (rows of piles with factors of their own,
+// under a twist), and the translation gives no direction for the rest of
+// the attempt.
 //
 // Mode 1 counts a component as giving no direction where it is negligible
 // (kNegligibleMove) beside the translation and the twist, or where its
@@ -197,11 +202,13 @@ void startFactorAttempt(FactorSenses& s);
 // torque alone or settling under a vertical load alone, ends the
 // iterations of a step with a translation of 1E-17 to 7E-11 of the cap's
 // movement (round-off and the tangent's differences), where a push of
-// 6.5E-5 lbs beside a torque of 8E6 lb-in moves it by 3E-10 of it. In soft
-// clay, whose curves stiffen without bound toward no deflection, the
-// translation that no load drives swings from side to side at up to 2E-5
-// of the cap's movement.
+// 6.5E-5 lbs beside a torque of 8E6 lb-in moves it by 3E-10 of it. A
+// correction carries up to 6E-9 of its own movement into the translation,
+// where the swings of a translation that no load drives reach 1E-7 of the
+// correction and more. In soft clay, whose curves stiffen without bound
+// toward no deflection, those swings reach 2E-5 of the cap's movement.
 inline constexpr double kTranslationNoise = 1.0E-10;
+inline constexpr double kCorrectionNoise = 3.0E-8;
 // A component of the cap's movement below this fraction of the movement it
 // is measured against may be the noise of the solution.
 inline constexpr double kNegligibleMove = 1.0E-4;
@@ -210,6 +217,7 @@ struct FactorDirection {
   double senseY = 1.0, senseZ = 1.0;
 };
 FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
-                                double capMove, double l2, double l3, double rfy, double rfz);
+                                double capMove, double correctionMove, double l2, double l3,
+                                double rfy, double rfz);
 
 }  // namespace korva

@@ -196,13 +196,14 @@ TEST(CapNumerics3D, PointResultsAndMarks) {
 // The direction the reduction factors of closely spaced piles are combined
 // for, re-estimation after re-estimation within step attempts: the cap's
 // horizontal translations (u2, u3), the lateral movement the twist gives
-// the farthest head and the largest movement the cap gives a head, the
-// horizontal load (l2, l3), the direction given for KRFMODE 3 (3, -4). The
-// direction follows the movement, and the load's (or (1, 0)) where the
-// movement gives none; rows name the edge they pin.
+// the farthest head, the largest movement the cap gives a head and that of
+// the correction that brought the cap there, the horizontal load (l2, l3),
+// the direction given for KRFMODE 3 (3, -4). The direction follows the
+// movement, and the load's (or (1, 0)) where the movement gives none; rows
+// name the edge they pin.
 TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
   struct Move {
-    double u2, u3, twist, cap;
+    double u2, u3, twist, cap, correction = 0.0;
   };
   using Attempts = std::vector<std::vector<Move>>;  // re-estimations of each attempt
   // Along Y back and forth on a cap whose heads move by 0.1, Z staying.
@@ -212,6 +213,10 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
   // the iteration's scatter; the values one rounding above them.
   const double noise = kTranslationNoise * 0.1, small = kNegligibleMove * 0.1;
   const double aboveNoise = std::nextafter(noise, 1.0), aboveSmall = std::nextafter(small, 1.0);
+  // The share of a correction of 1E-3 that it may carry into the
+  // translation: a translation within it is no reference for a turn.
+  const double carried = kCorrectionNoise * 1.0E-3, aboveCarried = std::nextafter(carried, 1.0);
+  const Move back{-2.0E-11, 0.0, 0.0, 0.1};
   // The twelve-pile group settling 0.1 and twisted by 3.4E-2 at its
   // farthest head: a pure torque's translation and that of a push of
   // 6.5E-5 lbs along the diagonal.
@@ -277,6 +282,32 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
        Attempts{{swing1, swing2, swing1, swing2, y2}},
        {0.0, 0.0},
        {1.0E-3, 2.0E-3, 1.0, 1.0}},
+      {"mode 2, a small translation carried by a large correction is no reference",
+       2,
+       Attempts{{{-1.3503E-10, 7.5675E-12, 3.4E-2, 0.134, 6.685E-2},
+                 {3.7123E-11, 3.4256E-11, 3.4E-2, 0.134, 1.26E-4}}},
+       {6.5E-5, 6.5E-5},
+       {3.7123E-11, 3.4256E-11, 1.0, 1.0}},
+      {"mode 2, a reference just within what its correction carries: the movement",
+       2,
+       Attempts{{{0.9 * carried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {2.0E-11, 0.0, 1.0, 1.0}},
+      {"mode 2, a reference at the edge of what its correction carries: the movement",
+       2,
+       Attempts{{{carried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {2.0E-11, 0.0, 1.0, 1.0}},
+      {"mode 2, a reference one rounding beyond it: the turn counts",
+       2,
+       Attempts{{{aboveCarried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, a reference just beyond it: the turn counts",
+       2,
+       Attempts{{{1.1 * carried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
       {"mode 2, a small translation turned by less than a right angle: the movement",
        2,
        Attempts{{swing1, skew}},
@@ -360,8 +391,8 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
     for (const auto& attempt : row.attempts) {
       startFactorAttempt(s);
       for (const Move& m : attempt)
-        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, m.cap, row.load[0], row.load[1], 3.0,
-                            -4.0);
+        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, m.cap, m.correction, row.load[0],
+                            row.load[1], 3.0, -4.0);
     }
     const double got[4] = {d.a, d.b, d.senseY, d.senseZ};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], row.expect[k]) << row.what << ", value " << k;

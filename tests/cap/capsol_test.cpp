@@ -404,22 +404,31 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
 // whose centre pile hardly moves, that translation swings from side to side
 // at up to 2E-5 of the cap's movement. A push of 6.5E-5 lbs along the
 // diagonal moves the twelve piles' cap by some 4E-11 in beside the twist's
-// 3.4E-2 in, and the factors follow that translation (Y:Z = 4.233:3.907,
-// 0.6787), where they followed the load's diagonal (0.6671) in one step; a
-// push of 6.5E-6 lbs stays within the noise and takes the load's direction
-// at every step size. Each deck solves in one step and in steps of a
-// quarter with the same factors and twist, and its pile-head forces
-// balance the torque.
+// 3.4E-2 in, and the factors follow that translation (in the linear
+// subgrade Y:Z = 4.233:3.907, 0.6787), where they followed the load's
+// diagonal (0.6671) in one step, in sand too (0.6891): there the first
+// correction of the whole load swings the translation to seven times its
+// size and the next brings it back. A push of 6.5E-6 lbs stays within the noise and takes the
+// load's direction at every step size. Each deck solves in one step and in
+// steps of a quarter with the same factors and twist, and its pile-head
+// forces balance the torque.
 TEST(SpaceCap, TwistedGroupWithFactorsPerDirectionSolvesInStepsAsInOne) {
+  const char* clay = "0.020 3.0 0.0 200.0 0 0 0 0 0";
+  const char* sand = "0.035 0.0 34.0 90.0 0 0 0 0 0";
   const struct {
     int rows, columns;    // of the grid at 48 in
-    bool clay;            // soft clay, else the linear subgrade
+    int soil;             // the soil's code, 12 the linear subgrade
+    const char* values;   // ... and its values, "" the subgrade's
     double torque, push;  // the push along Y and along Z
     const char* factor;   // of every pile
+    double ratio;         // of the translations along Y and Z, 0 not checked
   } rows[] = {
-      {3, 4, false, 2.0E6, 0.0, "0.8000"},    {3, 4, false, 8.0E6, 0.0, "0.8000"},
-      {3, 3, true, 8.0E6, 0.0, "0.8000"},     {3, 4, false, 8.0E6, 6.5E-5, "0.6787"},
-      {3, 4, false, 8.0E6, 6.5E-6, "0.6671"},
+      {3, 4, 12, "", 2.0E6, 0.0, "0.8000", 0.0},
+      {3, 4, 12, "", 8.0E6, 0.0, "0.8000", 0.0},
+      {3, 3, 1, clay, 8.0E6, 0.0, "0.8000", 0.0},
+      {3, 4, 12, "", 8.0E6, 6.5E-5, "0.6787", 4.233 / 3.907},
+      {3, 4, 4, sand, 8.0E6, 6.5E-5, "0.6891", 0.0},
+      {3, 4, 12, "", 8.0E6, 6.5E-6, "0.6671", 0.0},
   };
   for (const auto& row : rows) {
     double twist[2] = {};
@@ -428,10 +437,8 @@ TEST(SpaceCap, TwistedGroupWithFactorsPerDirectionSolvesInStepsAsInOne) {
       deck.heads = korvatest::grid(row.rows, row.columns, 48.0);
       deck.krfmode = 2;
       deck.factors = "0.8 1.0 0.5 1.0";
-      if (row.clay) {
-        deck.soil = 1;
-        deck.soilValues = "0.020 3.0 0.0 200.0 0 0 0 0 0";
-      }
+      deck.soil = row.soil;
+      if (*row.values) deck.soilValues = row.values;
       SpaceCase c;
       c.load[0] = 1.2E6;
       c.load[1] = c.load[2] = row.push;
@@ -442,9 +449,10 @@ TEST(SpaceCap, TwistedGroupWithFactorsPerDirectionSolvesInStepsAsInOne) {
       deck.cases.push_back(c);
       const Reports r = runDeck(deck, "twistedfactors");
       ASSERT_EQ(r.status, 0) << r.run;
-      const std::string what = std::to_string(row.rows * row.columns) + " piles, torque " +
-                               std::to_string(row.torque) + ", push " + std::to_string(row.push) +
-                               ", FACINC " + std::to_string(c.facinc);
+      const std::string what = std::to_string(row.rows * row.columns) + " piles, soil " +
+                               std::to_string(row.soil) + ", torque " + std::to_string(row.torque) +
+                               ", push " + std::to_string(row.push) + ", FACINC " +
+                               std::to_string(c.facinc);
       EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25) << what << "\n"
                                                                              << r.stat;
       for (const char* pile : {"                1", "                9"})
@@ -452,8 +460,8 @@ TEST(SpaceCap, TwistedGroupWithFactorsPerDirectionSolvesInStepsAsInOne) {
             r.out.find("\n" + std::string(pile) + "           " + row.factor + "       1.0000 \n"),
             std::string::npos)
             << what << ", pile " << pile;
-      if (row.push > 5.0E-5) {
-        EXPECT_NEAR(capU(2) / capU(3), 4.233 / 3.907, 1.0E-3) << what;
+      if (row.ratio > 0.0) {
+        EXPECT_NEAR(capU(2) / capU(3), row.ratio, 1.0E-3) << what;
       }
       twist[k] = capU(4);
       double F[6];
