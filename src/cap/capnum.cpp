@@ -250,9 +250,6 @@ void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]) {
 
 namespace {
 
-// A component of the cap's movement below this fraction of the movement it
-// is measured against is the noise of the solution, not a direction.
-constexpr double kNegligibleMove = 1.0E-4;
 // Reversals of the movement's sense within one step attempt (re-estimations
 // at which the movement is negligible do not count), after which the sense
 // turns back and forth. A movement that turns once and settles keeps
@@ -287,27 +284,40 @@ void startFactorAttempt(FactorSenses& s) {
     r->reversals = 0;
     r->held = false;
   }
+  s.u2 = s.u3 = 0.0;
 }
 
 FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
-                                double l2, double l3, double rfy, double rfz) {
+                                double capMove, double correctionMove, double l2, double l3,
+                                double rfy, double rfz) {
   FactorDirection d;
   double a = std::fabs(u2), b = std::fabs(u3);
   const double transl = std::hypot(u2, u3);
-  if (mode == 1 || mode == 2) {
-    const double noise = kNegligibleMove * (mode == 1 ? transl + twistMove : transl);
+  if (mode == 1) {
+    const double noise = kNegligibleMove * (transl + twistMove);
     if (transl + twistMove > 0.0) {
       followSense(s.y, u2, !(std::fabs(u2) > noise), l2);
       followSense(s.z, u3, !(std::fabs(u3) > noise), l3);
     }
-  }
-  if (mode == 1) {
     d.senseY = s.y.sense;
     d.senseZ = s.z.sense;
     if (!s.y.direction) a = 0.0;
     if (!s.z.direction) b = 0.0;
   }
-  if (mode == 2 && (s.y.held || s.z.held)) a = b = 0.0;
+  if (mode == 2) {
+    const bool small = !(transl > kNegligibleMove * capMove);
+    if (!small) {
+      const double negligible = kNegligibleMove * transl;
+      followSense(s.y, u2, !(std::fabs(u2) > negligible), l2);
+      followSense(s.z, u3, !(std::fabs(u3) > negligible), l3);
+    }
+    const bool aboveRoundOff = transl > kTranslationNoise * capMove;
+    const bool turnedBack = small && u2 * s.u2 + u3 * s.u3 < 0.0;
+    const bool reference = aboveRoundOff && transl > kCorrectionNoise * correctionMove;
+    s.u2 = reference ? u2 : 0.0;
+    s.u3 = reference ? u3 : 0.0;
+    if (!aboveRoundOff || turnedBack || s.y.held || s.z.held) a = b = 0.0;
+  }
   if (a == 0.0 && b == 0.0) {
     a = std::fabs(l2);
     b = std::fabs(l3);

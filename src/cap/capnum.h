@@ -135,7 +135,7 @@ void SPECMARK(const int KODE[6], Text<1> C1[6], Text<1> C2[6]);
 // in every iteration (KRFMODE 1 and 2; 3 takes the direction given).
 
 // The sense of the cap's movement along one axis over the re-estimations of
-// one step attempt.
+// one step attempt (KRFMODE 1).
 struct RowSense {
   double sense = 1.0;     // the sense the rows are taken from (KRFMODE 1): -1 or +1
   double last = 0.0;      // the movement's sense at the last re-estimation, 0 before any
@@ -145,38 +145,79 @@ struct RowSense {
 };
 struct FactorSenses {
   RowSense y, z;
+  // The cap's horizontal translation at the last re-estimation of the
+  // attempt (KRFMODE 2), 0 before any and where it was round-off.
+  double u2 = 0.0, u3 = 0.0;
 };
-// A new step attempt: no reversal counted, nothing held; the senses in use
-// stay.
+// A new step attempt: no reversal counted, nothing held, no translation
+// before; the senses in use stay.
 void startFactorAttempt(FactorSenses& s);
 
 // The direction of one re-estimation for KRFMODE mode, from the cap's
 // horizontal translations u2, u3, the lateral movement of the farthest pile
-// head that the twist gives (twistMove, length, not negative), the
-// horizontal load l2, l3 and the given direction rfy, rfz (mode 3); s is
-// updated. a, b: the direction, not normalised (both 0: the diagonal);
-// senseY, senseZ: the senses the rows are taken from (mode 1).
+// head that the twist gives (twistMove, length, not negative), the largest
+// movement the cap gives a pile head (capMove, length: rigidCapMove of the
+// cap's displacement) and that of the Newton correction that brought it
+// there (correctionMove, 0 at a step's first iteration), the horizontal
+// load l2, l3 and the given direction rfy, rfz (mode 3); s is updated. a,
+// b: the direction, not normalised (both 0: the diagonal); senseY, senseZ:
+// the senses the rows are taken from (mode 1).
 //
 // The direction is a = |u2|, b = |u3|; with both 0, the load's |l2|, |l3|;
-// with that 0 too, (1, 0). A component whose sense has reversed twice in
-// the attempt (kSenseCycle), counted only where it is not negligible
-// (kNegligibleMove), turns back and forth: the factors taken from one
-// direction move the cap the other way (a twisted group, whose translation
-// is what the factors make of its asymmetry, or the noise of a translation
-// that no load drives). Mode 1 then keeps the sense in use along that axis
-// and counts the axis as giving no direction, as it does an axis whose
-// movement is negligible beside the translation and the twist; its rows
-// follow the movement's sense otherwise, or the load's where the movement
-// is negligible. Mode 2, whose factors do not depend on the sense, counts
-// a component as negligible only beside the translation, and once either
-// component turns back and forth the translation gives no direction at
-// all: the load's, or (1, 0), as for a cap at rest. Mode 3 takes |rfy|,
-// |rfz|.
+// with that 0 too, (1, 0). A translation that gives no direction takes the
+// load's, or (1, 0), as a cap at rest does.
+//
+// Mode 2, whose factors do not depend on the sense, takes the translation
+// wherever it stands above the noise of the solution: taken as a
+// direction, the noise turns the factors from one axis to the other between
+// iterations and load steps, and the answer depends on the step. The noise
+// is the round-off of the cap's movement (kTranslationNoise of capMove),
+// and for a translation small beside that movement (kNegligibleMove of
+// capMove) the scatter of the iteration itself: one that points against
+// the translation of the last re-estimation has moved by more than its own
+// size since. That translation counts only where it stood above the
+// round-off and above what its own correction carries into a translation
+// (kCorrectionNoise of correctionMove): the first corrections of a step
+// swing a small translation far from its place through the differences of
+// the tangent, and the next one that brings it back has not turned. A
+// translation clear of both whose component reverses its sense twice in
+// the attempt (kSenseCycle; a component negligible beside the translation
+// not counted) turns back and forth: the factors taken from one direction
+// move the cap towards the other (rows of piles with factors of their own,
+// under a twist), and the translation gives no direction for the rest of
+// the attempt.
+//
+// Mode 1 counts a component as giving no direction where it is negligible
+// (kNegligibleMove) beside the translation and the twist, or where its
+// sense has reversed twice in the attempt (kSenseCycle, counted only where
+// it is not negligible): it turns back and forth, the factors taken from
+// one sense moving the cap the other way (a twisted group, whose
+// translation is what the factors make of its asymmetry). The sense in use
+// along that axis is then kept; the rows follow the movement's sense
+// otherwise, or the load's where the movement is negligible.
+//
+// Mode 3 takes |rfy|, |rfz|.
+//
+// The noise: a group of twelve piles in a linear subgrade, twisted by a
+// torque alone or settling under a vertical load alone, ends the
+// iterations of a step with a translation of 1E-17 to 7E-11 of the cap's
+// movement (round-off and the tangent's differences), where a push of
+// 6.5E-5 lbs beside a torque of 8E6 lb-in moves it by 3E-10 of it. A
+// correction carries up to 6E-9 of its own movement into the translation,
+// where the swings of a translation that no load drives reach 1E-7 of the
+// correction and more. In soft clay, whose curves stiffen without bound
+// toward no deflection, those swings reach 2E-5 of the cap's movement.
+inline constexpr double kTranslationNoise = 1.0E-10;
+inline constexpr double kCorrectionNoise = 3.0E-8;
+// A component of the cap's movement below this fraction of the movement it
+// is measured against may be the noise of the solution.
+inline constexpr double kNegligibleMove = 1.0E-4;
 struct FactorDirection {
   double a = 0.0, b = 0.0;
   double senseY = 1.0, senseZ = 1.0;
 };
 FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
-                                double l2, double l3, double rfy, double rfz);
+                                double capMove, double correctionMove, double l2, double l3,
+                                double rfy, double rfz);
 
 }  // namespace korva

@@ -127,9 +127,9 @@ void pileForces(Cap3D& s, int& ISTAT) {
 // the input); with KRFMODE 1 the leading and trailing rows taken from the
 // sense of the movement along each axis.
 void reestimateFactors(Cap3D& s) {
-  const FactorDirection d =
-      factorDirection(KRFMODE, s.senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM, s.load[1],
-                      s.load[2], RFDIRY, RFDIRZ);
+  const FactorDirection d = factorDirection(
+      KRFMODE, s.senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM, rigidCapMove(s.U, s.LARM),
+      rigidCapMove(s.DU, s.LARM), s.load[1], s.load[2], RFDIRY, RFDIRZ);
   if (KRFMODE == 1) {
     REDFACY(d.senseY);
     REDFACZ(d.senseZ);

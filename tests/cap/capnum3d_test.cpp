@@ -195,16 +195,36 @@ TEST(CapNumerics3D, PointResultsAndMarks) {
 
 // The direction the reduction factors of closely spaced piles are combined
 // for, re-estimation after re-estimation within step attempts: the cap's
-// horizontal translations (u2, u3) and the lateral movement the twist gives
-// the farthest head, the horizontal load (l2, l3), the direction given for
-// KRFMODE 3 (3, -4). The direction follows the movement, and the load's
-// (or (1, 0)) where the movement gives none; rows name the edge they pin.
-TEST(CapNumerics3D, ReductionFactorDirectionHoldsWhereTheSenseTurnsBackAndForth) {
+// horizontal translations (u2, u3), the lateral movement the twist gives
+// the farthest head, the largest movement the cap gives a head and that of
+// the correction that brought the cap there, the horizontal load (l2, l3),
+// the direction given for KRFMODE 3 (3, -4). The direction follows the
+// movement, and the load's (or (1, 0)) where the movement gives none; rows
+// name the edge they pin.
+TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
   struct Move {
-    double u2, u3, twist;
+    double u2, u3, twist, cap, correction = 0.0;
   };
-  using Attempts = std::vector<std::vector<Move>>;               // re-estimations of each attempt
-  const Move y1{1.0E-3, 2.0E-3, 0.0}, y2{-1.0E-3, 2.0E-3, 0.0};  // along Y, back and forth
+  using Attempts = std::vector<std::vector<Move>>;  // re-estimations of each attempt
+  // Along Y back and forth on a cap whose heads move by 0.1, Z staying.
+  const Move y1{1.0E-3, 2.0E-3, 0.0, 0.1}, y2{-1.0E-3, 2.0E-3, 0.0, 0.1};
+  // The edges on a cap whose heads move by 0.1: the round-off of that
+  // movement, and the size up to which a translation that turned back is
+  // the iteration's scatter; the values one rounding above them.
+  const double noise = kTranslationNoise * 0.1, small = kNegligibleMove * 0.1;
+  const double aboveNoise = std::nextafter(noise, 1.0), aboveSmall = std::nextafter(small, 1.0);
+  // The share of a correction of 1E-3 that it may carry into the
+  // translation: a translation within it is no reference for a turn.
+  const double carried = kCorrectionNoise * 1.0E-3, aboveCarried = std::nextafter(carried, 1.0);
+  const Move back{-2.0E-11, 0.0, 0.0, 0.1};
+  // The twelve-pile group settling 0.1 and twisted by 3.4E-2 at its
+  // farthest head: a pure torque's translation and that of a push of
+  // 6.5E-5 lbs along the diagonal.
+  const Move torque{-2.1E-13, 6.6E-16, 3.4E-2, 0.134}, pushed{4.21E-11, 3.88E-11, 3.4E-2, 0.134};
+  // A translation of 4E-11 swinging from side to side, as in soft clay
+  // under a torque alone, and one turned by a little less than a right angle.
+  const Move swing1{4.0E-11, 3.0E-11, 3.4E-2, 0.134}, swing2{-4.0E-11, -2.0E-11, 3.4E-2, 0.134};
+  const Move skew{-2.9E-11, 3.9E-11, 3.4E-2, 0.134};
   const struct Row {
     const char* what;
     int mode;
@@ -212,40 +232,140 @@ TEST(CapNumerics3D, ReductionFactorDirectionHoldsWhereTheSenseTurnsBackAndForth)
     double load[2];    // l2, l3
     double expect[4];  // a, b, senseY, senseZ of the last re-estimation
   } rows[] = {
-      {"mode 2, one reversal: the movement gives the direction",
+      {"mode 2, a cap at rest: the load's direction",
        2,
-       Attempts{{y1, y2, {-3.0E-3, 2.0E-3, 0.0}}},
-       {0.0, 0.0},
-       {3.0E-3, 2.0E-3, 1.0, 1.0}},
-      {"mode 2, two reversals along Y: the load's direction",
-       2,
-       Attempts{{y1, y2, y1}},
+       Attempts{{{0.0, 0.0, 0.0, 0.0}}},
        {2.0E3, -5.0E3},
        {2.0E3, 5.0E3, 1.0, 1.0}},
-      {"mode 2, two reversals along Z, no horizontal load: along Y",
+      {"mode 2, a translation clear of the noise turning back once: the movement",
        2,
-       Attempts{{y1, {1.0E-3, -2.0E-3, 0.0}, y1}},
+       Attempts{{y1, {-1.0E-3, -2.0E-3, 0.0, 0.1}}},
+       {2.0E3, -5.0E3},
+       {1.0E-3, 2.0E-3, 1.0, 1.0}},
+      {"mode 2, ... whose Y turns twice: the load's direction for the attempt",
+       2,
+       Attempts{{y1, y2, y1, {1.0E-3, 3.0E-3, 0.0, 0.1}}},
+       {2.0E3, -5.0E3},
+       {2.0E3, 5.0E3, 1.0, 1.0}},
+      {"mode 2, ... and once in each of two attempts: the movement",
+       2,
+       Attempts{{y1, y2}, {y1}},
+       {2.0E3, -5.0E3},
+       {1.0E-3, 2.0E-3, 1.0, 1.0}},
+      {"mode 2, a pure torque's translation within the noise: the load's direction",
+       2,
+       Attempts{{torque}},
+       {6.5E-5, 6.5E-5},
+       {6.5E-5, 6.5E-5, 1.0, 1.0}},
+      {"mode 2, ... and with no horizontal load, along Y",
+       2,
+       Attempts{{torque}},
        {0.0, 0.0},
        {1.0, 0.0, 1.0, 1.0}},
-      {"mode 2, a component below 1E-4 of the translation turning: not counted",
+      {"mode 2, a small push's translation beside the twist: the movement",
        2,
-       Attempts{{{1.0E-3, 1.0E-8, 0.0}, {1.0E-3, -1.0E-8, 0.0}, {1.0E-3, 1.0E-8, 0.0}}},
-       {0.0, 0.0},
-       {1.0E-3, 1.0E-8, 1.0, 1.0}},
-      {"mode 2, a pure torque's translation at the noise, turning: along Y",
+       Attempts{{torque, pushed}},
+       {6.5E-5, 6.5E-5},
+       {4.21E-11, 3.88E-11, 1.0, 1.0}},
+      {"mode 2, a small translation that turned back: the load's direction",
        2,
-       Attempts{
-           {{1.0E-15, -2.0E-15, 1.0E-2}, {-3.0E-15, 1.0E-15, 1.0E-2}, {2.0E-15, -1.0E-15, 1.0E-2}}},
+       Attempts{{swing1, swing2}},
        {0.0, 0.0},
        {1.0, 0.0, 1.0, 1.0}},
-      {"mode 2, one reversal in each of two attempts: the movement",
+      {"mode 2, ... turning again and again, then keeping its side: the movement",
        2,
-       Attempts{{y1, y2}, {y2, {4.0E-3, 2.0E-3, 0.0}}},
+       Attempts{{swing1, swing2, swing1, swing2, swing2}},
        {0.0, 0.0},
-       {4.0E-3, 2.0E-3, 1.0, 1.0}},
-      {"mode 1, the same noise beside the twist is no direction at once",
+       {4.0E-11, 2.0E-11, 1.0, 1.0}},
+      {"mode 2, ... whose turns do not count once it grows clear of the noise",
+       2,
+       Attempts{{swing1, swing2, swing1, swing2, y2}},
+       {0.0, 0.0},
+       {1.0E-3, 2.0E-3, 1.0, 1.0}},
+      {"mode 2, a small translation carried by a large correction is no reference",
+       2,
+       Attempts{{{-1.3503E-10, 7.5675E-12, 3.4E-2, 0.134, 6.685E-2},
+                 {3.7123E-11, 3.4256E-11, 3.4E-2, 0.134, 1.26E-4}}},
+       {6.5E-5, 6.5E-5},
+       {3.7123E-11, 3.4256E-11, 1.0, 1.0}},
+      {"mode 2, a reference just within what its correction carries: the movement",
+       2,
+       Attempts{{{0.9 * carried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {2.0E-11, 0.0, 1.0, 1.0}},
+      {"mode 2, a reference at the edge of what its correction carries: the movement",
+       2,
+       Attempts{{{carried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {2.0E-11, 0.0, 1.0, 1.0}},
+      {"mode 2, a reference one rounding beyond it: the turn counts",
+       2,
+       Attempts{{{aboveCarried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, a reference just beyond it: the turn counts",
+       2,
+       Attempts{{{1.1 * carried, 0.0, 0.0, 0.1, 1.0E-3}, back}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, a small translation turned by less than a right angle: the movement",
+       2,
+       Attempts{{swing1, skew}},
+       {0.0, 0.0},
+       {2.9E-11, 3.9E-11, 1.0, 1.0}},
+      {"mode 2, a turn from the attempt before does not count",
+       2,
+       Attempts{{swing1}, {swing2}},
+       {0.0, 0.0},
+       {4.0E-11, 2.0E-11, 1.0, 1.0}},
+      {"mode 2, a translation just within the noise: the load's direction",
+       2,
+       Attempts{{{0.9 * noise, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, a translation at the edge of the noise: the load's direction",
+       2,
+       Attempts{{{noise, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, a translation one rounding beyond the noise: the movement",
+       2,
+       Attempts{{{aboveNoise, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {aboveNoise, 0.0, 1.0, 1.0}},
+      {"mode 2, a translation just beyond the noise: the movement",
+       2,
+       Attempts{{{1.1 * noise, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {1.1 * noise, 0.0, 1.0, 1.0}},
+      {"mode 2, turned back just within the scatter's reach: the load's direction",
+       2,
+       Attempts{{{1.0E-3, 0.0, 0.0, 0.1}, {-0.9 * small, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, turned back at the edge of the scatter's reach: the load's direction",
+       2,
+       Attempts{{{1.0E-3, 0.0, 0.0, 0.1}, {-small, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, turned back one rounding beyond the scatter's reach: the movement",
+       2,
+       Attempts{{{1.0E-3, 0.0, 0.0, 0.1}, {-aboveSmall, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {aboveSmall, 0.0, 1.0, 1.0}},
+      {"mode 2, turned back just beyond the scatter's reach: the movement",
+       2,
+       Attempts{{{1.0E-3, 0.0, 0.0, 0.1}, {-1.1 * small, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {1.1 * small, 0.0, 1.0, 1.0}},
+      {"mode 2, a cap moving only sideways, however little: the movement",
+       2,
+       Attempts{{{-3.0E-30, 4.0E-30, 0.0, 5.0E-30}}},
+       {2.0E3, 0.0},
+       {3.0E-30, 4.0E-30, 1.0, 1.0}},
+      {"mode 1, a pure torque's noise beside the twist is no direction at once",
        1,
-       Attempts{{{1.0E-15, -2.0E-15, 1.0E-2}}},
+       Attempts{{{1.0E-15, -2.0E-15, 1.0E-2, 1.0E-2}}},
        {0.0, 0.0},
        {1.0, 0.0, 1.0, 1.0}},
       {"mode 1, one reversal: the rows follow the sense",
@@ -258,6 +378,11 @@ TEST(CapNumerics3D, ReductionFactorDirectionHoldsWhereTheSenseTurnsBackAndForth)
        Attempts{{y1, y2, y1, y2}},
        {0.0, 0.0},
        {0.0, 2.0E-3, 1.0, 1.0}},
+      {"mode 1, one reversal in each of two attempts: the rows follow the sense",
+       1,
+       Attempts{{y1, y2}, {y1}},
+       {0.0, 0.0},
+       {1.0E-3, 2.0E-3, 1.0, 1.0}},
       {"mode 3, the direction given", 3, Attempts{{y1, y2, y1}}, {0.0, 0.0}, {3.0, 4.0, 1.0, 1.0}},
   };
   for (const Row& row : rows) {
@@ -266,7 +391,8 @@ TEST(CapNumerics3D, ReductionFactorDirectionHoldsWhereTheSenseTurnsBackAndForth)
     for (const auto& attempt : row.attempts) {
       startFactorAttempt(s);
       for (const Move& m : attempt)
-        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, row.load[0], row.load[1], 3.0, -4.0);
+        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, m.cap, m.correction, row.load[0],
+                            row.load[1], 3.0, -4.0);
     }
     const double got[4] = {d.a, d.b, d.senseY, d.senseZ};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], row.expect[k]) << row.what << ", value " << k;

@@ -394,47 +394,114 @@ TEST(SpaceCap, TwistedGroupFactorsFollowTheMovementWhereItSettlesAndHoldWhereItT
   }
 }
 
-// The twelve piles of the twisted group under 1.2E6 lbs down and a torque
-// alone, with factors given per direction (0.8 along Y, 0.5 along Z): the
-// cap only twists, and its translation is the noise of the solution, whose
-// direction turns from one iteration to the next. Taken as the direction
-// of the factors it made the twist cycle between those of the two axes, and
-// steps of a quarter of the load stopped short (at 62.50 % with a torque of
-// 2E6, none at 8E6) while the whole load in one step solved. The translation
-// gives no direction once it has turned back and forth, and a cap that has
-// not moved takes the factors along Y: both step sizes solve, with one
-// twist and the factors along Y, and the pile-head forces balance the
-// torque.
-TEST(SpaceCap, PureTorqueWithFactorsPerDirectionSolvesInStepsAsInOne) {
-  for (const double torque : {2.0E6, 8.0E6}) {
+// Twisted groups under 1.2E6 lbs down and a torque, with factors given per
+// direction (0.8 along Y, 0.5 along Z). Under the torque alone the cap only
+// twists, and its translation is the noise of the solution, whose direction
+// turns from one iteration to the next: taken as the direction of the
+// factors it made the twist cycle between those of the two axes, and steps
+// of a quarter of the load stopped short (the twelve piles at 48 in: at
+// 62.50 % with a torque of 2E6, none at 8E6). On nine piles in soft clay,
+// whose centre pile hardly moves, that translation swings from side to side
+// at up to 2E-5 of the cap's movement. A push of 6.5E-5 lbs along the
+// diagonal moves the twelve piles' cap by some 4E-11 in beside the twist's
+// 3.4E-2 in, and the factors follow that translation (in the linear
+// subgrade Y:Z = 4.233:3.907, 0.6787), where they followed the load's
+// diagonal (0.6671) in one step, in sand too (0.6891): there the first
+// correction of the whole load swings the translation to seven times its
+// size and the next brings it back. A push of 6.5E-6 lbs stays within the noise and takes the
+// load's direction at every step size. Each deck solves in one step and in
+// steps of a quarter with the same factors and twist, and its pile-head
+// forces balance the torque.
+TEST(SpaceCap, TwistedGroupWithFactorsPerDirectionSolvesInStepsAsInOne) {
+  const char* clay = "0.020 3.0 0.0 200.0 0 0 0 0 0";
+  const char* sand = "0.035 0.0 34.0 90.0 0 0 0 0 0";
+  const struct {
+    int rows, columns;    // of the grid at 48 in
+    int soil;             // the soil's code, 12 the linear subgrade
+    const char* values;   // ... and its values, "" the subgrade's
+    double torque, push;  // the push along Y and along Z
+    const char* factor;   // of every pile
+    double ratio;         // of the translations along Y and Z, 0 not checked
+  } rows[] = {
+      {3, 4, 12, "", 2.0E6, 0.0, "0.8000", 0.0},
+      {3, 4, 12, "", 8.0E6, 0.0, "0.8000", 0.0},
+      {3, 3, 1, clay, 8.0E6, 0.0, "0.8000", 0.0},
+      {3, 4, 12, "", 8.0E6, 6.5E-5, "0.6787", 4.233 / 3.907},
+      {3, 4, 4, sand, 8.0E6, 6.5E-5, "0.6891", 0.0},
+      {3, 4, 12, "", 8.0E6, 6.5E-6, "0.6671", 0.0},
+  };
+  for (const auto& row : rows) {
     double twist[2] = {};
     for (const int k : {0, 1}) {
       SpaceDeck deck;
-      deck.heads = korvatest::grid(3, 4, 48.0);
+      deck.heads = korvatest::grid(row.rows, row.columns, 48.0);
       deck.krfmode = 2;
       deck.factors = "0.8 1.0 0.5 1.0";
+      deck.soil = row.soil;
+      if (*row.values) deck.soilValues = row.values;
       SpaceCase c;
       c.load[0] = 1.2E6;
-      c.load[3] = torque;
+      c.load[1] = c.load[2] = row.push;
+      c.load[3] = row.torque;
       c.tolcap = 1.0E-5;
       c.tolpil = 1.0E-5;
       c.facinc = k == 0 ? 1.0 : 0.25;
       deck.cases.push_back(c);
-      const Reports r = runDeck(deck, "puretorque");
+      const Reports r = runDeck(deck, "twistedfactors");
       ASSERT_EQ(r.status, 0) << r.run;
-      EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25)
-          << torque << " " << c.facinc << "\n"
-          << r.stat;
-      EXPECT_NE(r.out.find("\n               12           0.8000       1.0000 \n"),
-                std::string::npos)
-          << torque << " " << c.facinc;
+      const std::string what = std::to_string(row.rows * row.columns) + " piles, soil " +
+                               std::to_string(row.soil) + ", torque " + std::to_string(row.torque) +
+                               ", push " + std::to_string(row.push) + ", FACINC " +
+                               std::to_string(c.facinc);
+      EXPECT_EQ(r.stat.find("    1 ANALYSIS COMPLETED"), r.stat.size() - 25) << what << "\n"
+                                                                             << r.stat;
+      for (const char* pile : {"                1", "                9"})
+        EXPECT_NE(
+            r.out.find("\n" + std::string(pile) + "           " + row.factor + "       1.0000 \n"),
+            std::string::npos)
+            << what << ", pile " << pile;
+      if (row.ratio > 0.0) {
+        EXPECT_NEAR(capU(2) / capU(3), row.ratio, 1.0E-3) << what;
+      }
       twist[k] = capU(4);
       double F[6];
       originForce(F);
-      EXPECT_NEAR(F[3], torque, 1.0E-5 * torque) << c.facinc;
+      EXPECT_NEAR(F[3], row.torque, 1.0E-5 * row.torque) << what;
     }
-    EXPECT_NEAR(twist[1], twist[0], 1.0E-5 * twist[0]) << torque;
+    EXPECT_NEAR(twist[1], twist[0], 1.0E-5 * twist[0]) << row.torque << " " << row.push;
   }
+}
+
+// The space example with factors given per direction that differ between
+// its rows of piles (0.8 and 0.5 on one, 0.6 and 0.9 on the other) and a
+// torque of 400 kN m in its first case. In the first step of a tenth of the
+// combination's load the translation, some 5 % of the cap's movement, swings
+// from one iteration to the next between the directions that the two rows'
+// factors give, and comes back; a translation so clear of the noise that
+// turns back and forth takes the load's direction for the rest of the
+// attempt, so the combination solves in steps with the answer of its whole
+// load in one step.
+TEST(SpaceCap, FactorsPerDirectionThatTurnTheCapBackAndForthSolveInSteps) {
+  using korva::testing::editDeck;
+  std::string deck = korva::testing::exampleDeck("space");
+  deck = editDeck(deck, "2 3 0 0 0 0 0 0 0", "2 3 0 0 0 0 0 2 0");
+  deck = editDeck(deck, "2000.0 150.0 0.0 80.0 0.0 0.0", "2000.0 0.0 0.0 0.0 0.0 400.0");
+  for (const char* f : {"0.8 1.0 0.5 1.0", "0.8 1.0 0.5 1.0", "0.6 0.9 0.9 1.0", "0.6 0.9 0.9 1.0"})
+    deck = editDeck(deck, "0.0 0.0 1.0 1.0 1.0 1.0 1.0", std::string("0.0 0.0 ") + f + " 1.0");
+  std::string combination[2];
+  for (const int k : {0, 1}) {
+    std::string d = deck;
+    if (k == 1)
+      for (int n = 0; n < 3; ++n) d = editDeck(d, "1.0E-5 1.0E-6 1.0 0.1", "1.0E-5 1.0E-6 0.1 0.1");
+    const korva::testing::RunReports r = korva::testing::runWhole(d, "factorcycle");
+    ASSERT_EQ(r.status, 0) << r["run"];
+    EXPECT_EQ(count(r["stat"], "    1 ANALYSIS COMPLETED"), 3) << k << "\n" << r["stat"];
+    const std::string& out = r["out"];
+    const std::size_t at = out.rfind("HORIZONTAL Z, M\n");
+    ASSERT_NE(at, std::string::npos);
+    combination[k] = out.substr(at, out.find("NUMBER OF GLOBAL", at) - at);
+  }
+  EXPECT_EQ(combination[1], combination[0]);
 }
 
 // Group reduction factors combined for the direction of the cap movement:
