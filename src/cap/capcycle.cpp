@@ -72,13 +72,20 @@ void relaxCorrection(double RELAX, double* DU, double* DDUV, int n) {
 
 namespace {
 
+// The piles' noise reach of a step (length): the noise reach of the piles'
+// closure, or TOLCAP times the whole movement WHOLE, whichever is larger
+// (see lastCorrectionsWithinPileNoise).
+double pileNoiseReach(double TOLPIL, double TOLCAP, double WHOLE) {
+  return std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+}
+
 // Whether a step at its iteration limit has two increments at least, and
 // each of its last two corrections within SCALE times the piles' noise
-// reach (see lastCorrectionsWithinPileNoise).
+// reach.
 bool lastTwoWithinNoiseReach(const CapStepClosure& closure, double SCALE, double TOLPIL,
                              double TOLCAP, double WHOLE) {
   if (closure.increments < 2) return false;
-  const double reach = SCALE * std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+  const double reach = SCALE * pileNoiseReach(TOLPIL, TOLCAP, WHOLE);
   return closure.last <= reach && closure.before <= reach;
 }
 
@@ -96,8 +103,7 @@ bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, do
 }
 
 bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE) {
-  return BEST <= CapDampedWander::kDampedReach *
-                     std::max(CapStepClosure::kNoiseReach * TOLPIL, TOLCAP * WHOLE);
+  return BEST <= CapDampedWander::kDampedReach * pileNoiseReach(TOLPIL, TOLCAP, WHOLE);
 }
 
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {

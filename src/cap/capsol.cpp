@@ -96,8 +96,7 @@ struct Cap3D {
   double LARM = 0.0;
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   CapStepClosure closure;               // ... chosen iteration by iteration
-  CapCycleDamping damping;              // the step's damping of corrections that cycle,
-  bool dampedRetry = false;             // ... armed in a step solved again after a cycle
+  CapCycleDamping damping;              // the step's damping of corrections that cycle
   // The sense of the cap's movement along Y and along Z over the
   // re-estimations of the reduction factors (cap/capnum.h).
   FactorSenses senses;
@@ -349,7 +348,7 @@ void startStep(void* state) {
   s.DUSTEP = Vec6{};
   std::fill_n(s.UDUV, 12, 0.0);
   s.closure.startStep();
-  s.damping.startStep(s.dampedRetry);
+  s.damping.startStep(false);  // armed only where the step is solved again
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }
 
@@ -379,9 +378,8 @@ Attempt attemptStep(void* state, int& ISTAT) {
   if (a != Attempt::Failed || !s.damping.seen) return a;
   capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
   restoreStep(state);
-  s.dampedRetry = true;
   startStep(state);
-  s.dampedRetry = false;
+  s.damping.startStep(true);
   clearUnclosedPiles();
   s.steps.ITER = 0;
   return newtonAttempt(s, ISTAT);

@@ -197,7 +197,7 @@ int springsAtPiles(int count, const Tab2<double>& POS, const std::vector<int>& L
                "COUNTS OF THE COUNT RECORD DO NOT TAKE ALL RECORDS OF THE DECK), AND " +
                off);
   }
-  copyDeckRest(&held.back());
+  copyDeckRest(held);
   return PLST_DECK;
 }
 
