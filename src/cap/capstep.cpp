@@ -125,10 +125,13 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
 CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
                   const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
                   double UCAP[]) {
-  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED, steps.diverged) && KTGT == 1)
-    KTGTST = TGT_FAILED;
   const AxialFailure& ax = steps.axial;
-  if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
+  const bool capacity = steps.failed && ax.level > steps.TCONV;
+  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED, steps.diverged,
+                      capacity ? &ax : nullptr) &&
+      KTGT == 1)
+    KTGTST = TGT_FAILED;
+  if (capacity) axialCapacityWarning(axialCurve, ax);
   const bool noStep = steps.failed && steps.ISTEP == 1;
   nonFiniteCheck(U, F, n);
   // Piles that did not close ended the stepping short of the load: the

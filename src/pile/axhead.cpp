@@ -77,14 +77,15 @@ void noteBeyondUse(int kind, int ipile, bool beyond) {
 void reportBeyondCurve(int kind, int ipile, double u, const CurveHit& h) {
   if (KWRNAX != 1) return;
   const double limit = h.limit;
-  noteBeyondUse(kind, ipile, movementBeyondUse(u, h.reach));
+  noteBeyondUse(kind, ipile,
+                kind == PWTORS ? twistBeyondUse(u, h.reach) : movementBeyondUse(u, h.reach));
   pileWarning(kind, ipile, u, limit, 0.0);
   if (kind == PWBEAR)
     ++NFBEAR;
-  else if (kind == PWPULL)
-    ++NFPULL;
-  else
+  else if (kind == PWTORS)
     ++NFTORS;
+  else
+    ++NFPULL;
 }
 
 }  // namespace
@@ -102,7 +103,12 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   const CurveHit h = lookUpHeadCurve(ncv, npt, axCurveDisp, axCurveLoad, u);
   PAX = h.value;
   if (h.side != ON_CURVE) {
-    reportBeyondCurve(h.side == PAST_END ? PWBEAR : PWPULL, IPILE, u, h);
+    int kind = h.side == PAST_END ? PWBEAR : PWPULL;
+    // A pile whose curve starts at a point that carries no load takes no
+    // tension: below that point it lifts off, and loses nothing.
+    if (kind == PWPULL && KWRNAX == 1 && npt >= 2 && !axialCurveEnds(IPILE).firstCarries)
+      kind = PWLIFT;
+    reportBeyondCurve(kind, IPILE, u, h);
     return;
   }
 
@@ -178,6 +184,10 @@ void TORHEAD(int IPILE, double& TQ, const Vec6& UL) {
 bool movementBeyondUse(double u, double reach) {
   if (!std::isfinite(u)) return true;
   return reach > 0.0 && std::fabs(u) > kBeyondUse * reach;
+}
+
+bool twistBeyondUse(double t, double reach) {
+  return movementBeyondUse(t, reach) || std::fabs(t) > kWholeTurn;
 }
 
 bool warnedBeyondUse(int IPILE, int kind) {
