@@ -8,6 +8,7 @@
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
+#include "model/reset.h"
 #include "model/table.h"
 #include "model/working.h"
 #include "pile/ptrans.h"
@@ -64,8 +65,15 @@ CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, doubl
 
 // Per pile, one bit per warning kind (1 << kind): the last record of that
 // kind gave a movement beyond any use. Each pile writes its own slot from
-// its worker; the copy of the records reads them after the loop.
+// its worker; the copy of the records reads them after the loop. Run state:
+// a run starts with no record beyond use.
 Tab1<unsigned char> BEYOND(PILES);
+
+void resetBeyondUse() {
+  for (int p = 1; p <= BEYOND.hi(1); ++p) BEYOND(p) = 0;
+}
+
+const ResetHook hook(&resetBeyondUse);
 
 void noteBeyondUse(int kind, int ipile, bool beyond) {
   if (ipile < 1 || ipile > BEYOND.hi(1)) return;

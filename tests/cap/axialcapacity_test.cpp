@@ -421,3 +421,15 @@ TEST(AxialCapacity, StepThatDidNotConvergeNamesTheMechanismFromTheLastConvergedS
     }
   }
 }
+
+// The records that stand of a step that did not converge show a movement
+// beyond any use as "DIVERGED" by what the warning pass found; a second run
+// in one process starts without any such finding and writes the same
+// reports.
+TEST(AxialCapacity, KeptRecordsOfAStepThatDidNotConvergeRepeatInOneProcess) {
+  const RunReports first = runWhole(noTensionUplift(), "axcaprepeat");
+  const RunReports second = runWhole(noTensionUplift(), "axcaprepeat");
+  ASSERT_NE(first["out"].find("AX. DISP.=    DIVERGED <"), std::string::npos);
+  for (const char* report : {"out", "run", "sum", "stat"})
+    EXPECT_EQ(maskRunStamps(second[report]), maskRunStamps(first[report])) << report;
+}
