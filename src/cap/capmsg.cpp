@@ -297,13 +297,15 @@ void copyPileWarnings(bool diverged) {
   closeChannel(IUWARN);
 }
 
-void summaryBlock(const char* title, const std::string& heading, const double* v, int n) {
+void summaryBlock(const char* title, const std::string& heading, const double* v, int n,
+                  const std::string& note) {
   const int iu = IUSUMS;
   writeLine(iu, "");
   writeLine(iu, title);
   writeLine(iu, heading);
   WRBLNK(iu, 7);
   for (int k = 0; k < n; ++k) WRREAL(iu, 15, 5, v[k]);
+  if (!note.empty()) putText(iu, note);
   WREOL(iu);
 }
 

@@ -104,8 +104,10 @@ bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0, bool diverged
 void copyPileWarnings(bool diverged = false);
 
 // One block of the cap results on the summary scratch file: an empty line,
-// the title, the column heading and a row of the n values.
-void summaryBlock(const char* title, const std::string& heading, const double* v, int n);
+// the title, the column heading and a row of the n values, then note on the
+// same row.
+void summaryBlock(const char* title, const std::string& heading, const double* v, int n,
+                  const std::string& note = "");
 // "* TABLE L *" heading of the cap results on channel iu.
 void tableLHeading(int iu);
 // The iteration count of the last attempt on the output results and runtime

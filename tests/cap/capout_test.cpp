@@ -183,6 +183,41 @@ TEST(CapOut, LiftOffRecordReadsTrue) {
             "0.0000E+00\n");
 }
 
+// The summary's closing list: the load row of a case that ended short of its
+// load carries its share after the values, within the 120 columns the
+// summary keeps (six values of 15 columns after 7 blanks leave 23); a case
+// at its full load has none.
+TEST(CapOut, SummaryLoadRowOfAPartLoadCarriesItsShare) {
+  korva::testing::ScratchDir dir("capout_summary");
+  int sys = 2;
+  UNITLBL(sys);
+  IUNITS = 2;
+  const double load6[6] = {765.625, 2756.25, 0.0, 0.0, 0.0, 0.0}, u6[6] = {};
+  const double load3[3] = {765.625, 2756.25, 0.0}, u3[3] = {};
+  const struct Row {
+    bool plane;
+    double TCONV;
+    const char* share;
+  } rows[] = {{false, 0.765625, "    76.56% OF THE LOAD"},
+              {true, 0.765625, "    76.56% OF THE LOAD"},
+              {false, 0.0, "     0.00% OF THE LOAD"},
+              {false, 1.0, ""},
+              {true, 1.0, ""}};
+  for (const Row& row : rows) {
+    ChannelFile sums(IUSUMS, "sums.txt");
+    if (row.plane)
+      summaryScratch2D(load3, u3, row.TCONV);
+    else
+      summaryScratch3D(load6, u6, row.TCONV);
+    const std::string t = sums.text();
+    const std::string loads = lineOf(t, 4), disps = lineOf(t, 8);
+    const std::size_t values = 7 + 15 * (row.plane ? 3 : 6);
+    EXPECT_EQ(loads.substr(values), std::string(row.share) + " ") << row.TCONV;
+    EXPECT_LE(loads.find_last_not_of(' ') + 1, 120u) << row.TCONV;
+    EXPECT_EQ(disps.size(), values + 1) << row.TCONV;
+  }
+}
+
 TEST(CapOut, PartialLoadReportsItsPercentage) {
   ChannelFile out(IUOUT, "out.txt"), sum(IUSUM, "sum.txt"), stat(IUSTAT, "stat.txt");
   loadReachedStatus(0.625);
