@@ -1,5 +1,6 @@
 #include "cap/capmsg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -45,8 +46,34 @@ void recordPile(const std::string& heading, int& pile, int& kind) {
   if (at == std::string::npos) return;
   kind = heading.find("IN BEARING") != std::string::npos    ? PWBEAR
          : heading.find("IN PULL OUT") != std::string::npos ? PWPULL
+         : heading.find("LIFTS OFF") != std::string::npos   ? PWLIFT
                                                             : PWTORS;
   pile = std::atoi(heading.substr(at + 10, 5).c_str());
+}
+
+bool listsPile(const std::vector<int>& piles, int pile) {
+  return std::find(piles.begin(), piles.end(), pile) != piles.end();
+}
+
+// Whether every record of the warnings scratch file agrees with the capacity
+// ending that names the piles of ending: a bearing record of a pile it names
+// in bearing, a pull-out or lift-off record of one it names in pull-out.
+// That ending judges no twist: a torsion record is none of its piles.
+bool recordsAgreeWith(const AxialFailure& ending) {
+  if (!openChannel(IUWARN, FNWARN.view())) return true;
+  const int n = 3 * (NFBEAR.load() + NFPULL.load() + NFTORS.load());
+  std::string line;
+  bool agree = true;
+  for (int k = 0; agree && k < n && readLine(IUWARN, line); ++k) {
+    if (k % 3 != 1) continue;
+    int pile = 0, kind = 0;
+    recordPile(line, pile, kind);
+    agree = kind == PWBEAR   ? listsPile(ending.bearing, pile)
+            : kind == PWTORS ? false
+                             : listsPile(ending.pullOut, pile);
+  }
+  closeChannel(IUWARN);
+  return agree;
 }
 
 // The movement of a record's value line (20 blanks, "AX. DISP.=" or
@@ -211,9 +238,23 @@ void endWarningPass() {
   KWRNAX = 0;
 }
 
-bool capPileWarnings(const char* axialCurve, double TTRIED, bool diverged) {
+bool capPileWarnings(const char* axialCurve, double TTRIED, bool diverged,
+                     const AxialFailure* ending) {
   const bool bear = NFBEAR > 0, pull = NFPULL > 0, tors = NFTORS > 0;
   const std::string curve = axialCurve;
+  // The last iterate of a step that did not converge says nothing of the
+  // piles: where its records name what the capacity ending does not (a
+  // pile pulled out under a push, a twist under no torque), they give way
+  // to the ending, which judges the piles from the last converged state.
+  if ((bear || pull || tors) && diverged && ending && !recordsAgreeWith(*ending)) {
+    for (int iu : {IUOUT, IURUN}) {
+      writeLine(iu, "");
+      writeLine(iu, "     ** WARNING **  THE LAST STEP TRIED, AT " + fF(100.0 * TTRIED, 8, 2) +
+                        "% OF THE LOAD, DID NOT CONVERGE: THE FAILURE IS NAMED BELOW");
+    }
+    KFAIL = KF_AXWARN;
+    return true;
+  }
   if ((bear || pull || tors) && TTRIED >= 0.0) {
     for (int iu : {IUOUT, IURUN}) {
       writeLine(iu, "");
@@ -256,13 +297,15 @@ void copyPileWarnings(bool diverged) {
   closeChannel(IUWARN);
 }
 
-void summaryBlock(const char* title, const std::string& heading, const double* v, int n) {
+void summaryBlock(const char* title, const std::string& heading, const double* v, int n,
+                  const std::string& note) {
   const int iu = IUSUMS;
   writeLine(iu, "");
   writeLine(iu, title);
   writeLine(iu, heading);
   WRBLNK(iu, 7);
   for (int k = 0; k < n; ++k) WRREAL(iu, 15, 5, v[k]);
+  if (!note.empty()) putText(iu, note);
   WREOL(iu);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cap/capnum.h"
+#include "pile/axfail.h"
 
 namespace korva {
 
@@ -87,7 +88,14 @@ void endWarningPass();
 // solution (failed or refused), and a warning first says so, since the
 // results printed are not of that state. diverged: that step did not
 // converge, and its records' movements beyond any use are shown as such.
-bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0, bool diverged = false);
+// ending: the piles that the warning of the group's axial capacity names
+// next (null where none follows); where the step did not converge and a
+// record names what that warning does not (a pile in another end, or a
+// twist), the one line that the step did not converge and the failure is
+// named below stands for the warnings and records (KFAIL KF_AXWARN all the
+// same).
+bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0, bool diverged = false,
+                     const AxialFailure* ending = nullptr);
 // The three lines of every counted pile warning (NFBEAR, NFPULL, NFTORS), in
 // file order, from the warnings scratch file to the output results file and
 // the runtime file. diverged: the records are of an iterate that diverged,
@@ -96,8 +104,10 @@ bool capPileWarnings(const char* axialCurve, double TTRIED = -1.0, bool diverged
 void copyPileWarnings(bool diverged = false);
 
 // One block of the cap results on the summary scratch file: an empty line,
-// the title, the column heading and a row of the n values.
-void summaryBlock(const char* title, const std::string& heading, const double* v, int n);
+// the title, the column heading and a row of the n values, then note on the
+// same row.
+void summaryBlock(const char* title, const std::string& heading, const double* v, int n,
+                  const std::string& note = "");
 // "* TABLE L *" heading of the cap results on channel iu.
 void tableLHeading(int iu);
 // The iteration count of the last attempt on the output results and runtime

@@ -32,6 +32,13 @@ void row3(int iu, const double* v) {
   WREOL(iu);
 }
 
+// The mark of a summary load row whose case ended short of its load at the
+// load factor TCONV: its share of the case's load, within the 120 columns
+// that the summary keeps of a row of six values; none at the full load.
+std::string loadShare(double TCONV) {
+  return TCONV < 1.0 ? fX(1) + fF(100.0 * TCONV, 8, 2) + "% OF THE LOAD" : std::string();
+}
+
 void title(int iu, const char* text) {
   writeLine(iu, "");
   writeLine(iu, "");
@@ -108,12 +115,12 @@ void originTables2D(int iu, const double LOADP[3], const double U[3]) {
   WREOL(iu);
 }
 
-void summaryScratch2D(const double LOADP[3], const double U[3]) {
+void summaryScratch2D(const double LOADP[3], const double U[3], double TCONV) {
   const std::string f3 = lbl(UFOR3.view()), l2 = lbl(ULEN2.view());
   summaryBlock("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
                fX(8) + fX(3) + "LOAD X," + f3 + fX(2) + fX(3) + "LOAD Y," + f3 + fX(2) + fX(1) +
                    " MOM Z," + l2 + lbl(UDASH.view()) + f3,
-               LOADP, 3);
+               LOADP, 3, loadShare(TCONV));
   summaryBlock("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
                fX(8) + fX(4) + "DISP X," + l2 + fX(2) + fX(4) + "DISP Y," + l2 + fX(2) + fX(3) +
                    " ROT Z," + lbl(URAD.view()),
@@ -176,14 +183,14 @@ void originTables3D(int iu, const double LOADP[6], const double U[6]) {
   displacementRows(iu, U, nullptr);
 }
 
-void summaryScratch3D(const double LOADP[6], const double U[6]) {
+void summaryScratch3D(const double LOADP[6], const double U[6], double TCONV) {
   const std::string f3 = lbl(UFOR3.view()), l2 = lbl(ULEN2.view()), rad = lbl(URAD.view());
   const std::string mom = momentLabel();
   summaryBlock("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
                fX(8) + fX(3) + "LOAD X," + f3 + fX(2) + fX(3) + "LOAD Y," + f3 + fX(2) + fX(3) +
                    "LOAD Z," + f3 + fX(2) + fX(1) + " MOM X," + mom + fX(1) + fX(1) + " MOM Y," +
                    mom + fX(1) + fX(1) + " MOM Z," + mom,
-               LOADP, 6);
+               LOADP, 6, loadShare(TCONV));
   summaryBlock("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
                fX(8) + fX(4) + "DISP X," + l2 + fX(2) + fX(4) + "DISP Y," + l2 + fX(2) + fX(4) +
                    "DISP Z," + l2 + fX(2) + fX(3) + " ROT X," + rad + fX(2) + fX(3) + " ROT Y," +

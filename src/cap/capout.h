@@ -24,8 +24,10 @@ void factorRows(int iu, const Tab1<double>& P, const Tab1<double>& Y);
 // Load LOADP and displacement U of the plane cap at the origin, on channel
 // iu.
 void originTables2D(int iu, const double LOADP[3], const double U[3]);
-// The plane cap's load and displacement on the summary scratch file.
-void summaryScratch2D(const double LOADP[3], const double U[3]);
+// The plane cap's load and displacement on the summary scratch file, the
+// load row marked with its share of the case's load where the case ended
+// short of it (TCONV < 1).
+void summaryScratch2D(const double LOADP[3], const double U[3], double TCONV);
 // Passive resistance of the embedded plane cap, on the output results and
 // summary files: the signed force PASSH and the X of its line of action
 // PASSX (in the length unit of the input, not converted).
@@ -43,8 +45,9 @@ void pointTables3D(int iu, const double XYZ[3], const double FD[6], const double
                    const char C1[6], const char C2[6]);
 // Load and displacement of the cap at the origin, on channel iu.
 void originTables3D(int iu, const double LOADP[6], const double U[6]);
-// The cap's load and displacement on the summary scratch file.
-void summaryScratch3D(const double LOADP[6], const double U[6]);
+// The cap's load and displacement on the summary scratch file, the load row
+// marked as the plane's (summaryScratch2D).
+void summaryScratch3D(const double LOADP[6], const double U[6], double TCONV);
 // Passive resistance of the embedded cap, on the output results and summary
 // files: the forces along Y and Z (PY, PZ, magnitudes) and the X of their
 // line of action POS (length, converted for display).

@@ -477,7 +477,7 @@ void printPass(Cap3D& s, int& ISTAT, bool fold) {
   if (s.pointMode) pointResults(s);
   originTables3D(IUOUT, s.load, s.U.data());
   iterationCount(s.steps.ITER, false);
-  summaryScratch3D(s.load, s.U.data());
+  summaryScratch3D(s.load, s.U.data(), TCONV);
   tableLHeading(IUSUM);
   originTables3D(IUSUM, s.load, s.U.data());
   capResultsData(s.load, s.U.data(), 6);

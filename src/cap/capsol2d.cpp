@@ -484,7 +484,7 @@ void printPass(Cap2D& s, int& ISTAT, bool fold) {
   if (s.pointMode) pointResults(s, LOADP);
   originTables2D(IUOUT, LOADP.data(), s.U.data());
   iterationCount(s.steps.ITER, true);
-  summaryScratch2D(LOADP.data(), s.U.data());
+  summaryScratch2D(LOADP.data(), s.U.data(), TCONV);
   tableLHeading(IUSUM);
   originTables2D(IUSUM, LOADP.data(), s.U.data());
   capResultsData(LOADP.data(), s.U.data(), 3);

@@ -18,6 +18,23 @@
 
 namespace korva {
 
+bool divergedIntoCapacity(CapSteps& steps, const CapStepActions& act) {
+  if (!act.pastAxialCurve || !act.drivenPastAxialCurve) return false;
+  // Which piles, and which ends, is judged from the last converged state: a
+  // diverged iterate points anywhere. Where a pile did not close, that
+  // iterate says no more than the piles that failed there.
+  AxialFailure f;
+  f.level = steps.TCUR;
+  f.converged = false;
+  bool capacity = act.drivenPastAxialCurve(act.state, f);
+  if (!capacity && KFAIL != KF_NOCLOSE && !(f.bearing.empty() && f.pullOut.empty())) {
+    AxialFailure past;
+    capacity = act.pastAxialCurve(act.state, past);
+  }
+  if (capacity) steps.axial = std::move(f);
+  return capacity;
+}
+
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   if (!firstIncrement(steps.DTCUR, ISTAT)) return false;
   steps.TCUR = steps.DTCUR;
@@ -80,25 +97,9 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
       if (steps.TCUR <= 1.0 && steps.TCUR > steps.TCONV) continue;
       return true;
     }
-    // A step that did not converge ran into the same failure of the group
-    // where its first correction drives piles to the ends of their curves,
-    // or where its last iterate left piles past an end that carries load
-    // (not where a pile did not close: that iterate says no more than the
-    // piles that failed there), the piles nearest their ends then named.
-    // Which piles, and which ends, is judged from the last converged
-    // state: a diverged iterate points anywhere.
-    bool capacity = false;
-    if (steps.diverged && act.pastAxialCurve && act.drivenPastAxialCurve) {
-      AxialFailure f;
-      f.level = steps.TCUR;
-      f.converged = false;
-      capacity = act.drivenPastAxialCurve(act.state, f);
-      if (!capacity && KFAIL != KF_NOCLOSE && !(f.bearing.empty() && f.pullOut.empty())) {
-        AxialFailure past;
-        capacity = act.pastAxialCurve(act.state, past);
-      }
-      if (capacity) steps.axial = std::move(f);
-    }
+    // A step that did not converge may have run into the same failure of
+    // the group, judged before the state goes back to the converged one.
+    const bool capacity = steps.diverged && divergedIntoCapacity(steps, act);
     act.restoreStep(act.state);
     // Retry from the last converged state with half the increment, under
     // the same step number; the halved increment serves the later steps too.
@@ -124,10 +125,13 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
 CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
                   const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
                   double UCAP[]) {
-  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED, steps.diverged) && KTGT == 1)
-    KTGTST = TGT_FAILED;
   const AxialFailure& ax = steps.axial;
-  if (steps.failed && ax.level > steps.TCONV) axialCapacityWarning(axialCurve, ax);
+  const bool capacity = steps.failed && ax.level > steps.TCONV;
+  if (capPileWarnings(axialCurve, steps.taken ? -1.0 : steps.TTRIED, steps.diverged,
+                      capacity ? &ax : nullptr) &&
+      KTGT == 1)
+    KTGTST = TGT_FAILED;
+  if (capacity) axialCapacityWarning(axialCurve, ax);
   const bool noStep = steps.failed && steps.ISTEP == 1;
   nonFiniteCheck(U, F, n);
   // Piles that did not close ended the stepping short of the load: the

@@ -78,6 +78,17 @@ struct CapStepActions {
   bool (*drivenPastAxialCurve)(void* state, AxialFailure& failure) = nullptr;
 };
 
+// Whether the step attempt at steps.TCUR, which did not converge, ran into
+// the group's axial capacity: where its first correction drives piles to
+// the ends of their curves (drivenPastAxialCurve), or, unless a pile did not
+// close (KFAIL KF_NOCLOSE), where its last iterate left piles past an end
+// that carries load (pastAxialCurve) and the converged state has piles to
+// name. steps.axial then names the piles its first correction drives there
+// (or the nearest), judged from the last converged state, never from the
+// iterate. False where the solution takes every converged state (either
+// callback null). Called before restoreStep.
+bool divergedIntoCapacity(CapSteps& steps, const CapStepActions& act);
+
 // The load raised from the first increment (FACINC, at most 1) in steps to
 // the full load: every step numbered, SMFAC its load factor, its line on the
 // runtime file, ITER 0, then the attempt. A converged step advances TCUR by

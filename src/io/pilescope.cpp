@@ -139,13 +139,15 @@ void pileWarning(int kind, int ipile, double disp, double limit, double force) {
         planeAnalysis() ? "APPARENT FAILURE IN BEARING     " : "APPARENT FAILURE IN BEARING    ,";
   else if (kind == PWTORS)
     text = "APPARENT FAILURE IN TORSION     ";
+  else if (kind == PWLIFT)
+    text = "LIFTS OFF, TAKES NO TENSION     ";
   const bool torsion = kind == PWTORS;
   pileLine(IUWARN, "");
   pileLine(IUWARN, std::string(5, ' ') + "** WARNING **  " + fA(text, 32) + fX(2) + "PILE GROUP" +
                        fI(ipile, 5));
-  pileLine(IUWARN, fX(20) + (torsion ? "ROTATION =" : "AX. DISP.=") + fE(disp, 12, 4) + " > " +
-                       fE(limit, 12, 4) + fX(5) + (torsion ? "T. MOMENT=" : "AX. FORCE=") +
-                       fE(force, 12, 4));
+  pileLine(IUWARN, fX(20) + (torsion ? "ROTATION =" : "AX. DISP.=") + fE(disp, 12, 4) +
+                       (kind == PWLIFT ? " < " : " > ") + fE(limit, 12, 4) + fX(5) +
+                       (torsion ? "T. MOMENT=" : "AX. FORCE=") + fE(force, 12, 4));
 }
 
 }  // namespace korva

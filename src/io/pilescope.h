@@ -53,12 +53,18 @@ const std::vector<int>& unclosedPiles();
 constexpr int PWBEAR = 1;  // "APPARENT FAILURE IN BEARING"
 constexpr int PWPULL = 2;  // "APPARENT FAILURE IN PULL OUT"
 constexpr int PWTORS = 3;  // "APPARENT FAILURE IN TORSION" (three-dimensional analysis)
+// A pile that takes no tension lifting off its axial curve (the curve's first
+// point carries no load): counted with the pull-outs, it loses nothing.
+constexpr int PWLIFT = 4;  // "LIFTS OFF, TAKES NO TENSION"
 
 // The three-line pile warning record on the warnings scratch file: an empty
 // line, the kind of failure with the pile number, then the head movement
 // (axial movement, or twist for torsion), the curve limit it passed and the
 // force (axial force, or torsional moment). The three-dimensional reports
-// end the bearing text with a comma, the plane reports with a blank.
+// end the bearing text with a comma, the plane reports with a blank. The
+// movement and the limit stand either side of " > ", as the failure records
+// have always printed them, but for a lift-off: " < ", the movement below
+// the curve's first point.
 void pileWarning(int kind, int ipile, double disp, double limit, double force);
 
 }  // namespace korva

@@ -8,6 +8,7 @@
 #include "model/analysis.h"
 #include "model/curves.h"
 #include "model/f32.h"
+#include "model/reset.h"
 #include "model/table.h"
 #include "model/working.h"
 #include "pile/ptrans.h"
@@ -64,8 +65,15 @@ CurveHit lookUpHeadCurve(int ncv, int npt, CurvePoint xAt, CurvePoint yAt, doubl
 
 // Per pile, one bit per warning kind (1 << kind): the last record of that
 // kind gave a movement beyond any use. Each pile writes its own slot from
-// its worker; the copy of the records reads them after the loop.
+// its worker; the copy of the records reads them after the loop. Run state:
+// a run starts with no record beyond use.
 Tab1<unsigned char> BEYOND(PILES);
+
+void resetBeyondUse() {
+  for (int p = 1; p <= BEYOND.hi(1); ++p) BEYOND(p) = 0;
+}
+
+const ResetHook hook(&resetBeyondUse);
 
 void noteBeyondUse(int kind, int ipile, bool beyond) {
   if (ipile < 1 || ipile > BEYOND.hi(1)) return;
@@ -77,14 +85,15 @@ void noteBeyondUse(int kind, int ipile, bool beyond) {
 void reportBeyondCurve(int kind, int ipile, double u, const CurveHit& h) {
   if (KWRNAX != 1) return;
   const double limit = h.limit;
-  noteBeyondUse(kind, ipile, movementBeyondUse(u, h.reach));
+  noteBeyondUse(kind, ipile,
+                kind == PWTORS ? twistBeyondUse(u, h.reach) : movementBeyondUse(u, h.reach));
   pileWarning(kind, ipile, u, limit, 0.0);
   if (kind == PWBEAR)
     ++NFBEAR;
-  else if (kind == PWPULL)
-    ++NFPULL;
-  else
+  else if (kind == PWTORS)
     ++NFTORS;
+  else
+    ++NFPULL;
 }
 
 }  // namespace
@@ -102,7 +111,12 @@ void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXN
   const CurveHit h = lookUpHeadCurve(ncv, npt, axCurveDisp, axCurveLoad, u);
   PAX = h.value;
   if (h.side != ON_CURVE) {
-    reportBeyondCurve(h.side == PAST_END ? PWBEAR : PWPULL, IPILE, u, h);
+    int kind = h.side == PAST_END ? PWBEAR : PWPULL;
+    // A pile whose curve starts at a point that carries no load takes no
+    // tension: below that point it lifts off, and loses nothing.
+    if (kind == PWPULL && KWRNAX == 1 && npt >= 2 && !axialCurveEnds(IPILE).firstCarries)
+      kind = PWLIFT;
+    reportBeyondCurve(kind, IPILE, u, h);
     return;
   }
 
@@ -178,6 +192,10 @@ void TORHEAD(int IPILE, double& TQ, const Vec6& UL) {
 bool movementBeyondUse(double u, double reach) {
   if (!std::isfinite(u)) return true;
   return reach > 0.0 && std::fabs(u) > kBeyondUse * reach;
+}
+
+bool twistBeyondUse(double t, double reach) {
+  return movementBeyondUse(t, reach) || std::fabs(t) > kWholeTurn;
 }
 
 bool warnedBeyondUse(int IPILE, int kind) {

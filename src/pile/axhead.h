@@ -18,7 +18,9 @@ namespace korva {
 // solution, or for a movement 0 < |UAX| < 1.0E-25 (single precision) UAX
 // itself. A movement beyond either end of the curve
 // gives PAX = 0 and, in the warning pass (KWRNAX = 1), the pile warning
-// record and one count in NFBEAR or NFPULL. ISTAT: the status word.
+// record and one count in NFBEAR or NFPULL (a pile lifting off a first
+// point that carries no load: the lift-off record, PWLIFT, counted in
+// NFPULL). ISTAT: the status word.
 void AXHEAD(int IPILE, double& PAX, double UAX, NodeArray& UXNOD, NodeArray& PXNOD, int& ISTAT);
 
 // An end of an axial curve carries load unless its load lies within
@@ -67,8 +69,15 @@ void TORHEAD(int IPILE, double& TQ, const Vec6& UL);
 // non-finite movements such).
 constexpr double kBeyondUse = 1.0E10;
 bool movementBeyondUse(double u, double reach);
-// Whether the last warning record of kind (PWBEAR, PWPULL, PWTORS) that the
-// warning pass wrote for pile IPILE gave such a movement.
+// A twist (rad) that a diverged iteration carried beyond any use: such a
+// movement, or one past a whole turn of the pile head (kWholeTurn): a
+// torque-rotation curve reaches a fraction of a radian, and a head turned
+// round is no state of a pile, whatever the curve.
+constexpr double kWholeTurn = 6.283185307179586;  // 2 pi, rad
+bool twistBeyondUse(double t, double reach);
+// Whether the last warning record of kind (PWBEAR, PWPULL, PWLIFT, PWTORS)
+// that the warning pass wrote for pile IPILE gave such a movement (a twist
+// for PWTORS).
 bool warnedBeyondUse(int IPILE, int kind);
 
 }  // namespace korva

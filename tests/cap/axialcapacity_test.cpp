@@ -94,9 +94,11 @@ TEST(AxialCapacity, PlaneBatteredGroupPastItsCapacityStopsAtTheLastLoadItCarries
 // Every pile vertical: the steps past the capacity do not converge at all,
 // and the case stops where it always did, at 98.44 % of the load. Its last
 // step, at the full load, ran every pile past the end of its curve: the
-// capacity warning names them as that step's, and the pile warnings of that
-// step (movements of the order of 1E31 m, twists far past the torque curve)
-// say that they belong to it and describe no printed result.
+// capacity warning names them as that step's. The pile warnings of that
+// step (movements of the order of 1E31 m, twists far past the torque curve
+// under a load with no torque) are no state of the piles and would name a
+// failure in torsion that the ending does not: one line says that the step
+// did not converge and that the failure is named below, in their place.
 TEST(AxialCapacity, VerticalGroupPastItsCapacityNamesThePilesOfTheStepThatDidNotConverge) {
   std::string text = testDeck("cap", "battered_group.dat");
   for (std::size_t at = text.find(" 75.9638 "); at != std::string::npos;
@@ -108,15 +110,9 @@ TEST(AxialCapacity, VerticalGroupPastItsCapacityNamesThePilesOfTheStepThatDidNot
   EXPECT_EQ(caseStatus(r["stat"], 2), "    2 SOLUTION AT    98.44 % OF THE TOTAL LOAD\n");
   for (const char* report : {"out", "run"}) {
     const std::string& t = r[report];
-    const std::size_t label = t.find(
-        "     ** WARNING **  THE PILE WARNINGS THAT FOLLOW ARE OF THE LAST STEP TRIED, AT   "
-        "100.00% "
-        "OF THE LOAD,\n                    WHICH IS NO SOLUTION: THEY DESCRIBE NO RESULTS "
-        "PRINTED\n");
-    const std::size_t first = t.find("APPARENT FAILURE IN BEARING");
-    ASSERT_NE(label, std::string::npos) << report;
-    EXPECT_LT(label, first) << report;
-    EXPECT_NE(t.find("     ** WARNING **  THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP\n"
+    EXPECT_NE(t.find("     ** WARNING **  THE LAST STEP TRIED, AT   100.00% OF THE LOAD, DID NOT "
+                     "CONVERGE: THE FAILURE IS NAMED BELOW\n\n\n"
+                     "     ** WARNING **  THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP\n"
                      "                    AT   100.00% OF THE LOAD, PILES WENT PAST THE END OF "
                      "THEIR AXIAL LOAD-DISPLACEMENT CURVE\n"
                      "                    AND THE PILE CAP DID NOT CONVERGE\n"
@@ -126,10 +122,84 @@ TEST(AxialCapacity, VerticalGroupPastItsCapacityNamesThePilesOfTheStepThatDidNot
                      "SOLUTION\n"),
               std::string::npos)
         << report;
+    for (const char* gone : {"APPARENT FAILURE", "MAY FAIL", "THE PILE WARNINGS THAT FOLLOW"})
+      EXPECT_EQ(t.find(gone), std::string::npos) << report << ": " << gone;
   }
   // The case within the capacity says nothing of it.
   const std::string& out = r["out"];
   EXPECT_EQ(out.substr(0, out.find("LOAD CASE :     2")).find("WARNING"), std::string::npos);
+}
+
+// The pile warnings of the last step tried against the warning of the
+// group's axial capacity, whole runs. The space example's four pipes, one
+// case (generated curves from -0.0544 to 0.0549 m, torque curves to
+// 0.199 rad):
+// - a pier pushed down by 20,000 kN in steps of a tenth stops at 26.25 %,
+//   every pile named in bearing; its last step tried, at 27.50 %, diverged
+//   to pull-outs and twists of every pile under a load with no torque;
+// - a footing pulled up by 6,000 kN stops at 79.69 %, every pile named in
+//   pull-out, after seven singular tangents; its last step tried, at
+//   81.25 %, diverged to bearing and twists.
+// Their pile warnings give way to the one line. The plane plot deck's
+// combination (tests/soil) stops at 75 %: its step tried at 87.50 % left
+// piles 1 and 2 past the last point of their curves, the two piles the
+// capacity warning names in bearing, and those records stand, labelled.
+TEST(AxialCapacity, WarningsOfADivergedStepNeverContradictTheCapacityEnding) {
+  // The example with one case of the load given (V, HY, MZ, HZ, MY, MX, kN
+  // and kN-m), stepped by FACINC, and no combination.
+  const std::string space = exampleDeck("space");
+  const auto oneCase = [&space](const std::string& load, const std::string& facinc) {
+    return space.substr(0, space.find("* LOAD CASES")) +
+           "* LOAD CASES\n1 0 0 0 0\n0 0 0 1 100 100 100\n1.0E-5 1.0E-6 " + facinc +
+           " 0.01\nOne case\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 0\n0\n" +
+           "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n" + load +
+           " 0.0 0.0 0.0\n0\n0\n* LOAD COMBINATIONS\n0 0 0 0 0\n" +
+           space.substr(space.find("* DISTRIBUTED-LOAD SETS"));
+  };
+  const std::string pier = oneCase("20000.0 0.0 0.0 0.0 0.0 0.0", "0.1");
+  const std::string footing = oneCase("-6000.0 0.0 0.0 0.0 0.0 0.0", "1.0");
+  const struct Row {
+    const char* tag;
+    std::string deck;
+    const char *status, *tried, *bearing, *pullOut;
+    bool kept;
+  } rows[] = {
+      {"warnpier", pier, "    2 SOLUTION AT    26.25 % OF THE TOTAL LOAD\n", "   27.50",
+       "    1    2    3    4\n", "", false},
+      {"warnfooting", footing, "    2 SOLUTION AT    79.69 % OF THE TOTAL LOAD\n", "   81.25", "",
+       "    1    2    3    4\n", false},
+      {"warnplot", testDeck("soil", "plot_plane.dat"),
+       "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n", "   87.50", "    1    2\n", "", true},
+  };
+  for (const Row& row : rows) {
+    const RunReports r = runWhole(row.deck, row.tag);
+    ASSERT_EQ(r.status, 0) << r["run"];
+    EXPECT_NE(r["stat"].find(row.status), std::string::npos) << row.tag;
+    for (const char* report : {"out", "run"}) {
+      const std::string& t = r[report];
+      const std::size_t block = t.find("THE LOAD EXCEEDS THE AXIAL CAPACITY OF THE PILE GROUP\n");
+      ASSERT_NE(block, std::string::npos) << row.tag << " " << report;
+      const std::string ending = t.substr(block, t.find("NO LOAD AT WHICH", block) - block);
+      const std::string named = std::string(*row.bearing ? "IN BEARING :" : "IN PULL OUT:") +
+                                (*row.bearing ? row.bearing : row.pullOut);
+      EXPECT_NE(ending.find(named), std::string::npos) << row.tag << " " << report << ending;
+      const std::string warnings = t.substr(0, block);
+      const std::string line = std::string("     ** WARNING **  THE LAST STEP TRIED, AT ") +
+                               row.tried +
+                               "% OF THE LOAD, DID NOT CONVERGE: THE FAILURE IS NAMED BELOW\n";
+      EXPECT_EQ(warnings.find(line) != std::string::npos, !row.kept) << row.tag << " " << report;
+      // No word of the other mechanism, nor of a twist, before the ending.
+      const char* other = *row.bearing ? "PULL OUT" : "BEARING";
+      EXPECT_EQ(warnings.find(other), std::string::npos) << row.tag << " " << report;
+      EXPECT_EQ(warnings.find("TORSION"), std::string::npos) << row.tag << " " << report;
+      EXPECT_EQ(warnings.find("MAY FAIL IN") != std::string::npos, row.kept)
+          << row.tag << " " << report;
+      for (const char* pile : {"APPARENT FAILURE IN BEARING       PILE GROUP    1",
+                               "APPARENT FAILURE IN BEARING       PILE GROUP    2"}) {
+        EXPECT_EQ(warnings.find(pile) != std::string::npos, row.kept) << row.tag << " " << report;
+      }
+    }
+  }
 }
 
 // A row whose axial load factor is 0 carries no axial force: its curve is no
@@ -192,7 +262,9 @@ const char* const kNoTensionCurve =
 // vertical rows of four pipes at 6,000 kN (a fifth of the curves' 30,000 kN)
 // with 9,000 kN-m, which lifts the row at Y = +1.83 m. Three-dimensional:
 // the four piles of the space example at 1,500 kN with 4,000 kN-m about Z,
-// which lifts the two at Y = +1.2 m.
+// and with 3,000 kN-m, which lift the two at Y = +1.2 m. The pile warning of
+// a lifted pile names it lifting off, its movement below the curve's first
+// point with a comparison that reads true.
 TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
   std::string plane = testDeck("cap", "battered_plane.dat");
   plane = editDeck(plane, "2 2 0 0 0 0 0 0", "2 2 0 0 0 1 0 0");
@@ -203,6 +275,7 @@ TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
   space =
       editDeck(space, "\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
   space = replaceAll(space, "2 2 1 0 0 0 0 0\n", "2 2 1 0 1 0 0 0\n");
+  const std::string space3000 = editDeck(space, "2000.0 150.0 0.0 80.0", "1500.0 0.0 3000.0 0.0");
   space = editDeck(space, "2000.0 150.0 0.0 80.0", "1500.0 0.0 4000.0 0.0");
   const struct Road {
     std::string deck;
@@ -215,6 +288,7 @@ TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
   } roads[] = {
       {plane, "axcapnotension2d", 2, 3, 4.0, 6000.0, {3}, {1, 2}},
       {space, "axcapnotension3d", 1, 0, 1.0, 1500.0, {2, 4}, {1, 3}},
+      {space3000, "axcapnotension3000", 1, 0, 1.0, 1500.0, {2, 4}, {1, 3}},
   };
   for (const Road& road : roads) {
     const std::string text = road.deck.substr(0, road.deck.find_last_not_of('\n') + 1) + "\n";
@@ -223,6 +297,20 @@ TEST(AxialCapacity, PilesThatTakeNoTensionLiftOffAndTheCaseSolves) {
     EXPECT_EQ(caseStatus(r["stat"], road.loadCase), "    1 ANALYSIS COMPLETED\n") << road.tag;
     EXPECT_EQ(r["out"].find("AXIAL CAPACITY"), std::string::npos) << road.tag;
     EXPECT_EQ(r["out"].find("LAST STEP TRIED"), std::string::npos) << road.tag;
+    for (int pile : road.lifted) {
+      char head[80];
+      std::snprintf(head, sizeof head, "LIFTS OFF, TAKES NO TENSION       PILE GROUP%5d", pile);
+      const std::size_t at = r["out"].find(head);
+      ASSERT_NE(at, std::string::npos) << road.tag << " " << pile;
+      // "AX. DISP.=", the movement, " < ", the curve's first point.
+      const std::size_t line = r["out"].find('\n', at) + 1;
+      const std::string values = r["out"].substr(line + 20, 37);
+      EXPECT_EQ(values.substr(0, 10), "AX. DISP.=") << road.tag;
+      EXPECT_EQ(values.substr(22, 3), " < ") << road.tag;
+      EXPECT_LT(std::stod(values.substr(10, 12)), std::stod(values.substr(25, 12))) << values;
+      std::snprintf(head, sizeof head, "APPARENT FAILURE IN PULL OUT      PILE GROUP%5d", pile);
+      EXPECT_EQ(r["out"].find(head), std::string::npos) << road.tag << " " << pile;
+    }
     // The lifted piles carry nothing; the others the whole load.
     double carried = 0.0;
     for (int pile : road.lifted)
@@ -245,6 +333,16 @@ std::string verticalGroup(const std::string& load, const std::string& maxitllp =
   return editDeck(text, "28000.0 0.0 0.0 0.0 0.0 0.0", load);
 }
 
+// The vertical group's uplift on piles that take no tension (a curve from
+// (0, 0)), 3 MN in steps of a tenth.
+std::string noTensionUplift() {
+  std::string text =
+      editDeck(replaceAll(verticalGroup("-3000.0 0.0 0.0 0.0 0.0 0.0"), "2 2 1 0 0 0 0 0\n",
+                          "2 2 1 0 1 0 0 0\n"),
+               "\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
+  return text.substr(0, text.find_last_not_of('\n') + 1) + "\n" + kNoTensionCurve;
+}
+
 }  // namespace
 
 // A load step that does not converge names the mechanism that stopped the
@@ -263,25 +361,24 @@ std::string verticalGroup(const std::string& load, const std::string& maxitllp =
 // - the push with 1 MN along Y and 6 lateral iterations a pile: the
 //   diverged iterate leaves piles unclosed too, but the capacity stopped
 //   the case and is the one ending told.
-// The pile warnings of the last step tried stay, its movements beyond any
-// use written "DIVERGED".
+// The pile warnings of the last step tried stay where each agrees with the
+// ending (the uplift: every pile lifted off, 1E31 m written "DIVERGED");
+// where one names what the ending does not (twists of 0.89E6 rad under no
+// torque, piles 1 to 4 past their ends where the first correction drives
+// only 5 to 12), one line stands in their place.
 TEST(AxialCapacity, StepThatDidNotConvergeNamesTheMechanismFromTheLastConvergedState) {
-  std::string noTension =
-      editDeck(replaceAll(verticalGroup("-3000.0 0.0 0.0 0.0 0.0 0.0"), "2 2 1 0 0 0 0 0\n",
-                          "2 2 1 0 1 0 0 0\n"),
-               "\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n");
-  noTension = noTension.substr(0, noTension.find_last_not_of('\n') + 1) + "\n" + kNoTensionCurve;
   const std::string all = "    1    2    3    4    5    6    7    8    9   10   11   12\n";
   const struct Row {
     const char* tag;
     std::string deck, status, at, bearing, pullOut;
-    bool diverged;  // movements written as DIVERGED
+    bool kept;  // the pile warnings stand, labelled, movements beyond use "DIVERGED"
   } rows[] = {
       {"axcappush", verticalGroup("40000.0 0.0 0.0 0.0 0.0 0.0"),
-       "    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD\n", "70.00", all, "", true},
-      {"axcapuplift", noTension, "    3 NO CONVERGENCE ON PILE CAP\n", " 1.25", "", all, true},
+       "    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD\n", "70.00", all, "", false},
+      {"axcapuplift", noTensionUplift(), "    3 NO CONVERGENCE ON PILE CAP\n", " 1.25", "", all,
+       true},
       {"axcapoverturn", verticalGroup("12000.0 0.0 0.0 0.0 80000.0 0.0"),
-       "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n", "63.75", "    4    8   12\n", "", true},
+       "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n", "63.75", "    4    8   12\n", "", false},
       {"axcapunclosed", verticalGroup("40000.0 1000.0 0.0 0.0 0.0 0.0", "6"),
        "    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD\n", "70.00",
        "    5    6    7    8    9   10   11   12\n", "", false},
@@ -304,15 +401,35 @@ TEST(AxialCapacity, StepThatDidNotConvergeNamesTheMechanismFromTheLastConvergedS
           "                    NO LOAD AT WHICH A PILE IS PAST ITS CURVE IS TAKEN AS A SOLUTION\n";
       EXPECT_NE(t.find(head + piles), std::string::npos) << row.tag << " " << report << "\n" << t;
       EXPECT_EQ(t.find("DOES NOT CLOSE"), std::string::npos) << row.tag << " " << report;
-      EXPECT_NE(t.find("THE PILE WARNINGS THAT FOLLOW ARE OF THE LAST STEP TRIED, AT    " + row.at),
-                std::string::npos)
+      const std::string line = "     ** WARNING **  THE LAST STEP TRIED, AT    " + row.at +
+                               "% OF THE LOAD, DID NOT CONVERGE: THE FAILURE IS NAMED BELOW\n\n\n";
+      EXPECT_EQ(t.find(line + head) != std::string::npos, !row.kept) << row.tag << " " << report;
+      EXPECT_EQ(t.find("THE PILE WARNINGS THAT FOLLOW ARE OF THE LAST STEP TRIED, AT    " +
+                       row.at) != std::string::npos,
+                row.kept)
           << row.tag << " " << report;
-      EXPECT_EQ(t.find("AX. DISP.=    DIVERGED > ") != std::string::npos, row.diverged)
-          << row.tag << " " << report;
-      // No movement of 1E10 m or more is printed as a number.
+      // Those of the uplift: every pile lifted off its curve.
+      EXPECT_EQ(t.find("APPARENT FAILURE"), std::string::npos) << row.tag << " " << report;
+      for (const char* lifted : {"LIFTS OFF, TAKES NO TENSION       PILE GROUP   12",
+                                 "AX. DISP.=    DIVERGED <   0.0000E+00"})
+        EXPECT_EQ(t.find(lifted) != std::string::npos, row.kept) << row.tag << " " << report;
+      // No movement of 1E10 m or more, and no twist, is printed as a number.
       EXPECT_FALSE(std::regex_search(
           t, std::regex(R"((AX\. DISP\.|ROTATION )= +-?0\.\d{4}E\+(1\d|[2-9]\d))")))
           << row.tag << " " << report;
+      EXPECT_EQ(t.find("ROTATION ="), std::string::npos) << row.tag << " " << report;
     }
   }
+}
+
+// The records that stand of a step that did not converge show a movement
+// beyond any use as "DIVERGED" by what the warning pass found; a second run
+// in one process starts without any such finding and writes the same
+// reports.
+TEST(AxialCapacity, KeptRecordsOfAStepThatDidNotConvergeRepeatInOneProcess) {
+  const RunReports first = runWhole(noTensionUplift(), "axcaprepeat");
+  const RunReports second = runWhole(noTensionUplift(), "axcaprepeat");
+  ASSERT_NE(first["out"].find("AX. DISP.=    DIVERGED <"), std::string::npos);
+  for (const char* report : {"out", "run", "sum", "stat"})
+    EXPECT_EQ(maskRunStamps(second[report]), maskRunStamps(first[report])) << report;
 }

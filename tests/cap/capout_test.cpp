@@ -9,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cap/capmsg.h"
 #include "driver/anldrv.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/pilescope.h"
 #include "io/progress.h"
 #include "io/status.h"
 #include "io/writers.h"
@@ -99,6 +101,121 @@ TEST(CapOut, WarningsOfTwoKindsPrintBothThenEveryRecord) {
   EXPECT_EQ(o.find("stale"), std::string::npos);
   EXPECT_EQ(lineOf(r, 4), "     ** WARNING **  SOME PILES, MAY FAIL IN TORSION!");
   EXPECT_EQ(r.find("TORQUE-ROTATION"), std::string::npos);
+}
+
+// The pile warnings of a last step tried that did not converge, against the
+// warning of the group's axial capacity that follows them (its piles in
+// bearing and in pull-out). Records that name what that warning does not
+// give way to one line: a pile pulled out under a push, a pile it does not
+// name, a twist, of a step that did not converge. Records that agree, and
+// the records of a refused converged state or of a stepping that ended
+// otherwise, are printed as ever. KFAIL = 3 in every row.
+TEST(CapOut, DivergedStepRecordsThatContradictTheCapacityEndingGiveWayToOneLine) {
+  korva::testing::ScratchDir dir("capout_diverged");
+  FNWARN.set(dir.path + "/warn");
+  IANTYP = 3;
+  struct Record {
+    int kind, pile;
+  };
+  const std::vector<int> none;
+  const struct Row {
+    const char* what;
+    std::vector<Record> records;
+    std::vector<int> bearing, pullOut;
+    bool diverged, ending, replaced;
+  } rows[] = {
+      {"bearing, as named", {{PWBEAR, 1}, {PWBEAR, 2}}, {1, 2}, none, true, true, false},
+      {"pulled out under a push", {{PWPULL, 1}}, {1}, none, true, true, true},
+      {"a pile not named", {{PWBEAR, 1}, {PWBEAR, 3}}, {1}, none, true, true, true},
+      {"a twist", {{PWBEAR, 1}, {PWTORS, 1}}, {1}, none, true, true, true},
+      {"lifted off, named in pull-out", {{PWLIFT, 2}}, none, {2}, true, true, false},
+      {"lifted off under a push", {{PWLIFT, 2}}, {1}, none, true, true, true},
+      {"a refused converged state", {{PWPULL, 1}}, {1}, none, false, true, false},
+      {"no capacity ending", {{PWPULL, 1}, {PWTORS, 1}}, none, none, true, false, false},
+  };
+  const std::string line =
+      "\n     ** WARNING **  THE LAST STEP TRIED, AT    70.00% OF THE LOAD, DID NOT CONVERGE: THE "
+      "FAILURE IS NAMED BELOW\n";
+  for (const Row& row : rows) {
+    NFBEAR = NFPULL = NFTORS = 0;
+    ASSERT_TRUE(openChannel(IUWARN, FNWARN.view()));
+    emptyChannel(IUWARN);
+    for (const Record& r : row.records) {
+      pileWarning(r.kind, r.pile, r.kind == PWLIFT ? -0.008 : 1.0E31, 0.0, 0.0);
+      if (r.kind == PWBEAR) ++NFBEAR;
+      if (r.kind == PWPULL || r.kind == PWLIFT) ++NFPULL;
+      if (r.kind == PWTORS) ++NFTORS;
+    }
+    closeChannel(IUWARN);
+    AxialFailure ending;
+    ending.level = 0.7;
+    ending.converged = false;
+    ending.bearing = row.bearing;
+    ending.pullOut = row.pullOut;
+    ChannelFile out(IUOUT, "out.txt"), run(IURUN, "run.txt");
+    KFAIL = 0;
+    EXPECT_TRUE(capPileWarnings("AXIAL LOAD-DISPLACEMENT CURVE", 0.7, row.diverged,
+                                row.ending ? &ending : nullptr))
+        << row.what;
+    EXPECT_EQ(KFAIL, KF_AXWARN) << row.what;
+    const std::string o = out.text(), r = run.text();
+    EXPECT_EQ(o == line, row.replaced) << row.what << "\n" << o;
+    EXPECT_EQ(r == line, row.replaced) << row.what << "\n" << r;
+    EXPECT_EQ(
+        o.find("PILE GROUP    " + std::to_string(row.records.front().pile)) != std::string::npos,
+        !row.replaced)
+        << row.what;
+  }
+  NFBEAR = NFPULL = NFTORS = 0;
+  KFAIL = 0;
+}
+
+// A pile that takes no tension lifting off its curve: named so, its movement
+// below the curve's first point with a comparison that reads true.
+TEST(CapOut, LiftOffRecordReadsTrue) {
+  IANTYP = 3;
+  ChannelFile warn(IUWARN, "warn.txt");
+  pileWarning(PWLIFT, 2, -0.8180E-02, 0.0, 0.0);
+  EXPECT_EQ(warn.text(),
+            "\n"
+            "     ** WARNING **  LIFTS OFF, TAKES NO TENSION       PILE GROUP    2\n"
+            "                    AX. DISP.= -0.8180E-02 <   0.0000E+00     AX. FORCE=  "
+            "0.0000E+00\n");
+}
+
+// The summary's closing list: the load row of a case that ended short of its
+// load carries its share after the values, within the 120 columns the
+// summary keeps (six values of 15 columns after 7 blanks leave 23); a case
+// at its full load has none.
+TEST(CapOut, SummaryLoadRowOfAPartLoadCarriesItsShare) {
+  korva::testing::ScratchDir dir("capout_summary");
+  int sys = 2;
+  UNITLBL(sys);
+  IUNITS = 2;
+  const double load6[6] = {765.625, 2756.25, 0.0, 0.0, 0.0, 0.0}, u6[6] = {};
+  const double load3[3] = {765.625, 2756.25, 0.0}, u3[3] = {};
+  const struct Row {
+    bool plane;
+    double TCONV;
+    const char* share;
+  } rows[] = {{false, 0.765625, "    76.56% OF THE LOAD"},
+              {true, 0.765625, "    76.56% OF THE LOAD"},
+              {false, 0.0, "     0.00% OF THE LOAD"},
+              {false, 1.0, ""},
+              {true, 1.0, ""}};
+  for (const Row& row : rows) {
+    ChannelFile sums(IUSUMS, "sums.txt");
+    if (row.plane)
+      summaryScratch2D(load3, u3, row.TCONV);
+    else
+      summaryScratch3D(load6, u6, row.TCONV);
+    const std::string t = sums.text();
+    const std::string loads = lineOf(t, 4), disps = lineOf(t, 8);
+    const std::size_t values = 7 + 15 * (row.plane ? 3 : 6);
+    EXPECT_EQ(loads.substr(values), std::string(row.share) + " ") << row.TCONV;
+    EXPECT_LE(loads.find_last_not_of(' ') + 1, 120u) << row.TCONV;
+    EXPECT_EQ(disps.size(), values + 1) << row.TCONV;
+  }
 }
 
 TEST(CapOut, PartialLoadReportsItsPercentage) {

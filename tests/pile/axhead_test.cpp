@@ -159,7 +159,25 @@ TEST(AxialHeadForce, EndWithinRoundOffOfZeroLoadCarriesNone) {
     const AxialCurveEnds e = axialCurveEnds(1);
     EXPECT_TRUE(e.curve && e.lastCarries && e.first == -0.005 && e.last == 0.05) << r.what;
     EXPECT_EQ(e.firstCarries, r.carries) << r.what;
+    // The warning pass names the pile by the same judgement: lifting off
+    // an end that carries nothing, or failing in pull-out; a count of the
+    // pull-outs either way.
+    korvatest::ChannelFile warn(IUWARN, "axhead_lift.txt");
+    NFPULL = 0;
+    KWRNAX = 1;
+    int st = 0;
+    EXPECT_EQ(axialForce(-0.006, st), 0.0) << r.what;
+    KWRNAX = 0;
+    EXPECT_EQ(NFPULL, 1) << r.what;
+    const std::string t = warn.text();
+    EXPECT_NE(t.find(r.carries ? "APPARENT FAILURE IN PULL OUT" : "LIFTS OFF, TAKES NO TENSION"),
+              std::string::npos)
+        << r.what << t;
+    EXPECT_NE(t.find(r.carries ? "-0.6000E-02 >  -0.5000E-02" : "-0.6000E-02 <  -0.5000E-02"),
+              std::string::npos)
+        << r.what << t;
   }
+  NFPULL = 0;
   // The pull-out end is the curve's peak: the bound scales with it.
   AXUL(1, 1) = -2000.0;
   AXUL(1, 4) = 0.001;
@@ -185,6 +203,29 @@ TEST(AxialHeadForce, MovementBeyondUseIsNonFiniteOrPastTenBillionTimesTheReach) 
               {1.0E30, 0.0, false},
               {-std::numeric_limits<double>::infinity(), 0.0, true}};
   for (const Row& r : rows) EXPECT_EQ(movementBeyondUse(r.u, r.reach), r.beyond) << r.u;
+}
+
+// A twist that a diverged iteration carried beyond any use: as a movement,
+// or past a whole turn of the pile head, whatever the torque curve's reach
+// (0.89E6 rad and 882 rad under a vertical push, on curves that reach 0.23
+// and 0.20 rad). Rows at the turn, one round-off either side, and below it.
+TEST(AxialHeadForce, TwistBeyondUseIsAlsoPastAWholeTurn) {
+  const struct Row {
+    double t, reach;
+    bool beyond;
+  } rows[] = {{-0.8927E+06, 0.2277, true},
+              {-0.8820E+03, 0.1991, true},
+              {kWholeTurn, 0.2, false},
+              {-kWholeTurn, 0.2, false},
+              {std::nextafter(kWholeTurn, 10.0), 0.2, true},
+              {std::nextafter(-kWholeTurn, -10.0), 0.2, true},
+              {std::nextafter(kWholeTurn, 0.0), 0.2, false},
+              {3.0, 0.2, false},
+              {-0.25, 0.2, false},
+              {std::numeric_limits<double>::quiet_NaN(), 0.2, true},
+              {kBeyondUse * 1.0E-12 * 1.000001, 1.0E-12, true}};
+  for (const Row& r : rows) EXPECT_EQ(twistBeyondUse(r.t, r.reach), r.beyond) << r.t;
+  EXPECT_FALSE(movementBeyondUse(-0.8820E+03, 0.1991));
 }
 
 }  // namespace
