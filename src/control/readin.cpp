@@ -11,10 +11,12 @@
 
 #include "control/banner.h"
 #include "control/readin_io.h"
+#include "control/readin_loads.h"
 #include "control/runfiles.h"
 #include "control/stages.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/fmt.h"
 #include "io/status.h"
 #include "model/depth.h"
 #include "model/f32.h"
@@ -27,23 +29,6 @@ namespace korva {
 
 namespace {
 
-// A count checked against [lo, hi] before it is stored, so that no row is
-// ever read past the end of its table.
-bool checkCount(InputSource& in, int v, int lo, int hi, const Expect& e) {
-  if (v >= lo && v <= hi) return true;
-  char t[200];
-  std::snprintf(t, sizeof t, "%s = %d, EXPECTED %d TO %d", expectText(e).c_str(), v, lo, hi);
-  return inputFailure(in, ST_INCOUNT, linesRead(in.iu), t);
-}
-
-// A count read on its own line, then checked.
-bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e) {
-  int v = n;  // a null value leaves the count as it was
-  if (!readList(in, {fInt(v)}, e) || !checkCount(in, v, lo, hi, e)) return false;
-  n = v;
-  return true;
-}
-
 // A length, thickness, diameter or modulus just read that the analysis
 // divides by: refused below INDIVMIN (zero and negative values included),
 // naming the field and what the analysis does with it.
@@ -55,12 +40,6 @@ bool divisorValue(InputSource& in, double v, const Expect& e, const char* role) 
   return inputFailure(in, ST_INVALUE, linesRead(in.iu), t);
 }
 
-std::string numText(double v, int digits = 6) {
-  char t[40];
-  std::snprintf(t, sizeof t, "%.*G", digits, v);
-  return t;
-}
-
 // Two values that differ, as texts that show the difference: six
 // significant digits, or as many more as reach the first digit in which the
 // two differ.
@@ -70,11 +49,7 @@ void distinctTexts(double a, double b, std::string& ta, std::string& tb) {
   int d = 6;
   if (diff > 0.0 && std::isfinite(mag / diff))
     d = std::clamp(static_cast<int>(std::floor(std::log10(mag / diff))) + 2, 6, kAllDigits);
-  for (;; ++d) {
-    ta = numText(a, d);
-    tb = numText(b, d);
-    if (ta != tb || d >= kAllDigits) return;
-  }
+  textsApart(a, b, d, &valueText, ta, tb);
 }
 
 // A table read between neighbouring points by its first column (a depth
@@ -215,19 +190,6 @@ bool crossSectionUsed(int k) {
   return false;
 }
 
-// Header line of a section: any text; copied to the runtime file.
-bool readHeader(InputSource& in, int section) {
-  in.before = in.section;
-  in.section = section;
-  Text<80> h;
-  if (!readText(in, h, {"THE HEADER LINE OF THE SECTION"})) return false;
-  in.firstLine = linesRead(in.iu) + 1;
-  in.blankHeader =
-      h.view().find_first_not_of(" \t") == std::string_view::npos ? linesRead(in.iu) : 0;
-  writeLine(IURUN, "     READING " + std::string(h.view()));
-  return true;
-}
-
 // ---- Section 1: control line and direction line ---------------------------
 bool readControl(InputSource& in) {
   if (!readHeader(in, 1)) return false;
@@ -304,167 +266,6 @@ bool readCap(InputSource& in) {
   return true;
 }
 
-// ---- Section 3: load cases --------------------------------------------------
-
-// The decks of the flexible cap (KPLATE 2) take a case's TOLDEF as the
-// plate's load increment and its TOLROT as the smallest increment to which
-// a failing plate step is halved: a smallest increment above the increment
-// (the two swapped) leaves no step to halve, and the plate run ends at its
-// first step that fails.
-void plateStepWarning(const char* what, int i, double tdef, double trot, int skip, int line) {
-  if (KPLATE != 2 || planeAnalysis() || skip == 1 || !(trot > tdef)) return;
-  inputWarning(std::string(what) + " " + std::to_string(i) +
-                   ": THE SMALLEST PLATE INCREMENT (TOLROT) " + numText(trot) +
-                   " IS ABOVE THE PLATE INCREMENT (TOLDEF) " + numText(tdef),
-               "LINE " + std::to_string(line) +
-                   ": A PLATE STEP THAT FAILS IS NOT HALVED; THE PLATE RUN ENDS AT IT");
-}
-
-bool readLoadCase(InputSource& in, int i) {
-  FieldList l;
-  for (int k = 1; k <= 7; ++k) l.add(fInt(LCCTRL(i, k)));
-  if (!readList(in, l, {"LCCTRL(%d, 1..7)", i})) return false;
-  l = {};
-  for (int k = 1; k <= 4; ++k) l.add(fReal(LCRCTL(i, k)));
-  if (!readList(in, l, {"LCRCTL(%d, 1..4)", i})) return false;
-  if (!readText(in, LCNAME(i), {"THE NAME OF LOAD CASE %d", i})) return false;
-  l = {};
-  for (int k = 1; k <= 7; ++k) l.add(fInt(LCOPT(i, k)));
-  l.add(fInt(LCSPEC(i)));
-  if (!readList(in, l, {"LCOPT(%d, 1..7), LCSPEC", i})) return false;
-  if (!readList(in,
-                {fInt(LCIPRT(i)), fInt(LCIPRN(i)), fReal(LCSCALE(i)), fInt(LCKALT(i)),
-                 fReal(LCTDEF(i)), fReal(LCTROT(i)), fInt(LCKAXV(i)), fInt(LCSKIP(i))},
-                {"THE PRINT AND TOLERANCE LINE OF LOAD CASE %d", i}))
-    return false;
-  plateStepWarning("LOAD CASE", i, LCTDEF(i), LCTROT(i), LCSKIP(i), linesRead(in.iu));
-  int unused = 0;
-  if (!readList(in, {fInt(unused)}, {"THE UNUSED INTEGER OF LOAD CASE %d", i})) return false;
-  l = {};
-  for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(LCPRINT(i, k)));
-  if (!readList(in, l, {"LCPRINT(%d, 1..25)", i})) return false;
-
-  if (!readCount(in, NCONC(i), 0, MXCONC, {"NCONC(%d)", i})) return false;
-  for (int j = 1; j <= NCONC(i); ++j) {
-    l = {};
-    for (int k = 1; k <= 9; ++k) l.add(fReal(LCCONC(i, j, k)));
-    const int first = linesRead(in.iu) + 1;
-    if (!readList(in, l, {"LCCONC(%d, %d, 1..9)", i, j})) return false;
-    if (linesRead(in.iu) > first) {
-      in.spillLine = first;
-      in.spillWhat = expectText({"LCCONC(%d, %d, 1..9)", i, j});
-    }
-  }
-  if (!readCount(in, NDLOAD(i), 0, MXDLOAD, {"NDLOAD(%d)", i})) return false;
-  for (int j = 1; j <= NDLOAD(i); ++j) {
-    l = {};
-    for (int k = 1; k <= 6; ++k) l.add(fInt(LCDIST(i, j, k)));
-    l.add(fReal(LCDFAC(i, j, 1)));
-    l.add(fInt(LCDIST(i, j, 7)));
-    l.add(fReal(LCDFAC(i, j, 2)));
-    if (!readList(in, l, {"THE DISTRIBUTED-LOAD ASSIGNMENT %d OF LOAD CASE %d", j, i}))
-      return false;
-  }
-  // Up to 10 values are load levels; more are levels followed by the twelve
-  // values of a target record, so 11 fits neither layout.
-  int nstf = NLCSTF(i);
-  if (!readCount(in, nstf, 0, MXLCSTF, {"NLCSTF(%d)", i})) return false;
-  if (nstf == 11)
-    return inputFailure(in, ST_INCOUNT, linesRead(in.iu),
-                        "NLCSTF = 11: EXPECTED 0 TO 10 LEVELS, OR 12 TO 25 VALUES ENDING "
-                        "IN A TARGET RECORD");
-  NLCSTF(i) = nstf;
-  for (int n = 1; n <= nstf; ++n)
-    if (!readList(in, {fReal(LCSTIF(i, n))}, {"LCSTIF(%d, %d)", i, n})) return false;
-  if (LCSPEC(i) == 1) {
-    l = {};
-    for (int k = 1; k <= 6; ++k) l.add(fInt(LCDOFK(i, k)));
-    if (!readList(in, l, {"LCDOFK(%d, 1..6)", i})) return false;
-    l = {};
-    for (int k = 1; k <= 6; ++k) l.add(fReal(LCDOFV(i, k)));
-    if (!readList(in, l, {"LCDOFV(%d, 1..6)", i})) return false;
-    l = {};
-    for (int k = 7; k <= 12; ++k) l.add(fReal(LCDOFV(i, k)));
-    if (!readList(in, l, {"LCDOFV(%d, 7..12)", i})) return false;
-    l = {};
-    for (int k = 1; k <= 3; ++k) l.add(fReal(LCDOFX(i, k)));
-    if (!readList(in, l, {"LCDOFX(%d, 1..3)", i})) return false;
-  }
-  return true;
-}
-
-bool readLoadCases(InputSource& in) {
-  if (!readHeader(in, 3)) return false;
-  int n = NLCASE, unused = 0;
-  if (!readList(in, {fInt(n), fInt(KENVLC), fInt(IPLENVC), fInt(IPNENVC), fInt(unused)},
-                {"NLCASE, KENVLC, IPLENVC, IPNENVC AND AN UNUSED INTEGER"}))
-    return false;
-  if (!checkCount(in, n, 0, MXLCASE, {"NLCASE"})) return false;
-  NLCASE = n;
-  if (KENVLC > 0) {
-    FieldList l;
-    for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(IPENVC(k)));
-    if (!readList(in, l, {"IPENVC(1..25)"})) return false;
-  }
-  for (int i = 1; i <= NLCASE; ++i)
-    if (!readLoadCase(in, i)) return false;
-  return true;
-}
-
-// ---- Section 4: load combinations ------------------------------------------
-bool readCombination(InputSource& in, int i) {
-  FieldList l;
-  for (int k = 1; k <= 7; ++k) l.add(fInt(CBCTRL(i, k)));
-  if (!readList(in, l, {"CBCTRL(%d, 1..7)", i})) return false;
-  l = {};
-  for (int k = 1; k <= 4; ++k) l.add(fReal(CBRCTL(i, k)));
-  if (!readList(in, l, {"CBRCTL(%d, 1..4)", i})) return false;
-  if (!readText(in, CBNAME(i), {"THE NAME OF LOAD COMBINATION %d", i})) return false;
-  // The member count on this line is replaced by the count line below; it is
-  // kept only until then.
-  if (!readList(in, {fReal(CBRF(i, 1)), fReal(CBRF(i, 2)), fInt(NCBMEM(i))},
-                {"CBRF(%d, 1..2) AND AN INTEGER", i}))
-    return false;
-  l = {};
-  for (int k = 1; k <= 3; ++k) l.add(fInt(CBOPT(i, k)));
-  l.add(fReal(CBTDEF(i)));
-  l.add(fReal(CBTROT(i)));
-  l.add(fInt(CBKAXV(i)));
-  l.add(fInt(CBSKIP(i)));
-  if (!readList(in, l, {"CBOPT(%d, 1..3), CBTDEF, CBTROT, CBKAXV, CBSKIP", i})) return false;
-  plateStepWarning("LOAD COMBINATION", i, CBTDEF(i), CBTROT(i), CBSKIP(i), linesRead(in.iu));
-  int unused = 0;
-  if (!readList(in, {fInt(unused)}, {"THE UNUSED INTEGER OF LOAD COMBINATION %d", i})) return false;
-  l = {};
-  for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(CBPRINT(i, k)));
-  if (!readList(in, l, {"CBPRINT(%d, 1..25)", i})) return false;
-  int m = NCBMEM(i);
-  if (!readCount(in, m, 0, MXCMEM, {"NCBMEM(%d)", i})) return false;
-  NCBMEM(i) = m;
-  for (int j = 1; j <= m; ++j)
-    if (!readList(in, {fInt(CBMEMB(i, j)), fReal(CBFACT(i, j))}, {"CBMEMB, CBFACT(%d, %d)", i, j}))
-      return false;
-  return true;
-}
-
-bool readCombinations(InputSource& in) {
-  if (!readHeader(in, 4)) return false;
-  int n = NCOMB, unused = 0;
-  if (!readList(in, {fInt(n), fInt(KENVCB), fInt(IPLENVM), fInt(IPNENVM), fInt(unused)},
-                {"NCOMB, KENVCB, IPLENVM, IPNENVM AND AN UNUSED INTEGER"}))
-    return false;
-  if (!checkCount(in, n, 0, MXLCOMB, {"NCOMB"})) return false;
-  NCOMB = n;
-  if (KENVCB > 0) {
-    FieldList l;
-    for (int k = 1; k <= NPRFLG; ++k) l.add(fInt(IPENVM(k)));
-    if (!readList(in, l, {"IPENVM(1..25)"})) return false;
-  }
-  for (int i = 1; i <= NCOMB; ++i)
-    if (!readCombination(in, i)) return false;
-  return true;
-}
-
 // ---- Section 5: distributed-load sets ---------------------------------------
 bool readLoadSets(InputSource& in) {
   if (!readHeader(in, 5)) return false;
@@ -533,14 +334,14 @@ void sectionWarnings(int p, int s, int nsec, int line) {
   const std::string head = "PILE PROPERTY " + std::to_string(p) + ": ";
   const std::string at = "LINE " + std::to_string(line) + ": ";
   if (s > 1 && PPFROM(p, s) > PPTO(p, s - 1) && !typedDepthsMeet(PPFROM(p, s), PPTO(p, s - 1)))
-    inputWarning(head + "SECTION " + std::to_string(s) + " BEGINS AT " + numText(PPFROM(p, s)) +
+    inputWarning(head + "SECTION " + std::to_string(s) + " BEGINS AT " + valueText(PPFROM(p, s)) +
                      ", BELOW THE END OF SECTION " + std::to_string(s - 1) + " AT " +
-                     numText(PPTO(p, s - 1)),
+                     valueText(PPTO(p, s - 1)),
                  at + "THE GAP TAKES THE CROSS SECTION OF SECTION " + std::to_string(s) +
                      " AND THE MODULUS OF SECTION " + std::to_string(s - 1));
   if (s == nsec && PPTO(p, s) < PPLEN(p) && !typedDepthsMeet(PPTO(p, s), PPLEN(p)))
-    inputWarning(head + "THE LAST SECTION ENDS AT " + numText(PPTO(p, s)) +
-                     ", ABOVE THE PILE TIP AT PPLEN = " + numText(PPLEN(p)),
+    inputWarning(head + "THE LAST SECTION ENDS AT " + valueText(PPTO(p, s)) +
+                     ", ABOVE THE PILE TIP AT PPLEN = " + valueText(PPLEN(p)),
                  at + "THE PILE BELOW IT IS TAKEN AS THE BOTTOM OF SECTION " + std::to_string(s));
 }
 bool readPileProperties(InputSource& in) {
@@ -679,12 +480,12 @@ void groundWarning(const InputSource& in) {
   std::string more;
   if (count > 1)
     more = " (AND " + std::to_string(count - 1) + " MORE PILE ROW" + (count > 2 ? "S)" : ")");
-  inputWarning("PILE ROW " + std::to_string(first) + ": GROUND " + numText(g) +
-                   " BELOW THE HEAD AT X = " + numText(x) +
-                   " IS NOT THE TOP OF THE SOIL LAYERS, X = " + numText(SLXTOP(1)),
-               "LINE " + std::to_string(in.pileRowLine[static_cast<std::size_t>(first) - 1]) +
-                   ": THE P-Y CURVES TAKE THE DEPTH BELOW X = " + numText(x + g) +
-                   ", THE SOIL LAYERS AND AXIAL CURVES BEGIN AT X = " + numText(SLXTOP(1)) + more);
+  inputWarning(
+      "PILE ROW " + std::to_string(first) + ": GROUND " + valueText(g) + " BELOW THE HEAD AT X = " +
+          valueText(x) + " IS NOT THE TOP OF THE SOIL LAYERS, X = " + valueText(SLXTOP(1)),
+      "LINE " + std::to_string(in.pileRowLine[static_cast<std::size_t>(first) - 1]) +
+          ": THE P-Y CURVES TAKE THE DEPTH BELOW X = " + valueText(x + g) +
+          ", THE SOIL LAYERS AND AXIAL CURVES BEGIN AT X = " + valueText(SLXTOP(1)) + more);
 }
 
 bool readSoilLayers(InputSource& in) {

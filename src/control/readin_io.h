@@ -35,6 +35,15 @@ struct InputSource : ListSource {
   // was not): most often a blank line before the header line, which is then
   // read as the section's first line.
   int blankHeader = 0;
+  // The line taken as this section's header when it holds numbers (0 when
+  // it does not): a line of data, left over from the section before or the
+  // section's own first line under a header line that is missing.
+  int numberHeader = 0;
+  // The line taken as this section's header and the other section whose
+  // name it holds (0 none): this section, or its place in the file, is
+  // not what the control line asks for.
+  int headerLine = 0;
+  int namedSection = 0;
   // The last load line of the load cases that took values from the line
   // after it (0 none) and its name: a line one value short takes the next
   // line's first value, and the read fails lines later. A failure that
@@ -50,6 +59,20 @@ struct InputSource : ListSource {
 inline bool inputFailure(InputSource& in, int code, int lineNo, std::string_view text) {
   return listFailure(in, code, lineNo, text);
 }
+
+// A count checked against [lo, hi] before it is stored, so that no row is
+// ever read past the end of its table.
+bool checkCount(InputSource& in, int v, int lo, int hi, const Expect& e);
+// A count read on its own line, then checked.
+bool readCount(InputSource& in, int& n, int lo, int hi, const Expect& e);
+
+// Header line of section SECTION: any text; copied to the runtime file,
+// and what it holds kept for the messages of the section.
+bool readHeader(InputSource& in, int section);
+
+// A value in the words of a message: DIGITS significant digits, no
+// trailing zeros.
+std::string valueText(double v, int digits = 6);
 
 // A warning of the input, on the runtime file and the input echo: what the
 // input does, then where it says it and what the analysis makes of it. The

@@ -606,6 +606,16 @@ std::string fE(double v, int w, int d, int p, int e) {
   return s;
 }
 
+void textsApart(double a, double b, int digits, std::string (*text)(double, int), std::string& ta,
+                std::string& tb) {
+  constexpr int kAllDigits = 17;  // any two doubles that differ do in as many
+  for (int d = digits;; ++d) {
+    ta = text(a, d);
+    tb = text(b, d);
+    if (ta != tb || d >= kAllDigits) return;
+  }
+}
+
 std::string fG(double v, int w, int d, int p, int e) {
   if (!std::isfinite(v)) return infNan(v, w);
   // Fixed form, followed by n blanks, when the value rounded to d significant

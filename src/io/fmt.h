@@ -39,6 +39,11 @@ void putRealCell(char* cell, int iw, int id, double x);
 // The cells of the n values of x side by side from cells (iw >= 1): a row of
 // a long table laid out in advance.
 void putRealCells(char* cells, int iw, int id, const double* x, int n);
+// Two values that differ as texts that tell them apart: TEXT(v, d) with d
+// significant digits, from DIGITS up until the two texts differ, or to 17,
+// where any two doubles that differ do.
+void textsApart(double a, double b, int digits, std::string (*text)(double, int), std::string& ta,
+                std::string& tb);
 std::string fA(std::string_view s, int w);  // Aw
 std::string fX(int n);                      // nX
 

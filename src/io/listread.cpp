@@ -115,6 +115,28 @@ RealResult parseReal(std::string_view t, double& v) {
   return RealResult::Ok;
 }
 
+// A word of the line just taken (in.line) between blanks that holds one
+// comma, between two digits ("18,0", "2,5E8"): kept with its line. Words
+// of values that commas separate throughout ("0,0,0,1") are not.
+void noteDecimalComma(ListSource& in) {
+  const std::string& l = in.line;
+  if (l.find(',') == std::string::npos) return;
+  for (std::size_t a = 0; a < l.size();) {
+    while (a < l.size() && isBlank(l[a])) ++a;
+    std::size_t b = a;
+    while (b < l.size() && !isBlank(l[b])) ++b;
+    const std::string_view w = std::string_view(l).substr(a, b - a);
+    const std::size_t c = w.find(',');
+    if (c != std::string_view::npos && c > 0 && c + 1 < w.size() && w.find(',', c + 1) == w.npos &&
+        isDigit(w[c - 1]) && isDigit(w[c + 1])) {
+      in.commaLine = linesRead(in.iu);
+      in.commaText = shown(w);
+      return;
+    }
+    a = b;
+  }
+}
+
 // The next line of the file into in.line; a failure when the file ends or
 // the line is longer than the source takes.
 bool takeLine(ListSource& in, const Expect& e) {
@@ -148,7 +170,11 @@ struct ListState {
 
   ListState(ListSource& src, const Expect& ex) : in(src), e(ex) {}
 
-  bool nextLine() { return takeLine(in, e); }
+  bool nextLine() {
+    if (!takeLine(in, e)) return false;
+    noteDecimalComma(in);
+    return true;
+  }
 
   bool badValue(std::string_view what) {
     char num[16];
@@ -249,6 +275,15 @@ struct ListState {
 };
 
 }  // namespace
+
+bool leadsWithNumber(std::string_view line) {
+  std::size_t a = 0;
+  while (a < line.size() && isBlank(line[a])) ++a;
+  std::size_t b = a;
+  while (b < line.size() && !isBlank(line[b]) && line[b] != ',' && line[b] != '/') ++b;
+  double v = 0.0;
+  return b > a && parseReal(line.substr(a, b - a), v) != RealResult::Bad;
+}
 
 std::string expectText(const Expect& e) {
   char buf[200];

@@ -30,6 +30,12 @@ struct ListSource {
   // Fields of the last free-format read that took a value (bit k for field
   // k + 1, the first 64 fields); the others were left as they were.
   std::uint64_t given = 0;
+  // The last line a free-format read took that holds a comma between two
+  // digits, and that number as typed ("18,0"); 0 and empty while none has.
+  // The comma separates two values, but a writer of decimal commas meant
+  // one: the messages of values refused on that line name it.
+  int commaLine = 0;
+  std::string commaText;
   // Largest magnitude a real field takes; 0 for any finite value.
   double realLimit = 0.0;
   // Longest line taken, in characters; a longer one fails with ST_INVALUE
@@ -91,6 +97,10 @@ inline bool readList(ListSource& in, std::initializer_list<Field> l, const Expec
 // Records a failure (the first one only): status code and the message line
 // (through the source's report). Returns false.
 bool listFailure(ListSource& in, int code, int lineNo, std::string_view text);
+
+// The first value of a free-format line is a number: the line holds data,
+// not the text of a title or a header (a line of no value holds none).
+bool leadsWithNumber(std::string_view line);
 
 // Expands an Expect into its text.
 std::string expectText(const Expect& e);

@@ -11,6 +11,7 @@
 
 #include "io/files.h"
 #include "io/fmt.h"
+#include "io/status.h"
 #include "model/working.h"
 #include "plate/elmat.h"
 #include "plate/locpnt.h"
@@ -64,11 +65,10 @@ constexpr const char* kOtherInput =
     "; A DECK WRITTEN FOR ANOTHER INPUT: RUN THIS INPUT WITH KPLATE = 2 (THE FOURTH VALUE OF THE "
     "CONTROL LINE) TO WRITE ITS DECK AGAIN";
 
+// The words of a read that failed; written as its diagnosis by readFailed,
+// which may first say which count the failure points to.
 std::string deckReport(const ListSource&, int lineNo, std::string_view text) {
-  const std::string msg =
-      "LINE " + std::to_string(lineNo) + " OF THE PLATE DECK: " + std::string(text);
-  wrDeckDiag(msg);
-  return msg;
+  return "LINE " + std::to_string(lineNo) + " OF THE PLATE DECK: " + std::string(text);
 }
 
 // A refused entry: its diagnosis, the rest of the deck on the listing.
@@ -78,8 +78,10 @@ int refuse(const std::string& text) {
   return PLST_DECK;
 }
 
-// The rest of the deck after a read that failed (its diagnosis is written).
-int readFailed() {
+// A read that failed: its diagnosis, after COUNT where a count of the
+// count record most likely caused it, and the rest of the deck.
+int readFailed(const DeckSource& in, const std::string& count = std::string()) {
+  wrDeckDiag(count + in.message);
   copyDeckRest();
   return PLST_DECK;
 }
@@ -110,21 +112,47 @@ bool springAtPile(double x, double y, int p, double size) {
   return std::fabs(x - hx) <= tol && std::fabs(y - hy) <= tol;
 }
 
+// The numbers that begin a line of the deck, at most MOST of them, into V:
+// their count.
+int leadingNumbers(const std::string& line, double* v, int most) {
+  const char* p = line.c_str();
+  for (int k = 0; k < most; ++k) {
+    while (*p == ' ' || *p == '\t' || *p == ',') ++p;
+    char* end = nullptr;
+    v[k] = std::strtod(p, &end);
+    if (end == p) return k;
+    p = end;
+  }
+  return most;
+}
+
 // The x, y of a pile-spring record (its second and third values) on a line
 // of the deck; false when the line does not begin with three numbers.
 bool recordPosition(const std::string& line, double& x, double& y) {
   double v[3];
-  const char* p = line.c_str();
-  for (double& value : v) {
-    while (*p == ' ' || *p == '\t' || *p == ',') ++p;
-    char* end = nullptr;
-    value = std::strtod(p, &end);
-    if (end == p) return false;
-    p = end;
-  }
+  if (leadingNumbers(line, v, 3) < 3) return false;
   x = v[1];
   y = v[2];
   return true;
+}
+
+bool whole(double v, int lo, int hi) { return v == std::floor(v) && v >= lo && v <= hi; }
+
+// A node record: its node number and label, then three coordinates, and
+// nothing more (an element record holds 3 + NNODE whole numbers).
+bool nodeRecord(const std::string& line) {
+  double v[6];
+  return leadingNumbers(line, v, 6) == 5 && whole(v[0], 1, kMaxCount) &&
+         whole(v[1], -kMaxCount, kMaxCount);
+}
+
+// A count of the count record that is most likely one off its records
+// (NAME = N WHAT), the way it is off (ABOVE or BELOW), and what is read
+// instead: the words before the diagnosis of the failure it leads to.
+std::string countOff(const char* name, int n, const char* what, const char* way,
+                     const std::string& read) {
+  return "COUNT RECORD: " + std::string(name) + " = " + std::to_string(n) + " " + what +
+         " IS MOST LIKELY ONE " + way + " ITS RECORDS: " + read + "; ";
 }
 
 // The count of the last section before the pile springs that has records,
@@ -213,7 +241,16 @@ int readElements(DeckSource& in, PlateArrays& A) {
     f.add(fInt(label));
     f.add(fInt(prop));
     for (int k = 0; k < c.NNODE; ++k) f.add(fInt(nodes[k]));
-    if (!readList(in, f, {"THE ELEMENT ENTRY %d", r})) return readFailed();
+    if (!readList(in, f, {"THE ELEMENT ENTRY %d", r})) {
+      // A count one above the records: the first node record, read as the
+      // last element, fails on its coordinates.
+      if (r == c.NELEM && in.status == ST_INVALUE && nodeRecord(in.line))
+        return readFailed(in,
+                          countOff("NELEM", c.NELEM, "ELEMENTS", "ABOVE",
+                                   "THE NODE RECORD OF LINE " + std::to_string(linesRead(in.iu)) +
+                                       " IS READ AS ELEMENT ENTRY " + std::to_string(r)));
+      return readFailed(in);
+    }
     const std::string what = entry("ELEMENT", r);
     if (outside(e, 1, c.NELEM)) return refuse(what + ": " + range("ELEMENT NUMBER", e, c.NELEM));
     if (outside(prop, 1, c.NMATS))
@@ -240,19 +277,28 @@ int readNodes(DeckSource& in, PlateArrays& A) {
   wrHeading({"   NODAL POINT COORDINATES", "     NODE" + fX(10) + "X" + fX(12) + "Y"}, 2);
   // Entries come in any order; the one for the last node ends the section.
   std::vector<int> given(static_cast<std::size_t>(std::max(c.NPOIN, 0)) + 1, 0);
+  // An element record left after the count's: read as the first node entry
+  // (element NELEM + 1, its material and first two nodes taken for its
+  // coordinates), whose node is then given again by its own record.
+  std::string elementFirst;
   for (int r = 1;; ++r) {
     int n = 0, label = 0;
     double v = 0.0, x = 0.0, y = 0.0;
     if (!readList(in, {fInt(n), fInt(label), fReal(v), fReal(x), fReal(y)},
                   {"THE NODE ENTRY %d", r}))
-      return readFailed();
+      return readFailed(in);
+    if (r == 1 && n == c.NELEM + 1 && whole(v, 1, c.NMATS) && whole(x, 1, c.NPOIN) &&
+        whole(y, 1, c.NPOIN))
+      elementFirst = countOff("NELEM", c.NELEM, "ELEMENTS", "BELOW",
+                              "THE ELEMENT RECORD OF LINE " + std::to_string(linesRead(in.iu)) +
+                                  " (ELEMENT " + std::to_string(n) + ") IS READ AS NODE ENTRY 1");
     if (outside(n, 1, c.NPOIN))
-      return refuse(entry("NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
+      return refuse(elementFirst + entry("NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
     // A node given twice would take its second position without a word,
     // leaving the first one's elements on a point the deck never meant.
     int& first = given[static_cast<std::size_t>(n)];
     if (first != 0)
-      return refuse(entry("NODE", r) + ": NODE " + std::to_string(n) +
+      return refuse(elementFirst + entry("NODE", r) + ": NODE " + std::to_string(n) +
                     " IS GIVEN TWICE (ALSO BY NODE ENTRY " + std::to_string(first) + ")");
     first = r;
     A.NLABL(n) = label;
@@ -275,7 +321,7 @@ int readRestraints(DeckSource& in, PlateArrays& A) {
     f.add(fInt(n));
     for (int& k : code) f.add(fInt(k));
     for (double& v : val) f.add(fReal(v));
-    if (!readList(in, f, {"THE RESTRAINED-NODE ENTRY %d", r})) return readFailed();
+    if (!readList(in, f, {"THE RESTRAINED-NODE ENTRY %d", r})) return readFailed(in);
     if (outside(n, 1, c.NPOIN))
       return refuse(entry("RESTRAINED NODE", r) + ": " + range("NODE NUMBER", n, c.NPOIN));
     A.NOFIX(r) = n;
@@ -342,7 +388,7 @@ int readMaterials(DeckSource& in, PlateArrays& A) {
     int m = 0;
     double E = 0.0, nu = 0.0, t = 0.0;
     if (!readList(in, {fInt(m), fReal(E), fReal(nu), fReal(t)}, {"THE MATERIAL ENTRY %d", r}))
-      return readFailed();
+      return readFailed(in);
     const std::string what = entry("MATERIAL", r) + ": ";
     if (outside(m, 1, c.NMATS)) return refuse(what + range("MATERIAL NUMBER", m, c.NMATS));
     // The element matrices divide by the modulus and the thickness and by
@@ -369,23 +415,68 @@ std::string values6(const Tab2<double>& V, int r) {
   return s;
 }
 
+// A section of counted entries: the title of its listing heading, the name
+// of its count in the count record and the count.
+struct Counted {
+  const char* title;
+  const char* name;
+  int count;
+  // What a read of one of its entries takes, for its message: the section
+  // and its count ("THE EDGE LOADS ENTRY %d OF NELOD = %d").
+  std::string expect() const {
+    return std::string("THE ") + title + " ENTRY %d OF " + name + " = %d";
+  }
+};
+
+// The last point record read before the pile springs (LINE 0 none): the
+// x, y of an entry of the concentrated loads or stiffnesses, as read.
+struct PointRecord {
+  int line = 0;
+  double x = 0.0, y = 0.0;
+  std::string entry;  // as "CONCENTRATED LOADS ENTRY 2"
+};
+
+// The deck ends before the last pile spring R of COUNT: where the springs
+// read (x, y as read in POS) each lie at the head of the pile after their
+// own, and the last point record before them (BEFORE) at the head of pile
+// 1, that record is the first pile's, read into the section before the
+// springs, whose count is then one above its records. The words that say
+// so, or none.
+std::string springsOneEarly(int r, int count, const Tab2<double>& pos, const PointRecord& before,
+                            const Tab2<double>& COORD) {
+  const std::string n = lastCountBeforeSprings();
+  if (r != count || before.line == 0 || n.empty()) return std::string();
+  const double size = nodeExtent(COORD);
+  if (!springAtPile(before.x, before.y, 1, size)) return std::string();
+  for (int k = 1; k < r; ++k)
+    if (!springAtPile(pos(1, k), pos(2, k), k + 1, size)) return std::string();
+  return "COUNT RECORD: " + n +
+         " (THE LAST SECTION BEFORE THE PILE SPRINGS) IS MOST LIKELY ONE ABOVE ITS RECORDS: THE "
+         "DECK HOLDS ONE RECORD LESS BEFORE ITS PILE SPRINGS THAN ITS COUNTS TAKE; THE RECORD OF "
+         "LINE " +
+         std::to_string(before.line) + ", AT THE HEAD OF PILE 1, IS READ AS " + before.entry +
+         (r > 1 ? ", EACH SPRING AFTER IT LIES AT THE HEAD OF THE PILE AFTER ITS OWN" : "") + "; ";
+}
+
 // Nodal (KIND 'N') or element (KIND 'E') entries: a node or element number
 // and six values.
-int readNumbered(DeckSource& in, const char* title, char kind, int count, Tab1<int>& num,
-                 Tab2<double>& val, const PlateArrays& A) {
+int readNumbered(DeckSource& in, const Counted& s, char kind, Tab1<int>& num, Tab2<double>& val,
+                 const PlateArrays& A) {
   const PlateControl& c = PLCTL;
-  if (count <= 0) return 0;
+  const char* title = s.title;
+  if (s.count <= 0) return 0;
   const bool node = kind == 'N';
   wrHeading({std::string(" ") + title,
              std::string(node ? "    NODE," : "  ELEMENT") + fX(6) + "     VALUES"},
             2);
   const int hi = node ? c.NPOIN : c.NELEM;
-  for (int r = 1; r <= count; ++r) {
+  const std::string expect = s.expect();
+  for (int r = 1; r <= s.count; ++r) {
     int n = 0;
     FieldList f;
     f.add(fInt(n));
     for (int d = 1; d <= 6; ++d) f.add(fReal(val(d, r)));
-    if (!readList(in, f, {"ENTRY %d OF THE SECTION", r})) return readFailed();
+    if (!readList(in, f, {expect.c_str(), r, s.count})) return readFailed(in);
     if (outside(n, 1, hi))
       return refuse(entry(title, r) + ": " + range(node ? "NODE NUMBER" : "ELEMENT NUMBER", n, hi));
     num(r) = n;
@@ -394,17 +485,22 @@ int readNumbered(DeckSource& in, const char* title, char kind, int count, Tab1<i
   return 0;
 }
 
-// Points given by x, y with six values (WITHVAL) or without (the pile
-// springs, each at the head of its pile); located in the mesh after the last
-// entry. A point in no element refuses the deck: the load, spring or pile
-// would be left out.
-int readPoints(DeckSource& in, const char* title, const char* kind, bool withValues, int count,
-               Tab2<double>& pos, Tab2<double>* val, Tab1<int>& iel, const PlateArrays& A) {
+// Points given by x, y with six values (VAL) or without (the pile springs,
+// VAL null, each at the head of its pile); located in the mesh after the
+// last entry. A point in no element refuses the deck: the load, spring or
+// pile would be left out. LAST is the last point record before the pile
+// springs: set by the points with values, read by the springs.
+int readPoints(DeckSource& in, const Counted& s, const char* kind, Tab2<double>& pos,
+               Tab2<double>* val, Tab1<int>& iel, const PlateArrays& A, PointRecord& last) {
+  const char* title = s.title;
+  const int count = s.count;
+  const bool withValues = val != nullptr;
   if (count <= 0) return 0;
   wrHeading({std::string(" ") + title,
              withValues ? "     X        Y " + fX(6) + "     VALUES" : "       X          Y "},
             2);
   std::vector<int> line;
+  const std::string expect = s.expect();
   for (int r = 1; r <= count; ++r) {
     double v = 0.0, x = 0.0, y = 0.0;
     FieldList f;
@@ -413,7 +509,11 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
     f.add(fReal(y));
     if (withValues)
       for (int d = 1; d <= 6; ++d) f.add(fReal((*val)(d, r)));
-    if (!readList(in, f, {"ENTRY %d OF THE SECTION", r})) return readFailed();
+    if (!readList(in, f, {expect.c_str(), r, count})) {
+      if (!withValues && in.status == ST_INEOF)
+        return readFailed(in, springsOneEarly(r, count, pos, last, A.COORD));
+      return readFailed(in);
+    }
     line.push_back(linesRead(in.iu));
     pos(1, r) = x;
     pos(2, r) = y;
@@ -429,6 +529,8 @@ int readPoints(DeckSource& in, const char* title, const char* kind, bool withVal
   if (!withValues) {
     const int st = springsAtPiles(count, asRead, line, A.COORD);
     if (st != 0) return st;
+  } else {
+    last = {line.back(), asRead(1, count), asRead(2, count), entry(title, count)};
   }
   LOCPNT(count, pos, iel, A.LNODS, A.COORD, *A.EWORK[0]);
   LOCRPT(kind, count, asRead, iel);
@@ -453,17 +555,18 @@ int nothingLeftOver() {
   return 0;
 }
 
-int readEdges(DeckSource& in, const char* title, int count, Tab2<int>& esd, Tab2<double>& q) {
+int readEdges(DeckSource& in, const Counted& s, Tab2<int>& esd, Tab2<double>& q) {
   const PlateControl& c = PLCTL;
-  if (count <= 0) return 0;
-  wrHeading({std::string(" ") + title, "   ELEM    SIDE    DOF  " + fX(6) + "     VALUES"}, 2);
-  for (int r = 1; r <= count; ++r) {
+  if (s.count <= 0) return 0;
+  wrHeading({std::string(" ") + s.title, "   ELEM    SIDE    DOF  " + fX(6) + "     VALUES"}, 2);
+  const std::string expect = s.expect();
+  for (int r = 1; r <= s.count; ++r) {
     int e = 0, side = 0, dof = 0;
     if (!readList(in,
                   {fInt(e), fInt(side), fInt(dof), fReal(q(1, r)), fReal(q(2, r)), fReal(q(3, r))},
-                  {"ENTRY %d OF THE SECTION", r}))
-      return readFailed();
-    const std::string what = entry(title, r) + ": ";
+                  {expect.c_str(), r, s.count}))
+      return readFailed(in);
+    const std::string what = entry(s.title, r) + ": ";
     if (outside(e, 1, c.NELEM)) return refuse(what + range("ELEMENT NUMBER", e, c.NELEM));
     if (outside(side, 1, 4)) return refuse(what + range("SIDE", side, 4));
     if (outside(dof, 1, 6)) return refuse(what + range("DEGREE OF FREEDOM", dof, 6));
@@ -525,9 +628,12 @@ int stepAndPiles() {
                     " ENTRIES, BELOW 0");
   if (!(c.DT > 0.0)) return refuse("LOAD INCREMENT DT IS ZERO OR NEGATIVE");
   if (!(c.DTMIN > 0.0)) return refuse("SMALLEST LOAD INCREMENT DTMIN IS ZERO OR NEGATIVE");
-  if (!(c.TINI + c.DT <= c.TEND))
-    return refuse("LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = " + numText(c.TINI + c.DT) +
-                  " IS ABOVE TEND = " + numText(c.TEND));
+  if (!(c.TINI + c.DT <= c.TEND)) {
+    std::string first, end;
+    textsApart(c.TINI + c.DT, c.TEND, 5, &numText, first, end);
+    return refuse("LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = " + first +
+                  " IS ABOVE TEND = " + end);
+  }
   // A DT so small that the count of steps overflows is named by its bound.
   const double steps = (c.TEND - c.TINI) / c.DT;
   if (!(steps <= PLMAXSTEP))
@@ -587,7 +693,7 @@ int readDeckHead(DeckSource& in) {
   PlateControl& c = PLCTL;
   c = PlateControl{};
   Text<80> title;
-  if (!readText(in, title, {"THE TITLE"})) return readFailed();
+  if (!readText(in, title, {"THE TITLE"})) return readFailed(in);
   wrListing(title.view().substr(0, kTitleWidth));
   c.NCASE = 1;
   if (!readList(
@@ -600,7 +706,7 @@ int readDeckHead(DeckSource& in) {
                 {fReal(c.DT), fReal(c.TINI), fReal(c.TEND), fReal(c.DTMIN), fInt(c.MAXITER),
                  fReal(c.TOLER)},
                 {"THE LOAD STEPPING RECORD"}))
-    return readFailed();
+    return readFailed(in);
   setPlateFixed(c);
   return 0;
 }
@@ -639,21 +745,27 @@ int PLINPUT(DeckSource& in, PlateArrays& A) {
   if (st == 0) st = readNodes(in, A);
   if (st == 0) st = readRestraints(in, A);
   if (st == 0) st = readMaterials(in, A);
-  if (st == 0) st = readNumbered(in, "NODAL LOADS", 'N', c.NNLOD, A.INLOD, A.VNLOD, A);
-  if (st == 0) st = readNumbered(in, "NODAL STIFFNESSES", 'N', c.NNSTI, A.INSTI, A.VNSTI, A);
-  if (st == 0) st = readNumbered(in, "DISTRIBUTED LOADS", 'E', c.NDLOD, A.IDLOD, A.VDLOD, A);
-  if (st == 0) st = readNumbered(in, "DISTRIBUTED STIFFNESSES", 'E', c.NDSTI, A.IDSTI, A.VDSTI, A);
+  if (st == 0) st = readNumbered(in, {"NODAL LOADS", "NNLOD", c.NNLOD}, 'N', A.INLOD, A.VNLOD, A);
   if (st == 0)
-    st = readPoints(in, "CONCENTRATED LOADS", "CONCENTRATED LOAD", true, c.NCLOD, A.PCLOD, &A.VCLOD,
-                    A.ICLOD, A);
+    st = readNumbered(in, {"NODAL STIFFNESSES", "NNSTI", c.NNSTI}, 'N', A.INSTI, A.VNSTI, A);
   if (st == 0)
-    st = readPoints(in, "CONCENTRATED STIFFNESSES", "CONCENTRATED STIFFNESS", true, c.NCSTI,
-                    A.PCSTI, &A.VCSTI, A.ICSTI, A);
-  if (st == 0) st = readEdges(in, "EDGE LOADS", c.NELOD, A.IELOD, A.VELOD);
-  if (st == 0) st = readEdges(in, "EDGE STIFFNESS", c.NESTI, A.IESTI, A.VESTI);
+    st = readNumbered(in, {"DISTRIBUTED LOADS", "NDLOD", c.NDLOD}, 'E', A.IDLOD, A.VDLOD, A);
   if (st == 0)
-    st = readPoints(in, "CONCENTRATED TOTAL STIFFNESSES", "PILE SPRING", false, c.NCTSTI, A.PCTSTI,
-                    nullptr, A.ICTSTI, A);
+    st = readNumbered(in, {"DISTRIBUTED STIFFNESSES", "NDSTI", c.NDSTI}, 'E', A.IDSTI, A.VDSTI, A);
+  PointRecord last;
+  if (st == 0)
+    st = readPoints(in, {"CONCENTRATED LOADS", "NCLOD", c.NCLOD}, "CONCENTRATED LOAD", A.PCLOD,
+                    &A.VCLOD, A.ICLOD, A, last);
+  if (st == 0)
+    st = readPoints(in, {"CONCENTRATED STIFFNESSES", "NCSTI", c.NCSTI}, "CONCENTRATED STIFFNESS",
+                    A.PCSTI, &A.VCSTI, A.ICSTI, A, last);
+  // Edge records stand between those points and the pile springs.
+  if (c.NELOD > 0 || c.NESTI > 0) last = PointRecord{};
+  if (st == 0) st = readEdges(in, {"EDGE LOADS", "NELOD", c.NELOD}, A.IELOD, A.VELOD);
+  if (st == 0) st = readEdges(in, {"EDGE STIFFNESS", "NESTI", c.NESTI}, A.IESTI, A.VESTI);
+  if (st == 0)
+    st = readPoints(in, {"CONCENTRATED TOTAL STIFFNESSES", "NCTSTI", c.NCTSTI}, "PILE SPRING",
+                    A.PCTSTI, nullptr, A.ICTSTI, A, last);
   if (st == 0) st = nothingLeftOver();
   if (st != 0) return st;
   st = CHECK2(A.COORD, A.NOFIX, A.IFPRE, A.LNODS, A.MATNO);

@@ -171,8 +171,8 @@ const std::vector<std::string>& plateDiagnoses() { return gDiagnoses; }
 
 void clearPlateDiagnoses() { gDiagnoses.clear(); }
 
-std::string numText(double V) {
-  const std::string s = fG(V, 13, 5);
+std::string numText(double V, int DIGITS) {
+  const std::string s = fG(V, DIGITS + 8, DIGITS);
   const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
   return a == std::string::npos ? s : s.substr(a, b - a + 1);
 }

@@ -49,8 +49,9 @@ void copyDeckRest(const std::vector<std::string>& HELD);
 // reports of a plate deck it refuses.
 const std::vector<std::string>& plateDiagnoses();
 void clearPlateDiagnoses();
-// A real value in the words of a diagnosis: G13.5 without its blanks.
-std::string numText(double V);
+// A real value in the words of a diagnosis: G13.5 without its blanks, or
+// with DIGITS significant digits in place of 5.
+std::string numText(double V, int DIGITS = 5);
 
 // Names on the plate listing every point of one kind of point data (KIND:
 // "CONCENTRATED LOAD", "CONCENTRATED STIFFNESS", "PILE SPRING") that the

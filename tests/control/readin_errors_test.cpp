@@ -24,7 +24,17 @@ struct Broken {
   Deck deck;
   int status;
   const char* message;  // part of the runtime-file line
+  // An edit of the deck's text (headers the deck writes itself), or none.
+  std::function<std::string(std::string)> edit = nullptr;
 };
+
+// Text without the first line that is LINE.
+std::function<std::string(std::string)> dropLine(const std::string& line) {
+  return [line](std::string text) { return text.erase(text.find(line + "\n"), line.size() + 1); };
+}
+
+// One plane pile row of property 1 (its curves generated).
+const char* const kPropertyRow = "1\n2 1 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
 
 Deck with(std::string Deck::*field, std::string text) {
   Deck d;
@@ -190,9 +200,73 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
        ST_INCOUNT, "NPYDEF = 26"},
       {"plot section missing", withControl("1 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0\n"), ST_INEOF,
        "SECTION 17, PLOT OPTIONS, LINE 21: END OF FILE, EXPECTED THE HEADER LINE"},
+      // A line of numbers taken as a header: the direction line of group
+      // factor mode 3 left after the mode became 2 (the header line then
+      // fails as the cap line), or the section's first line under a header
+      // line that is missing (each line after it read one line early, to a
+      // failure further down, or to the next header read as data).
+      {"direction line left after mode 3", withControl("1 2 0 0 0 0 0 2 0 0 0 0 0 0 0 0\n0.6 0.8\n"),
+       ST_INVALUE,
+       "SECTION 2, PILE CAP, LINE 6: NUMBER EXPECTED AS VALUE 1 OF THE CAP LINE YY, ZZ, XX, FOUND "
+       "\"CAP\"; LINE 5, TAKEN AS THIS SECTION'S HEADER, HOLDS NUMBERS: IT MAY BE LEFT OVER FROM "
+       "THE SECTION BEFORE (THE HEADER LINE THEN READ AS THIS SECTION'S FIRST LINE), OR THIS "
+       "SECTION'S HEADER LINE MAY BE MISSING (ITS FIRST LINE THEN READ AS THE HEADER)"},
+      {"cap header missing", Deck(), ST_INVALUE,
+       "SECTION 2, PILE CAP, LINE 6: NUMBER EXPECTED AS VALUE 1 OF THE CAP LINE YY, ZZ, XX, FOUND "
+       "\"CASES\"; LINE 5, TAKEN AS THIS SECTION'S HEADER, HOLDS NUMBERS: IT MAY BE LEFT OVER",
+       dropLine("CAP")},
+      {"pile-group header missing", with(&Deck::groups, kPropertyRow), ST_INVALUE,
+       "SECTION 6, PILE GROUPS, LINE 15: INTEGER EXPECTED AS VALUE 1 OF PGINT2D(1, 1..6), FOUND "
+       "\"0.0\"; LINE 13, TAKEN AS THIS SECTION'S HEADER, HOLDS NUMBERS: THIS SECTION'S HEADER "
+       "LINE MAY BE MISSING (ITS FIRST LINE THEN READ AS THE HEADER, AND EACH LINE AFTER IT ONE "
+       "LINE EARLY)",
+       dropLine("GROUPS")},
+      // Here the line before may be the last row of the section before.
+      {"combination header missing, no combination", Deck(), ST_INVALUE,
+       "SECTION 4, LOAD COMBINATIONS, LINE 10: INTEGER EXPECTED AS VALUE 1 OF NCOMB, KENVCB, "
+       "IPLENVM, IPNENVM AND AN UNUSED INTEGER, FOUND \"SETS\"; A COUNT OF SECTION 3, LOAD CASES, "
+       "MAY BE WRONG: WITH ONE TOO SMALL, ITS LAST ROW IS READ AS THIS SECTION'S HEADER AND FIRST "
+       "LINE; OR THIS SECTION'S HEADER LINE MAY BE MISSING (LINE 9, TAKEN AS THE HEADER, HOLDS "
+       "NUMBERS)",
+       dropLine("COMBINATIONS")},
+      // The header of another section where a header stands: this section
+      // missing, or one given that the control line does not ask for.
+      {"combinations missing", with(&Deck::sets, "1\n2\n0.0 1\n10.0 1\n"), ST_INVALUE,
+       "SECTION 4, LOAD COMBINATIONS, LINE 12: INTEGER EXPECTED AS VALUE 3 OF NCOMB, KENVCB, "
+       "IPLENVM, IPNENVM AND AN UNUSED INTEGER, FOUND \"0.0\"; LINE 9, TAKEN AS THIS SECTION'S "
+       "HEADER, NAMES SECTION 5, DISTRIBUTED-LOAD SETS: THIS SECTION MAY BE MISSING",
+       [](std::string text) {
+         text.erase(text.find("COMBINATIONS\n"), std::strlen("COMBINATIONS\n0 0 0 0 0\n"));
+         return text.replace(text.find("SETS\n"), 4, "DISTRIBUTED-LOAD SETS");
+       }},
+      {"print requests given, their switch off",
+       withControl("1 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0\n",
+                   "P-Y CURVE PRINT REQUESTS\n1\n1 10.0\n0\nUSER P-Y CURVES\n0\n"),
+       ST_INVALUE,
+       "SECTION 11, USER P-Y CURVES, LINE 23: INTEGER EXPECTED AS VALUE 2 OF THE NUMBER AND PYGNCV "
+       "OF P-Y SET 1, FOUND \"10.0\"; LINE 21, TAKEN AS THIS SECTION'S HEADER, NAMES SECTION 10, "
+       "P-Y CURVE PRINT REQUESTS: THAT SECTION MAY BE GIVEN WHERE THE CONTROL LINE DOES NOT ASK "
+       "FOR IT"},
+      // A decimal comma in a real value is a separator: the message of a
+      // value refused on its line names it; commas that separate every
+      // value of a line are no decimal commas.
+      {"decimal comma in the pile length",
+       [] {
+         Deck d = with(&Deck::groups, kPropertyRow);
+         d.props = "1\n1 0\n10 18,5 1\n";
+         return d;
+       }(),
+       ST_INVALUE,
+       "SECTION 7, PILE PROPERTIES, LINE 21: PPTYPE(1) = 5, EXPECTED 1 (DRIVEN PILE) OR 2 (DRILLED "
+       "SHAFT); LINE 21 HOLDS \"18,5\": THE COMMA SEPARATES TWO VALUES, 18 AND 5; A NUMBER IS "
+       "WRITTEN WITH A DECIMAL POINT (18.5)"},
+      {"decimal comma in a layer depth", with(&Deck::soil, "1\n1 1\n0,0 2,5E1\n0 0\n"), ST_INVALUE,
+       "LINE 22: SLXBOT(1) - SLXTOP(1) = 0, EXPECTED AT LEAST 1.0E-06 (THE LAYER THICKNESS, OVER "
+       "WHICH ITS VALUES ARE INTERPOLATED); LINE 22 HOLDS \"0,0\": THE COMMA SEPARATES TWO VALUES, "
+       "0 AND 0; A NUMBER IS WRITTEN WITH A DECIMAL POINT (0.0)"},
   };
   for (const Broken& c : cases) {
-    const auto r = readInput(c.deck.text());
+    const auto r = readInput(c.edit ? c.edit(c.deck.text()) : c.deck.text());
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_NE(r.runtime.find(c.message), std::string::npos) << c.name << ":\n" << r.runtime;
     // The count of the section before is blamed only for the first line
@@ -205,6 +279,56 @@ TEST(ReadinErrors, BrokenInputsAreRefusedWithStatusAndMessage) {
     const auto at = r.runtime.find(" *** INPUT DATA ERROR");
     EXPECT_NE(at, std::string::npos) << c.name;
     EXPECT_EQ(r.runtime.find('\n', at), r.runtime.size() - 1) << c.name;
+  }
+}
+
+// The iteration limits of the cap solution and of a pile solution (values 6
+// and 7 of a case's or combination's control line) of 0 or less ran the
+// case to "NO CLOSURE OF A LLP AFTER 0 ITERATIONS" and the run ended 0:
+// refused where they are read, naming the control line and the value, for
+// every case and combination that is analysed; a skipped one never uses
+// them and is read as before.
+TEST(ReadinErrors, IterationLimitsBelowOneAreRefusedWhereTheCaseIsAnalysed) {
+  // One case (or combination) with limits CAP and PILE, skipped or not.
+  const auto caseDeck = [](const char* limits, int skip) {
+    std::string c = plainCase();
+    c.replace(0, c.find('\n'), std::string("0 0 0 1 100 ") + limits);
+    c.replace(c.find("0 0\n0\n1 1 1"), 4, "0 " + std::to_string(skip) + "\n");
+    return with(&Deck::cases, "1 0 0 0 0\n" + c);
+  };
+  const auto combinationDeck = [](const char* limits, int skip) {
+    return with(&Deck::combos, std::string("1 0 0 0 0\n0 0 0 1 100 ") + limits +
+                                   "\n1.0E-5 1.0E-5 1.0 0.1\nC\n0.9 0.75 0\n2 1 0 0.0 0.0 0 " +
+                                   std::to_string(skip) + "\n0\n25*1\n0\n");
+  };
+  const struct {
+    const char* name;
+    Deck deck;
+    const char* message;  // nullptr: read, status 0
+  } rows[] = {
+      {"limits of 1", caseDeck("1 1", 0), nullptr},
+      {"cap limit 0", caseDeck("0 100", 0),
+       "SECTION 3, LOAD CASES, LINE 9: LCCTRL(1, 6) = 0, EXPECTED 1 OR MORE (THE ITERATION LIMIT "
+       "OF THE CAP SOLUTION, MAXITF)\n"},
+      {"pile limit -5", caseDeck("100 -5", 0),
+       "SECTION 3, LOAD CASES, LINE 9: LCCTRL(1, 7) = -5, EXPECTED 1 OR MORE (THE ITERATION LIMIT "
+       "OF A PILE SOLUTION, MAXITLLP)\n"},
+      {"both 0, the cap's named", caseDeck("0 0", 0), "LINE 9: LCCTRL(1, 6) = 0"},
+      {"both 0, the case skipped", caseDeck("0 0", 1), nullptr},
+      {"combination, limits of 1", combinationDeck("1 1", 0), nullptr},
+      {"combination, cap limit 0", combinationDeck("0 1", 0),
+       "SECTION 4, LOAD COMBINATIONS, LINE 11: CBCTRL(1, 6) = 0, EXPECTED 1 OR MORE (THE ITERATION "
+       "LIMIT OF THE CAP SOLUTION, MAXITF)\n"},
+      {"combination, pile limit 0", combinationDeck("1 0", 0),
+       "LINE 11: CBCTRL(1, 7) = 0, EXPECTED 1 OR MORE (THE ITERATION LIMIT OF A PILE SOLUTION"},
+      {"combination skipped", combinationDeck("0 0", 1), nullptr},
+  };
+  for (const auto& row : rows) {
+    const auto r = readInput(row.deck.text());
+    EXPECT_EQ(r.status, row.message ? ST_INVALUE : 0) << row.name << "\n" << r.runtime;
+    if (row.message) {
+      EXPECT_NE(r.runtime.find(row.message), std::string::npos) << row.name << "\n" << r.runtime;
+    }
   }
 }
 

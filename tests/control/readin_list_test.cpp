@@ -161,3 +161,54 @@ TEST(ListRead, RefusesWhatAFieldCannotTake) {
     EXPECT_FALSE(readList(f.in, {fReal(d)}, {"V"}));
   }
 }
+
+// A word between blanks with one comma between two digits is kept with its
+// line as a likely decimal comma, for the messages of values refused on that
+// line; commas that separate every value, or stand beside a blank, are the
+// separators they are. The values read are the free format's either way.
+TEST(ListRead, KeepsTheLastLineWithALikelyDecimalComma) {
+  const struct {
+    const char* text;  // two lines, read as one list of four values
+    int line;          // the line kept, 0 none
+    const char* word;
+  } cases[] = {
+      {"60 18,0 1\n2\n", 1, "18,0"},
+      {"1 2\n-0,61 4\n", 2, "-0,61"},
+      {"2,5E8 1\n1.234,5\n", 2, "1.234,5"},  // the last line that holds one
+      {"0,0,0,1\n", 0, ""},                  // separators throughout
+      {"1, 2 3\n4\n", 0, ""},                // a comma before a blank
+      {"1 ,2 3\n4\n", 0, ""},
+      {"1,,2 3\n", 0, ""},  // a null value
+  };
+  for (const auto& c : cases) {
+    FileSource f(c.text);
+    double v[4] = {};
+    ASSERT_TRUE(readList(f.in, {fReal(v[0]), fReal(v[1]), fReal(v[2]), fReal(v[3])}, {"V"}))
+        << c.text;
+    EXPECT_EQ(f.in.commaLine, c.line) << c.text;
+    EXPECT_EQ(f.in.commaText, c.word) << c.text;
+  }
+}
+
+// A line whose first value is a number holds data; a header or a title
+// begins with text (its first word no number, though it may begin with a
+// digit).
+TEST(ListRead, TellsALineOfDataFromText) {
+  const struct {
+    const char* line;
+    bool data;
+  } cases[] = {
+      {"1.0 0.0   RFDIRY, RFDIRZ", true},
+      {"  -3", true},
+      {"2,5 1", true},
+      {"1.5D3", true},
+      {"* PILE CAP", false},
+      {"PILE GROUPS", false},
+      {"2D ANALYSIS", false},
+      {"1ST SECTION", false},
+      {"", false},
+      {"   ", false},
+      {",5", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leadsWithNumber(c.line), c.data) << c.line;
+}

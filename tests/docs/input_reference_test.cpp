@@ -25,12 +25,17 @@ const std::string& reference() {
   return text;
 }
 
-// The source of the input reader, wherever it lies below src/.
+// The source of the input reader (readin.cpp and the files of its sections,
+// readin_*.cpp), wherever it lies below src/.
 std::string readerSource() {
+  std::string src;
   for (const auto& e :
-       std::filesystem::recursive_directory_iterator(std::string(KORVA_SOURCE_DIR) + "/src"))
-    if (e.path().filename() == "readin.cpp") return RunDir::read(e.path().string());
-  return {};
+       std::filesystem::recursive_directory_iterator(std::string(KORVA_SOURCE_DIR) + "/src")) {
+    const std::string name = e.path().filename().string();
+    if (name == "readin.cpp" || (name.rfind("readin_", 0) == 0 && e.path().extension() == ".cpp"))
+      src += RunDir::read(e.path().string());
+  }
+  return src;
 }
 
 // The worked decks of the reference: a fenced block after "<!-- deck: NAME -->".

@@ -425,6 +425,30 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
                   "BEFORE ITS PILE SPRINGS THAN ITS COUNTS TAKE; THE RECORD OF LINE 94 IS READ AS "
                   "PILE SPRING 1 AND LIES AT NO PILE HEAD, EACH SPRING AFTER IT LIES AT THE HEAD "
                   "OF THE PILE BEFORE ITS OWN, AND LINE 98 IS LEFT OVER\n"},
+      // A load count one above its records: the first pile record is read
+      // as the last load, each spring one entry early, and the deck ends
+      // before the last spring. The count is named, and which way it is off.
+      {"a load counted twice (NCLOD 9 to 10)", [](std::string& d) { setCount(d, 11, 10); },
+       korva::ST_PLDECK,
+       deckLine + "COUNT RECORD: NCLOD = 10 CONCENTRATED LOADS (THE LAST SECTION BEFORE THE PILE "
+                  "SPRINGS) IS MOST LIKELY ONE ABOVE ITS RECORDS: THE DECK HOLDS ONE RECORD LESS "
+                  "BEFORE ITS PILE SPRINGS THAN ITS COUNTS TAKE; THE RECORD OF LINE 95, AT THE "
+                  "HEAD OF PILE 1, IS READ AS CONCENTRATED LOADS ENTRY 10, EACH SPRING AFTER IT "
+                  "LIES AT THE HEAD OF THE PILE AFTER ITS OWN; LINE 99 OF THE PLATE DECK: END OF "
+                  "FILE, EXPECTED THE CONCENTRATED TOTAL STIFFNESSES ENTRY 4 OF NCTSTI = 4\n"},
+      // An element count one below its records: the last element record is
+      // read as the first node entry, whose node its own record gives again;
+      // one above: the first node record is read as the last element.
+      {"an element counted out (NELEM 16 to 15)", [](std::string& d) { setCount(d, 2, 15); },
+       korva::ST_PLDECK,
+       deckLine + "COUNT RECORD: NELEM = 15 ELEMENTS IS MOST LIKELY ONE BELOW ITS RECORDS: THE "
+                  "ELEMENT RECORD OF LINE 19 (ELEMENT 16) IS READ AS NODE ENTRY 1; NODE ENTRY 17: "
+                  "NODE 16 IS GIVEN TWICE (ALSO BY NODE ENTRY 1)\n"},
+      {"an element counted twice (NELEM 16 to 17)", [](std::string& d) { setCount(d, 2, 17); },
+       korva::ST_PLDECK,
+       deckLine + "COUNT RECORD: NELEM = 17 ELEMENTS IS MOST LIKELY ONE ABOVE ITS RECORDS: THE "
+                  "NODE RECORD OF LINE 20 IS READ AS ELEMENT ENTRY 17; LINE 20 OF THE PLATE DECK: "
+                  "INTEGER EXPECTED AS VALUE 3 OF THE ELEMENT ENTRY 17, FOUND \"0.0000\"\n"},
       {"no load counted (NCLOD 0)", [](std::string& d) { setCount(d, 11, 0); }, korva::ST_PLDECK,
        deckLine + "LINE 90 OF THE PLATE DECK: A RECORD LEFT OVER AFTER THE LAST SECTION (THE "
                   "COUNTS OF THE COUNT RECORD DO NOT TAKE ALL RECORDS OF THE DECK), AND "
@@ -459,6 +483,11 @@ TEST(FlexibleCapRun, PlateDecksWhoseRecordsDisagreeAreRefusedBeforeTheFirstCase)
        korva::ST_PLDECK,
        deckLine +
            "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.2500 IS ABOVE TEND = 1.0000\n"},
+      {"TINI + DT 4E-5 above TEND",
+       [](std::string& d) { replaceLine(d, 3, " 0.25004 0.75 1.0 0.01 100 1.0E-6"); },
+       korva::ST_PLDECK,
+       deckLine +
+           "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 1.00004 IS ABOVE TEND = 1.00000\n"},
       {"TEND 0", [](std::string& d) { replaceLine(d, 3, " 0.25 0.0 0.0 0.01 100 1.0E-6"); },
        korva::ST_PLDECK, deckLine + "LOAD STEPPING RECORD TAKES NO STEP"},
       {"DT 1E20", [](std::string& d) { replaceLine(d, 3, " 1E20 0.0 1.0 0.01 100 1.0E-6"); },

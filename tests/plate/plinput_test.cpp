@@ -92,7 +92,8 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "LINE 17 OF THE PLATE DECK: NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS VALUE 2 OF THE "
        "MATERIAL ENTRY 1, FOUND \"1E30\""},
       {"a load of -1.0E21", [](DeckText& d) { d.rest[0] = " 0.0 50.0 50.0  0.0 0.0 -1.0E21"; },
-       "NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS VALUE 6 OF ENTRY 1 OF THE SECTION"},
+       "NUMBER OF MAGNITUDE AT MOST 1.0E+20 EXPECTED AS VALUE 6 OF THE CONCENTRATED LOADS ENTRY "
+       "1 OF NCLOD = 1"},
       {"thickness 0.099", [](DeckText& d) { d.mat[0] = " 1 3.0E6 0.2 0.099"; },
        "MATERIAL ENTRY 1: THICKNESS 0.99000E-01 IS BELOW 1.0E-3 OF THE PLATE'S SIZE 100.00: TOO "
        "THIN TO CARRY BENDING"},
@@ -181,6 +182,47 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "LEFT OVER",
        PLST_DECK,
        {{25.0, 75.0}}},
+      // A load count one above its records: the first pile record (nine
+      // values, as the decks write it) is read as the last load, each
+      // spring one entry early, and the deck ends before the last. The
+      // count is named. A spring missing with the load before it at no pile
+      // head is the end of the deck in its section.
+      {"a load count one above its records, before two pile springs",
+       [](DeckText& d) {
+         d.n[NCLOD] = 2;
+         add(d, NCTSTI, " 0.0 25.0 75.0 0.0 0.0 0.0 1.0 1.0 1.0");
+         add(d, NCTSTI, " 0.0 75.0 25.0 0.0 0.0 0.0 1.0 1.0 1.0");
+       },
+       "DIAGNOSIS BY PLINPUT: COUNT RECORD: NCLOD = 2 CONCENTRATED LOADS (THE LAST SECTION BEFORE "
+       "THE PILE SPRINGS) IS MOST LIKELY ONE ABOVE ITS RECORDS: THE DECK HOLDS ONE RECORD LESS "
+       "BEFORE ITS PILE SPRINGS THAN ITS COUNTS TAKE; THE RECORD OF LINE 19, AT THE HEAD OF PILE "
+       "1, IS READ AS CONCENTRATED LOADS ENTRY 2, EACH SPRING AFTER IT LIES AT THE HEAD OF THE "
+       "PILE "
+       "AFTER ITS OWN; LINE 21 OF THE PLATE DECK: END OF FILE, EXPECTED THE CONCENTRATED TOTAL "
+       "STIFFNESSES ENTRY 2 OF NCTSTI = 2",
+       PLST_DECK,
+       {{25.0, 75.0}, {75.0, 25.0}},
+       "COUNT RECORD: NCLOD = 2 CONCENTRATED LOADS"},
+      {"a pile spring missing",
+       [](DeckText& d) {
+         add(d, NCTSTI, " 0.0 25.0 75.0 0.0 0.0 0.0 1.0 1.0 1.0");
+         d.n[NCTSTI] = 2;
+       },
+       "DIAGNOSIS BY PLINPUT: LINE 20 OF THE PLATE DECK: END OF FILE, EXPECTED THE CONCENTRATED "
+       "TOTAL STIFFNESSES ENTRY 2 OF NCTSTI = 2",
+       PLST_DECK,
+       {{25.0, 75.0}, {75.0, 25.0}},
+       "LINE 20 OF THE PLATE DECK: END OF FILE"},
+      // An element count one above its records: the first node record is
+      // read as the last element.
+      {"an element count one above its records",
+       [](DeckText& d) { d.n[NELEM] = 2; },
+       "DIAGNOSIS BY PLINPUT: COUNT RECORD: NELEM = 2 ELEMENTS IS MOST LIKELY ONE ABOVE ITS "
+       "RECORDS: THE NODE RECORD OF LINE 5 IS READ AS ELEMENT ENTRY 2; LINE 5 OF THE PLATE DECK: "
+       "INTEGER EXPECTED AS VALUE 3 OF THE ELEMENT ENTRY 2, FOUND \"0.0\"",
+       PLST_DECK,
+       {},
+       "COUNT RECORD: NELEM = 2 ELEMENTS IS MOST LIKELY ONE ABOVE"},
       {"fewer pile springs than piles",
        [](DeckText& d) { add(d, NCTSTI, " 0.0 25.0 75.0"); },
        "COUNT RECORD: NCTSTI = 1 PILE SPRINGS FOR 2 PILES, ONE A PILE",
@@ -213,6 +255,14 @@ TEST(PlateDeckReader, EachRefusedEntryGivesItsDiagnosisAndEndsThePlateRun) {
        "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 2.5000 IS ABOVE TEND = 1.0000"},
       {"TEND 0", [](DeckText& d) { d.step = stepping("0.5", "0.0", "0.0"); },
        "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 0.50000 IS ABOVE TEND = 0.0000"},
+      // TINI + DT above TEND by 4E-5, and by 1E-13: shown to the digits
+      // that tell them apart.
+      {"TINI + DT 4E-5 above TEND", [](DeckText& d) { d.step = stepping("0.50004", "0.5", "1.0"); },
+       "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 1.00004 IS ABOVE TEND = 1.00000"},
+      {"TINI + DT 1E-13 above TEND",
+       [](DeckText& d) { d.step = stepping("0.5000000000001", "0.5", "1.0"); },
+       "LOAD STEPPING RECORD TAKES NO STEP: TINI + DT = 1.0000000000001 IS ABOVE TEND = "
+       "1.0000000000000"},
       {"DT 1E20", [](DeckText& d) { d.step = stepping("1E20", "0.0", "1.0"); },
        "LOAD STEPPING RECORD TAKES NO STEP"},
       {"DT 1E-6", [](DeckText& d) { d.step = stepping("1E-6", "0.0", "1.0"); },
