@@ -235,19 +235,19 @@ std::optional<Attempt> solveIteration(PlateArrays& A, bool keep, double& RHS, do
 }
 
 // Takes the correction DSDIS of the iteration in hand into TSDIS, whole, or
-// at half where the step swings (PlateSwing), and keeps it as solved in
-// DSPREV; D and R the norms of its translations and rotations as taken.
-// True when it was taken at half.
+// in part where the step's swing goes on (PlateSwing), and keeps it as solved
+// in DSPREV; D and R the norms of its translations and rotations as taken.
+// True when it was taken in part.
 bool takeCorrection(PlateArrays& A, StepIterate& it, double& D, double& R) {
   const int ntotv = 6 * PLCTL.NPOIN;
   TRNORM(A.DSDIS, D, R, ntotv);
-  const bool relaxed = it.swing.relaxes(translationDot(A.DSDIS, A.DSPREV, ntotv), D, it.prevSolved,
-                                        PLRUN.ITER, PLCTL.MAXITER);
+  const double part = it.swing.fraction(translationDot(A.DSDIS, A.DSPREV, ntotv), D, it.prevSolved);
+  const bool relaxed = part < 1.0;
   it.beforeSolved = it.prevSolved;
   it.prevSolved = D;
   for (int i = 1; i <= ntotv; ++i) {
     A.DSPREV(i) = A.DSDIS(i);
-    if (relaxed) A.DSDIS(i) *= PlateSwing::kRelax;
+    if (relaxed) A.DSDIS(i) *= part;
   }
   if (relaxed) TRNORM(A.DSDIS, D, R, ntotv);
   VECADD(A.TSDIS, A.DSDIS, ntotv);
@@ -307,8 +307,8 @@ Attempt attempt(PlateArrays& A, int& status, bool& pilesFailed) {
     it.prevD = D;
     it.prevR = R;
     if (s.ITER == 1) continue;
-    // A relaxed correction is half what the equations ask for: it tells
-    // nothing of how far the step is from its solution, and never converges.
+    // A relaxed correction is a part of what the equations ask for: its size
+    // is not the distance to the step's solution, and it never converges.
     if (!relaxed &&
         (correctionConverged(ERR1, D, U, RHS, ERR2, R, RU, RRHS, s.TOLUSE) ||
          stalledWithinWholeMovement(s.ITER, s.TANFINE, D, R, lastD, lastR,

@@ -13,13 +13,23 @@ bool keepsFactor(int ITER, double LAST, double BEFORE) {
   return ITER >= 2 && LAST <= kKeepFall * BEFORE;
 }
 
-bool PlateSwing::relaxes(double DOT, double D, double PREV, int ITER, int MAXITER) {
+double PlateSwing::fraction(double DOT, double D, double PREV) {
   const bool swung = PREV > 0.0 && DOT < -kTurn * D * PREV && !(D < kFall * PREV);
   swings = swung ? swings + 1 : 0;
-  // The iterations the attempt may make after this one: it makes MAXITER + 1
-  // at most, and two at least.
-  const int left = std::max(MAXITER, 1) - ITER;
-  return swings >= 2 && left < kCure;
+  grows = swung && !(D < PREV) ? grows + 1 : 0;
+  // The correction kHold before this one, which the run of swung pairs
+  // reaches back to once it is kHold long.
+  double& slot = recent[corrections % kHold];
+  const double held = slot;
+  slot = D;
+  ++corrections;
+  if (!confirmed) confirmed = grows >= kGrow || (swings >= kHold && !(D < kHoldFall * held));
+  // A swung pair's two corrections point against each other: DOT < 0, and
+  // the denominator, the square of their difference, exceeds PREV^2 - DOT.
+  taken = confirmed && swung
+              ? std::max(kRelaxMin, taken * (PREV * PREV - DOT) / (D * D - 2.0 * DOT + PREV * PREV))
+              : 1.0;
+  return taken;
 }
 
 bool stalledWithinWholeMovement(int ITER, bool FINE, double D, double R, double PREVD, double PREVR,

@@ -1,10 +1,15 @@
 // The plate's rules for the Newton iteration of a load step: how finely the
 // pile solutions behind its tangents close, when an iteration solves with
-// the factor of an earlier one (a chord step), when a correction that swings
-// about the step's solution is taken at half, and when a step whose
-// corrections have stopped falling at the noise of the pile forces stands as
-// converged. Each is a small pure rule over the corrections of the step; the
-// plate analysis driver (plate/planal.cpp) applies them.
+// the factor of an earlier one (a chord step), how a correction that swings
+// about the step's solution is taken once the swing goes on, and when a step
+// whose corrections have stopped falling at the noise of the pile forces
+// stands as converged. The plate analysis driver (plate/planal.cpp) applies
+// them. keepsFactor and stalledWithinWholeMovement are pure: their answer is
+// a function of what they are given. plateTangentsFine and PlateSwing keep
+// state over the iterations of an attempt (the closure's record of the
+// step's increments, which stays fine once it is; the swing's runs of swung
+// pairs, its last corrections and whether it was confirmed): each starts
+// afresh with the attempt and is called once an iteration, in order.
 //
 // A correction is measured as the driver measures it for its test: D the
 // Euclidean norm of its translations (length), R that of its rotations (rad),
@@ -46,38 +51,53 @@ bool keepsFactor(int ITER, double LAST, double BEFORE);
 // step's solution: the tangent of a pile spring that moves by next to nothing
 // (the sideways movement of a raft under a load spread over it, some 1E-10 m)
 // may be half what the pile's force does there, and each correction overshoots
-// the solution by nearly as much as it was off. Two corrections running whose
+// the solution by nearly as much as it was off; a soft plate on soft piles
+// swings alike far above the noise. Two corrections running whose
 // translations point against each other (their cosine below -kTurn) and the
-// later no less than kFall of the earlier have swung. Most such swings die away
-// by themselves: by some tenths an iteration (a raft's steps of 0.1), or down
-// to a swing within the plate's whole movement, where the step stands as
-// converged once its corrections stop falling (stalledWithinWholeMovement);
-// their corrections are taken whole. One that falls by a percent or two an
-// iteration (a raft's first step of 0.002, 1.5 % from 2E-8 m) is still far from
-// the tolerance at the iteration limit, and the attempt would fail. So the cure
-// waits for the last kCure iterations the attempt may make (MAXITER + 1, two at
-// least), enough for it with room to spare (the swinging steps of the rafts
-// closed within six iterations of their first relaxed correction): there, from
-// the second swung pair running, the correction is taken at kRelax, the
-// midpoint of the two states the step swings between, where the swing of the
-// step's solution (an overshoot of the factor 2 - 0.015) is left at under a
-// hundredth. A relaxed correction is half what the equations ask for and never
-// counts as converged. With an iteration limit of kCure or less every swing is
-// cured from its second pair.
+// later no less than kFall of the earlier have swung. Most such swings die
+// away by themselves, by some tenths an iteration (a raft's steps of 0.1) or
+// down to a swing within the plate's whole movement, where the step stands as
+// converged once its corrections stop falling (stalledWithinWholeMovement):
+// their corrections are taken whole. A swing is confirmed where it goes on,
+// wherever in the attempt that is: where it grows, kGrow swung pairs running
+// each no smaller than the one before (a dying swing's corrections may rise
+// for two at the noise of the piles), or where it holds, kHold swung pairs
+// running over which the corrections fell by less than a quarter (kHoldFall:
+// a raft's first step of 0.002, 1.5 % an iteration from 2E-8 m, would still be
+// far from the tolerance at the iteration limit). From there to the end of
+// the attempt each correction that swings against the one before, the one
+// that confirmed the swing first, is taken at the fraction Aitken's
+// extrapolation of the two gives (dynamic relaxation, Irons & Tuck 1969):
+//   w = w' (PREV^2 - DOT) / (D^2 - 2 DOT + PREV^2),
+// w' the fraction the correction before was taken at (1: whole), which puts a
+// step that swings by a ratio r between two states at the point between them
+// (w = 1 / (1 + r) after a whole correction), and at least kRelaxMin (a
+// correction that leaps some tens of times the one before tells little of
+// where the solution lies). The other corrections are taken whole. A relaxed
+// correction is a part of what the equations ask for and never counts as
+// converged: the step converges on a whole correction, whose size is the
+// distance to the step's solution as the tangent measures it.
 struct PlateSwing {
   static constexpr double kTurn = 0.9;
   static constexpr double kFall = 0.5;
-  static constexpr double kRelax = 0.5;
-  static constexpr int kCure = 10;
+  static constexpr int kGrow = 3;
+  static constexpr int kHold = 12;
+  static constexpr double kHoldFall = 0.75;
+  static constexpr double kRelaxMin = 0.1;
 
-  int swings = 0;  // pairs of corrections running that swung
+  int swings = 0;             // pairs of corrections running that swung
+  int grows = 0;              // of them, running, whose later correction is no smaller
+  bool confirmed = false;     // the swing went on: it is cured to the end of the attempt
+  double taken = 1.0;         // the fraction the last correction was taken at
+  int corrections = 0;        // corrections of the attempt so far
+  double recent[kHold] = {};  // translation norms of the last kHold corrections, as solved
 
-  // The correction in hand against the one before it in the attempt: DOT
-  // the product of their translations, D and PREV their translation norms
-  // (PREV 0: the first correction); ITER the iterations the attempt made
-  // before it, MAXITER the deck's iteration limit. True when it is taken at
-  // kRelax. Called once a correction, in order.
-  bool relaxes(double DOT, double D, double PREV, int ITER, int MAXITER);
+  // The fraction at which the correction in hand is taken (1: whole), from
+  // DOT the product of its translations and those of the correction before it
+  // in the attempt, D and PREV their translation norms (PREV 0: the first
+  // correction), all as the equations gave them. Called once a correction,
+  // in order.
+  double fraction(double DOT, double D, double PREV);
 };
 
 // Whether a step whose corrections have stopped falling stands as converged at

@@ -1,11 +1,10 @@
 // The rules of the plate's Newton iteration within a load step, each as a
 // table at its edges: the closure of the pile tangents, the kept factor,
-// the cure of a swing and the stall within the whole movement.
+// the cure of a swing that goes on and the stall within the whole movement.
 #include "plate/pliter.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -89,73 +88,133 @@ TEST(PlateKeptFactor, KeptFromTheThirdIterationWhileTheCorrectionsFallTenfold) {
 
 // The swing of a plate step's corrections, correction by correction: each
 // row the cosine of the translations of the correction in hand against
-// those of the one before it, their norms (D, PREV), and whether the
-// correction in hand is taken at half. A pair has swung when the two point
-// against each other (cosine below -0.9) and the later is no less than half
-// the earlier; the cure takes the correction at half from the second pair
-// running, and only in the last ten iterations the attempt may make
-// (MAXITER + 1, two at least), where a swing that has lasted so long would
-// not converge. Each run starts at iteration FIRST (the iterations made
-// before its first row) of an attempt whose limit is MAXITER.
-TEST(PlateSwing, CuredFromTheSecondSwingRunningInTheLastTenIterations) {
-  struct Row {
-    const char* what;
-    double cosine, D, PREV;
-    bool relaxed;
-  };
-  auto run = [](const char* name, int maxiter, int first, std::initializer_list<Row> rows) {
-    SCOPED_TRACE(name);
+// those of the one before it, their norms (D, PREV, as solved), and the
+// fraction at which the correction in hand is taken (1: whole). A pair has
+// swung when the two point against each other (cosine below -0.9) and the
+// later is no less than half the earlier. The swing is cured only once it
+// goes on: three swung pairs running each no smaller than the one before, or
+// twelve running over which the corrections fell by less than a quarter;
+// from there each swung pair's later correction is taken at Aitken's
+// fraction of the two, which for two corrections pointing straight against
+// each other, the later r times the earlier after a whole one, is
+// 1 / (1 + r): the point between the two states the step swings between.
+struct SwingRow {
+  const char* what;
+  double cosine, D, PREV;
+  double part;  // the fraction the correction is taken at
+};
+
+void swingRun(PlateSwing& s, const char* name, std::initializer_list<SwingRow> rows) {
+  SCOPED_TRACE(name);
+  for (const SwingRow& r : rows)
+    EXPECT_NEAR(s.fraction(r.cosine * r.D * r.PREV, r.D, r.PREV), r.part, 1.0E-14) << r.what;
+}
+
+void swingRun(const char* name, std::initializer_list<SwingRow> rows) {
+  PlateSwing s;
+  swingRun(s, name, rows);
+}
+
+// A swing of eleven pairs running from 1.0, each correction 0.02 below the
+// one before (falling, so never growing), and a twelfth pair reversed to
+// LAST: whether it confirms the swing, taken at 1 / (1 + r).
+void slowSwing(double LAST, bool cured) {
+  PlateSwing s;
+  double d = 1.0;
+  s.fraction(0.0, d, 0.0);
+  for (int k = 1; k < 12; ++k, d -= 0.02) s.fraction(-0.99 * (d - 0.02) * d, d - 0.02, d);
+  EXPECT_FALSE(s.confirmed) << "eleven pairs";
+  EXPECT_NEAR(s.fraction(-LAST * d, LAST, d), cured ? d / (d + LAST) : 1.0, 1.0E-14)
+      << "the twelfth pair at " << LAST << " of the first correction";
+}
+
+TEST(PlateSwing, CuredWhereTheSwingGoesOnWhereverItIsInTheAttempt) {
+  const double nan = std::nan("");
+  // A raft's step of 0.1 (corrections from a run): the swing falls by some
+  // tenths an iteration and dies away, whole.
+  swingRun("a swing that dies away", {{"the first", 0.0, 1.3E-3, 0.0, 1.0},
+                                      {"falls", -0.3, 2.0E-4, 1.3E-3, 1.0},
+                                      {"swings", -0.99, 1.2E-4, 2.0E-4, 1.0},
+                                      {"", -0.99, 8.0E-5, 1.2E-4, 1.0},
+                                      {"", -0.99, 5.6E-5, 8.0E-5, 1.0},
+                                      {"", -0.99, 4.2E-5, 5.6E-5, 1.0},
+                                      {"", -0.99, 3.3E-5, 4.2E-5, 1.0}});
+  // A 4 x 4 raft's step of 0.002: the swing at the noise of the piles rises
+  // for two pairs and falls on; it dies away by itself.
+  swingRun("two pairs that grow", {{"", 0.0, 1.0E-9, 0.0, 1.0},
+                                   {"", -0.99, 9.0E-10, 1.0E-9, 1.0},
+                                   {"grows", -0.98, 1.1E-9, 9.0E-10, 1.0},
+                                   {"grows again", -0.99, 1.3E-9, 1.1E-9, 1.0},
+                                   {"falls", -0.99, 1.2E-9, 1.3E-9, 1.0},
+                                   {"grows", -0.99, 1.25E-9, 1.2E-9, 1.0},
+                                   {"grows again", -0.99, 1.3E-9, 1.25E-9, 1.0},
+                                   {"turns less", -0.85, 1.4E-9, 1.3E-9, 1.0},
+                                   {"grows", -0.99, 1.5E-9, 1.4E-9, 1.0}});
+  // A soft plate's step that swings and grows: the third growing pair
+  // confirms the swing and is taken at 1 / (1 + r); the correction after it
+  // falls below half and is whole; a pair that swings again, after a whole
+  // correction, at 1 / (1 + r); one that does not swing, whole.
+  swingRun("three pairs that grow", {{"the first", 0.0, 1.0, 0.0, 1.0},
+                                     {"swings, falling", -1.0, 0.8, 1.0, 1.0},
+                                     {"grows", -1.0, 0.8, 0.8, 1.0},
+                                     {"grows", -1.0, 1.0, 0.8, 1.0},
+                                     {"grows a third time: r 1.5", -1.0, 1.5, 1.0, 1.0 / 2.5},
+                                     {"the swing is cut", -1.0, 0.1, 1.5, 1.0},
+                                     {"swings again, r 0.6", -1.0, 0.06, 0.1, 1.0 / 1.6},
+                                     {"turns aside", -0.5, 0.06, 0.06, 1.0}});
+  // A swing held at its size: the twelfth swung pair running whose
+  // correction has fallen by a quarter from the first confirms it, one that
+  // has fallen by a round-off more does not, nor do eleven that hold.
+  slowSwing(0.75, true);
+  slowSwing(std::nextafter(0.75, 0.0), false);
+  {
     PlateSwing s;
-    int iter = first;
-    for (const Row& r : rows) {
-      EXPECT_EQ(s.relaxes(r.cosine * r.D * r.PREV, r.D, r.PREV, iter, maxiter), r.relaxed)
-          << "correction " << iter + 1 << ": " << r.what;
-      ++iter;
+    s.fraction(0.0, 1.0, 0.0);
+    for (int run = 0; run < 2; ++run) {
+      for (int k = 1; k < 12; ++k) {
+        const double D = 1.0 - 0.001 * k, PREV = 1.0 - 0.001 * (k - 1);
+        s.fraction(-0.9999 * D * PREV, D, PREV);
+      }
+      EXPECT_FALSE(s.confirmed) << "eleven pairs that hold, run " << run + 1;
+      EXPECT_EQ(s.fraction(0.5, 1.0, 1.0), 1.0) << "a turn aside starts the count again";
     }
-  };
-  // The 3 x 3 raft's first step at 0.002, iteration limit 100 (corrections
-  // from a run): the swing sets in at the third correction and falls by 1.5 %
-  // an iteration; early on it is left to itself, as the swings that die away
-  // are.
-  run("a raft's step that swings, far from its limit", 100, 0,
-      {{"the first", 0.0, 1.3E-5, 0.0, false},
-       {"falls", -0.2, 7.6E-9, 1.3E-5, false},
-       {"swings once", -0.99, 4.3E-9, 7.6E-9, false},
-       {"twice, 97 iterations left: whole", -0.99, 3.0E-9, 4.3E-9, false},
-       {"and on", -0.98, 2.9E-9, 3.0E-9, false}});
-  run("and at its limit", 100, 88,
-      {{"swings once", -0.99, 3.33E-10, 3.38E-10, false},
-       {"twice, 11 iterations left after it", -0.99, 3.28E-10, 3.33E-10, false},
-       {"10 left: whole", -0.99, 3.23E-10, 3.28E-10, false},
-       {"9 left, the last ten: at half", -0.99, 3.18E-10, 3.23E-10, true},
-       {"fallen to a hundredth", -0.99, 4.3E-12, 3.18E-10, false},
-       {"swings once again", -0.99, 4.0E-12, 4.3E-12, false},
-       {"twice", -0.99, 3.9E-12, 4.0E-12, true}});
-  run("Newton's fall at the limit", 3, 0,
-      {{"the first", 0.0, 1.0E-3, 0.0, false},
-       {"", -0.99, 3.0E-5, 1.0E-3, false},
-       {"", -0.99, 1.0E-8, 3.0E-5, false}});
-  // A limit of ten or less: every iteration after the first is in the last
-  // ten, and every swing is cured from its second pair.
-  run("at the edges of a swing", 10, 0,
-      {{"cosine -0.9 has not swung", -0.9, 1.0, 1.0, false},
-       {"", -0.95, 1.0, 1.0, false},
-       {"half has swung", -0.95, 0.5, 1.0, true},
-       {"below half has not", -0.95, 0.49, 1.0, false},
-       {"one way", 0.99, 1.0, 1.0, false},
-       {"at right angles", 0.0, 1.0, 1.0, false}});
-  run("an attempt of two iterations", 0, 0,
-      {{"", -0.99, 1.0, 1.0, false}, {"", -0.99, 1.0, 1.0, true}});
-  run("not a number", 10, 0,
-      {{"", -0.99, 1.0, 1.0, false},
-       {"", -0.99, 1.0, 1.0, true},
-       {"", std::nan(""), 1.0, 1.0, false}});
-  // The largest limit a deck can give: the last ten counted without
-  // overflow.
-  run("a limit of INT_MAX", INT_MAX, INT_MAX - 11,
-      {{"", -0.99, 1.0, 1.0, false},
-       {"10 left", -0.99, 1.0, 1.0, false},
-       {"9 left", -0.99, 1.0, 1.0, true}});
+  }
+  // The cure starts where the swing goes on, whatever the iterations before
+  // it: the same swing after 80 corrections that fall is cured alike.
+  {
+    PlateSwing s;
+    s.fraction(0.0, 1.0, 0.0);
+    for (int k = 1; k <= 80; ++k) s.fraction(0.0, 1.0 / k, 1.0 / (k - 1 > 0 ? k - 1 : 1));
+    swingRun(s, "after 80 corrections",
+             {{"swings", -1.0, 0.01, 0.0125, 1.0},
+              {"grows", -1.0, 0.01, 0.01, 1.0},
+              {"grows", -1.0, 0.011, 0.01, 1.0},
+              {"grows a third time", -1.0, 0.011, 0.011, 0.5}});
+  }
+  // Once confirmed, the edges of a swing: only a swung pair is taken in part.
+  // After a relaxed correction, its fraction carries into the next: a
+  // correction half taken that leaves 0.6 of the one before, reversed, tells
+  // of an overshoot of 3.2, and the next is taken at 1 / 3.2. A correction
+  // twenty times the one before is taken at a tenth, no less.
+  {
+    PlateSwing s;
+    swingRun(s, "confirmed",
+             {{"", 0.0, 1.0, 0.0, 1.0},
+              {"", -1.0, 1.0, 1.0, 1.0},
+              {"", -1.0, 1.0, 1.0, 1.0},
+              {"half", -1.0, 1.0, 1.0, 0.5}});
+    swingRun(s, "the edges of a swing",
+             {{"0.6 of it after half", -1.0, 0.6, 1.0, 1.0 / 3.2},
+              {"cosine -0.9 has not swung", -0.9, 1.0, 1.0, 1.0},
+              {"below half has not", -0.95, 0.49, 1.0, 1.0},
+              {"half has", -1.0, 0.5, 1.0, 1.0 / 1.5},
+              {"one way", 0.99, 1.0, 1.0, 1.0},
+              {"at right angles", 0.0, 1.0, 1.0, 1.0},
+              {"a leap", -1.0, 20.0, 1.0, 0.1},
+              {"not a number", -1.0, nan, 1.0, 1.0},
+              {"after it", -1.0, 1.0, nan, 1.0},
+              {"swings again", -1.0, 1.0, 1.0, 0.5}});
+  }
 }
 
 // A step whose corrections have stopped falling stands as converged within
