@@ -6,10 +6,13 @@
 // end with status 0 over reports that hold the second's). A regular file
 // only: a character device (/dev/null) holds no report and is shared by
 // every run. Files the run only reads are never held, so that runs sharing
-// one stop-request file both go on.
+// one stop-request file both go on. The lock of a file is kept in the
+// file's record (io/filerecord.h).
 #pragma once
 
 #include <sys/stat.h>
+
+#include "io/filerecord.h"
 
 namespace korva {
 
@@ -19,12 +22,11 @@ enum class Hold { Taken, Busy, Unheld };
 // found (the opening's own): the file is not looked at again. Taken: the
 // run holds the file now or held it already; Busy: a run of another process
 // holds it; Unheld: not a regular file, or a file system that keeps no such
-// locks (the run goes on as it did without the lock).
-Hold holdFile(int fd, const struct stat* seen = nullptr);
+// locks (the run goes on as it did without the lock). REF, when given,
+// receives the file's record when the run holds it.
+Hold holdFile(int fd, const struct stat* seen = nullptr, FileRef* ref = nullptr);
+
 // Lets go of every file held (the end of a run).
 void releaseHeldFiles();
-// How many times the held files were let go in this process: a file held
-// while it read the same is held still.
-unsigned heldFilesRound();
 
 }  // namespace korva

@@ -58,6 +58,8 @@ std::string notWhereWritten(int iu, std::string& path) {
       return " CAN NO LONGER BE FOUND BY ITS NAME";
     case Named::Other:
       return " IS NO LONGER THE FILE THE RUN WROTE";
+    case Named::Changed:
+      return " NO LONGER HOLDS WHAT THE RUN WROTE: IT WAS EMPTIED OR WRITTEN OVER";
     case Named::Same:
       break;
   }
