@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
 #include "io/filerecord.h"
 
 namespace korva {
@@ -26,7 +28,21 @@ enum class Hold { Taken, Busy, Unheld };
 // receives the file's record when the run holds it.
 Hold holdFile(int fd, const struct stat* seen = nullptr, FileRef* ref = nullptr);
 
-// Lets go of every file held (the end of a run).
+// A name claimed for the run, whatever file it leads to from moment to
+// moment: the name under which the run writes its progress messages, each
+// to the file the name leads to then. A file put in its place by a rename
+// is no file the run holds until its next message; the claim keeps a
+// second run off the name meanwhile. The name is the entry at the end of
+// its links: the directory that holds it, by device and inode, and its name
+// there (io/runnames.h, nameEntry). Busy: a run of another process claims
+// it; Unheld: no claim can be had (a process that may open no socket). The
+// claim is a name in the system's abstract socket namespace, which holds no
+// file and goes with the process however it ends; processes that see other
+// network namespaces (containers) meet only at the file's lock. One name a
+// run.
+Hold holdName(unsigned long long dirDev, unsigned long long dirIno, std::string_view leaf);
+
+// Lets go of every file held and the name claimed (the end of a run).
 void releaseHeldFiles();
 
 }  // namespace korva

@@ -181,6 +181,16 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.dev == b.dev && a.ino == b.ino && a.name == b.name;
 }
 
+FileIdentity nameEntry(std::string_view name) {
+  FileIdentity id;
+  std::error_code ec;
+  const fs::path p = fs::absolute(fs::path(name), ec);
+  DirSeen seen;
+  if (name.empty() || ec || !newEntry(linkEnd(p), id, seen)) return FileIdentity();
+  id.err = 0;
+  return id;
+}
+
 void runFileIdentities(RunFileIdentities& ids) {
   DirSeen seen;
   for (const RunFile& f : kNames) ids.line[f.line] = identityIn(f.name->trimmed(), seen);

@@ -52,6 +52,13 @@ FileIdentity fileIdentity(std::string_view name);
 // Two identities are one file; no file is the same as a blank name.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
+// The entry a name stands for, whether a file is there or not: the
+// directory that holds it (its device and inode) and its name there, at the
+// end of the links that lead to it (Kind::Entry); Kind::None for a blank
+// name, one whose directory is not there, and one that ends in a directory
+// of its own ("dir/..").
+FileIdentity nameEntry(std::string_view name);
+
 // The identities of the files of lines 5 to 26 of "Names.dat", by line.
 struct RunFileIdentities {
   FileIdentity line[NAMESLINES + 1];
