@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "io/filerecord.h"
+#include "fileid/record.h"
 
 namespace korva::fileio {
 

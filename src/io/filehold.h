@@ -7,14 +7,14 @@
 // only: a character device (/dev/null) holds no report and is shared by
 // every run. Files the run only reads are never held, so that runs sharing
 // one stop-request file both go on. The lock of a file is kept in the
-// file's record (io/filerecord.h).
+// file's record (fileid/record.h).
 #pragma once
 
 #include <sys/stat.h>
 
 #include <string_view>
 
-#include "io/filerecord.h"
+#include "fileid/record.h"
 
 namespace korva {
 

@@ -105,7 +105,7 @@ void recordLost(int iu, std::string_view path);
 void clearChannelFailures();
 // Where the name of the regular file that channel iu last wrote in this run
 // leads now, and whether that file still holds what the channel wrote there
-// (io/filerecord.h: Same, Gone, Other, Changed; the records the channel
+// (fileid/record.h: Same, Gone, Other, Changed; the records the channel
 // gathered go to the file first). path receives the name. A channel that
 // wrote nothing in this run, or wrote a device, gives Same; a file that did
 // not take every record (channelFailed) is not compared with them.
@@ -121,7 +121,7 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // file), one that is no longer the file the run wrote under its name (a
 // file put or made in its place while the run went on) and one that no
 // longer holds what the run wrote (emptied or written over in place,
-// io/filerecord.h), whose records then count as lost too; the run ends with
+// fileid/record.h), whose records then count as lost too; the run ends with
 // the write failure's status at its next check.
 
 // Unformatted input: the next record, which must hold exactly n bytes.

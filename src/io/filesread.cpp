@@ -39,7 +39,7 @@ int takeReadProbe(Channel& c) {
 // gives none back), it is another file than the one written (the file
 // renamed or removed and another put or made in its place while the run
 // went on), or it no longer holds what the run wrote (emptied or written
-// over in place, io/filerecord.h).
+// over in place, fileid/record.h).
 bool givesBackWhatWasWritten(const Channel& c, int fd) {
   struct stat st;
   if (c.wrote != c.path || fstat(fd, &st) != 0) return true;

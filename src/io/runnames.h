@@ -98,7 +98,7 @@ std::string lostFileText();
 // file) that it wrote and whose name no longer leads to the file it wrote
 // there (the file or its folder removed or renamed, or another file put in
 // its place, while the run went on), or whose file no longer holds what the
-// run wrote there (emptied or written over in place; io/filerecord.h). The
+// run wrote there (emptied or written over in place; fileid/record.h). The
 // line naming the first, in the order of "Names.dat", and what became of
 // it; empty when every report is where the run wrote it, as it wrote it.
 // RUNTIME, when given, receives the line of the runtime file when it is one

@@ -5,7 +5,7 @@
 // in place) while the run goes on writing at its own place after it, bytes
 // of it changed in place, a hole left where the run wrote, the file renamed
 // away, another file moved into its name.
-#include "io/filerecord.h"
+#include "fileid/record.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

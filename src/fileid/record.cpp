@@ -1,4 +1,4 @@
-#include "io/filerecord.h"
+#include "fileid/record.h"
 
 #include <fcntl.h>
 #include <unistd.h>
