@@ -93,11 +93,29 @@ bool heldElsewhere(const RunFile& f, const std::string& name, int& ISTAT) {
   return false;
 }
 
+// Claims the name of the progress file (io/filehold.h, holdName), whose
+// identity ID is a regular file or a file not made yet; not a device, a
+// pipe or a directory, which take no messages of a file.
+bool claimProgressName(const FileIdentity& id, int& ISTAT) {
+  const bool file = id.kind == FileIdentity::Kind::File && S_ISREG(static_cast<mode_t>(id.mode));
+  if (!file && id.kind != FileIdentity::Kind::Entry) return true;
+  const RunFile& f = *runFileOfLine(NAMESPROGRESS);
+  const std::string name(f.name->trimmed());
+  const FileIdentity entry = nameEntry(name);
+  if (entry.kind != FileIdentity::Kind::Entry) return true;
+  if (holdName(entry.dev, entry.ino, entry.name) != Hold::Busy) return true;
+  return heldElsewhere(f, name, ISTAT);
+}
+
 // The files the run writes that are there already, held against runs of
 // other processes before any file of the run is opened (io/filehold.h): a
 // run whose report is, by any name or link, a file another run writes is
 // refused with 107 and touches nothing. A file made by the run is held as
-// the opening makes it. The stop-request file is only read and held by no
+// the opening makes it. The progress file's name is claimed as well, made
+// or not: the run writes each message to the file the name leads to then,
+// and a run of another process on that name is refused from the start to
+// the end of this run, also while a file put in its place waits for this
+// run's next message. The stop-request file is only read and held by no
 // run: one file may stop a whole batch of runs. A name that cannot be
 // opened here is left to the opening, which says why. Each file is found by
 // the identities of the names, taken once.
@@ -105,6 +123,7 @@ bool holdWrittenFiles(const RunFileIdentities& ids, int& ISTAT) {
   for (int line = NAMESFIRST + 1; line <= NAMESLINES; ++line) {
     if (line == NAMESSTOP) continue;
     const RunFile& f = *runFileOfLine(line);
+    if (line == NAMESPROGRESS && !claimProgressName(ids.line[line], ISTAT)) return false;
     // Only a regular file is held: a pipe or a device is not opened here.
     const FileIdentity& id = ids.line[line];
     if (id.kind != FileIdentity::Kind::File || !S_ISREG(static_cast<mode_t>(id.mode))) continue;

@@ -22,93 +22,19 @@
 #include <utility>
 #include <vector>
 
+#include "io/channel.h"
 #include "io/filehold.h"
 #include "io/perthread.h"
 #include "model/forklocal.h"
 
 namespace korva {
 
-namespace {
-
-enum class Mode { Closed, Idle, Reading, Writing };
-
-// A regular file by its device and inode; unknown for anything else.
-struct FileId {
-  bool known = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool is(const struct stat& st) const {
-    return known && S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
-  }
-  static FileId of(const struct stat& st) {
-    return S_ISREG(st.st_mode) ? FileId{true, st.st_dev, st.st_ino} : FileId{};
-  }
-};
-
-struct Channel {
-  // Atomic so that a thread opening one channel may look at the others while
-  // their owners write on them (parallel report sections use separate channels).
-  std::atomic<Mode> mode{Mode::Closed};
-  std::string path;
-  std::string line;         // the open line, not yet written
-  std::FILE* fp = nullptr;  // the file being read
-  // The stream buffer of fp, the channel's own: a stream that finds none
-  // asks the file system for the file's block size at its first read.
-  std::vector<char> fbuf;
-  int fd = -1;  // the file being written
-  // The file as the opening found it, kept open until the channel first
-  // reads, writes or closes: a file read right after its opening (the
-  // stop-request file at every poll) is opened once. Open for reading, or
-  // for writing when the file is written over in place (probeWrites): the
-  // progress file's message then goes out through it.
-  int probe = -1;
-  bool probeWrites = false;
-  std::string out;  // records written and not yet handed to the file
-  // Bytes handed to the file since it was opened for writing (on the
-  // calling thread or a writer thread): where its next record begins.
-  std::uint64_t at = 0;
-  // Records handed to a writer thread (see writeBehind) did not all reach
-  // the file: taken into the failures once the thread is done with them.
-  std::atomic<bool> lostBehind{false};
-  std::atomic<int> pendingBehind{0};  // texts handed to a writer thread, not yet written
-  int nread = 0;
-  bool inPlace = false;   // Replace::InPlace: written over and cut, not emptied
-  bool lost = false;      // a record written since the open did not reach the file
-  bool reported = false;  // writeFailedOnce has said so
-  std::string rbuf;       // read ahead of the records not yet read, from rpos
-  std::size_t rpos = 0;
-  bool ended = false;  // a record longer than asked for ended the reading
-  std::string wrote;   // the path written in this run, when the channel wrote one
-  // Since the run's failures were last cleared: a record of this channel did
-  // not reach its file (failedPath), also when the channel was closed since.
-  bool failed = false;
-  std::string failedPath;
-  // The last open failed: records written to the closed channel are lost.
-  std::string refused;
-  // A name that an opening of this run found to be a regular file (see
-  // openFile).
-  std::string regular;
-  // A name whose file this channel held (io/filehold.h) in the round of
-  // holds heldRound.
-  std::string held;
-  unsigned heldRound = 0;
-  // The file the last look at the channel's name found, and the file it
-  // wrote under `wrote`: what that name must still lead to when the run
-  // reads the file back and when it ends.
-  FileId seenId;
-  FileId wroteId;
-};
-
-// Opening and closing change which files are open; they take turns.
-std::recursive_mutex& openLock() {
-  static std::recursive_mutex m;
-  return m;
-}
+using namespace fileio;
 
 // Never destroyed (writer threads may still look at their channels while
 // the process ends), and in static storage: the first use, which may be the
 // report of a run that found no memory left, takes none.
-Channel* channels() {
+Channel* fileio::channels() {
   alignas(Channel) static unsigned char storage[MXCHAN * sizeof(Channel)];
   static Channel* const table = [] {
     Channel* t = reinterpret_cast<Channel*>(storage);
@@ -118,9 +44,17 @@ Channel* channels() {
   return table;
 }
 
-Channel* chan(int iu) {
+Channel* fileio::chan(int iu) {
   if (iu < 1 || iu >= MXCHAN) return nullptr;
   return &channels()[iu];
+}
+
+namespace {
+
+// Opening and closing change which files are open; they take turns.
+std::recursive_mutex& openLock() {
+  static std::recursive_mutex m;
+  return m;
 }
 
 std::string_view trimRight(std::string_view s) {
@@ -163,22 +97,26 @@ int openFile(const char* path, int flags, bool known = false, struct stat* seen 
   return fd;
 }
 
+}  // namespace
+
 // Opens the file of channel c's name `name` as openFile does, looking at
 // what it is only until an opening of the run found it a regular file.
-int openNamed(Channel& c, const std::string& name, int flags, struct stat* seen = nullptr) {
+int fileio::openNamed(Channel& c, const std::string& name, int flags, struct stat* seen) {
   const bool known = !c.regular.empty() && c.regular == name;
   struct stat st;
   const int fd = openFile(name.c_str(), flags, known, &st);
   if (fd >= 0 && S_ISREG(st.st_mode)) c.regular = name;
   if (fd < 0 && known) c.regular.clear();
-  if (fd >= 0 && !known) c.seenId = FileId::of(st);
+  if (fd >= 0 && !known) c.seenRef = fileRef(st);
   if (seen) *seen = st;
   return fd;
 }
 
+namespace {
+
 // True when channel c holds the file of `name` in this run.
 bool holdsName(const Channel& c, const std::string& name) {
-  return c.held == name && c.heldRound == heldFilesRound();
+  return c.held == name && known(c.heldRef);
 }
 
 // Looks at a file that channel c opened without a look (a known regular
@@ -196,12 +134,12 @@ bool lookAgain(Channel& c, int& fd, struct stat& seen) {
     ::close(fd);
     fd = -1;
     c.regular.clear();
-    c.seenId = {};
+    c.seenRef = {};
     errno = why;
     return false;
   }
   if (!S_ISREG(seen.st_mode)) c.regular.clear();
-  c.seenId = FileId::of(seen);
+  c.seenRef = fileRef(seen);
   return true;
 }
 
@@ -211,12 +149,12 @@ bool lookAgain(Channel& c, int& fd, struct stat& seen) {
 // probe of an opening that has not written yet), is held still; an opening
 // that writes looks again first (lookAgain).
 Hold holdOpened(Channel& c, const std::string& name, int fd, const struct stat& seen) {
-  const unsigned round = heldFilesRound();
-  if (seen.st_mode == 0 && c.held == name && c.heldRound == round) return Hold::Taken;
-  const Hold h = holdFile(fd, seen.st_mode != 0 ? &seen : nullptr);
+  if (seen.st_mode == 0 && holdsName(c, name)) return Hold::Taken;
+  FileRef file;
+  const Hold h = holdFile(fd, seen.st_mode != 0 ? &seen : nullptr, &file);
   if (h == Hold::Taken) {
     c.held = name;
-    c.heldRound = round;
+    c.heldRef = file;
   }
   return h;
 }
@@ -224,12 +162,16 @@ Hold holdOpened(Channel& c, const std::string& name, int fd, const struct stat& 
 // An opening refused because the name is no file (see openFile).
 bool notAFile(int err) { return err == EISDIR || err == ENXIO; }
 
-void recordFailure(Channel& c, const std::string& path) {
+}  // namespace
+
+void fileio::recordFailure(Channel& c, const std::string& path) {
   c.lost = true;
   if (c.failed) return;
   c.failed = true;
   c.failedPath = path;
 }
+
+namespace {
 
 // Records are gathered per channel and go to the file in whole blocks of
 // kOutBuffer bytes at block boundaries of the file: the file system takes a
@@ -241,7 +183,6 @@ void recordFailure(Channel& c, const std::string& path) {
 // or more (a pile's block of a result table) goes to a writer thread as it
 // stands.
 constexpr std::size_t kOutBuffer = 65536;
-constexpr std::size_t kInBuffer = 65536;  // stream buffer of a file read back
 constexpr std::size_t kDirectWrite = 8192;
 
 // Hands the n pieces to the file in order; false when they did not all
@@ -433,8 +374,10 @@ void settle(Channel& c) {
   if (c.lostBehind.exchange(false)) recordFailure(c, c.path);
 }
 
+}  // namespace
+
 // The gathered records of a channel go to its file.
-bool flushOut(Channel& c) {
+bool fileio::flushOut(Channel& c) {
   settle(c);
   if (c.out.empty()) return true;
   const bool ok = writeAll(c.fd, c.out.data(), c.out.size());
@@ -443,12 +386,15 @@ bool flushOut(Channel& c) {
   return ok;
 }
 
+namespace {
+
 // Appends n bytes to the records of a channel being written (its file is
 // open). Gathered up to the next block boundary of the file; the gathered
 // records and the bytes up to the last boundary they reach are handed to the
 // file in one call, and the rest is gathered (less than a block). Records
 // that do not reach the file count as lost.
 void emit(Channel& c, const char* p, std::size_t n) {
+  c.samples.add(p, n);
   if (c.out.capacity() < kOutBuffer) {
     try {
       c.out.reserve(kOutBuffer);
@@ -497,10 +443,12 @@ bool flushAndCut(Channel& c) {
   return end >= 0 && fstat(c.fd, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+}  // namespace
+
 // Lets go of the file of a channel; gathered records meet a full disk or a
 // refusing device only here, so what the flush and the close say counts. A
 // file being written ends after the last record written (see startWriting).
-void releaseFile(Channel& c) {
+void fileio::releaseFile(Channel& c) {
   if (c.probe >= 0) {
     ::close(c.probe);
     c.probe = -1;
@@ -516,6 +464,8 @@ void releaseFile(Channel& c) {
   c.fd = -1;
   c.out.clear();
 }
+
+namespace {
 
 // The first write replaces the old content: the file is emptied then, so
 // that whoever looks at it (a reader while the run goes on, or anyone after
@@ -563,7 +513,8 @@ bool startWriting(Channel& c) {
   if (c.fd < 0) recordFailure(c, c.path);
   if (c.fd >= 0) {
     c.wrote = c.path;
-    c.wroteId = seen.st_mode != 0 ? FileId::of(seen) : c.seenId;
+    c.wroteRef = seen.st_mode != 0 ? fileRef(seen) : c.seenRef;
+    c.samples.restart();
   }
   return c.fd >= 0;
 }
@@ -654,7 +605,7 @@ bool openChannel(int iu, std::string_view path, Replace how) {
     if (notAFile(errno)) return false;
     const int fd = openFile(name.c_str(), O_WRONLY | O_CREAT | O_APPEND, false, &seen);
     if (fd < 0) return false;
-    c->seenId = FileId::of(seen);
+    c->seenRef = fileRef(seen);
     const bool busy = held && holdOpened(*c, name, fd, seen) == Hold::Busy;
     ::close(fd);
     if (busy) {
@@ -702,7 +653,7 @@ Hold holdExisting(int iu, std::string_view path) {
   ::close(fd);
   if (h == Hold::Taken) {
     c->regular = name;
-    c->seenId = FileId::of(seen);
+    c->seenRef = fileRef(seen);
   }
   return h;
 }
@@ -832,6 +783,7 @@ void writeCaptured(ChannelCapture& captured) {
           if (n >= kDirectWrite && n == text.size() && gBehind.load(std::memory_order_relaxed)) {
             // A pile's block goes to a writer thread as it stands, after
             // what the channel gathered before it.
+            c->samples.add(text.data(), text.size());
             handBehind(*c, c->out);
             handBehind(*c, text);
           } else {
@@ -877,11 +829,13 @@ void recordLost(int iu, std::string_view path) {
 
 Named writtenFileNamed(int iu, std::string& path) {
   Channel* c = chan(iu);
-  if (!c || c->wrote.empty() || !c->wroteId.known) return Named::Same;
+  if (!c || c->wrote.empty() || !known(c->wroteRef)) return Named::Same;
   path = c->wrote;
-  struct stat st;
-  if (::stat(c->wrote.c_str(), &st) != 0) return Named::Gone;
-  return c->wroteId.is(st) ? Named::Same : Named::Other;
+  // The records gathered so far go to the file first (a channel still open).
+  if (c->fd >= 0 && c->mode == Mode::Writing && !flushOut(*c)) recordFailure(*c, c->path);
+  // A file that did not take every record is told as such, not as changed.
+  const bool lost = c->failed && c->failedPath == c->wrote;
+  return namedNow(c->wrote, c->wroteRef, lost ? nullptr : &c->samples);
 }
 
 void clearChannelFailures() {
@@ -908,175 +862,6 @@ void writeRecord(int iu, const void* bytes, std::size_t n) {
   emit(*c, reinterpret_cast<const char*>(m), 4);
   emit(*c, static_cast<const char*>(bytes), n);
   emit(*c, reinterpret_cast<const char*>(m), 4);
-}
-
-namespace {
-
-// The opening's descriptor of a channel, when it reads; -1 otherwise (one
-// that writes is let go).
-int takeReadProbe(Channel& c) {
-  const int probe = std::exchange(c.probe, -1);
-  if (probe < 0 || !c.probeWrites) return probe;
-  ::close(probe);
-  c.probeWrites = false;
-  return -1;
-}
-
-// False for the file of fd, opened by the name of a file channel c wrote in
-// this run, when it does not give back what the run wrote there: it keeps
-// no records (a device such as /dev/null, which takes every record and
-// gives none back), or it is another file than the one written (the file
-// renamed or removed and another put or made in its place while the run
-// went on).
-bool givesBackWhatWasWritten(const Channel& c, int fd) {
-  struct stat st;
-  if (c.wrote != c.path || fstat(fd, &st) != 0) return true;
-  return S_ISREG(st.st_mode) && (!c.wroteId.known || c.wroteId.is(st));
-}
-
-// Switches a channel to reading, from the first record when it was not
-// being read; false when the file cannot be read, or is not read back (see
-// files.h: its records did not all reach it, it keeps none, or it is not
-// the file written).
-bool startReading(Channel& c) {
-  if (c.mode != Mode::Reading) {
-    // The file as the opening found it, when the channel has not let it go
-    // since.
-    int fd = takeReadProbe(c);
-    releaseFile(c);
-    if (c.failed && c.failedPath == c.path) {
-      if (fd >= 0) ::close(fd);
-      fd = -1;
-    } else if (fd < 0) {
-      fd = openNamed(c, c.path, O_RDONLY);
-    }
-    // A file that does not give back the run's records counts as one that
-    // lost them, so that the run ends with the write failure's status
-    // instead of going on as if the file were empty or held them.
-    if (fd >= 0 && !givesBackWhatWasWritten(c, fd)) {
-      ::close(fd);
-      fd = -1;
-      recordFailure(c, c.path);
-    }
-    c.fp = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!c.fp && fd >= 0) ::close(fd);
-    if (c.fp) {
-      c.fbuf.resize(kInBuffer);
-      std::setvbuf(c.fp, c.fbuf.data(), _IOFBF, c.fbuf.size());
-    }
-    c.mode = Mode::Reading;
-    c.rbuf.clear();
-    c.rpos = 0;
-    c.ended = false;
-  }
-  return c.fp != nullptr && !c.ended;
-}
-
-// What readLine read ahead and did not hand out goes back to the file, for a
-// read of another kind.
-void dropReadAhead(Channel& c) {
-  const std::size_t ahead = c.rbuf.size() - c.rpos;
-  if (ahead > 0) std::fseek(c.fp, -static_cast<long>(ahead), SEEK_CUR);
-  c.rbuf.clear();
-  c.rpos = 0;
-}
-
-bool readMarker(std::FILE* fp, std::uint32_t& len) {
-  unsigned char m[4];
-  if (std::fread(m, 1, 4, fp) != 4) return false;
-  len = static_cast<std::uint32_t>(m[0]) | static_cast<std::uint32_t>(m[1]) << 8 |
-        static_cast<std::uint32_t>(m[2]) << 16 | static_cast<std::uint32_t>(m[3]) << 24;
-  return true;
-}
-
-}  // namespace
-
-bool readRecord(int iu, void* bytes, std::size_t n) {
-  Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed || !startReading(*c)) return false;
-  dropReadAhead(*c);
-  std::uint32_t len = 0, tail = 0;
-  if (!readMarker(c->fp, len)) return false;
-  if (len != n) {
-    std::fseek(c->fp, static_cast<long>(len) + 4, SEEK_CUR);
-    return false;
-  }
-  if (std::fread(bytes, 1, n, c->fp) != n || !readMarker(c->fp, tail) || tail != len) return false;
-  ++c->nread;
-  return true;
-}
-
-bool readLine(int iu, std::string& line, std::size_t most) {
-  line.clear();
-  Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed) return false;
-  if (!startReading(*c)) return false;
-  // The file is read in blocks and split at the line ends (a record may hold
-  // any byte but the line end); the last record may lack its line end.
-  constexpr std::size_t kBlock = 65536;
-  for (;;) {
-    const char* b = c->rbuf.data() + c->rpos;
-    const std::size_t avail = c->rbuf.size() - c->rpos;
-    const void* nl = std::memchr(b, '\n', avail);
-    const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
-    // A carriage return before the line end is no part of the record: a
-    // record of the longest length asked for may be followed by one, which
-    // only the next byte tells.
-    if (len > most && !(len == most + 1 && b[most] == '\r')) {
-      line.assign(b, most + 1);
-      c->ended = true;
-      break;
-    }
-    if (nl) {
-      line.assign(b, len);
-      c->rpos += len + 1;
-      break;
-    }
-    c->rbuf.erase(0, c->rpos);
-    c->rpos = 0;
-    const std::size_t have = c->rbuf.size();
-    c->rbuf.resize(have + kBlock);
-    const std::size_t got = std::fread(c->rbuf.data() + have, 1, kBlock, c->fp);
-    c->rbuf.resize(have + got);
-    if (got == 0) {
-      if (have == 0) return false;
-      line.assign(c->rbuf);
-      c->rbuf.clear();
-      break;
-    }
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  ++c->nread;
-  return true;
-}
-
-bool readStart(int iu, std::string& text, std::size_t most) {
-  text.clear();
-  Channel* c = chan(iu);
-  if (!c || c->mode == Mode::Closed) return false;
-  if (c->mode == Mode::Writing && !c->line.empty()) endLine(iu);
-  const int probe = takeReadProbe(*c);
-  releaseFile(*c);
-  c->mode = Mode::Idle;
-  c->nread = 0;
-  const int fd = probe >= 0 ? probe : openNamed(*c, c->path, O_RDONLY);
-  if (fd < 0) return false;
-  text.resize(most);
-  std::size_t got = 0;
-  while (got < most) {
-    const ssize_t k = ::read(fd, text.data() + got, most - got);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) break;
-    got += static_cast<std::size_t>(k);
-  }
-  ::close(fd);
-  text.resize(got);
-  return true;
-}
-
-int linesRead(int iu) {
-  Channel* c = chan(iu);
-  return c ? c->nread : 0;
 }
 
 }  // namespace korva

@@ -104,11 +104,11 @@ void recordLost(int iu, std::string_view path);
 // Forgets every channel's failures and the files it wrote: the start of a run.
 void clearChannelFailures();
 // Where the name of the regular file that channel iu last wrote in this run
-// leads now, by device and inode: Same; Gone when it leads to nothing (the
-// file or its folder removed or renamed away); Other when it leads to
-// another file (one put in its place). path receives the name. A channel
-// that wrote nothing in this run, or wrote a device, gives Same.
-enum class Named { Same, Gone, Other };
+// leads now, and whether that file still holds what the channel wrote there
+// (fileid/record.h: Same, Gone, Other, Changed; the records the channel
+// gathered go to the file first). path receives the name. A channel that
+// wrote nothing in this run, or wrote a device, gives Same; a file that did
+// not take every record (channelFailed) is not compared with them.
 Named writtenFileNamed(int iu, std::string& path);
 // Unformatted output: one record with 4-byte little-endian length markers
 // before and after it.
@@ -118,10 +118,11 @@ void writeRecord(int iu, const void* bytes, std::size_t n);
 // wrote: one with a record that did not reach it in this run (a full disk,
 // a device that refuses and gives zeros without end when read) reads as
 // empty, as do one the run wrote that keeps no records (a device, not a
-// file) and one that is no longer the file the run wrote under its name (a
-// file put or made in its place while the run went on), whose records then
-// count as lost too; the run ends with the write failure's status at its
-// next check.
+// file), one that is no longer the file the run wrote under its name (a
+// file put or made in its place while the run went on) and one that no
+// longer holds what the run wrote (emptied or written over in place,
+// fileid/record.h), whose records then count as lost too; the run ends with
+// the write failure's status at its next check.
 
 // Unformatted input: the next record, which must hold exactly n bytes.
 // Returns false at the end of the file, on a record of another size (it is

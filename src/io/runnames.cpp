@@ -58,6 +58,8 @@ std::string notWhereWritten(int iu, std::string& path) {
       return " CAN NO LONGER BE FOUND BY ITS NAME";
     case Named::Other:
       return " IS NO LONGER THE FILE THE RUN WROTE";
+    case Named::Changed:
+      return " NO LONGER HOLDS WHAT THE RUN WROTE: IT WAS EMPTIED OR WRITTEN OVER";
     case Named::Same:
       break;
   }
@@ -177,6 +179,16 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   if (a.kind == FileIdentity::Kind::None || a.kind != b.kind) return false;
   if (a.kind == FileIdentity::Kind::Path) return a.name == b.name;
   return a.dev == b.dev && a.ino == b.ino && a.name == b.name;
+}
+
+FileIdentity nameEntry(std::string_view name) {
+  FileIdentity id;
+  std::error_code ec;
+  const fs::path p = fs::absolute(fs::path(name), ec);
+  DirSeen seen;
+  if (name.empty() || ec || !newEntry(linkEnd(p), id, seen)) return FileIdentity();
+  id.err = 0;
+  return id;
 }
 
 void runFileIdentities(RunFileIdentities& ids) {

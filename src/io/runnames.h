@@ -52,6 +52,13 @@ FileIdentity fileIdentity(std::string_view name);
 // Two identities are one file; no file is the same as a blank name.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
+// The entry a name stands for, whether a file is there or not: the
+// directory that holds it (its device and inode) and its name there, at the
+// end of the links that lead to it (Kind::Entry); Kind::None for a blank
+// name, one whose directory is not there, and one that ends in a directory
+// of its own ("dir/..").
+FileIdentity nameEntry(std::string_view name);
+
 // The identities of the files of lines 5 to 26 of "Names.dat", by line.
 struct RunFileIdentities {
   FileIdentity line[NAMESLINES + 1];
@@ -89,15 +96,17 @@ std::string lostFileText();
 // The reports of the run (lines 6 to 12, 14, 20 and 22 to 25 of
 // "Names.dat", and the plate model's files but its element-data scratch
 // file) that it wrote and whose name no longer leads to the file it wrote
-// there: the file or its folder removed or renamed, or another file put in
-// its place, while the run went on. The line naming the first, in the order
-// of "Names.dat", and what became of it; empty when every report is where
-// the run wrote it. RUNTIME, when given, receives the line of the runtime
-// file when it is one of them (empty otherwise). The progress file, whose
-// one message of the moment goes at each message to the file its name then
-// leads to, and the work and scratch files, which the run writes for itself
-// and reads back (a read back of one that is no longer the file written
-// loses its records, io/files.h), are not reports.
+// there (the file or its folder removed or renamed, or another file put in
+// its place, while the run went on), or whose file no longer holds what the
+// run wrote there (emptied or written over in place; fileid/record.h). The
+// line naming the first, in the order of "Names.dat", and what became of
+// it; empty when every report is where the run wrote it, as it wrote it.
+// RUNTIME, when given, receives the line of the runtime file when it is one
+// of them (empty otherwise). The progress file, whose one message of the
+// moment goes at each message to the file its name then leads to, and the
+// work and scratch files, which the run writes for itself and reads back (a
+// read back of one that is no longer the file written, or no longer holds
+// what was written, loses its records, io/files.h), are not reports.
 std::string replacedFileText(std::string* runtime = nullptr);
 
 }  // namespace korva

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "io/progress.h"
@@ -29,6 +30,25 @@ void planeProject() {
   RunDir::writeNames(defaultNames());
   RunDir::write("input.dat",
                 RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat"));
+}
+
+// The plane example with its two load cases given four times: a results
+// file that has reached the disk (a block of 64 KB) before the last case.
+void longPlaneProject() {
+  std::string deck = RunDir::read(std::string(KORVA_SOURCE_DIR) + "/examples/plane/input.dat");
+  const std::string head = "* LOAD CASES\n2 0 0 0 0\n";
+  const std::size_t from = deck.find(head) + head.size();
+  const std::string cases = deck.substr(from, deck.find("* LOAD COMBINATIONS") - from);
+  deck.replace(from - head.size(), head.size() + cases.size(),
+               "* LOAD CASES\n8 0 0 0 0\n" + cases + cases + cases + cases);
+  RunDir::writeNames(defaultNames());
+  RunDir::write("input.dat", deck);
+}
+
+// The file emptied and written from its start with text, in place (the same
+// file), as `cp` onto it or an editor that saves in place does.
+void writeOver(const char* name, const std::string& text) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
 }
 
 // What a row does, at the first poll after the progress file shows `when`.
@@ -65,6 +85,7 @@ int runActing(Act& act, std::string& err) {
 
 constexpr const char* kFirstCase = "- ANALYSIS FOR LOAD CASE   1/";
 constexpr const char* kSecondCase = "- ANALYSIS FOR LOAD CASE   2/";
+constexpr const char* kEighthCase = "- ANALYSIS FOR LOAD CASE   8/";
 
 }  // namespace
 
@@ -79,6 +100,8 @@ TEST(ReplacedReport, RunEndsWithItsStatusNamingTheFileAndWhatBecameOfIt) {
   const std::string replaced = "     A REPORT FILE WAS REPLACED OR REMOVED WHILE THE RUN WENT ON\n";
   const std::string gone = "\" CAN NO LONGER BE FOUND BY ITS NAME\n";
   const std::string other = "\" IS NO LONGER THE FILE THE RUN WROTE\n";
+  const std::string changed =
+      "\" NO LONGER HOLDS WHAT THE RUN WROTE: IT WAS EMPTIED OR WRITTEN OVER\n";
   const std::string results = "     output results file (line 7 of Names.dat): \"job.out";
   struct Row {
     const char* what;
@@ -87,6 +110,7 @@ TEST(ReplacedReport, RunEndsWithItsStatusNamingTheFileAndWhatBecameOfIt) {
     std::string lines;       // at the end of the runtime file and, for 109, standard error
     const char* runsReport;  // where the run's whole results file is afterwards ("" none)
     const char* foreign;     // the file put in place of a report, left as it was ("" none)
+    void (*project)() = planeProject;
   } rows[] = {
       {"results file replaced by a rename",
        {kFirstCase, [] { renameInto("job.out"); }},
@@ -106,10 +130,39 @@ TEST(ReplacedReport, RunEndsWithItsStatusNamingTheFileAndWhatBecameOfIt) {
        replaced + results + gone,
        "",
        ""},
+      {"results data file renamed away",
+       {kSecondCase, [] { fs::rename("job.ptab", "kept.ptab"); }},
+       korva::ST_REPLACED,
+       replaced + "     results data file (line 12 of Names.dat): \"job.ptab" + gone,
+       "job.out",
+       ""},
       {"results file replaced before the run wrote its first record there",
        {"- ANALYSIS STARTED", [] { renameInto("job.out"); }},
        korva::ST_OK,
        "",
+       "job.out",
+       ""},
+      // Changed in place while the run writes it, the run going on at its
+      // own place: what the file holds is neither the run's report nor the
+      // other program's.
+      {"results file emptied",
+       {kEighthCase, [] { writeOver("job.out", ""); }},
+       korva::ST_REPLACED,
+       replaced + results + changed,
+       "",
+       "",
+       longPlaneProject},
+      {"results file written over by another file",
+       {kEighthCase, [] { writeOver("job.out", "a file of someone else\n"); }},
+       korva::ST_REPLACED,
+       replaced + results + changed,
+       "",
+       "",
+       longPlaneProject},
+      {"runtime file emptied",
+       {kSecondCase, [] { writeOver("job.run", ""); }},
+       korva::ST_REPLACED,
+       replaced + "     runtime file (line 10 of Names.dat): \"job.run" + changed,
        "job.out",
        ""},
       {"runtime file replaced by a rename",
@@ -122,6 +175,13 @@ TEST(ReplacedReport, RunEndsWithItsStatusNamingTheFileAndWhatBecameOfIt) {
       // that it cannot.
       {"summary scratch file removed while it holds the cases so far",
        {kSecondCase, [] { fs::remove("job.sums"); }},
+       korva::ST_WRITEFAIL,
+       "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
+       "     summary scratch file (line 26 of Names.dat): \"job.sums\"\n",
+       "job.out",
+       ""},
+      {"summary scratch file emptied while it holds the cases so far",
+       {kSecondCase, [] { writeOver("job.sums", ""); }},
        korva::ST_WRITEFAIL,
        "     A REPORT OR WORK FILE CANNOT BE WRITTEN\n"
        "     summary scratch file (line 26 of Names.dat): \"job.sums\"\n",
@@ -147,7 +207,7 @@ TEST(ReplacedReport, RunEndsWithItsStatusNamingTheFileAndWhatBecameOfIt) {
   for (Row& r : rows) {
     SCOPED_TRACE(r.what);
     RunDir d("replaced");
-    planeProject();
+    r.project();
     std::string err;
     const int status = runActing(r.act, err);
     ASSERT_TRUE(r.act.done) << "the run never reached the point";

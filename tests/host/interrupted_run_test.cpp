@@ -624,43 +624,81 @@ TEST(HostSharedDirectory, RemovedWorkingDirectoryGivesTheEndOfRunLinesOnStandard
       << err;
 }
 
-// A progress file replaced by a rename while the run goes on: the lock is the
-// file's, and the run holds the file its name now leads to from its next
-// message on. A second run whose progress file is that file (by its path,
-// from another working directory) is refused at once, naming it, as one on
-// the progress file the run began with is, and the two runs never write
-// their messages into one file.
+// A progress file replaced by a rename while the run goes on. The name is
+// the run's from its start to its end: a second run on that name (by its
+// path, from another working directory) is refused at once, naming it,
+// also when it starts between two messages of the first run, before the
+// first run has written into the file now under the name. The lock is the
+// file's: from its next message on, the first run holds the file its name
+// now leads to, and a second run on a hard link to that file is refused as
+// well. The first run goes on and writes its messages into the file under
+// its name; the two runs never write their messages into one file.
 TEST(HostSharedDirectory, ProgressFileReplacedMidRunIsHeldAgainstASecondRun) {
   RunDir d("hostprogress");
   const StopPollHold poll;
   ASSERT_TRUE(poll.ready()) << kNoTerminal;
+  namespace fs = std::filesystem;
+  struct Row {
+    const char* what;
+    bool nextMessage;  // the first run writes its next message before the second starts
+    // The second run's progress file (in its folder "two"), made by the
+    // row; the file the refusal names.
+    std::string (*second)(const std::string& shared);
+  };
+  const Row rows[] = {
+      {"the same name, between two messages of the first run", false,
+       [](const std::string& shared) { return shared; }},
+      {"a hard link to the file now under the name, after the first run's next message", true,
+       [](const std::string& shared) {
+         fs::create_hard_link(shared, "two/link.prog");
+         return std::string("link.prog");
+       }},
+  };
   const std::string deck = manyCaseDeck("FIRST RUN", 2, 1, 1.0, 1);
-  project("one", deck);
-  project("two", deck);
-  const std::string shared = (std::filesystem::canonical("one") / "job.prog").string();
-  std::string names = "7.0.1\nfront end\n\n\n";
-  for (const std::string& n : defaultNames()) names += (n == "job.prog" ? shared : n) + "\n";
-  RunDir::write("two/Names.dat", names);
-  pid_t one = 0;
-  ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
-      << "the first run did not reach its first case";
-  RunDir::write("one/job.prog.new", "");
-  std::filesystem::rename("one/job.prog.new", "one/job.prog");
-  // Past the poll of its first case, the run writes the message of its first
-  // iteration into the file now under the name and waits at the next poll.
-  poll.wake();
-  ASSERT_TRUE(reached(one, "one", "ITERATION", 120.0)) << RunDir::read("one.err");
-  const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
-  ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
-  poll.release("one");
-  EXPECT_EQ(refused, 107);
-  EXPECT_NE(RunDir::read("two.err").find("     progress file (line 13 of Names.dat): \"" + shared +
-                                         "\" IS A FILE THAT ANOTHER RUN HOLDS: " + shared + "\n"),
-            std::string::npos)
-      << RunDir::read("two.err");
-  EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
-  EXPECT_EQ(RunDir::read("one/job.run").find("WARNING"), std::string::npos);
-  EXPECT_EQ(folderNames("two"), (std::vector<std::string>{"Names.dat", "input.dat"}));
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const fs::path base = d.dir / ("row" + std::to_string(++n));
+    fs::create_directory(base);
+    fs::current_path(base);
+    project("one", deck);
+    project("two", deck);
+    const std::string shared = (fs::canonical("one") / "job.prog").string();
+    pid_t one = 0;
+    ASSERT_TRUE(startHeldAtFirstCase(poll, "one", "one.err", one))
+        << "the first run did not reach its first case";
+    RunDir::write("one/job.prog.new", "");
+    fs::rename("one/job.prog.new", "one/job.prog");
+    if (r.nextMessage) {
+      // Past the poll of its first case, the run writes the message of its
+      // first iteration into the file now under the name and waits at the
+      // next poll.
+      poll.wake();
+      ASSERT_TRUE(reached(one, "one", "ITERATION", 120.0)) << RunDir::read("one.err");
+    }
+    const std::string progress = r.second(shared);
+    std::string names = "7.0.1\nfront end\n\n\n";
+    for (const std::string& f : defaultNames()) names += (f == "job.prog" ? progress : f) + "\n";
+    RunDir::write("two/Names.dat", names);
+    const int refused = waitHostWithin(startHost("two", "two.err"), 120.0);
+    ASSERT_TRUE(running(one)) << "the first run ended while held at its poll";
+    poll.release("one");
+    EXPECT_EQ(refused, 107);
+    const std::string file =
+        progress == shared ? shared : (fs::canonical("two") / progress).string();
+    EXPECT_NE(
+        RunDir::read("two.err").find("     progress file (line 13 of Names.dat): \"" + progress +
+                                     "\" IS A FILE THAT ANOTHER RUN HOLDS: " + file + "\n"),
+        std::string::npos)
+        << RunDir::read("two.err");
+    EXPECT_EQ(waitHost(one), 0) << RunDir::read("one.err");
+    EXPECT_EQ(RunDir::read("one/job.run").find("WARNING"), std::string::npos);
+    EXPECT_NE(RunDir::read("one/job.prog").find("FINISHED"), std::string::npos);
+    std::vector<std::string> left = {"Names.dat", "input.dat"};
+    if (progress != shared) left.push_back(progress);
+    EXPECT_EQ(folderNames("two"), left);
+    fs::current_path(d.dir);
+  }
 }
 
 // A results file replaced by a rename while the run goes on (another file

@@ -11,10 +11,14 @@
 // reserves far more address space than any limit here: not under it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +26,7 @@
 #include "support/flexcap_deck.h"
 #include "support/hostrun.h"
 #include "support/rundir.h"
+#include "threads/count.h"
 
 using korva::testing::hostWithin;
 using korva::testing::RunDir;
@@ -140,7 +145,13 @@ TEST(ProcessLimits, FileSizeLimitIsAReportThatCannotBeWritten) {
 // dlopen: the 20 x 20 flexible cap once passed at 176-208 MB, failed with
 // 104 from 224 to 480 MB (the worker threads' malloc arenas reserving their
 // own address space) and passed again from 560 MB, some limits giving one
-// status or the other from run to run.
+// status or the other from run to run. An 8 x 8 flexible cap in one plate
+// step shows the same on eight processors at a fraction of the cost: with
+// an arena a thread it passed at 128, 176, 320 and 368 MB and failed at 224,
+// 272 and 416 MB, sweep after sweep, so limits 96 MB apart from 32 MB reach
+// it twice on each road. On two processors the team is two threads, whose
+// arenas reserve too little to show here; the one-arena rule itself is
+// checked on any machine below.
 TEST(ProcessLimits, AddressSpaceLimitThatLetsARunPassLetsEveryLargerOnePass) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
@@ -148,12 +159,12 @@ TEST(ProcessLimits, AddressSpaceLimitThatLetsARunPassLetsEveryLargerOnePass) {
   RunDir d("aswindow");
   std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/space/Names.dat",
                              d.dir / "Names.dat");
-  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 2, 0.25, 0.01));
+  RunDir::write("input.dat", korvatest::groupDeck(8, 8, 2, 1.0, 0.01));
   ASSERT_EQ(WEXITSTATUS(korva::testing::hostWithin(0, 120)), 0) << d.read("err.txt");
-  RunDir::write("input.dat", korvatest::groupDeck(20, 20, 1, 0.25, 0.01));
+  RunDir::write("input.dat", korvatest::groupDeck(8, 8, 1, 1.0, 0.01));
   for (const bool host : {true, false}) {
     int passedAt = 0, failed = 0;
-    for (int mb = 64; mb <= 608; mb += 48) {
+    for (int mb = 32; mb <= 512; mb += 96) {
       const int status =
           host ? korva::testing::hostWithin(mb, 120) : korva::testing::frontWithin(mb, 120);
       const std::string what = std::string(host ? "host " : "dlopen ") + std::to_string(mb) + " MB";
@@ -171,4 +182,54 @@ TEST(ProcessLimits, AddressSpaceLimitThatLetsARunPassLetsEveryLargerOnePass) {
     EXPECT_GT(failed, 0) << (host ? "host" : "dlopen");
     EXPECT_GT(passedAt, 0) << (host ? "host" : "dlopen");
   }
+}
+
+// Under an address-space limit (any, however large) a run keeps malloc to
+// one arena, whatever the number of threads its loops take (eight here,
+// whatever the machine's processors); without a limit the process is left
+// as it is, each thread of the team allocating in an arena of its own. Each
+// run in a child process of its own (the choice holds for the process);
+// the arenas counted from malloc's own account of them.
+TEST(ProcessLimits, OneMallocArenaUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own allocator";
+#endif
+  RunDir d("asarenas");
+  std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "examples/space/Names.dat",
+                             d.dir / "Names.dat");
+  RunDir::write("input.dat", korvatest::groupDeck(8, 8, 0, 1.0, 0.01));
+  // The arenas of a run in a child, limited or not: its exit code, 100 and
+  // more when the run failed, -1 when it ended on a signal (killed by the
+  // alarm after two minutes).
+  const auto arenas = [](bool limited) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (limited) {
+        const rlim_t bytes = rlim_t{1} << 40;
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+      }
+      alarm(120);
+      korva::setProcessorCount(8);
+      if (IKORVA(3) != 0) _exit(100);
+      char* text = nullptr;
+      std::size_t size = 0;
+      FILE* f = open_memstream(&text, &size);
+      if (f == nullptr || malloc_info(0, f) != 0) _exit(101);
+      std::fclose(f);
+      int heaps = 0;
+      for (const char* at = text; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at) ++heaps;
+      _exit(std::min(heaps, 99));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(arenas(true), 1);
+  const int unlimited = arenas(false);
+  EXPECT_GT(unlimited, 1);
+  EXPECT_LT(unlimited, 100);
 }

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "io/channels.h"
+#include "io/files.h"
 #include "model/run.h"
 #include "support/rundir.h"
 
@@ -111,3 +114,52 @@ TEST(FileIdentity, RunFileLineFindsTheFirstLineOfAFile) {
 }
 
 }  // namespace
+
+// The end-of-run check looks at every report of the run: lines 6 to 12, 14,
+// 20 and 22 to 25 of "Names.dat", and every plate file but the element-data
+// scratch file, each written through its channel and then renamed away,
+// one at a time. The progress file and the work and scratch files, which
+// the run writes anew for its own use, are not looked at.
+TEST(ReplacedFiles, EndOfRunLooksAtEveryReportAndNoWorkFile) {
+  korva::testing::RunDir d("replacedfiles");
+  korva::clearChannelFailures();
+  struct Row {
+    int line;  // of "Names.dat"; 0 for a plate file
+    int iu;
+    bool report;
+  };
+  std::vector<Row> rows;
+  for (int line = korva::NAMESFIRST + 1; line <= korva::NAMESLINES; ++line) {
+    if (line == korva::NAMESSTOP) continue;  // only read
+    const bool report = line <= 12 || line == 14 || line == 20 || (line >= 22 && line <= 25);
+    rows.push_back({line, korva::runFileOfLine(line)->iu, report});
+  }
+  for (int iu : {korva::IUPKWD, korva::IUPRUN, korva::IUPDECK, korva::IUPLST, korva::IUPSTP,
+                 korva::IUPLOG, korva::IUPDBG})
+    rows.push_back({0, iu, true});
+  rows.push_back({0, korva::IUPSC3, false});
+  const auto name = [](const Row& r) { return "file" + std::to_string(r.iu) + ".txt"; };
+  for (const Row& r : rows) {
+    if (r.line > 0) korva::runFileOfLine(r.line)->name->set(name(r));
+    ASSERT_TRUE(korva::openChannel(r.iu, name(r)));
+    korva::writeLine(r.iu, "a record of " + name(r));
+    korva::closeChannel(r.iu);
+  }
+  ASSERT_EQ(korva::replacedFileText(), "");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(name(r));
+    fs::rename(name(r), "away.txt");
+    std::string runtime;
+    const std::string named = korva::replacedFileText(&runtime);
+    const std::string expect =
+        !r.report ? ""
+        : r.line == 0
+            ? "    plate model file: \"" + name(r) + "\" CAN NO LONGER BE FOUND BY ITS NAME"
+            : korva::runFileText(*korva::runFileOfLine(r.line), name(r)) +
+                  " CAN NO LONGER BE FOUND BY ITS NAME";
+    EXPECT_EQ(named, expect);
+    EXPECT_EQ(runtime, r.line == korva::NAMESRUNTIME ? expect : "");
+    fs::rename("away.txt", name(r));
+  }
+  korva::clearChannelFailures();
+}

@@ -952,3 +952,41 @@ TEST(FlexibleCapRun, StopRequestEndsALongPlateRunWithinAnIteration) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plate file renamed away at the first poll of the plate's second step,
+// by when the case's plate run has written each of its files.
+const std::string* gAway = nullptr;
+void renameAwayAtSecondStep(int) {
+  if (gAway == nullptr || RunDir::read(kNames[8]).find("STEP:    2") == std::string::npos) return;
+  std::filesystem::rename(*gAway, "away.txt");
+  gAway = nullptr;
+}
+
+}  // namespace
+
+// Each file of a plate run renamed away while the run goes on: the run ends
+// with the status of a report replaced or removed, naming the plate file,
+// whichever of them it is.
+TEST(FlexibleCapRun, PlateFileRenamedAwayEndsTheRunWithItsStatus) {
+  RunDir dir("plaway");
+  RunDir::writeNames(kNames);
+  ASSERT_EQ(run(softcap('2')), 0) << RunDir::read(kNames[5]);
+  for (const std::string& file : {listingName(), stepsName(), logName(), traceFile()}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove("away.txt");
+    gAway = &file;
+    korva::setStopPollHook(&renameAwayAtSecondStep);
+    ::testing::internal::CaptureStderr();
+    const int status = run(softcap('1'));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    korva::setStopPollHook(nullptr);
+    ASSERT_EQ(gAway, nullptr) << "the plate run never reached its second step";
+    EXPECT_EQ(status, korva::ST_REPLACED) << err;
+    EXPECT_NE(RunDir::read(kNames[5]).find("     plate model file: \"" + file +
+                                           "\" CAN NO LONGER BE FOUND BY ITS NAME\n"),
+              std::string::npos)
+        << RunDir::read(kNames[5]);
+  }
+}

@@ -170,8 +170,15 @@ TEST(SpaceExtremeTables, ManyPileBlocksGiveTheSameTablesAtOneAndEightThreads) {
   for (int S : {7, 10, 13}) {
     SCOPED_TRACE(S);
     std::size_t cut = 0;
-    for (int k = 0; k < (S - 1) * 8 + 2; ++k) cut = whole.find('\n', cut) + 1;
-    korva::testing::RunDir::write("job.envs", whole.substr(0, cut));
+    // The scratch file as the run writes it when it stops there (a file
+    // cut in place after the run wrote it is not read back at all).
+    openChannel(IUENVS, "job.envs");
+    for (int k = 0; k < (S - 1) * 8 + 2; ++k) {
+      const std::size_t end = whole.find('\n', cut);
+      writeLine(IUENVS, whole.substr(cut, end - cut));
+      cut = end + 1;
+    }
+    closeChannel(IUENVS);
     const auto shortOne = tables(1), shortEight = tables(8);
     EXPECT_EQ(shortOne[1], shortEight[1]);
     const std::string& s = shortEight[1];
