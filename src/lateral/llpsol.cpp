@@ -263,17 +263,19 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
       NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
     }
-    if (!midKept && llpSolutionClosed({&w.ly, &w.lz}, tip, it, MID->TOL)) {
+    const double far = llpMixedDistance(w.iter, {&w.ly, &w.lz}, tip, it);
+    if (!midKept && llpSolutionClosed({&w.ly, &w.lz}, tip, it, MID->TOL, far)) {
       HeadForces m;
       if (!headResponse(w, IPILE, it, tip, h, m)) return false;
       keepMid(*MID, m);
       midKept = true;
       midSolve = it;
     }
-    if (llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE)) break;
+    if (llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE, far)) break;
     // Past the last solve allowed, the update alone has not closed: back to
-    // where it was seen to stall, to mix from there (MID kept on the way
-    // from there).
+    // where it was seen to stall, to mix from there (mixed, and still not
+    // closed, back to its mixed solve nearest the answer; MID kept on the
+    // way from there).
     if (++it > MAXITLLP) {
       if (!llpBackToStall(w.iter, {&w.ly, &w.lz}, tip, it)) {
         llpNoClosure(IPILE, MAXITLLP);

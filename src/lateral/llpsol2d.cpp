@@ -180,9 +180,11 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
     }
     llpCountSolves(IPILE, it);
     if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
-    if (llpSolutionClosed({&w.pl}, tip, it, TOLFINE)) break;
+    const double far = llpMixedDistance(w.iter, {&w.pl}, tip, it);
+    if (llpSolutionClosed({&w.pl}, tip, it, TOLFINE, far)) break;
     // Past the last solve allowed, the update alone has not closed: back to
-    // where it was seen to stall, to mix from there.
+    // where it was seen to stall, to mix from there (mixed, and still not
+    // closed, back to its mixed solve nearest the answer).
     if (++it > MAXITLLP && !llpBackToStall(w.iter, {&w.pl}, tip, it)) {
       llpNoClosure(IPILE, MAXITLLP);
       return false;
