@@ -155,17 +155,17 @@ bool llpClosed(const LlpPlane& pl, int tip, double tol) {
   return true;
 }
 
-bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol,
-                       double far) {
-  if (it == 1) return false;
+LlpClosure llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it,
+                             double tol, double far) {
+  if (it == 1) return LlpClosure::Open;
   for (const LlpPlane* pl : planes)
-    if (!llpClosed(*pl, tip, TOLPIL)) return false;
-  if (it == MAXITLLP) return true;
-  if (!(far < TOLPIL)) return false;
-  if (!(tol > 0.0 && tol < TOLPIL)) return true;
+    if (!llpClosed(*pl, tip, TOLPIL)) return LlpClosure::Open;
+  if (it == MAXITLLP) return LlpClosure::Closed;
+  if (!(far < TOLPIL)) return LlpClosure::Within;
+  if (!(tol > 0.0 && tol < TOLPIL)) return LlpClosure::Closed;
   for (const LlpPlane* pl : planes)
-    if (!llpClosed(*pl, tip, tol)) return false;
-  return far < tol;
+    if (!llpClosed(*pl, tip, tol)) return LlpClosure::Within;
+  return far < tol ? LlpClosure::Closed : LlpClosure::Within;
 }
 
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol) {
@@ -248,18 +248,13 @@ double largestCorrection(std::initializer_list<LlpPlane*> planes, int tip) {
   return c;
 }
 
-int ringSlot(int solve) {
-  constexpr int N = LlpStallRule::kWindow + 1;
-  return ((solve % N) + N) % N;
-}
-
 }  // namespace
 
 double llpMixedStep(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                     int solve) {
   const double c = largestCorrection(planes, tip);
-  const double cPrev = it.corr[ringSlot(solve - 1)];
-  it.corr[ringSlot(solve)] = c;
+  const double cPrev = it.corr[LlpStallRule::slot(solve - 1)];
+  it.corr[LlpStallRule::slot(solve)] = c;
   double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen];
   const int len = gatherPlanes(planes, tip, x, f);
   if (c > LlpSoilIteration::kGrowth * cPrev) {
@@ -290,8 +285,8 @@ double llpMixedStep(LlpSoilIteration& it, std::initializer_list<LlpPlane*> plane
   return far;
 }
 
-void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
-                  int solve) {
+void llpWatchOrMix(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                   int solve, LlpClosure found) {
   if (it.mixing) {
     int k = 0;
     for (LlpPlane* pl : planes) {
@@ -305,13 +300,13 @@ void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes,
     }
     return;
   }
-  // The stall rule reads the corrections from kMinSolves - kWindow on: a
-  // pile that closes before then is spared their measure.
-  if (solve < LlpStallRule::kFirstRead) return;
-  const double c = largestCorrection(planes, tip);
-  it.corr[ringSlot(solve)] = c;
-  if (it.stall == 0 && llpUpdateStalled(c, it.corr[ringSlot(solve - LlpStallRule::kWindow)], solve,
-                                        MAXITLLP, TOLPIL)) {
+  // Within TOLPIL, the correction's bound for its measure (see the header).
+  const bool moved = found == LlpClosure::Open;
+  const double c = moved ? largestCorrection(planes, tip) : TOLPIL;
+  it.corr[LlpStallRule::slot(solve)] = c;
+  if (moved && it.stall == 0 &&
+      llpUpdateStalled(c, it.corr[LlpStallRule::slot(solve - LlpStallRule::kWindow)], solve,
+                       MAXITLLP, TOLPIL)) {
     it.stall = solve;
     int k = 0;
     for (const LlpPlane* pl : planes)

@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "model/input.h"
+#include "model/working.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -79,8 +80,13 @@ bool llpClosed(const LlpPlane& pl, int tip, double tol);
 // of the update at a mixed point bounds that distance only where the update
 // contracts fast, and on a soft branch it does not. At the last solve
 // allowed (MAXITLLP) a solution closed at TOLPIL stands as closed.
-bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol,
-                       double far = 0.0);
+//
+// What the test finds: Open, a real node moved by TOLPIL or more (or the
+// first solve); Within, none did but the solution has not closed (on its
+// way to a finer tol, or a mixed solve short of the fixed point); Closed.
+enum class LlpClosure { Open, Within, Closed };
+LlpClosure llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it,
+                             double tol, double far = 0.0);
 
 // When the soil iteration's own update (the moduli of the deflections just
 // solved) has shown that it stalls or cycles: from solve kMinSolves on, the
@@ -98,6 +104,9 @@ struct LlpStallRule {
   // The first solve whose correction the rule reads.
   static constexpr int kFirstRead = kMinSolves - kWindow;
   static constexpr double kPace = 0.9;
+  // The slot of a solve's largest correction (solves from kFirstRead on) in
+  // the ring of the last kWindow + 1.
+  static int slot(int solve) { return solve % (kWindow + 1); }
 };
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol);
 
@@ -184,17 +193,36 @@ inline double llpMixedDistance(LlpSoilIteration& it, std::initializer_list<LlpPl
   return it.mixing ? llpMixedStep(it, planes, tip, solve) : 0.0;
 }
 
-// After solve number solve of the planes given, which did not close: the
-// deflections at which the next moduli are taken, left in each plane's y:
-// the solved ones while the update goes by itself (the planes kept where
-// llpUpdateStalled first says it stalls); once the iteration has gone back
-// to its stall, the mixed point of llpMixedStep (or llpBackToStall) at the
-// real nodes, the imaginary node above the head and the one below the tip
-// placed by the head row and the tip's zero moment (the curvature of the
-// end nodes reads them); the caller then takes the bending stiffness there
-// too.
-void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
-                  int solve);
+// After solve number solve of the planes given, which did not close (found
+// the closure test's finding): the deflections at which the next moduli are
+// taken, left in each plane's y. While the update goes by itself, the
+// solved ones, and the stall watch: from solve kFirstRead on, the largest
+// correction of each solve for llpUpdateStalled, and the planes kept where
+// it first says the update stalls. Once the iteration has gone back to its
+// stall, the mixed point of llpMixedStep (or llpBackToStall) at the real
+// nodes, the imaginary node above the head and the one below the tip placed
+// by the head row and the tip's zero moment (the curvature of the end nodes
+// reads them); the caller then takes the bending stiffness there too.
+//
+// The watch costs nothing before it can fire. A pile that closes before
+// solve kFirstRead, nearly every one, is spared it (inline: the solvers call
+// it after every solve). A solve within TOLPIL (closing on to a finer
+// tolerance), where the rule sees no stall, keeps its correction
+// unmeasured as TOLPIL, its bound, which gives the rule the answer the
+// measure would: a correction at or above TOLPIL after it is a growth.
+void llpWatchOrMix(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                   int solve, LlpClosure found);
+inline void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                         int solve, LlpClosure found) {
+  if (!it.mixing) {
+    if (solve < LlpStallRule::kFirstRead) return;
+    if (found == LlpClosure::Within && it.stall == 0) {
+      it.corr[LlpStallRule::slot(solve)] = TOLPIL;
+      return;
+    }
+  }
+  llpWatchOrMix(it, planes, tip, solve, found);
+}
 
 // When the solve counter has passed the last solve allowed without closure:
 // true where the update alone ran there from a stall and the iteration goes

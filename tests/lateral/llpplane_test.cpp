@@ -72,9 +72,14 @@ TEST(LateralClosure, ClosedAtTolpilOnToAFinerToleranceOrAtTheLastSolve) {
   };
   for (const Row& r : rows) {
     const LlpPlane y = movedPlane(0.5 * r.dy, r.dy), z = movedPlane(r.dz, 0.0);
-    EXPECT_EQ(llpSolutionClosed({&y}, tip, r.it, r.tol, r.far), r.yAlone)
+    const LlpClosure found = llpSolutionClosed({&y}, tip, r.it, r.tol, r.far);
+    EXPECT_EQ(found == LlpClosure::Closed, r.yAlone)
         << r.it << " " << r.dy << " " << r.tol << " " << r.far;
-    EXPECT_EQ(llpSolutionClosed({&y, &z}, tip, r.it, r.tol, r.far), r.both)
+    // Open where a node moved by TOLPIL (or on the first solve): the solves
+    // whose correction the stall watch measures.
+    EXPECT_EQ(found == LlpClosure::Open, r.it == 1 || !(std::fabs(r.dy) < TOLPIL))
+        << r.it << " " << r.dy;
+    EXPECT_EQ(llpSolutionClosed({&y, &z}, tip, r.it, r.tol, r.far) == LlpClosure::Closed, r.both)
         << r.it << " " << r.dy << " " << r.dz << " " << r.tol << " " << r.far;
   }
 }
@@ -111,6 +116,13 @@ TEST(LateralSoilIteration, StallRuleFiresOnlyWhereTheUpdateCannotClose) {
       {"the same fall with five solves left", 1.5 * tol, ago(1.5 * tol, 0.95), K, K + 5, true},
       {"closed at tol already (a finer closure on its way)", 0.5 * tol, 0.5 * tol, K, 100, false},
       {"no correction before", 1.0E-3, 0.0, K, 100, false},
+      // A solve within tol, closing on to a finer tolerance, keeps its
+      // correction unmeasured as tol, its bound: the answers it gives are
+      // those of any correction below tol.
+      {"a correction of tol after one below it", tol, 0.5 * tol, K, 100, true},
+      {"a correction of tol after one kept as tol", tol, tol, K, 100, true},
+      {"a cycle above tol after one below it", 1.0E-3, 0.5 * tol, K, 100, true},
+      {"a cycle above tol after one kept as tol", 1.0E-3, tol, K, 100, true},
   };
   for (const Row& r : rows)
     EXPECT_EQ(llpUpdateStalled(r.cNow, r.cAgo, r.solve, r.maxit, tol), r.stalled) << r.what;
@@ -148,9 +160,10 @@ MappedRun runMapped(NodeMap g2, NodeMap g3, double start2, double start3, int ma
     pl.y[LLPHEAD + 2] = s == 1 ? start3 : g3(pl.yold[LLPHEAD + 2]);
     r.solves = s;
     const double far = llpMixedDistance(it, {&pl}, tip, s);
-    r.closed = llpSolutionClosed({&pl}, tip, s, 0.0, far);
+    const LlpClosure found = llpSolutionClosed({&pl}, tip, s, 0.0, far);
+    r.closed = found == LlpClosure::Closed;
     if (r.closed || (++s > MAXITLLP && !llpBackToStall(it, {&pl}, tip, s))) break;
-    llpNextPoint(it, {&pl}, tip, s - 1);
+    llpNextPoint(it, {&pl}, tip, s - 1, found);
   }
   r.mixed = it.mixing;
   r.stall = it.stall;
