@@ -254,6 +254,19 @@ TEST(SpacePile, MomentCurvatureSetsInBothSolvers) {
     }
 }
 
+// The piles of g on a set of E I up to the curvature yieldPhi and 1 % of E I
+// beyond, for a solution on the plane or the three-dimensional road at
+// TOLPIL tol and the pile iteration limit maxit, its results stored.
+void softSetPile(const PlanePile& g, bool plane, double tol, int maxit, double yieldPhi) {
+  korvatest::setUpSpacePiles(g);
+  if (plane) IANTYP = 2;
+  TOLPIL = tol;
+  MAXITLLP = maxit;
+  KPASS = 1;
+  NENVCAS = 1;
+  mphiSet(g.ei, yieldPhi, 0.01);
+}
+
 TEST(LateralPiles, SoftSetMixesOnlyWhereTheUpdateAloneDoesNotCloseByTheLimit) {
   // The pinned pile on the elastic subgrade, 0.5 in at the head, bending
   // past the yield of a set that keeps 1 % of E I beyond a curvature of
@@ -279,13 +292,7 @@ TEST(LateralPiles, SoftSetMixesOnlyWhereTheUpdateAloneDoesNotCloseByTheLimit) {
     int solves = 0;
   };
   const auto solve = [&](bool plane, double tol, int maxit) {
-    korvatest::setUpSpacePiles(g);
-    if (plane) IANTYP = 2;
-    TOLPIL = tol;
-    MAXITLLP = maxit;
-    KPASS = 1;
-    NENVCAS = 1;
-    mphiSet(g.ei, 5.0E-5, 0.01);
+    softSetPile(g, plane, tol, maxit, 5.0E-5);
     Solved r;
     if (plane) {
       const HeadForce f = korvatest::solveLateral(1, 0.5, 0.0);
@@ -346,13 +353,7 @@ TEST(LateralPiles, MixedPileClosesWithinTolpilOfItsAnswer) {
     std::vector<double> y;
   };
   const auto solve = [&](bool plane, double tol, int maxit) {
-    korvatest::setUpSpacePiles(g);
-    if (plane) IANTYP = 2;
-    TOLPIL = tol;
-    MAXITLLP = maxit;
-    KPASS = 1;
-    NENVCAS = 1;
-    mphiSet(g.ei, 3.0E-5, 0.01);
+    softSetPile(g, plane, tol, maxit, 3.0E-5);
     Solved r;
     r.v = plane ? korvatest::solveLateral(1, 0.5, 0.0).v : korvatest::solveSpace(1, 0.5, 0.0).vy;
     EXPECT_EQ(KFAIL, 0);
