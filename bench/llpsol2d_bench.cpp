@@ -10,8 +10,12 @@
 // Each repetition times both kernels in processor time, call for call, and
 // reports floor_ratio = (solution per solve) / (floor per solve); the line
 // printed at the end gives the median over the repetitions (goal: at most
-// 1.45). ns_per_pyiter is the solution's time per p-y iteration (solve), and
-// allocs_per_call the heap allocations inside the timed loop (goal: none).
+// 1.45). The soft clay is solved once more closing on to 1.0E-12 past
+// TOLPIL (1.0E-5), as a rigid cap's small steps ask of their piles: its
+// solves run past the 16th, where the soil iteration's stall watch begins,
+// and its floor ratio holds the watch's cost (goal: the same). ns_per_pyiter is the solution's time
+// per p-y iteration (solve), and allocs_per_call the heap allocations inside the timed loop (goal:
+// none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -168,9 +172,11 @@ void runFloor(Floor& f, int reps) {
   }
 }
 
-std::vector<double> ratios[2];
+std::vector<double> ratios[3];
 
-void BM_FloorRatio(benchmark::State& state, Soil soil) {
+// fine: the finer closure the caller asks for (0: TOLPIL's); slot: the
+// ratios of the line printed at the end.
+void BM_FloorRatio(benchmark::State& state, Soil soil, double fine, int slot) {
   pileIn(soil);
   Floor f;
   setUpFloor(f, soil);
@@ -183,7 +189,7 @@ void BM_FloorRatio(benchmark::State& state, Soil soil) {
   for (auto _ : state) {
     const long a0 = allocations;
     const double t0 = threadSeconds();
-    LLPSOL2D(1, 1.0, 0.0, 0.0, v, m, st, uh, T, ux, px);
+    LLPSOL2D(1, 1.0, 0.0, 0.0, v, m, st, uh, T, ux, px, fine);
     const double t1 = threadSeconds();
     inLoop += allocations - a0;
     const int n = llpSolves(1);
@@ -195,7 +201,7 @@ void BM_FloorRatio(benchmark::State& state, Soil soil) {
     solves += n;
   }
   const double ratio = tSolver / tFloor;
-  ratios[static_cast<int>(soil)].push_back(ratio);
+  ratios[slot].push_back(ratio);
   state.counters["floor_ratio"] = ratio;
   state.counters["ns_per_pyiter"] = 1.0E9 * tSolver / static_cast<double>(solves);
   state.counters["floor_ns_per_pyiter"] = 1.0E9 * tFloor / static_cast<double>(solves);
@@ -204,8 +210,9 @@ void BM_FloorRatio(benchmark::State& state, Soil soil) {
       static_cast<double>(inLoop) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK_CAPTURE(BM_FloorRatio, soft_clay, Soil::SoftClay)->Repetitions(9);
-BENCHMARK_CAPTURE(BM_FloorRatio, api_sand, Soil::ApiSand)->Repetitions(9);
+BENCHMARK_CAPTURE(BM_FloorRatio, soft_clay, Soil::SoftClay, 0.0, 0)->Repetitions(9);
+BENCHMARK_CAPTURE(BM_FloorRatio, api_sand, Soil::ApiSand, 0.0, 1)->Repetitions(9);
+BENCHMARK_CAPTURE(BM_FloorRatio, soft_clay_fine, Soil::SoftClay, 1.0E-12, 2)->Repetitions(9);
 
 }  // namespace
 
@@ -213,8 +220,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::printf(
-      "floor_ratio, median of the repetitions (goal <= 1.45): soft clay %.3f, API sand %.3f\n",
-      bench::median(ratios[0]), bench::median(ratios[1]));
+      "floor_ratio, median of the repetitions (goal <= 1.45): soft clay %.3f, API sand %.3f, "
+      "soft clay closed to 1.0E-12 %.3f\n",
+      bench::median(ratios[0]), bench::median(ratios[1]), bench::median(ratios[2]));
   benchmark::Shutdown();
   return 0;
 }

@@ -155,14 +155,17 @@ bool llpClosed(const LlpPlane& pl, int tip, double tol) {
   return true;
 }
 
-bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol) {
-  if (it == 1) return false;
+LlpClosure llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it,
+                             double tol, double far) {
+  if (it == 1) return LlpClosure::Open;
   for (const LlpPlane* pl : planes)
-    if (!llpClosed(*pl, tip, TOLPIL)) return false;
-  if (!(tol > 0.0 && tol < TOLPIL) || it == MAXITLLP) return true;
+    if (!llpClosed(*pl, tip, TOLPIL)) return LlpClosure::Open;
+  if (it == MAXITLLP) return LlpClosure::Closed;
+  if (!(far < TOLPIL)) return LlpClosure::Within;
+  if (!(tol > 0.0 && tol < TOLPIL)) return LlpClosure::Closed;
   for (const LlpPlane* pl : planes)
-    if (!llpClosed(*pl, tip, tol)) return false;
-  return true;
+    if (!llpClosed(*pl, tip, tol)) return LlpClosure::Within;
+  return far < tol ? LlpClosure::Closed : LlpClosure::Within;
 }
 
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol) {
@@ -177,6 +180,7 @@ void llpIterationStart(LlpSoilIteration& it) {
   it.mixing = false;
   it.held = 0;
   it.stall = 0;
+  it.lag = 0.0;
 }
 
 namespace {
@@ -202,8 +206,8 @@ double dot(const double* a, const double* b, int len) {
 // the combination of the last corrections that is least in the mean square
 // (by Gram-Schmidt; a column that adds nothing new ends the history there),
 // then x + kMix f less the same combination of the point and correction
-// differences. xn the new point.
-void andersonStep(LlpSoilIteration& it, const double* x, const double* f, int len, double* xn) {
+// differences, left in it.next.
+void andersonStep(LlpSoilIteration& it, const double* x, const double* f, int len) {
   constexpr int D = LlpSoilIteration::kDepth;
   constexpr double beta = LlpSoilIteration::kMix;
   double q[D][LlpSoilIteration::kLen];
@@ -232,78 +236,116 @@ void andersonStep(LlpSoilIteration& it, const double* x, const double* f, int le
   for (int k = 0; k < len; ++k) {
     double v = x[k] + beta * f[k];
     for (int j = 0; j < m; ++j) v -= g[j] * (it.dX[j][k] + beta * it.dF[j][k]);
-    xn[k] = v;
+    it.next[k] = v;
   }
+}
+
+// The largest correction of the planes' real nodes in the solve just made.
+double largestCorrection(std::initializer_list<LlpPlane*> planes, int tip) {
+  double c = 0.0;
+  for (const LlpPlane* pl : planes)
+    for (int p = LLPHEAD; p <= tip; ++p) c = std::max(c, std::fabs(pl->y[p] - pl->yold[p]));
+  return c;
 }
 
 }  // namespace
 
-void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
-                  int solve) {
-  constexpr int W = LlpStallRule::kWindow;
-  // The stall rule reads the corrections from kMinSolves - kWindow on: a
-  // pile that closes before then is spared their measure.
-  if (solve < LlpStallRule::kFirstRead) return;
-  const auto slot = [](int s) { return ((s % (W + 1)) + (W + 1)) % (W + 1); };
-  double c = 0.0;
-  for (const LlpPlane* pl : planes)
-    for (int p = LLPHEAD; p <= tip; ++p) c = std::max(c, std::fabs(pl->y[p] - pl->yold[p]));
-  const double cPrev = it.corr[slot(solve - 1)];
-  it.corr[slot(solve)] = c;
-  if (!it.mixing) {
-    if (it.stall == 0 && llpUpdateStalled(c, it.corr[slot(solve - W)], solve, MAXITLLP, TOLPIL)) {
-      it.stall = solve;
-      int k = 0;
-      for (const LlpPlane* pl : planes)
-        for (int p = LLPHEAD; p <= tip; ++p, ++k) {
-          it.keptY[k] = pl->y[p];
-          it.keptYold[k] = pl->yold[p];
-          it.keptR[k] = pl->R[p];
-        }
-      std::copy(std::begin(it.corr), std::end(it.corr), std::begin(it.keptCorr));
-    }
-    return;
-  }
-  const bool first = solve == it.stall;
-  double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen], xn[LlpSoilIteration::kLen];
+double llpMixedStep(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                    int solve) {
+  const double c = largestCorrection(planes, tip);
+  const double cPrev = it.corr[LlpStallRule::slot(solve - 1)];
+  it.corr[LlpStallRule::slot(solve)] = c;
+  double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen];
   const int len = gatherPlanes(planes, tip, x, f);
-  if (!first) {
-    if (c > LlpSoilIteration::kGrowth * cPrev) {
-      // A correction that grew: the history no longer describes the curves
-      // where the iterate has gone (a node past a change of its curve);
-      // start it again from this point.
-      it.held = 0;
-    } else {
-      constexpr int D = LlpSoilIteration::kDepth;
-      for (int j = std::min(it.held, D - 1); j > 0; --j) {
-        std::copy_n(it.dX[j - 1], len, it.dX[j]);
-        std::copy_n(it.dF[j - 1], len, it.dF[j]);
-      }
-      for (int k = 0; k < len; ++k) {
-        it.dX[0][k] = x[k] - it.x[k];
-        it.dF[0][k] = f[k] - it.f[k];
-      }
-      it.held = std::min(it.held + 1, D);
+  if (c > LlpSoilIteration::kGrowth * cPrev) {
+    // A correction that grew: the history no longer describes the curves
+    // where the iterate has gone (a node past a change of its curve);
+    // start it again from this point.
+    it.held = 0;
+  } else {
+    constexpr int D = LlpSoilIteration::kDepth;
+    for (int j = std::min(it.held, D - 1); j > 0; --j) {
+      std::copy_n(it.dX[j - 1], len, it.dX[j]);
+      std::copy_n(it.dF[j - 1], len, it.dF[j]);
     }
+    for (int k = 0; k < len; ++k) {
+      it.dX[0][k] = x[k] - it.x[k];
+      it.dF[0][k] = f[k] - it.f[k];
+    }
+    it.held = std::min(it.held + 1, D);
   }
   std::copy_n(x, len, it.x);
   std::copy_n(f, len, it.f);
-  andersonStep(it, x, f, len, xn);
-  int k = 0;
-  for (LlpPlane* pl : planes) {
-    for (int p = LLPHEAD; p <= tip; ++p) pl->y[p] = xn[k++];
-    // The imaginary nodes next to the ends, through which a moment-curvature
-    // set reads the curvature of the end nodes, as the head row and the
-    // tip's zero moment place them.
-    const int hd = LLPHEAD;
-    pl->y[hd - 1] = pl->a[hd - 1] + pl->b[hd - 1] * pl->y[hd] + pl->c[hd - 1] * pl->y[hd + 1];
-    pl->y[tip + 1] = 2.0 * pl->y[tip] - pl->y[tip - 1];
+  andersonStep(it, x, f, len);
+  const double far = it.lag * c;
+  if (c < TOLPIL && far < it.nearest) {
+    it.nearest = far;
+    std::copy_n(x, len, it.nearPoint);
   }
+  return far;
+}
+
+void llpWatchOrMix(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                   int solve, LlpClosure found) {
+  if (it.mixing) {
+    int k = 0;
+    for (LlpPlane* pl : planes) {
+      for (int p = LLPHEAD; p <= tip; ++p) pl->y[p] = it.next[k++];
+      // The imaginary nodes next to the ends, through which a
+      // moment-curvature set reads the curvature of the end nodes, as the
+      // head row and the tip's zero moment place them.
+      const int hd = LLPHEAD;
+      pl->y[hd - 1] = pl->a[hd - 1] + pl->b[hd - 1] * pl->y[hd] + pl->c[hd - 1] * pl->y[hd + 1];
+      pl->y[tip + 1] = 2.0 * pl->y[tip] - pl->y[tip - 1];
+    }
+    return;
+  }
+  // Within TOLPIL, the correction's bound for its measure (see the header).
+  const bool moved = found == LlpClosure::Open;
+  const double c = moved ? largestCorrection(planes, tip) : TOLPIL;
+  it.corr[LlpStallRule::slot(solve)] = c;
+  if (moved && it.stall == 0 &&
+      llpUpdateStalled(c, it.corr[LlpStallRule::slot(solve - LlpStallRule::kWindow)], solve,
+                       MAXITLLP, TOLPIL)) {
+    it.stall = solve;
+    int k = 0;
+    for (const LlpPlane* pl : planes)
+      for (int p = LLPHEAD; p <= tip; ++p, ++k) {
+        it.keptY[k] = pl->y[p];
+        it.keptYold[k] = pl->yold[p];
+        it.keptR[k] = pl->R[p];
+      }
+    std::copy(std::begin(it.corr), std::end(it.corr), std::begin(it.keptCorr));
+  }
+  // The correction before the last solve allowed, for the update's own
+  // rate where the iteration goes back to its stall.
+  if (it.stall != 0 && solve == MAXITLLP - 1) gatherPlanes(planes, tip, it.x, it.f);
 }
 
 bool llpBackToStall(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                     int& solve) {
-  if (it.stall == 0 || it.mixing) return false;
+  if (it.mixing) {
+    // Mixed up to the last solve allowed without coming within TOLPIL of
+    // the fixed point, and unclosed at it: back to the point of the mixed
+    // solve that closed at TOLPIL nearest the fixed point, whose solve,
+    // made once more as the last one allowed, stands as closed.
+    if (it.atNearest || !(it.nearest < HUGE_VAL)) return false;
+    std::copy(std::begin(it.nearPoint), std::end(it.nearPoint), std::begin(it.next));
+    it.atNearest = true;
+    solve = MAXITLLP;
+    return true;
+  }
+  if (it.stall == 0) return false;
+  // The update's own rate: the ratio of its corrections at the last solve
+  // allowed and the one before, the eigenvalue of its slowest mode as the
+  // power method finds it.
+  {
+    double x[LlpSoilIteration::kLen], f[LlpSoilIteration::kLen];
+    const int len = gatherPlanes(planes, tip, x, f);
+    const double ff = dot(it.f, it.f, len);
+    const double lambda = ff > 0.0 ? dot(f, it.f, len) / ff : 0.0;
+    it.lag = std::fabs(lambda / (1.0 - lambda));
+  }
   int k = 0;
   for (LlpPlane* pl : planes)
     for (int p = LLPHEAD; p <= tip; ++p, ++k) {
@@ -314,6 +356,11 @@ bool llpBackToStall(LlpSoilIteration& it, std::initializer_list<LlpPlane*> plane
   std::copy(std::begin(it.keptCorr), std::end(it.keptCorr), std::begin(it.corr));
   it.mixing = true;
   it.held = 0;
+  it.nearest = HUGE_VAL;
+  it.atNearest = false;
+  // The first mixed point, from the stall without a history.
+  const int len = gatherPlanes(planes, tip, it.x, it.f);
+  andersonStep(it, it.x, it.f, len);
   solve = it.stall + 1;
   return true;
 }

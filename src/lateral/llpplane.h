@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "model/input.h"
+#include "model/working.h"
 #include "soil/pyinput.h"
 
 namespace korva {
@@ -73,9 +74,19 @@ bool llpClosed(const LlpPlane& pl, int tip, double tol);
 // together): no real node of any plane moved by TOLPIL since the previous
 // solve, the first solve never closing, and where tol (length) is finer than
 // TOLPIL (above 0, below it) by tol either, for a caller whose own iteration
-// needs the head forces finer than TOLPIL gives them. At the last solve
+// needs the head forces finer than TOLPIL gives them. A mixed solve closes
+// only where its solved deflections lie within the same tolerance of the
+// fixed point as well (far, from llpMixedDistance, length): the correction
+// of the update at a mixed point bounds that distance only where the update
+// contracts fast, and on a soft branch it does not. At the last solve
 // allowed (MAXITLLP) a solution closed at TOLPIL stands as closed.
-bool llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it, double tol);
+//
+// What the test finds: Open, a real node moved by TOLPIL or more (or the
+// first solve); Within, none did but the solution has not closed (on its
+// way to a finer tol, or a mixed solve short of the fixed point); Closed.
+enum class LlpClosure { Open, Within, Closed };
+LlpClosure llpSolutionClosed(std::initializer_list<const LlpPlane*> planes, int tip, int it,
+                             double tol, double far = 0.0);
 
 // When the soil iteration's own update (the moduli of the deflections just
 // solved) has shown that it stalls or cycles: from solve kMinSolves on, the
@@ -93,6 +104,9 @@ struct LlpStallRule {
   // The first solve whose correction the rule reads.
   static constexpr int kFirstRead = kMinSolves - kWindow;
   static constexpr double kPace = 0.9;
+  // The slot of a solve's largest correction (solves from kFirstRead on) in
+  // the ring of the last kWindow + 1.
+  static int slot(int solve) { return solve % (kWindow + 1); }
 };
 bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol);
 
@@ -106,7 +120,10 @@ bool llpUpdateStalled(double cNow, double cAgo, int solve, int maxit, double tol
 // corrections with the mixing fraction kMix, so that a cycle is damped and a
 // slow fall is carried on. The point of each solve and its correction (the
 // solved deflections less those the moduli were taken at) are the unknowns;
-// the solution closes as before when no node's correction reaches TOLPIL.
+// the solution closes where no node's correction reaches TOLPIL and the
+// solved deflections lie within TOLPIL of the fixed point, their distance
+// from it bounded by the correction and the update's own rate
+// (llpMixedDistance).
 // The point is where every modulus of the next solve is taken: the soil's,
 // and the bending stiffness of a moment-curvature set (whose slow secant
 // update is what stalls on a pile bent past its yield), so that a
@@ -131,9 +148,24 @@ struct LlpSoilIteration {
 
   double corr[LlpStallRule::kWindow + 1];  // largest corrections, by solve
   bool mixing = false;
-  int held = 0;                               // columns of the history held, newest first
-  double x[kLen], f[kLen];                    // last point and its correction
+  int held = 0;             // columns of the history held, newest first
+  double x[kLen], f[kLen];  // last point and its correction
+  double next[kLen];        // the next point, once mixing
+  // Once mixing: the distance of a mixed solve's solved deflections from
+  // the fixed point per unit of its largest correction. From the update's
+  // own rate lambda over the last two solves it made alone (their
+  // corrections' ratio, sign and all, along its slowest mode): a correction
+  // r at a point leaves the update lambda / (1 - lambda) r from the fixed
+  // point, some 30 r where a soft branch settles at 3 % a solve, r / 2 on a
+  // two-cycle.
+  double lag = 0.0;
   double dX[kDepth][kLen], dF[kDepth][kLen];  // their differences, newest first
+  // Once mixing: the least distance from the fixed point of a mixed solve
+  // that closed at TOLPIL (HUGE_VAL: none yet), that solve's point, and
+  // whether the iteration has gone back to it.
+  double nearest = 0.0;
+  double nearPoint[kLen];
+  bool atNearest = false;
 
   // The solve at which the update was seen to stall (0: not seen), and the
   // real nodes' deflections of that solve and the one before, their bending
@@ -147,22 +179,62 @@ struct LlpSoilIteration {
 // Before the first solve of a pile solution.
 void llpIterationStart(LlpSoilIteration& it);
 
-// After solve number solve of the planes given, which did not close: the
-// deflections at which the next moduli are taken, left in each plane's y:
-// the solved ones while the update goes by itself (the planes kept where
-// llpUpdateStalled first says it stalls); once the iteration has gone back
-// to its stall (llpBackToStall, mixing true), mixed at the real nodes, the
-// imaginary node above the head and the one below the tip placed by the
-// head row and the tip's zero moment (the curvature of the end nodes reads
-// them); the caller then takes the bending stiffness there too.
-void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
-                  int solve);
+// Once the iteration mixes (llpBackToStall), after its solve number solve
+// of the planes given, before the closure test: the history takes the
+// solve's point and correction and Anderson's step the next point; returns
+// how far the solved deflections lie from the fixed point (length), the
+// largest correction times lag, for llpSolutionClosed. While the update goes
+// by itself, 0: its closure is as it always was (inline, and nothing more,
+// after every solve).
+double llpMixedStep(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                    int solve);
+inline double llpMixedDistance(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes,
+                               int tip, int solve) {
+  return it.mixing ? llpMixedStep(it, planes, tip, solve) : 0.0;
+}
+
+// After solve number solve of the planes given, which did not close (found
+// the closure test's finding): the deflections at which the next moduli are
+// taken, left in each plane's y. While the update goes by itself, the
+// solved ones, and the stall watch: from solve kFirstRead on, the largest
+// correction of each solve for llpUpdateStalled, and the planes kept where
+// it first says the update stalls. Once the iteration has gone back to its
+// stall, the mixed point of llpMixedStep (or llpBackToStall) at the real
+// nodes, the imaginary node above the head and the one below the tip placed
+// by the head row and the tip's zero moment (the curvature of the end nodes
+// reads them); the caller then takes the bending stiffness there too.
+//
+// The watch costs nothing before it can fire. A pile that closes before
+// solve kFirstRead, nearly every one, is spared it (inline: the solvers call
+// it after every solve). A solve within TOLPIL (closing on to a finer
+// tolerance), where the rule sees no stall, keeps its correction
+// unmeasured as TOLPIL, its bound, which gives the rule the answer the
+// measure would: a correction at or above TOLPIL after it is a growth.
+void llpWatchOrMix(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                   int solve, LlpClosure found);
+inline void llpNextPoint(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
+                         int solve, LlpClosure found) {
+  if (!it.mixing) {
+    if (solve < LlpStallRule::kFirstRead) return;
+    if (found == LlpClosure::Within && it.stall == 0) {
+      it.corr[LlpStallRule::slot(solve)] = TOLPIL;
+      return;
+    }
+  }
+  llpWatchOrMix(it, planes, tip, solve, found);
+}
 
 // When the solve counter has passed the last solve allowed without closure:
 // true where the update alone ran there from a stall and the iteration goes
 // back to it, the planes' real nodes as that solve left them, mixing from
-// there and solve the counter after it; false where it has nothing to go
-// back to (no stall seen, or mixed already): the solution does not close.
+// there (the first mixed point that solve's correction without a history
+// gives) and solve the counter after it; true too where the mixing ran
+// there without coming within TOLPIL of the fixed point but one of its
+// solves closed at TOLPIL: the next point is that of such a solve nearest
+// the fixed point, whose solve, made once more, is the last one allowed
+// (solve MAXITLLP) and stands as closed, as the last solve of a solution
+// does; false where it has nothing to go back to (no stall seen, or no such
+// mixed solve): the solution does not close.
 bool llpBackToStall(LlpSoilIteration& it, std::initializer_list<LlpPlane*> planes, int tip,
                     int& solve);
 

@@ -263,17 +263,21 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
       NLEIY(IPILE, PAX, w.ly.R, w.ly.y);
       NLEIZ(IPILE, PAX, w.lz.R, w.lz.y);
     }
-    if (!midKept && llpSolutionClosed({&w.ly, &w.lz}, tip, it, MID->TOL)) {
+    const double far = llpMixedDistance(w.iter, {&w.ly, &w.lz}, tip, it);
+    if (!midKept &&
+        llpSolutionClosed({&w.ly, &w.lz}, tip, it, MID->TOL, far) == LlpClosure::Closed) {
       HeadForces m;
       if (!headResponse(w, IPILE, it, tip, h, m)) return false;
       keepMid(*MID, m);
       midKept = true;
       midSolve = it;
     }
-    if (llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE)) break;
+    const LlpClosure found = llpSolutionClosed({&w.ly, &w.lz}, tip, it, TOLFINE, far);
+    if (found == LlpClosure::Closed) break;
     // Past the last solve allowed, the update alone has not closed: back to
-    // where it was seen to stall, to mix from there (MID kept on the way
-    // from there).
+    // where it was seen to stall, to mix from there (mixed, and still not
+    // closed, back to its mixed solve nearest the answer; MID kept on the
+    // way from there).
     if (++it > MAXITLLP) {
       if (!llpBackToStall(w.iter, {&w.ly, &w.lz}, tip, it)) {
         llpNoClosure(IPILE, MAXITLLP);
@@ -285,7 +289,7 @@ bool closeSolution(Llp3dWork& w, int IPILE, int ip, int tip, double h, double PA
     // New secant moduli at the resultant deflection of each node (of the
     // deflections mixed from the solves so far where they do not close by
     // themselves): the one soil spring of the node resists both planes.
-    llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1);
+    llpNextPoint(w.iter, {&w.ly, &w.lz}, tip, it - 1, found);
     // A mixed point is the point of the bending stiffness too (as in the
     // plane pile).
     if (KMPHI == 1 && w.iter.mixing) {

@@ -180,9 +180,12 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
     }
     llpCountSolves(IPILE, it);
     if (KMPHI == 1) NLEIY(IPILE, PAX, w.pl.R, w.pl.y);
-    if (llpSolutionClosed({&w.pl}, tip, it, TOLFINE)) break;
+    const double far = llpMixedDistance(w.iter, {&w.pl}, tip, it);
+    const LlpClosure found = llpSolutionClosed({&w.pl}, tip, it, TOLFINE, far);
+    if (found == LlpClosure::Closed) break;
     // Past the last solve allowed, the update alone has not closed: back to
-    // where it was seen to stall, to mix from there.
+    // where it was seen to stall, to mix from there (mixed, and still not
+    // closed, back to its mixed solve nearest the answer).
     if (++it > MAXITLLP && !llpBackToStall(w.iter, {&w.pl}, tip, it)) {
       llpNoClosure(IPILE, MAXITLLP);
       return false;
@@ -191,7 +194,7 @@ bool closeSolution(Llp2dWork& w, int IPILE, int ip, int tip, double h, double PA
     // New secant moduli at the deflections just solved (mixed from the
     // solves so far where they do not close by themselves); with soil
     // movement the p-y curves add its load (not the user curves).
-    llpNextPoint(w.iter, {&w.pl}, tip, it - 1);
+    llpNextPoint(w.iter, {&w.pl}, tip, it - 1, found);
     // A mixed point is the point of the bending stiffness too: the moments
     // of the next solve are those of the deflections its moduli are taken
     // at, so that a correction that closes is one of the whole update.

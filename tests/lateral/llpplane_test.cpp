@@ -37,11 +37,13 @@ TEST(LateralClosure, ClosedAtTolpilOnToAFinerToleranceOrAtTheLastSolve) {
   const int tip = 10 + LLPHEAD;
   // Rows: the solve, the largest movement of the y plane (at node 6) and of
   // the z plane, the finer closure asked for, and whether the solution
-  // closes with the y plane alone and with both planes.
+  // closes with the y plane alone and with both planes; for a mixed solve,
+  // the distance of its solved deflections from the fixed point.
   struct Row {
     int it;
     double dy, dz, tol;
     bool yAlone, both;
+    double far = 0.0;
   };
   const Row rows[] = {
       {1, 0.0, 0.0, 0.0, false, false},          // the first solve never closes
@@ -58,13 +60,27 @@ TEST(LateralClosure, ClosedAtTolpilOnToAFinerToleranceOrAtTheLastSolve) {
       {5, 1.0E-8, 0.0, 1.0E-8, false, false},    // strictly
       {10, 0.9E-6, 0.9E-6, 1.0E-8, true, true},  // the last solve stands closed at TOLPIL
       {10, 1.0E-6, 0.0, 1.0E-8, false, false},   // but not without it
+      // A mixed solve closes where its deflections lie within TOLPIL of the
+      // fixed point, however small its correction: a correction of 5E-8
+      // where the update settles at 3 % a solve is 1.6E-6 from it.
+      {2, 0.05E-6, 0.0, 0.0, true, true, 0.9E-6},
+      {2, 0.05E-6, 0.0, 0.0, false, false, 1.0E-6},
+      {2, 0.05E-6, 0.0, 0.0, false, false, 1.6E-6},
+      {5, 0.9E-8, 0.0, 1.0E-8, true, true, 0.9E-8},  // a finer closure, finer from it
+      {5, 0.9E-8, 0.0, 1.0E-8, false, false, 1.0E-8},
+      {10, 0.9E-6, 0.0, 1.0E-8, true, true, 1.0E-4},  // the last solve stands at TOLPIL
   };
   for (const Row& r : rows) {
     const LlpPlane y = movedPlane(0.5 * r.dy, r.dy), z = movedPlane(r.dz, 0.0);
-    EXPECT_EQ(llpSolutionClosed({&y}, tip, r.it, r.tol), r.yAlone)
-        << r.it << " " << r.dy << " " << r.tol;
-    EXPECT_EQ(llpSolutionClosed({&y, &z}, tip, r.it, r.tol), r.both)
-        << r.it << " " << r.dy << " " << r.dz << " " << r.tol;
+    const LlpClosure found = llpSolutionClosed({&y}, tip, r.it, r.tol, r.far);
+    EXPECT_EQ(found == LlpClosure::Closed, r.yAlone)
+        << r.it << " " << r.dy << " " << r.tol << " " << r.far;
+    // Open where a node moved by TOLPIL (or on the first solve): the solves
+    // whose correction the stall watch measures.
+    EXPECT_EQ(found == LlpClosure::Open, r.it == 1 || !(std::fabs(r.dy) < TOLPIL))
+        << r.it << " " << r.dy;
+    EXPECT_EQ(llpSolutionClosed({&y, &z}, tip, r.it, r.tol, r.far) == LlpClosure::Closed, r.both)
+        << r.it << " " << r.dy << " " << r.dz << " " << r.tol << " " << r.far;
   }
 }
 
@@ -100,6 +116,13 @@ TEST(LateralSoilIteration, StallRuleFiresOnlyWhereTheUpdateCannotClose) {
       {"the same fall with five solves left", 1.5 * tol, ago(1.5 * tol, 0.95), K, K + 5, true},
       {"closed at tol already (a finer closure on its way)", 0.5 * tol, 0.5 * tol, K, 100, false},
       {"no correction before", 1.0E-3, 0.0, K, 100, false},
+      // A solve within tol, closing on to a finer tolerance, keeps its
+      // correction unmeasured as tol, its bound: the answers it gives are
+      // those of any correction below tol.
+      {"a correction of tol after one below it", tol, 0.5 * tol, K, 100, true},
+      {"a correction of tol after one kept as tol", tol, tol, K, 100, true},
+      {"a cycle above tol after one below it", 1.0E-3, 0.5 * tol, K, 100, true},
+      {"a cycle above tol after one kept as tol", 1.0E-3, tol, K, 100, true},
   };
   for (const Row& r : rows)
     EXPECT_EQ(llpUpdateStalled(r.cNow, r.cAgo, r.solve, r.maxit, tol), r.stalled) << r.what;
@@ -116,6 +139,8 @@ struct MappedRun {
   bool closed = false, mixed = false;
   int stall = 0;
   double y2 = 0.0, y3 = 0.0;
+  double lag = 0.0;  // distance from the fixed point per correction, once mixed
+  bool atNearest = false;
 };
 
 using NodeMap = double (*)(double);
@@ -134,12 +159,16 @@ MappedRun runMapped(NodeMap g2, NodeMap g3, double start2, double start3, int ma
     pl.y[LLPHEAD + 1] = s == 1 ? start2 : g2(pl.yold[LLPHEAD + 1]);
     pl.y[LLPHEAD + 2] = s == 1 ? start3 : g3(pl.yold[LLPHEAD + 2]);
     r.solves = s;
-    r.closed = llpSolutionClosed({&pl}, tip, s, 0.0);
+    const double far = llpMixedDistance(it, {&pl}, tip, s);
+    const LlpClosure found = llpSolutionClosed({&pl}, tip, s, 0.0, far);
+    r.closed = found == LlpClosure::Closed;
     if (r.closed || (++s > MAXITLLP && !llpBackToStall(it, {&pl}, tip, s))) break;
-    llpNextPoint(it, {&pl}, tip, s - 1);
+    llpNextPoint(it, {&pl}, tip, s - 1, found);
   }
   r.mixed = it.mixing;
   r.stall = it.stall;
+  r.lag = it.lag;
+  r.atNearest = it.atNearest;
   r.y2 = pl.y[LLPHEAD + 1];
   r.y3 = pl.y[LLPHEAD + 2];
   return r;
@@ -154,6 +183,13 @@ double twoCycle(double x) { return 0.75 - x; }
 double damped(double x) { return 0.5 - 0.9 * x; }
 // A swing about 0.75 / 2.02 that grows by 2 % a solve.
 double growing(double x) { return 0.75 - 1.02 * x; }
+// A fall by 3 % a solve to 0.25: a soft branch that settles slowly.
+double settling(double x) { return 0.25 + 0.97 * (x - 0.25); }
+// The same fall with a saw-tooth of 1E-6 on it (a function of the point's
+// digits): noise that keeps the corrections about TOLPIL.
+double settlingNoisily(double x) {
+  return settling(x) + 1.0E-6 * (std::fmod(std::fabs(x) * 1.0E7, 1.0) - 0.5);
+}
 
 TEST(LateralSoilIteration, MixesFromItsStallOnlyWhereTheUpdateAloneDoesNotClose) {
   // Every row's update is seen to stall at solve kMinSolves (a cycle, or a
@@ -215,6 +251,54 @@ TEST(LateralSoilIteration, MixesFromItsStallOnlyWhereTheUpdateAloneDoesNotClose)
   const MappedRun alone = runMapped(slowThenFast, slowThenFast, 1.0, 0.5, 43);
   EXPECT_EQ(alone.y2, 0.0);
   EXPECT_EQ(alone.y3, 0.0);
+}
+
+TEST(LateralSoilIteration, MixedSolvesCloseOnTheUpdatesOwnRate) {
+  // Where the iteration goes back to its stall, the update's last two
+  // corrections give its rate lambda, sign and all, and a mixed solve's
+  // distance from the fixed point is lambda / (1 - lambda) times its
+  // correction: some 32 where the update settles by 3 % a solve (a
+  // correction just under TOLPIL is 32 TOLPIL from the answer), under 1
+  // where it swings. Each row mixes from its stall at kMinSolves and closes
+  // on the fixed point.
+  struct Row {
+    const char* what;
+    NodeMap g;
+    double start, lag, answer;
+  };
+  const Row rows[] = {
+      {"a slow fall", settling, 1.0, 0.97 / 0.03, 0.25},
+      {"a two-cycle", twoCycle, 0.75, 0.5, 0.375},
+      {"a damped swing", damped, 0.5, 0.9 / 1.9, 0.5 / 1.9},
+      {"a growing swing", growing, 0.75, 1.02 / 2.02, 0.75 / 2.02},
+  };
+  for (const Row& r : rows) {
+    const MappedRun m = runMapped(r.g, r.g, r.start, r.start, 40);
+    EXPECT_TRUE(m.closed && m.mixed) << r.what;
+    EXPECT_EQ(m.stall, LlpStallRule::kMinSolves) << r.what;
+    EXPECT_NEAR(m.lag, r.lag, 1.0E-9 * r.lag) << r.what;
+    EXPECT_NEAR(m.y2, r.answer, 1.0E-12) << r.what;
+  }
+}
+
+TEST(LateralSoilIteration, MixingShortOfItsFixedPointStandsAtItsNearestSolveClosedAtTolpil) {
+  // A slow fall under noise of about TOLPIL: mixed from its stall, its
+  // corrections come below TOLPIL now and then but never so far below that
+  // they bound its distance from the fixed point (32 times the correction)
+  // below TOLPIL, and at the last solve allowed (45) the correction is
+  // above TOLPIL. The iteration goes back to the point of its mixed solve
+  // closed at TOLPIL nearest the fixed point, solves it once more as the
+  // last solve allowed and stands there, closed. At a limit of 40 the last
+  // solve closed at TOLPIL and stands, as the last solve of a solution does.
+  const MappedRun m = runMapped(settlingNoisily, settlingNoisily, 1.0, 0.5, 45);
+  EXPECT_TRUE(m.mixed);
+  EXPECT_TRUE(m.atNearest);
+  EXPECT_TRUE(m.closed);
+  EXPECT_EQ(m.solves, 45);
+  const MappedRun last = runMapped(settlingNoisily, settlingNoisily, 1.0, 0.5, 40);
+  EXPECT_TRUE(last.mixed && last.closed);
+  EXPECT_FALSE(last.atNearest);
+  EXPECT_EQ(last.solves, 40);
 }
 
 TEST(LateralCurveDeflections, TheCurvesReadTheDeflectionRelativeToTheSoil) {

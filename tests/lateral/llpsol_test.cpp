@@ -254,6 +254,19 @@ TEST(SpacePile, MomentCurvatureSetsInBothSolvers) {
     }
 }
 
+// The piles of g on a set of E I up to the curvature yieldPhi and 1 % of E I
+// beyond, for a solution on the plane or the three-dimensional road at
+// TOLPIL tol and the pile iteration limit maxit, its results stored.
+void softSetPile(const PlanePile& g, bool plane, double tol, int maxit, double yieldPhi) {
+  korvatest::setUpSpacePiles(g);
+  if (plane) IANTYP = 2;
+  TOLPIL = tol;
+  MAXITLLP = maxit;
+  KPASS = 1;
+  NENVCAS = 1;
+  mphiSet(g.ei, yieldPhi, 0.01);
+}
+
 TEST(LateralPiles, SoftSetMixesOnlyWhereTheUpdateAloneDoesNotCloseByTheLimit) {
   // The pinned pile on the elastic subgrade, 0.5 in at the head, bending
   // past the yield of a set that keeps 1 % of E I beyond a curvature of
@@ -279,13 +292,7 @@ TEST(LateralPiles, SoftSetMixesOnlyWhereTheUpdateAloneDoesNotCloseByTheLimit) {
     int solves = 0;
   };
   const auto solve = [&](bool plane, double tol, int maxit) {
-    korvatest::setUpSpacePiles(g);
-    if (plane) IANTYP = 2;
-    TOLPIL = tol;
-    MAXITLLP = maxit;
-    KPASS = 1;
-    NENVCAS = 1;
-    mphiSet(g.ei, 5.0E-5, 0.01);
+    softSetPile(g, plane, tol, maxit, 5.0E-5);
     Solved r;
     if (plane) {
       const HeadForce f = korvatest::solveLateral(1, 0.5, 0.0);
@@ -324,6 +331,49 @@ TEST(LateralPiles, SoftSetMixesOnlyWhereTheUpdateAloneDoesNotCloseByTheLimit) {
       const Solved shortOne = solve(plane, 1.0E-6, alone - 1);
       EXPECT_LT(shortOne.solves, alone - 1);
       EXPECT_LT(std::fabs(shortOne.v - pile), std::fabs(a.v - pile));
+    }
+  }
+}
+
+TEST(LateralPiles, MixedPileClosesWithinTolpilOfItsAnswer) {
+  // The pinned pile on the elastic subgrade, 0.5 in at the head, bending
+  // past the yield of a set that keeps 1 % of E I beyond a curvature of
+  // 3.0E-5: the update settles by some 3.4 % a solve, so its correction r
+  // leaves the deflections some 28 r from the answer (the update alone at
+  // TOLPIL 1.0E-12). At a limit of 100 the pile mixes from its stall; a
+  // mixed solve closes once r times the update's own rate bounds its
+  // distance from the answer below TOLPIL, on both roads: every node within
+  // TOLPIL of the answer, where the update alone closed at TOLPIL lands 28
+  // TOLPIL from it (and the mixing closed on r alone up to 19), and the
+  // head shear nearer the answer than the update alone's.
+  PlanePile g;
+  g.connect = 1;
+  struct Solved {
+    double v = 0.0;
+    std::vector<double> y;
+  };
+  const auto solve = [&](bool plane, double tol, int maxit) {
+    softSetPile(g, plane, tol, maxit, 3.0E-5);
+    Solved r;
+    r.v = plane ? korvatest::solveLateral(1, 0.5, 0.0).v : korvatest::solveSpace(1, 0.5, 0.0).vy;
+    EXPECT_EQ(KFAIL, 0);
+    r.y = column(PNDY, g.ninc);
+    return r;
+  };
+  const auto distance = [](const Solved& a, const Solved& b) {
+    double d = 0.0;
+    for (std::size_t k = 0; k < a.y.size(); ++k) d = std::max(d, std::fabs(a.y[k] - b.y[k]));
+    return d;
+  };
+  for (const bool plane : {true, false}) {
+    const char* road = plane ? "plane" : "3-D";
+    const Solved answer = solve(plane, 1.0E-12, 10000);
+    for (const double tol : {1.0E-6, 1.0E-7, 1.0E-9}) {
+      const Solved mixed = solve(plane, tol, 100);
+      const Solved alone = solve(plane, tol, 10000);
+      EXPECT_LT(distance(mixed, answer), tol) << road << " " << tol;
+      EXPECT_GT(distance(alone, answer), 20.0 * tol) << road << " " << tol;
+      EXPECT_LT(std::fabs(mixed.v - answer.v), std::fabs(alone.v - answer.v)) << road << " " << tol;
     }
   }
 }

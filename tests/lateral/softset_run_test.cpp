@@ -15,7 +15,9 @@
 // 400, by whose far end the same corrections would come below TOLPIL.)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/golden.h"
@@ -42,6 +44,53 @@ TEST(SoftSetRun, PilesThatCloseByThemselvesGiveTheSameReportsAtAnyLimit) {
     EXPECT_TRUE(korva::testing::sameReport(korva::testing::maskRunStamps(r400[report]),
                                            korva::testing::maskRunStamps(r100[report])))
         << report;
+}
+
+}  // namespace
+
+namespace {
+
+// The pinned pile of softset_pinned_plane.dat, its head held at 0.5 in and
+// the cap rotation at zero, at TOLPIL tol and the pile iteration limit
+// limit: the cap's horizontal load of the results data file, the head
+// shear of its one pile (lb).
+double pinnedHeadShear(const char* tol, const char* limit) {
+  std::string deck =
+      korva::testing::fileText(korva::testing::deckPath("lateral", "softset_pinned_plane.dat"));
+  deck = std::regex_replace(deck, std::regex("TOLPIL"), tol);
+  deck = std::regex_replace(deck, std::regex("LIMIT"), limit);
+  const RunReports r = korva::testing::runWhole(deck, std::string("pinned_") + tol + "_" + limit);
+  EXPECT_EQ(r.status, 0) << r["run"];
+  EXPECT_EQ(r["out"].find("NO CLOSURE"), std::string::npos) << tol << " " << limit;
+  const std::string& ptab = r["ptab"];
+  const std::size_t at = ptab.find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  EXPECT_NE(at, std::string::npos);
+  std::istringstream row(ptab.substr(ptab.find('\n', at) + 1));
+  double vertical = 0.0, horizontal = 0.0;
+  row >> vertical >> horizontal;
+  return horizontal;
+}
+
+TEST(SoftSetRun, PileClosedByMixingLandsNearerItsAnswerThanTheUpdateAlone) {
+  // A pinned 16 in pipe in soft clay over sand, its head held at 0.5 in,
+  // bent past the yield of a set that keeps 1 % of E I beyond a curvature of
+  // 2.5E-5 1/in: near the head the secant stiffness settles by some 3 % a
+  // solve, so that at a limit of 100 the pile goes back to its stall and
+  // mixes. Where the update settles so slowly, a correction below TOLPIL
+  // leaves the deflections some 30 TOLPIL from the answer (the update alone
+  // at TOLPIL 1.0E-12), and the update alone closed at TOLPIL lands that far
+  // (head shear 4.3E-6 of the answer off at TOLPIL 1.0E-6, 5.0E-7 at
+  // 1.0E-7); the mixing, closing once its correction bounds its distance
+  // from the answer below TOLPIL, lands nearer (6E-7, 2E-8), where closed
+  // on its correction alone it landed farther (1.6E-5, 8.4E-7).
+  const double answer = pinnedHeadShear("1.0E-12", "100000");
+  for (const char* tol : {"1.0E-6", "1.0E-7", "1.0E-9"}) {
+    const double mixed = pinnedHeadShear(tol, "100");
+    const double alone = pinnedHeadShear(tol, "100000");
+    EXPECT_NE(mixed, alone) << tol;  // the pile mixed
+    EXPECT_LE(std::fabs(mixed - answer), std::fabs(alone - answer)) << tol;
+    EXPECT_LE(std::fabs(mixed - answer), 1.0E-6 * answer) << tol;
+  }
 }
 
 }  // namespace
