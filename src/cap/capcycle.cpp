@@ -133,6 +133,10 @@ double pileResolution(const Mat6& KINV, const Mat6& SPREAD, double HT, double HR
   return most;
 }
 
+bool correctionsStoppedFalling(const CapStepClosure& closure) {
+  return closure.increments >= 2 && !(closure.last < CapStepClosure::kStall * closure.before);
+}
+
 bool bestIterateWithinPileResolution(double BEST, double RESOLUTION, double TOLPIL, double TOLCAP,
                                      double WHOLE) {
   return BEST <= CapDampedWander::kDampedReach *

@@ -195,6 +195,14 @@ bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, doubl
 double pileResolution(const Mat3& KINV, const Mat3& SPREAD, double HT, double HR, double LARM);
 double pileResolution(const Mat6& KINV, const Mat6& SPREAD, double HT, double HR, double LARM);
 
+// Whether the corrections of a step have stopped falling: the last no
+// smaller than CapStepClosure::kStall of the one before. A Newton iteration
+// that converges makes every correction a fraction of the one before, and
+// never comes to its piles' resolution; so the resolution is measured only
+// from the iteration after its corrections stopped falling, and only where
+// the step's failure would end the stepping, the only step it can serve.
+bool correctionsStoppedFalling(const CapStepClosure& closure);
+
 // Whether a step at its iteration limit has met an iterate whose Newton
 // correction moved the farthest head by BEST within
 // CapDampedWander::kDampedReach times the piles' resolution there: the

@@ -106,11 +106,12 @@ struct Cap3D {
   // The step's best iterate so far (outside point mode), and where it lay.
   CapBestIterate best;
   Vec6 UBEST{}, DUSTEPBEST{};
-  // Where a failure of the attempt would end the stepping (outside point
-  // mode): the spread of the piles' tangents over their difference steps
-  // (pile/fvec.h) and the resolution of the pile solutions it gives at the
-  // iterate (length at the farthest head); 0 where not measured.
-  bool measured = false;
+  // Whether a failure of the attempt would end the stepping (outside point
+  // mode), and from where its corrections stopped falling (measured): the
+  // spread of the piles' tangents over their difference steps (pile/fvec.h)
+  // and the resolution of the pile solutions it gives at the iterate
+  // (length at the farthest head); 0 where not measured.
+  bool atLastChance = false, measured = false;
   Mat6 SPREAD{};
   double RESOLUTION = 0.0;
 };
@@ -335,6 +336,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
+    s.measured = s.measured || (s.atLastChance && correctionsStoppedFalling(s.closure));
     s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
@@ -397,7 +399,8 @@ void startStep(void* state) {
   s.closure.startStep();
   s.damping.startStep(false);  // armed only where the step is solved again
   s.best = CapBestIterate{};
-  s.measured = !s.pointMode && lastChance(s.steps);
+  s.atLastChance = !s.pointMode && lastChance(s.steps);
+  s.measured = false;
   s.RESOLUTION = 0.0;
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }

@@ -122,11 +122,12 @@ struct Cap2D {
   // The step's best iterate so far (outside point mode), and where it lay.
   CapBestIterate best;
   Vec3 UBEST{}, DUSTEPBEST{};
-  // Where a failure of the attempt would end the stepping (outside point
-  // mode): the spread of the tangent over its difference steps (as K) and
-  // the resolution of the pile solutions it gives at the iterate (length at
-  // the farthest head); 0 where not measured.
-  bool measured = false;
+  // Whether a failure of the attempt would end the stepping (outside point
+  // mode), and from where its corrections stopped falling (measured): the
+  // spread of the tangent over its difference steps (as K) and the
+  // resolution of the pile solutions it gives at the iterate (length at the
+  // farthest head); 0 where not measured.
+  bool atLastChance = false, measured = false;
   Mat3 SPREAD{};
   double RESOLUTION = 0.0;
 };
@@ -357,6 +358,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return Attempt::Stop;
     }
 
+    s.measured = s.measured || (s.atLastChance && correctionsStoppedFalling(s.closure));
     s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
@@ -415,7 +417,8 @@ void startStep(void* state) {
   s.DUSTEP = s.DUFIRST = Vec3{};
   s.damping.startStep();
   s.best = CapBestIterate{};
-  s.measured = !s.pointMode && lastChance(s.steps);
+  s.atLastChance = !s.pointMode && lastChance(s.steps);
+  s.measured = false;
   s.RESOLUTION = 0.0;
   std::fill_n(s.UDUV, 6, 0.0);
   s.closure.startStep();

@@ -378,6 +378,31 @@ TEST(CapBestIterate, AtTheLimitTheStepStandsWithinTwiceThePilesResolutionWhereIt
         << r.what;
 }
 
+// Rows: the closure of a step (its increments so far, the head movements of
+// the last two) and whether its corrections have stopped falling, from which
+// the piles' resolution is measured where the step's failure would end the
+// stepping: the last no smaller than half the one before.
+TEST(CapPileResolution, IsMeasuredFromWhereTheCorrectionsStopFalling) {
+  struct Row {
+    const char* what;
+    int increments;
+    double last, before;
+    bool stopped;
+  } rows[] = {
+      {"a Newton fall, each a tenth of the one before", 5, 1.0E-6, 1.0E-5, false},
+      {"the last half the one before", 5, 0.5E-5, 1.0E-5, true},
+      {"the last a round-off below half", 5, std::nextafter(0.5E-5, 0.0), 1.0E-5, false},
+      {"a creep, each 1.5 % below the one before", 90, 5.139E-7, 5.217E-7, true},
+      {"a wander, the last above the one before", 90, 6.5E-6, 6.1E-6, true},
+      {"one increment only", 1, 1.0E-6, 0.0, false},
+      {"not a number", 5, std::nan(""), 1.0E-5, true},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(correctionsStoppedFalling(closureAtTheLimit(false, r.increments, r.last, r.before)),
+              r.stopped)
+        << r.what;
+}
+
 // The best iterate of a step keeps the least head movement of its Newton
 // corrections, with the resolution measured there and its iteration; a tie
 // or a number that is not one keeps the earlier.
