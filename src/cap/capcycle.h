@@ -3,11 +3,14 @@
 // states, what a step that reaches its iteration limit may stand at (its
 // last iterate where its last corrections lie within the piles' noise, its
 // best iterate where that lies within the noise or within the resolution of
-// the pile solutions), and the line search of a correction that runs away.
-// Each is a small pure rule over the corrections of the step; the plane cap
-// solution (cap/capsol2d.cpp) applies them all, the three-dimensional one
-// (cap/capsol.cpp) the damping and the stand at the limit, each where its
-// own comment says.
+// the pile solutions, measured from the spread of the tangent), and the
+// line search of a correction that runs away. Both rigid cap solutions apply
+// them, each where its own comment says: the plane one (cap/capsol2d.cpp)
+// all of them, the three-dimensional one (cap/capsol.cpp) all but the line
+// search. Each rule is a small function of the step's corrections (and of
+// its tangent, for the resolution); two records keep what a step has seen
+// so far, the damping (CapCycleDamping) and the best iterate
+// (CapBestIterate), each started afresh at every attempt of a step.
 //
 // Corrections are measured as they move the farthest pile head: the
 // translations (length) and the rotations (rad) times LARM, the distance of

@@ -394,6 +394,7 @@ TEST(CapPileResolution, IsMeasuredFromWhereTheCorrectionsStopFalling) {
       {"the last a round-off below half", 5, std::nextafter(0.5E-5, 0.0), 1.0E-5, false},
       {"a creep, each 1.5 % below the one before", 90, 5.139E-7, 5.217E-7, true},
       {"a wander, the last above the one before", 90, 6.5E-6, 6.1E-6, true},
+      {"two increments, the fewest that hold a last two", 2, 0.5E-5, 1.0E-5, true},
       {"one increment only", 1, 1.0E-6, 0.0, false},
       {"not a number", 5, std::nan(""), 1.0E-5, true},
   };
