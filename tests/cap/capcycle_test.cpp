@@ -774,16 +774,15 @@ TEST(CapCycleDamping, SpaceCapOnAPileInMovingSoftClaySolvesAtEveryStepAsItsPlane
 
 namespace {
 
-// The battered rows under 0.88 of their factor-1 load (V 509,916 lb, H
-// 20,000 lb) with the case's TOLCAP, TOLPIL, FACINC and FACMIN; as a plane
-// analysis, or as the three-dimensional group of the same four piles (two
-// at Z -18 and +18 in in each row, battered 10 degrees), which gives the
-// plane answer.
-std::string batteredRows88(const std::string& tolerances, bool space) {
+// The battered rows under LOAD (a line "V H ") with the case's TOLCAP,
+// TOLPIL, FACINC and FACMIN; as a plane analysis, or as the
+// three-dimensional group of the same four piles (two at Z -18 and +18 in
+// in each row, battered 10 degrees), which gives the plane answer.
+std::string batteredRows(const char* load, const std::string& tolerances, bool space) {
   std::string d =
       readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
   d = editDeck(d, "1.0E-5 1.0E-5 1.0 0.1", tolerances);
-  d = editDeck(d, "489519.36 19200.0 ", "448726.08 17600.0 ");
+  d = editDeck(d, "489519.36 19200.0 ", load);
   if (!space) return d;
   d = editDeck(d, "\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
   const std::size_t head = d.find("* PILE GROUPS");
@@ -794,6 +793,11 @@ std::string batteredRows88(const std::string& tolerances, bool space) {
     groups +=
         std::string("2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 ") + row + " 80.0 0.0\n";
   return d.replace(from, to - from, groups);
+}
+
+// ... under 0.88 of their factor-1 load (V 509,916 lb, H 20,000 lb).
+std::string batteredRows88(const std::string& tolerances, bool space) {
+  return batteredRows("448726.08 17600.0 ", tolerances, space);
 }
 
 // The iteration and the resolution the runtime file gives for a step that
@@ -931,4 +935,37 @@ TEST(CapLimitStand, AStepThatTheHalvingSolvesIsHalvedNotStoodAtItsBestIterate) {
   EXPECT_EQ(count(r.out, "NUMBER OF ITERATIONS =  12\n"), 1);
   EXPECT_EQ(count(r.out, "       1.6667  3.5262E-05"), 1);
   EXPECT_EQ(count(r.run, "THE STEP STANDS AT"), 0);
+}
+
+// Rows: loads of the battered rows (a factor of the factor-1 load) with
+// the piles closed to 1E-8 in in steps of 2E-3, FACMIN 1E-3, that stopped
+// short near the group's axial capacity (0.85 at 99.30 % with TOLCAP 1E-7,
+// 0.91 at 92.70 % with TOLCAP 1E-10), their corrections wandering at 5E-6
+// to 5E-5 in, where the test against a step's movement asks for 1E-13 to
+// 5E-10 in: each reaches its load, a step standing at the piles' resolution
+// (the runtime file says so), at the whole load's answer within it.
+TEST(CapLimitStand, BatteredRowsInSmallStepsReachTheirLoadAtTheWholeLoadsAnswer) {
+  struct Row {
+    const char* load;
+    const char* tolcap;
+  } rows[] = {
+      {"433428.6 17000.0 ", "1.0E-7"},
+      {"464023.56 18200.0 ", "1.0E-10"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.load);
+    const std::string tol = std::string(r.tolcap) + " 1.0E-8 ";
+    const auto fine = runDeckText(batteredRows(r.load, tol + "0.002 0.001", false), "rows_small");
+    ASSERT_EQ(count(fine.stat, "    1 ANALYSIS COMPLETED"), 1) << fine.stat;
+    const Vec3 uf{capU(1), capU(2), capU(3)};
+    const auto whole = runDeckText(batteredRows(r.load, tol + "1.0 0.001", false), "rows_whole");
+    ASSERT_EQ(count(whole.stat, "    1 ANALYSIS COMPLETED"), 1) << whole.stat;
+    const Vec3 apart{uf[0] - capU(1), uf[1] - capU(2), uf[2] - capU(3)};
+    const auto stands = resolutionStands(fine.run);
+    ASSERT_GE(stands.size(), 1U);
+    double least = HUGE_VAL;
+    for (const ResolutionStand& s : stands) least = std::min(least, s.resolution);
+    EXPECT_GT(least, 1.0E-6);
+    EXPECT_LE(rigidCapMove(apart, 36.0), least);
+  }
 }
