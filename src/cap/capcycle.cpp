@@ -103,7 +103,64 @@ bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, do
 }
 
 bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE) {
-  return BEST <= CapDampedWander::kDampedReach * pileNoiseReach(TOLPIL, TOLCAP, WHOLE);
+  return bestIterateWithinPileResolution(BEST, 0.0, TOLPIL, TOLCAP, WHOLE);
+}
+
+// Each column of the spread over its difference step (the plane's first two
+// and the three-dimensional cap's first three are translations), carried
+// through the inverted tangent to the farthest head.
+double pileResolution(const Mat3& KINV, const Mat3& SPREAD, double HT, double HR, double LARM) {
+  double most = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    const double h = j < 2 ? HT : HR;
+    const Vec3 c{SPREAD[0][j] * h, SPREAD[1][j] * h, SPREAD[2][j] * h};
+    Vec3 d;
+    MATVEC3(d, KINV, c);
+    most = std::max(most, rigidCapMove(d, LARM));
+  }
+  return most;
+}
+
+double pileResolution(const Mat6& KINV, const Mat6& SPREAD, double HT, double HR, double LARM) {
+  double most = 0.0;
+  for (int j = 1; j <= 6; ++j) {
+    const double h = j <= 3 ? HT : HR;
+    Vec6 c, d;
+    for (int i = 1; i <= 6; ++i) c[i - 1] = SPREAD[ix6(i, j)] * h;
+    MATVEC6(d, KINV, c);
+    most = std::max(most, rigidCapMove(d, LARM));
+  }
+  return most;
+}
+
+bool correctionsStoppedFalling(const CapStepClosure& closure) {
+  return closure.increments >= 2 && !(closure.last < CapStepClosure::kStall * closure.before);
+}
+
+bool bestIterateWithinPileResolution(double BEST, double RESOLUTION, double TOLPIL, double TOLCAP,
+                                     double WHOLE) {
+  return BEST <= CapDampedWander::kDampedReach *
+                     std::max(pileNoiseReach(TOLPIL, TOLCAP, WHOLE), RESOLUTION);
+}
+
+bool CapBestIterate::keep(double MOVE, double RESOLUTION, int ITER) {
+  if (!(MOVE < move)) return false;
+  move = MOVE;
+  resolution = RESOLUTION;
+  iteration = ITER;
+  return true;
+}
+
+LimitStand limitStand(const CapStepClosure& closure, double RELAX, const CapBestIterate& best,
+                      double TOLPIL, double TOLCAP, double WHOLE, bool LASTCHANCE) {
+  if (lastCorrectionsWithinPileNoise(closure, TOLPIL, TOLCAP, WHOLE) ||
+      dampedWanderWithinPileNoise(closure, RELAX, TOLPIL, TOLCAP, WHOLE))
+    return LimitStand::LastIterate;
+  if (!LASTCHANCE) return LimitStand::Fails;
+  if (bestIterateWithinPileNoise(best.move, TOLPIL, TOLCAP, WHOLE)) return LimitStand::BestIterate;
+  if (bestIterateWithinPileResolution(best.move, best.resolution, TOLPIL, TOLCAP, WHOLE))
+    return LimitStand::Resolution;
+  return LimitStand::Fails;
 }
 
 bool runsAway(double MOVE, double STEPMOVE, double LASTMOVE) {

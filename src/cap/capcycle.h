@@ -1,14 +1,23 @@
-// The plane cap's rules for a load step whose Newton corrections stop
+// The rigid caps' rules for a load step whose Newton corrections stop
 // falling or run away: the damping of corrections that cycle between a few
-// states, the acceptance, at the iteration limit, of a step whose last
-// corrections lie within the piles' noise, and the line search of a
-// correction that runs away. Each is a small pure rule over the corrections
-// of the step; the plane cap solution (cap/capsol2d.cpp) applies them.
+// states, what a step that reaches its iteration limit may stand at (its
+// last iterate where its last corrections lie within the piles' noise, its
+// best iterate where that lies within the noise or within the resolution of
+// the pile solutions, measured from the spread of the tangent), and the
+// line search of a correction that runs away. Both rigid cap solutions apply
+// them, each where its own comment says: the plane one (cap/capsol2d.cpp)
+// all of them, the three-dimensional one (cap/capsol.cpp) all but the line
+// search. Each rule is a small function of the step's corrections (and of
+// its tangent, for the resolution); two records keep what a step has seen
+// so far, the damping (CapCycleDamping) and the best iterate
+// (CapBestIterate), each started afresh at every attempt of a step.
 //
 // Corrections are measured as they move the farthest pile head: the
-// translations (length) and the rotation (rad) times LARM, the distance of
+// translations (length) and the rotations (rad) times LARM, the distance of
 // that head from the cap origin (length).
 #pragma once
+
+#include <cmath>
 
 #include "model/algebra.h"
 #include "pile/closure.h"
@@ -154,7 +163,8 @@ bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, do
 // CapDampedWander::kDampedReach times the reach of
 // lastCorrectionsWithinPileNoise, whatever the closure. Such an iterate is
 // an answer at that load to within the piles' noise, and the step stands
-// there. Near the group's axial capacity, where the cap's vertical
+// there where its failure would end the stepping (limitStand). Near the
+// group's axial capacity, where the cap's vertical
 // stiffness has nearly gone, the noise of the pile forces through the
 // differenced tangent moves the cap by more than the noise reach: a settled
 // step's corrections leap now and then to several times it (to 4E-5 in in
@@ -164,6 +174,80 @@ bool dampedWanderWithinPileNoise(const CapStepClosure& closure, double RELAX, do
 // times TOLPIL, too many to count as a cycle (in the same rows at 0.915 of
 // their load in steps of 1E-3), the least of them within twice the reach.
 bool bestIterateWithinPileNoise(double BEST, double TOLPIL, double TOLCAP, double WHOLE);
+
+// The resolution of the pile solutions at an iterate, as the cap's Newton
+// correction sees it (length): the most that the spread of the tangent over
+// one of its difference steps moves the farthest head through the tangent.
+// A tangent by central differences holds the mean of the two one-sided
+// slopes over each step; its spread is half their difference,
+// SPREAD(:, j) = (F(U + h e_j) + F(U - h e_j) - 2 F(U)) / (2 h), the
+// difference step h being HT on the translations and HR on the rotations.
+// Where the force sum bends within a step (a pile's axial curve turning
+// between its difference states, a group near its axial capacity) or carries
+// the noise of the piles' closures, the force sum departs from the tangent by
+// SPREAD(:, j) h over the step, and every correction computed from that
+// tangent is rough by what KINV, the inverted tangent, makes of it: the
+// corrections of such a step come down to that movement and wander there,
+// however finely the piles close (3 to 6E-6 in at the farthest head, seen in
+// battered rows near the group's axial capacity with the plane tangent's
+// steps of 1E-5 in, 2 to 6E-7 in with the three-dimensional piles' own
+// steps of 1E-7 in, at every TOLPIL from 1E-8 and TOLCAP from 1E-6 down,
+// where the test against the step's movement asks for 1E-9 in). Plane:
+// KINV and SPREAD 3 x 3 (vertical, horizontal, rotation); three-dimensional:
+// 6 x 6 by columns.
+double pileResolution(const Mat3& KINV, const Mat3& SPREAD, double HT, double HR, double LARM);
+double pileResolution(const Mat6& KINV, const Mat6& SPREAD, double HT, double HR, double LARM);
+
+// Whether the corrections of a step have stopped falling: the last no
+// smaller than CapStepClosure::kStall of the one before. A Newton iteration
+// that converges makes every correction a fraction of the one before, and
+// never comes to its piles' resolution; so the resolution is measured only
+// from the iteration after its corrections stopped falling, and only where
+// the step's failure would end the stepping, the only step it can serve.
+bool correctionsStoppedFalling(const CapStepClosure& closure);
+
+// Whether a step at its iteration limit has met an iterate whose Newton
+// correction moved the farthest head by BEST within
+// CapDampedWander::kDampedReach times the piles' resolution there: the
+// reach of lastCorrectionsWithinPileNoise, or RESOLUTION, the resolution
+// measured at that iterate (pileResolution), whichever is larger. Such an
+// iterate is an answer at that load to within what the pile solutions
+// resolve, and its own correction bounds its distance from the answer.
+bool bestIterateWithinPileResolution(double BEST, double RESOLUTION, double TOLPIL, double TOLCAP,
+                                     double WHOLE);
+
+// The best iterate of a step so far (the Newton correction that moved the
+// farthest head least, from the step's second iteration on): that movement
+// (length, infinite before any), the piles' resolution measured there
+// (length, 0 where it was not measured) and the iteration.
+struct CapBestIterate {
+  double move = HUGE_VAL;
+  double resolution = 0.0;
+  int iteration = 0;
+  // Takes the iterate of iteration ITER, whose whole correction moves the
+  // farthest head by MOVE, where the piles' resolution is RESOLUTION, when
+  // it is better than the best so far; true then.
+  bool keep(double MOVE, double RESOLUTION, int ITER);
+};
+
+// What a step that has reached its iteration limit stands at: nothing (it
+// fails), its last iterate, its best iterate within the piles' noise, or its
+// best iterate within the measured resolution of the pile solutions where
+// the noise and TOLCAP alone would not take it.
+enum class LimitStand { Fails, LastIterate, BestIterate, Resolution };
+
+// The rule for a step at its iteration limit whose closure, damping's
+// fraction RELAX and best iterate are given, TOLPIL and TOLCAP of the case
+// and WHOLE the cap's movement under the whole load so far. The last
+// iterate stands by lastCorrectionsWithinPileNoise or
+// dampedWanderWithinPileNoise; only where LASTCHANCE, the step's failure
+// would end the stepping short of the full load (its increment cannot be
+// halved), the best iterate stands by bestIterateWithinPileNoise or, failing
+// that, by bestIterateWithinPileResolution. So a step that the halving
+// solves is halved as before, and a case that would end short reaches on at
+// what its piles resolve.
+LimitStand limitStand(const CapStepClosure& closure, double RELAX, const CapBestIterate& best,
+                      double TOLPIL, double TOLCAP, double WHOLE, bool LASTCHANCE);
 
 // Whether the Newton correction that moves the farthest head by MOVE
 // (length) runs away: by more than kRunaway times the larger of the step's

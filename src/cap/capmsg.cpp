@@ -102,6 +102,13 @@ void capDampedRetryLine(int ISTEP, double TCUR, double DTCUR) {
   capStepLine(ISTEP, TCUR, DTCUR);
 }
 
+void capResolutionStandLine(int ITER, double RESOLUTION) {
+  writeLine(IURUN, "     THE STEP STANDS AT ITERATION " + fI(ITER, 4) +
+                       ", WITHIN THE RESOLUTION OF ITS PILE SOLUTIONS (" + fE(RESOLUTION, 12, 5) +
+                       ") ABOVE TOLCAP");
+  flushChannel(IURUN);
+}
+
 void capIterationLog(int ITER, const CapMeasures& m) {
   const std::string lead = fX(5) + fX(10) + fX(4);
   writeLine(IURUN, "     ITERATION " + fI(ITER, 4));

@@ -24,6 +24,11 @@ void capStepLine(int ISTEP, double TCUR, double DTCUR);
 // the same load with its corrections damped: the line that says so, then
 // the step's line again.
 void capDampedRetryLine(int ISTEP, double TCUR, double DTCUR);
+// A step at its iteration limit, whose failure would end the stepping, that
+// stands at the iterate of iteration ITER, whose correction lies within the
+// resolution of the pile solutions measured there (RESOLUTION, length at the
+// farthest head) where TOLCAP and the piles' noise would not take it.
+void capResolutionStandLine(int ITER, double RESOLUTION);
 void capIterationLog(int ITER, const CapMeasures& m);
 
 // Iteration trace file. One line: the label, then n values in Ew.d. The

@@ -22,8 +22,10 @@
 // - an attempt that fails on a pile without closure keeps its iteration
 //   count; a step whose corrections cycle to the iteration limit is solved
 //   again at the same load with them damped as the plane cap damps them
-//   from the first cycle seen (cap/capcycle.h), and there is no acceptance
-//   at the iteration limit and no line search;
+//   from the first cycle seen (cap/capcycle.h); only the last attempt at a
+//   load whose failure would end the stepping may stand at the iteration
+//   limit, by the plane cap's rules of such an attempt (cap/capcycle.h);
+//   there is no line search;
 // - a flexible cap (KPLATE > 0) is handed to the plate model; torsion
 //   warnings; the target search gets the load of the last converged step;
 //   the print pass clears every pile's stored rows first and names a pile
@@ -58,6 +60,7 @@
 #include "model/working.h"
 #include "pile/closure.h"
 #include "pile/fvec.h"
+#include "pile/pileresp.h"
 #include "plate/flexcap.h"
 #include "results/envewr.h"
 #include "soil/pmult.h"
@@ -100,6 +103,17 @@ struct Cap3D {
   // The sense of the cap's movement along Y and along Z over the
   // re-estimations of the reduction factors (cap/capnum.h).
   FactorSenses senses;
+  // The step's best iterate so far (outside point mode), and where it lay.
+  CapBestIterate best;
+  Vec6 UBEST{}, DUSTEPBEST{};
+  // Whether a failure of the attempt would end the stepping (outside point
+  // mode), and from where its corrections stopped falling (measured): the
+  // spread of the piles' tangents over their difference steps (pile/fvec.h)
+  // and the resolution of the pile solutions it gives at the iterate
+  // (length at the farthest head); 0 where not measured.
+  bool atLastChance = false, measured = false;
+  Mat6 SPREAD{};
+  double RESOLUTION = 0.0;
 };
 
 // ---- Newton iteration -------------------------------------------------------------
@@ -180,10 +194,11 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
 }
 
 // The tangent K the piles assemble at U, with the embedded cap's resistance
-// added to it and to the pile forces F. False when a status in ISTAT ends
-// the solution.
+// added to it and to the pile forces F, and where the attempt measures the
+// piles' resolution the spread of the piles' tangents. False when a status
+// in ISTAT ends the solution.
 bool tangent(Cap3D& s, int& ISTAT) {
-  STIFF(s.K, s.U, ISTAT, s.TOLFINE);
+  STIFF(s.K, s.U, ISTAT, s.TOLFINE, s.measured ? &s.SPREAD : nullptr);
   if (ISTAT != 0) return false;
   if (KCAPOPT > 0 && !addEmbeddedCap(s, ISTAT)) return false;
   // The embedded cap's evaluations as a pseudo-pile are over.
@@ -274,6 +289,36 @@ void relaxCycle(Cap3D& s) {
                   s.pointMode ? s.DDUV : nullptr, 6);
 }
 
+// The iterate in hand as the step's best where the Newton correction
+// computed there moves the farthest head by MOVE, less than at any before.
+void keepBestIterate(Cap3D& s, double MOVE) {
+  if (!s.best.keep(MOVE, s.RESOLUTION, s.steps.ITER)) return;
+  s.UBEST = s.U;
+  s.DUSTEPBEST = s.DUSTEP;
+}
+
+// Whether a step at its iteration limit stands (cap/capcycle.h,
+// limitStand), as the plane cap's last chance: only an attempt whose
+// failure would end the stepping and after which no damped retry follows,
+// so that a step that the retry or the halving solves is solved so. It
+// stands at its last iterate, within the piles' noise or a damped wander
+// within it, or at its best iterate, within the noise or the resolution of
+// the pile solutions (s holds that state then, the reduction factors
+// estimated there, and the runtime file names a stand that only the
+// resolution allows).
+bool standsAtTheLimit(Cap3D& s) {
+  if (!lastChance(s.steps) || (s.damping.seen && !s.damping.armed)) return false;
+  const LimitStand at = limitStand(s.closure, s.damping.relax, s.best, TOLPIL, TOLCAP,
+                                   rigidCapMove(s.U, s.LARM), true);
+  if (at == LimitStand::Fails) return false;
+  if (at == LimitStand::LastIterate) return true;
+  s.U = s.UBEST;
+  s.DUSTEP = s.DUSTEPBEST;
+  if (KRFMODE > 0) reestimateFactors(s);
+  if (at == LimitStand::Resolution) capResolutionStandLine(s.best.iteration, s.best.resolution);
+  return true;
+}
+
 // Iterations of one step attempt from the state in s. Stop: a stop request
 // or a fatal status in ISTAT.
 Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
@@ -291,6 +336,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (KRFMODE > 0) reestimateFactors(s);
 
+    s.measured = s.measured || (s.atLastChance && correctionsStoppedFalling(s.closure));
     s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
@@ -312,10 +358,13 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
       return failAtOnce(s.steps);
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
+    if (s.measured)
+      s.RESOLUTION = pileResolution(s.K, s.SPREAD, translationStep(), rotationStep(), s.LARM);
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec6 whole = s.DU;
     if (ITER == 1) s.DUFIRST = whole;
+    if (ITER > 1 && !s.pointMode) keepBestIterate(s, rigidCapMove(whole, s.LARM));
     relaxCycle(s);
     update(s);
     s.closure.increment(rigidCapMove(whole, s.LARM));
@@ -326,7 +375,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     // The first iteration of a step never counts as converged.
     if (ITER == 1) continue;
     if (capConverged(m, ITER > 40 ? f32(1.0E-8) : f32(1.0E-12))) return Attempt::Converged;
-    if (ITER > MAXITF) return Attempt::Failed;
+    if (ITER > MAXITF) return standsAtTheLimit(s) ? Attempt::Converged : Attempt::Failed;
   }
 }
 
@@ -349,6 +398,10 @@ void startStep(void* state) {
   std::fill_n(s.UDUV, 12, 0.0);
   s.closure.startStep();
   s.damping.startStep(false);  // armed only where the step is solved again
+  s.best = CapBestIterate{};
+  s.atLastChance = !s.pointMode && lastChance(s.steps);
+  s.measured = false;
+  s.RESOLUTION = 0.0;
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }
 

@@ -21,11 +21,14 @@
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between a few states are
 //   damped, and an attempt that reaches the limit wandering within the
-//   piles' noise (twice as far once damped) converges there, or at its best
-//   iterate where that lies within twice the noise (cap/capcycle.h); a
-//   correction that runs
-//   away from the step's and the last step's movement takes a backtracking
-//   line search on the residual (outside point mode);
+//   piles' noise (twice as far once damped) converges there at every
+//   attempt, where the three-dimensional solution has no such acceptance
+//   but at a last chance; an attempt whose failure would end the stepping
+//   stands at its best iterate where that lies within twice the noise or
+//   the resolution of the pile solutions, as the three-dimensional one's
+//   (cap/capcycle.h); a correction that runs away from the step's and the
+//   last step's movement takes a backtracking line search on the residual
+//   (outside point mode);
 // - no reduction factors of closely spaced piles, no flexible cap, no
 //   torsion warnings; the target search gets the applied load of the last
 //   iteration, the stiffness pass also writes the case's pile tables, and
@@ -116,11 +119,17 @@ struct Cap2D {
   double LASTMOVE = 0.0;
   CapStepClosure closure;   // the closure chosen iteration by iteration
   CapCycleDamping damping;  // the step's damping of corrections that cycle
-  // The step's best iterate so far (outside point mode): the head movement
-  // of the Newton correction computed there (the smallest of the step from
-  // its second iteration on; infinite before), and where it lay.
-  double BEST = HUGE_VAL;
+  // The step's best iterate so far (outside point mode), and where it lay.
+  CapBestIterate best;
   Vec3 UBEST{}, DUSTEPBEST{};
+  // Whether a failure of the attempt would end the stepping (outside point
+  // mode), and from where its corrections stopped falling (measured): the
+  // spread of the tangent over its difference steps (as K) and the
+  // resolution of the pile solutions it gives at the iterate (length at the
+  // farthest head); 0 where not measured.
+  bool atLastChance = false, measured = false;
+  Mat3 SPREAD{};
+  double RESOLUTION = 0.0;
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -173,9 +182,10 @@ void residual(Cap2D& s, Mat3& P) {
 // Tangent by central differences of the pile-force sum less the passive
 // Jacobian P: u1 - h, u2 - h, u3 - hr, then the plus shifts, each from U
 // with the other components restored (a force sum that remembers its
-// previous call sees the same sequence every time). False, with K and K0 as
-// they were, when a pile did not close in a shifted state; a fatal status of
-// these sums is in ISTAT.
+// previous call sees the same sequence every time), and where the attempt
+// measures the piles' resolution the spread of the one-sided slopes about
+// it. False, with K and K0 as they were, when a pile did not close in a
+// shifted state; a fatal status of these sums is in ISTAT.
 bool tangent(Cap2D& s, const Mat3& P, int& ISTAT) {
   const double step[3] = {s.h, s.h, s.hr};
   Vec3 Fm[3], Fp[3];
@@ -194,6 +204,7 @@ bool tangent(Cap2D& s, const Mat3& P, int& ISTAT) {
     for (int i = 0; i < 3; ++i) {
       s.K[i][j] = (Fp[j][i] - Fm[j][i]) * 0.5 / step[j] - P[i][j];
       s.K0[i + 3 * j] = s.K[i][j];
+      if (s.measured) s.SPREAD[i][j] = (Fp[j][i] + Fm[j][i] - 2.0 * s.F[i]) * 0.5 / step[j];
     }
   return true;
 }
@@ -309,24 +320,25 @@ bool searchLine(Cap2D& s, int& ISTAT) {
 // The iterate in hand as the step's best where the Newton correction
 // computed there moves the farthest head by MOVE, less than at any before.
 void keepBestIterate(Cap2D& s, double MOVE) {
-  if (MOVE >= s.BEST) return;
-  s.BEST = MOVE;
+  if (!s.best.keep(MOVE, s.RESOLUTION, s.steps.ITER)) return;
   s.UBEST = s.U;
   s.DUSTEPBEST = s.DUSTEP;
 }
 
-// Whether a step at its iteration limit has come down to the piles' noise
-// (cap/capcycle.h) and stands: at its last iterate, within the noise or a
-// damped wander within it; else at its best iterate, where that lies within
-// it (s holds that state then).
+// Whether a step at its iteration limit stands (cap/capcycle.h,
+// limitStand): at its last iterate, within the piles' noise or a damped
+// wander within it; or, where its failure would end the stepping, at its
+// best iterate, within the noise or the resolution of the pile solutions
+// (s holds that state then, and the runtime file names a stand that only
+// the resolution allows).
 bool standsAtTheLimit(Cap2D& s) {
-  const double WHOLE = rigidCapMove(s.U, s.LARM);
-  if (lastCorrectionsWithinPileNoise(s.closure, TOLPIL, TOLCAP, WHOLE) ||
-      dampedWanderWithinPileNoise(s.closure, s.damping.relax, TOLPIL, TOLCAP, WHOLE))
-    return true;
-  if (!bestIterateWithinPileNoise(s.BEST, TOLPIL, TOLCAP, WHOLE)) return false;
+  const LimitStand at = limitStand(s.closure, s.damping.relax, s.best, TOLPIL, TOLCAP,
+                                   rigidCapMove(s.U, s.LARM), lastChance(s.steps));
+  if (at == LimitStand::Fails) return false;
+  if (at == LimitStand::LastIterate) return true;
   s.U = s.UBEST;
   s.DUSTEP = s.DUSTEPBEST;
+  if (at == LimitStand::Resolution) capResolutionStandLine(s.best.iteration, s.best.resolution);
   return true;
 }
 
@@ -346,6 +358,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return Attempt::Stop;
     }
 
+    s.measured = s.measured || (s.atLastChance && correctionsStoppedFalling(s.closure));
     s.TOLFINE = s.closure.next(rigidCapMove(s.DUSTEP, s.LARM), TOLCAP, TOLPIL);
     pileForces(s, ISTAT);
     if (ISTAT != 0) return Attempt::Stop;
@@ -368,6 +381,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return failAtOnce(s.steps);
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
+    if (s.measured) s.RESOLUTION = pileResolution(s.K, s.SPREAD, s.h, s.hr, s.LARM);
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
@@ -396,12 +410,16 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
 Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 
 // Every step sums its increments afresh and sets the p-y models to the
-// analysis mode.
+// analysis mode; an attempt whose failure would end the stepping measures
+// the piles' resolution.
 void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = s.DUFIRST = Vec3{};
   s.damping.startStep();
-  s.BEST = HUGE_VAL;
+  s.best = CapBestIterate{};
+  s.atLastChance = !s.pointMode && lastChance(s.steps);
+  s.measured = false;
+  s.RESOLUTION = 0.0;
   std::fill_n(s.UDUV, 6, 0.0);
   s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;

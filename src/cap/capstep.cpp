@@ -122,6 +122,11 @@ bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT) {
   }
 }
 
+bool lastChance(const CapSteps& steps) {
+  double t = steps.TCUR, dt = steps.DTCUR;
+  return steps.NATT >= MXLSTEP || !retryLevel(steps.TCONV, steps.TCUR, FACMIN, 1.0, t, dt);
+}
+
 CapNext capEnding(const CapSteps& steps, int n, const double* U, const double* F,
                   const double* LOAD0, const double* FTGT, const char* axialCurve, double FCAP[],
                   double UCAP[]) {

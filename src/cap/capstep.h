@@ -114,6 +114,12 @@ bool divergedIntoCapacity(CapSteps& steps, const CapStepActions& act);
 // refused (ISTAT ST_FACINC or ST_FACMIN) or an attempt stopped.
 bool loadSteps(CapSteps& steps, const CapStepActions& act, int& ISTAT);
 
+// Whether a failure of the attempt in hand (at steps.TCUR with the
+// increment steps.DTCUR) would end the stepping short of the full load: its
+// increment cannot be halved any further (retryLevel), or the bound of
+// MXLSTEP attempts comes with it.
+bool lastChance(const CapSteps& steps);
+
 // What follows the stepping.
 enum class CapNext { Done, StiffnessPass, PrintPass };
 

@@ -43,8 +43,12 @@ void MATVEC12(double Y[12], const double A[144], const double X[12]);
 // j = 4..6), the shifted component restored after each call, so that a
 // force that remembers its previous call sees the same sequence every time.
 // K(i, j) = 0.5 (F+(i) - F-(i)) / step(j), all 36 elements, not symmetrised.
+// With the force F0 at U and SPREAD given: SPREAD(i, j) = 0.5 (F+(i) +
+// F-(i) - 2 F0(i)) / step(j), half the difference of the two one-sided
+// slopes, how far the force departs from the central tangent over a step.
 template <class Force>
-void centralDiff6(Mat6& K, const Vec6& U, double ht, double hr, Force&& force) {
+void centralDiff6(Mat6& K, const Vec6& U, double ht, double hr, Force&& force,
+                  const Vec6* F0 = nullptr, Mat6* SPREAD = nullptr) {
   Vec6 W = U, fp[6], fm[6];
   for (int j = 0; j < 6; ++j) {
     W[j] = U[j] + (j < 3 ? ht : hr);
@@ -59,6 +63,10 @@ void centralDiff6(Mat6& K, const Vec6& U, double ht, double hr, Force&& force) {
   for (int j = 1; j <= 6; ++j) {
     const double step = j <= 3 ? ht : hr;
     for (int i = 1; i <= 6; ++i) K[ix6(i, j)] = 0.5 * (fp[j - 1][i - 1] - fm[j - 1][i - 1]) / step;
+    if (F0 == nullptr || SPREAD == nullptr) continue;
+    for (int i = 1; i <= 6; ++i)
+      (*SPREAD)[ix6(i, j)] =
+          0.5 * (fp[j - 1][i - 1] + fm[j - 1][i - 1] - 2.0 * (*F0)[i - 1]) / step;
   }
 }
 

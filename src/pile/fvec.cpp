@@ -1,5 +1,7 @@
 #include "pile/fvec.h"
 
+#include <cmath>
+
 #include "io/pileloop.h"
 #include "model/run.h"
 #include "model/working.h"
@@ -18,6 +20,7 @@ namespace {
 struct alignas(CACHELINE) PileShare {
   Vec6 force{};
   Mat6 tangent{};
+  Mat6 spread{};
 };
 
 Tab1<PileShare> SHARE(PILES);
@@ -33,14 +36,23 @@ void pileForce(int P, const Vec6& U, int& ISTAT, double TOLFINE, Vec6& F) {
   MATVEC6(F, TT, fh);
 }
 
-void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, Mat6& K) {
-  Mat6 TT, T, R, RT, kh, kt;
+// ... and where SPREAD is given, |TT| (.) |T| the spread of its tangent.
+void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, Mat6& K, Mat6* SPREAD) {
+  Mat6 TT, T, R, RT, kh, kt, sh;
   PTRANS(P, TT, T, R, RT);
   Vec6 uh;
   MATVEC6(uh, T, U);
-  PILESTIF(P, kh, uh, ISTAT, TOLFINE);
+  PILESTIF(P, kh, uh, ISTAT, TOLFINE, SPREAD != nullptr ? &sh : nullptr);
   MMUL6(kt.data(), kh.data(), T.data(), 6);
   MMUL6(K.data(), TT.data(), kt.data(), 6);
+  if (SPREAD == nullptr) return;
+  for (int k = 0; k < 36; ++k) {
+    sh[k] = std::fabs(sh[k]);
+    T[k] = std::fabs(T[k]);
+    TT[k] = std::fabs(TT[k]);
+  }
+  MMUL6(kt.data(), sh.data(), T.data(), 6);
+  MMUL6(SPREAD->data(), TT.data(), kt.data(), 6);
 }
 
 }  // namespace
@@ -63,16 +75,22 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE) {
       });
 }
 
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, Mat6* SPREAD) {
   K.fill(0.0);
+  if (SPREAD != nullptr) SPREAD->fill(0.0);
   if (ISTAT != 0) return;
   setNodeIncrements();
   const Vec6 u = U;
+  const bool spread = SPREAD != nullptr;
   PILELOOP(
       NPILES, ISTAT, TPAR,
-      [&](int P, int& st) { pileTangent(P, u, st, TOLFINE, SHARE(P).tangent); },
+      [&](int P, int& st) {
+        pileTangent(P, u, st, TOLFINE, SHARE(P).tangent, spread ? &SHARE(P).spread : nullptr);
+      },
       [&](int P, int) {
         for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];
+        if (spread)
+          for (int k = 0; k < 36; ++k) (*SPREAD)[k] += SHARE(P).spread[k];
       });
 }
 

@@ -54,24 +54,20 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, Pil
   if (MID) onCap(MID->F, mid.VY, mid.VZ, mid.MY, mid.MZ);
 }
 
-namespace {
-
-// Difference steps of the head's translations (length) and rotations.
 double translationStep() { return IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7); }
 double rotationStep() { return f32(1.0E-11); }
 
-}  // namespace
-
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, Mat6* SPREAD) {
   // The unperturbed evaluation first, as the pile's state of this tangent.
   // The thirteen solutions start from the bending stiffness and subgrade
   // moduli the first looks up, which no head movement changes.
   Vec6 f0;
   LlpStart start;
   PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, &start);
-  centralDiff6(K, U, translationStep(), rotationStep(), [&](Vec6& F, const Vec6& W) {
-    PILERESP(IPILE, F, W, ISTAT, TOLFINE, nullptr, &start);
-  });
+  centralDiff6(
+      K, U, translationStep(), rotationStep(),
+      [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT, TOLFINE, nullptr, &start); }, &f0,
+      SPREAD);
 }
 
 void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, const Vec6& F0,

@@ -61,6 +61,11 @@ struct PileMid {
 void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.0,
               PileMid* MID = nullptr, LlpStart* START = nullptr);
 
+// The difference steps of PILESTIF and PILEDIFF: of the head's translations
+// (length) and of its rotations (rad).
+double translationStep();
+double rotationStep();
+
 // IPILE pile; U head displacement, global axes. Out: K tangent stiffness of
 // the pile at its head, global axes, K(i, j) = dF(i) / dU(j) of PILERESP's F
 // by central differences (steps 1.0E-7 in, or 2.54E-9 m when IUNITS is 2,
@@ -68,8 +73,10 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.
 // not symmetrised. Thirteen PILERESP calls, the first at U itself, each with
 // the closure TOLFINE and one start (its bending stiffness and moduli looked
 // up once); all share ISTAT, so a fatal code of one call leaves the later
-// ones at F = 0.
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
+// ones at F = 0. SPREAD, when given: out the spread of the one-sided slopes
+// about K over the same steps (centralDiff6), from the same calls.
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0,
+              Mat6* SPREAD = nullptr);
 
 // The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)
 // of PILERESP's F with the finer closure TOLFINE, by forward differences

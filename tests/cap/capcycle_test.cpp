@@ -4,18 +4,24 @@
 // piles' noise: two with the piles closed to the finest, six above the
 // noise), watched without damping where it is not armed, the acceptance at
 // the iteration limit of corrections within the piles' noise, and of a
-// damped step's wander twice as far, the runaway correction and its line
-// search's descent test; then decks whose steps cycle, wander or run away
-// and solve only with those: two battered rows near the group's axial
-// capacity (the whole load in one step, 0.87 and 0.95 of it in steps of
-// 0.01), the plane example's combination in steps of 2E-3 with its piles
-// closed to 6E-7 in, and a single pile carried by moving soft clay under a
-// free three-dimensional cap in steps of a quarter of the load.
+// damped step's wander twice as far, the best iterate within the piles'
+// noise or their measured resolution where a step's failure would end the
+// case, the runaway correction and its line search's descent test; then
+// decks whose steps cycle, wander or run away and solve only with those:
+// two battered rows near the group's axial capacity (the whole load in one
+// step, 0.87 and 0.95 of it in steps of 0.01, 0.88 in steps of 0.01 with
+// the piles closed finely, as a plane and as a three-dimensional group), the
+// plane example's combination in steps of 2E-3 with its piles closed to
+// 6E-7 in, and a single pile carried by moving soft clay under a free
+// three-dimensional cap in steps of a quarter of the load.
 #include "cap/capcycle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,6 +270,8 @@ TEST(CapCycleAcceptance, AtTheLimitTheLastTwoCorrectionsMustLieWithinThePilesNoi
        true},
       {"the piles at TOLPIL, the last just beyond it", false, 40, 1.05E-4, 5.0E-5, 1.0, false},
       {"one increment only", true, 1, 1.0E-6, 0.0, 1.0, false},
+      {"two increments, the fewest that hold a last two", true, 2, 1.0E-6, 1.0E-6, 1.0, true},
+      {"two increments at TOLPIL", false, 2, 1.0E-6, 1.0E-6, 1.0, true},
       {"beyond the noise, within TOLCAP of the whole movement", true, 40, 2.9E-4, 2.9E-4, 30.0,
        true},
       {"beyond both", true, 40, 3.1E-4, 2.9E-4, 30.0, false},
@@ -301,6 +309,7 @@ TEST(CapDampedWander, AtTheLimitADampedStepsLastCorrectionsMayReachTwiceThePiles
       {"the piles at TOLPIL, just beyond twice the reach", false, 100, 2.05E-4, 1.0E-4, 0.5, 1.0,
        false},
       {"one increment only", true, 1, 1.0E-6, 0.0, 0.5, 1.0, false},
+      {"two increments, the fewest that hold a last two", false, 2, 1.9E-4, 1.0E-6, 0.5, 1.0, true},
       {"within twice TOLCAP of the whole movement", true, 100, 5.9E-4, 5.9E-4, 0.5, 30.0, true},
       {"beyond it", true, 100, 6.1E-4, 5.9E-4, 0.5, 30.0, false},
   };
@@ -335,6 +344,167 @@ TEST(CapBestIterate, AtTheLimitTheStepStandsAtItsBestIterateWithinTwiceThePilesN
   };
   for (const Row& r : rows)
     EXPECT_EQ(bestIterateWithinPileNoise(r.best, kTolpil, kTolcap, r.whole), r.stands) << r.what;
+}
+
+// Rows: the least head movement of the Newton corrections of a step at its
+// iteration limit, the resolution of the pile solutions measured at that
+// iterate and the cap's movement under the whole load so far. TOLPIL 1E-8,
+// TOLCAP 1E-6 and a whole movement of 0.5 in: the noise reach is 5E-7 (TOLCAP
+// of the whole movement, above ten TOLPIL), doubled to 1E-6. The wander
+// seen: battered rows near the group's axial capacity, the plane cap's
+// corrections at 3.9 to 6.5E-6 in where its tangent resolved 4.8E-6 in.
+TEST(CapBestIterate, AtTheLimitTheStepStandsWithinTwiceThePilesResolutionWhereItExceedsTheNoise) {
+  constexpr double kTolpil = 1.0E-8, kTolcap = 1.0E-6, kWhole = 0.5;
+  const double twice = 2.0 * 4.8E-6;
+  struct Row {
+    const char* what;
+    double best, resolution;
+    bool stands;
+  } rows[] = {
+      {"the wander seen", 3.94E-6, 4.8E-6, true},
+      {"at twice the resolution", twice, 4.8E-6, true},
+      {"a round-off beyond it", std::nextafter(twice, 1.0), 4.8E-6, false},
+      {"just beyond it", 9.7E-6, 4.8E-6, false},
+      {"a resolution below the noise: the noise reach serves", 9.9E-7, 1.0E-7, true},
+      {"beyond twice the noise reach, the resolution below it", 1.1E-6, 1.0E-7, false},
+      {"nothing measured: the noise reach alone", 9.9E-7, 0.0, true},
+      {"nothing measured, beyond the noise", 1.1E-6, 0.0, false},
+      {"a resolution that is not a number: the noise reach alone", 9.9E-7, std::nan(""), true},
+      {"no iterate judged (one iteration)", HUGE_VAL, 4.8E-6, false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(bestIterateWithinPileResolution(r.best, r.resolution, kTolpil, kTolcap, kWhole),
+              r.stands)
+        << r.what;
+}
+
+// Rows: the closure of a step (its increments so far, the head movements of
+// the last two) and whether its corrections have stopped falling, from which
+// the piles' resolution is measured where the step's failure would end the
+// stepping: the last no smaller than half the one before.
+TEST(CapPileResolution, IsMeasuredFromWhereTheCorrectionsStopFalling) {
+  struct Row {
+    const char* what;
+    int increments;
+    double last, before;
+    bool stopped;
+  } rows[] = {
+      {"a Newton fall, each a tenth of the one before", 5, 1.0E-6, 1.0E-5, false},
+      {"the last half the one before", 5, 0.5E-5, 1.0E-5, true},
+      {"the last a round-off below half", 5, std::nextafter(0.5E-5, 0.0), 1.0E-5, false},
+      {"a creep, each 1.5 % below the one before", 90, 5.139E-7, 5.217E-7, true},
+      {"a wander, the last above the one before", 90, 6.5E-6, 6.1E-6, true},
+      {"two increments, the fewest that hold a last two", 2, 0.5E-5, 1.0E-5, true},
+      {"one increment only", 1, 1.0E-6, 0.0, false},
+      {"not a number", 5, std::nan(""), 1.0E-5, true},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(correctionsStoppedFalling(closureAtTheLimit(false, r.increments, r.last, r.before)),
+              r.stopped)
+        << r.what;
+}
+
+// The best iterate of a step keeps the least head movement of its Newton
+// corrections, with the resolution measured there and its iteration; a tie
+// or a number that is not one keeps the earlier.
+TEST(CapBestIterate, KeepsTheIterateOfTheLeastCorrection) {
+  CapBestIterate b;
+  EXPECT_TRUE(b.keep(3.0E-6, 1.0E-6, 2));
+  EXPECT_FALSE(b.keep(4.0E-6, 9.0E-6, 3));
+  EXPECT_TRUE(b.keep(2.0E-6, 2.0E-6, 4));
+  EXPECT_FALSE(b.keep(2.0E-6, 5.0E-6, 5));
+  EXPECT_FALSE(b.keep(std::nan(""), 5.0E-6, 6));
+  EXPECT_EQ(b.move, 2.0E-6);
+  EXPECT_EQ(b.resolution, 2.0E-6);
+  EXPECT_EQ(b.iteration, 4);
+}
+
+// Rows: a step at its iteration limit (the head movements of its last two
+// corrections, the damping's fraction, its best iterate's correction and
+// the resolution measured there) and whether its failure would end the
+// stepping; what it stands at. TOLPIL 1E-8, TOLCAP 1E-6, a whole movement
+// of 0.5 in: the noise reach 5E-7, twice that 1E-6.
+TEST(CapLimitStand, TheBestIterateServesOnlyWhereTheStepsFailureWouldEndTheStepping) {
+  constexpr double kTolpil = 1.0E-8, kTolcap = 1.0E-6, kWhole = 0.5;
+  struct Row {
+    const char* what;
+    double last, before, relax, best, resolution;
+    bool lastChance;
+    LimitStand at;
+  } rows[] = {
+      {"the last two within the noise", 4.0E-7, 5.0E-7, 1.0, 4.0E-7, 0.0, false,
+       LimitStand::LastIterate},
+      {"a damped wander within twice the noise", 9.0E-7, 6.0E-7, 0.5, 6.0E-7, 0.0, false,
+       LimitStand::LastIterate},
+      {"the last within the noise, the best at a last chance", 4.0E-7, 5.0E-7, 1.0, 1.0E-7, 0.0,
+       true, LimitStand::LastIterate},
+      {"the best within twice the noise, the step halved", 3.0E-6, 2.0E-6, 1.0, 9.0E-7, 0.0, false,
+       LimitStand::Fails},
+      {"the best within twice the noise, at a last chance", 3.0E-6, 2.0E-6, 1.0, 9.0E-7, 0.0, true,
+       LimitStand::BestIterate},
+      {"the best within the resolution only, the step halved", 6.5E-6, 6.1E-6, 0.015625, 3.94E-6,
+       4.8E-6, false, LimitStand::Fails},
+      {"the best within the resolution only, at a last chance", 6.5E-6, 6.1E-6, 0.015625, 3.94E-6,
+       4.8E-6, true, LimitStand::Resolution},
+      {"beyond twice the resolution, at a last chance", 6.5E-6, 6.1E-6, 0.015625, 3.94E-6, 1.9E-6,
+       true, LimitStand::Fails},
+  };
+  for (const Row& r : rows) {
+    CapBestIterate best;
+    best.keep(r.best, r.resolution, 7);
+    EXPECT_EQ(limitStand(closureAtTheLimit(false, 100, r.last, r.before), r.relax, best, kTolpil,
+                         kTolcap, kWhole, r.lastChance),
+              r.at)
+        << r.what;
+  }
+}
+
+// Rows: the spread of a tangent over its difference steps and what it moves
+// the farthest head through the inverted tangent, each column over its own
+// step: a diagonal tangent (force per length, moment per rad) whose inverse
+// is known, the farthest head 36 from the origin. Plane: vertical,
+// horizontal, rotation; three-dimensional: the same tangent as components
+// X, Y and rotation about Z, the other three stiff, which gives the same.
+TEST(CapPileResolution, TheSpreadOverAStepMovesTheFarthestHeadThroughTheTangent) {
+  constexpr double kv = 2.0E6, kh = 5.0E5, kr = 4.0E10, larm = 36.0;
+  constexpr double ht = 1.0E-5, hr = 1.0E-8;
+  struct Row {
+    const char* what;
+    int i, j;  // the spread's one nonzero term, row and column (plane, from 0)
+    double spread;
+    double resolution;
+  } rows[] = {
+      {"a straight force sum", 0, 0, 0.0, 0.0},
+      {"a vertical kink: the spread over the step against the vertical stiffness", 0, 0, 4.0E5,
+       4.0E5 * ht / kv},
+      {"a horizontal spread of the vertical column", 1, 0, 1.0E5, 1.0E5 * ht / kh},
+      {"a moment spread of the rotation column, carried to the farthest head", 2, 2, 2.0E10,
+       2.0E10 * hr / kr * larm},
+      {"a moment spread of the horizontal column", 2, 1, 1.0E9, 1.0E9 * ht / kr * larm},
+  };
+  const int to6[3] = {0, 1, 5};  // plane components among the six
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Mat3 kinv{}, spread{};
+    kinv[0][0] = 1.0 / kv;
+    kinv[1][1] = 1.0 / kh;
+    kinv[2][2] = 1.0 / kr;
+    spread[r.i][r.j] = r.spread;
+    EXPECT_NEAR(pileResolution(kinv, spread, ht, hr, larm), r.resolution, 1.0E-12 * r.resolution);
+    Mat6 kinv6{}, spread6{};
+    for (int k = 1; k <= 6; ++k) kinv6[ix6(k, k)] = 1.0E-20;
+    for (int k = 0; k < 3; ++k) kinv6[ix6(to6[k] + 1, to6[k] + 1)] = kinv[k][k];
+    spread6[ix6(to6[r.i] + 1, to6[r.j] + 1)] = r.spread;
+    EXPECT_NEAR(pileResolution(kinv6, spread6, ht, hr, larm), r.resolution, 1.0E-12 * r.resolution);
+  }
+  // The largest column's movement is the resolution.
+  Mat3 kinv{}, spread{};
+  kinv[0][0] = 1.0 / kv;
+  kinv[1][1] = 1.0 / kh;
+  kinv[2][2] = 1.0 / kr;
+  spread[0][0] = 4.0E5;
+  spread[1][1] = 4.0E5;
+  EXPECT_DOUBLE_EQ(pileResolution(kinv, spread, ht, hr, larm), 4.0E5 * ht / kh);
 }
 
 // Rows: a Newton correction's head movement, the step's movement so far and
@@ -601,3 +771,201 @@ TEST(CapCycleDamping, SpaceCapOnAPileInMovingSoftClaySolvesAtEveryStepAsItsPlane
 }
 
 }  // namespace
+
+namespace {
+
+// The battered rows under LOAD (a line "V H ") with the case's TOLCAP,
+// TOLPIL, FACINC and FACMIN; as a plane analysis, or as the
+// three-dimensional group of the same four piles (two at Z -18 and +18 in
+// in each row, battered 10 degrees), which gives the plane answer.
+std::string batteredRows(const char* load, const std::string& tolerances, bool space) {
+  std::string d =
+      readText(std::string(KORVA_SOURCE_DIR) + "/tests/cap/decks/battered_rows_plane.dat");
+  d = editDeck(d, "1.0E-5 1.0E-5 1.0 0.1", tolerances);
+  d = editDeck(d, "489519.36 19200.0 ", load);
+  if (!space) return d;
+  d = editDeck(d, "\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  const std::size_t head = d.find("* PILE GROUPS");
+  const std::size_t from = d.find('\n', head) + 1, to = d.find("* PILE PROPERTIES");
+  std::string groups = "4\n";
+  for (const char* row :
+       {"-36.0 -18.0 180.0", "-36.0 18.0 180.0", "36.0 -18.0 0.0", "36.0 18.0 0.0"})
+    groups +=
+        std::string("2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 ") + row + " 80.0 0.0\n";
+  return d.replace(from, to - from, groups);
+}
+
+// ... under 0.88 of their factor-1 load (V 509,916 lb, H 20,000 lb).
+std::string batteredRows88(const std::string& tolerances, bool space) {
+  return batteredRows("448726.08 17600.0 ", tolerances, space);
+}
+
+// The iteration and the resolution the runtime file gives for a step that
+// stood at the piles' resolution, and the count of iteration lines before.
+struct ResolutionStand {
+  int iteration = 0, linesBefore = 0;
+  double resolution = 0.0;
+};
+std::vector<ResolutionStand> resolutionStands(const std::string& run) {
+  std::vector<ResolutionStand> v;
+  std::istringstream in(run);
+  int lines = 0;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("     ITERATION ", 0) == 0) ++lines;
+    const std::size_t at = l.find("THE STEP STANDS AT ITERATION ");
+    if (at == std::string::npos) continue;
+    ResolutionStand r;
+    r.linesBefore = lines;
+    r.iteration = std::atoi(l.c_str() + at + 29);
+    r.resolution = std::atof(l.c_str() + l.find('(') + 1);
+    v.push_back(r);
+  }
+  return v;
+}
+
+// The iterates of a plane trace, record by record: the cap after the
+// iteration's update (DV) and the step's sum of increments (UDV).
+struct TraceRecord {
+  Vec3 U{}, DUSTEP{};
+};
+std::vector<TraceRecord> planeTrace(const std::string& trc) {
+  std::vector<TraceRecord> v;
+  std::istringstream in(trc);
+  Vec3 sum{};
+  for (std::string l; std::getline(in, l);) {
+    Vec3 x{};
+    if (std::sscanf(l.c_str() + 4, "%lf %lf %lf", &x[0], &x[1], &x[2]) != 3) continue;
+    if (l.rfind("UDV ", 0) == 0) sum = x;
+    if (l.rfind("DV  ", 0) == 0) v.push_back({x, sum});
+  }
+  return v;
+}
+
+}  // namespace
+
+// The battered rows under 0.88 of their load in steps of 0.01, FACMIN 1E-3,
+// the piles closed to 1E-8 in, TOLCAP 1E-6: near the group's axial
+// capacity the step at 0.96 and every halving of it cycled, were damped and
+// wandered at 3 to 6E-6 in, where the test asks 1E-9 in of the step's
+// movement and the piles' noise reach is 5E-7 in; the case stopped at
+// 95.88 %. The plane tangent, differenced over 1E-5 in across a turn of
+// the piles' axial curves, resolves the cap to 4.8E-6 in there: the last
+// halving, whose failure would end the case, stands at its best iterate
+// within that, and the runtime file says so. The case gives the cap of the
+// whole load in one step within that resolution; the state it stood at is
+// the iterate of the iteration named (the next step starts from it), not
+// the last iterate of the attempt.
+TEST(CapLimitStand, BatteredRowsInFineStepsStandAtThePilesResolutionWithTheWholeLoadsAnswer) {
+  const auto fine = runDeckText(batteredRows88("1.0E-6 1.0E-8 0.01 0.001", false), "rows88_res");
+  ASSERT_EQ(fine.status, 0);
+  ASSERT_EQ(count(fine.stat, "    1 ANALYSIS COMPLETED"), 1) << fine.stat;
+  const Vec3 uf{capU(1), capU(2), capU(3)};
+  const auto whole = runDeckText(batteredRows88("1.0E-6 1.0E-8 1.0 0.001", false), "rows88_w");
+  ASSERT_EQ(count(whole.stat, "    1 ANALYSIS COMPLETED"), 1) << whole.stat;
+  const Vec3 uw{capU(1), capU(2), capU(3)};
+
+  const auto stands = resolutionStands(fine.run);
+  ASSERT_EQ(stands.size(), 1U) << fine.run;
+  const ResolutionStand& at = stands[0];
+  EXPECT_GT(at.resolution, 1.0E-6);
+  EXPECT_LT(at.resolution, 1.0E-5);
+  const Vec3 apart{uf[0] - uw[0], uf[1] - uw[1], uf[2] - uw[2]};
+  EXPECT_LE(rigidCapMove(apart, 36.0), at.resolution);
+
+  // The attempt's iterations are the trace records up to the stand's line
+  // (one a line of the runtime file), the last at the iteration limit; the
+  // next record is the next step's first, from the state the step stood at.
+  const auto trace = planeTrace(fine.trc);
+  ASSERT_EQ(static_cast<int>(trace.size()), count(fine.run, "\n     ITERATION "));
+  ASSERT_LT(static_cast<std::size_t>(at.linesBefore), trace.size());
+  ASSERT_GE(at.iteration, 2);
+  const std::size_t last = static_cast<std::size_t>(at.linesBefore) - 1;
+  const std::size_t best = last - 101 + static_cast<std::size_t>(at.iteration) - 1;
+  const TraceRecord& next = trace[last + 1];
+  bool apartFromLast = false;
+  for (int k = 0; k < 3; ++k) {
+    const double stood = next.U[k] - next.DUSTEP[k];
+    EXPECT_NEAR(stood, trace[best].U[k], 2.0E-10 * std::fabs(stood)) << "component " << k + 1;
+    apartFromLast =
+        apartFromLast || std::fabs(stood - trace[last].U[k]) > 1.0E-9 * std::fabs(stood);
+  }
+  EXPECT_TRUE(apartFromLast) << "the best iterate lies apart from the last";
+}
+
+// The same rows as the three-dimensional group of their four piles in steps
+// of 0.01 with FACMIN 0.01, the piles closed to 1E-8 in, TOLCAP 1E-10: the
+// step at 0.96 cycled, was solved again damped and crept at 5 to 7E-7 in to
+// its iteration limit, and the case stopped at 95.00 %. The piles' own
+// tangents, differenced over 1E-7 in across the turn of their axial curves,
+// resolve the cap to some 6E-7 in there: that step, which no halving
+// follows, stands within it, and the case gives the whole load's cap, the
+// plane answer, within it.
+TEST(CapLimitStand, SpaceRowsInFineStepsStandAtThePilesResolutionWithTheWholeLoadsAnswer) {
+  const auto fine = runDeckText(batteredRows88("1.0E-10 1.0E-8 0.01 0.01", true), "rows88_3d");
+  ASSERT_EQ(fine.status, 0);
+  ASSERT_EQ(count(fine.stat, "    1 ANALYSIS COMPLETED"), 1) << fine.stat;
+  Vec6 uf;
+  for (int k = 0; k < 6; ++k) uf[k] = capU(k + 1);
+  const auto whole = runDeckText(batteredRows88("1.0E-10 1.0E-8 1.0 0.01", true), "rows88_3dw");
+  ASSERT_EQ(count(whole.stat, "    1 ANALYSIS COMPLETED"), 1) << whole.stat;
+  Vec6 apart;
+  for (int k = 0; k < 6; ++k) apart[k] = uf[k] - capU(k + 1);
+  const auto stands = resolutionStands(fine.run);
+  ASSERT_GE(stands.size(), 1U) << fine.run;
+  double most = 0.0;
+  for (const ResolutionStand& s : stands) most = std::max(most, s.resolution);
+  EXPECT_GT(most, 1.0E-7);
+  EXPECT_LT(most, 1.0E-5);
+  EXPECT_LE(rigidCapMove(apart, std::hypot(36.0, 18.0)), most);
+  EXPECT_GE(count(fine.run, "THE CORRECTIONS CYCLED"), 1);
+}
+
+// The battered rows under 0.88 of their load in steps of 0.01 with FACMIN
+// 1E-3 and the piles closed to 5E-7 in: the step at 0.96 reaches its
+// iteration limit, and its half solves it, as it did before the best
+// iterate was kept; the best iterate serves only a step whose failure would
+// end the case. The reports are those of the halving: the step retried at
+// 0.955, twelve iterations in the last step, a deflection of 3.5262E-05 in
+// at 1.6667 ft down the second row.
+TEST(CapLimitStand, AStepThatTheHalvingSolvesIsHalvedNotStoodAtItsBestIterate) {
+  const auto r = runDeckText(batteredRows88("1.0E-5 5.0E-7 0.01 0.001", false), "rows88_half");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+  EXPECT_EQ(count(r.run, "     STEP    96, TCUR     0.9550, DTCUR     0.0050\n"), 1);
+  EXPECT_EQ(count(r.out, "NUMBER OF ITERATIONS =  12\n"), 1);
+  EXPECT_EQ(count(r.out, "       1.6667  3.5262E-05"), 1);
+  EXPECT_EQ(count(r.run, "THE STEP STANDS AT"), 0);
+}
+
+// Rows: loads of the battered rows (a factor of the factor-1 load) with
+// the piles closed to 1E-8 in in steps of 2E-3, FACMIN 1E-3, that stopped
+// short near the group's axial capacity (0.85 at 99.30 % with TOLCAP 1E-7,
+// 0.91 at 92.70 % with TOLCAP 1E-10), their corrections wandering at 5E-6
+// to 5E-5 in, where the test against a step's movement asks for 1E-13 to
+// 5E-10 in: each reaches its load, a step standing at the piles' resolution
+// (the runtime file says so), at the whole load's answer within it.
+TEST(CapLimitStand, BatteredRowsInSmallStepsReachTheirLoadAtTheWholeLoadsAnswer) {
+  struct Row {
+    const char* load;
+    const char* tolcap;
+  } rows[] = {
+      {"433428.6 17000.0 ", "1.0E-7"},
+      {"464023.56 18200.0 ", "1.0E-10"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.load);
+    const std::string tol = std::string(r.tolcap) + " 1.0E-8 ";
+    const auto fine = runDeckText(batteredRows(r.load, tol + "0.002 0.001", false), "rows_small");
+    ASSERT_EQ(count(fine.stat, "    1 ANALYSIS COMPLETED"), 1) << fine.stat;
+    const Vec3 uf{capU(1), capU(2), capU(3)};
+    const auto whole = runDeckText(batteredRows(r.load, tol + "1.0 0.001", false), "rows_whole");
+    ASSERT_EQ(count(whole.stat, "    1 ANALYSIS COMPLETED"), 1) << whole.stat;
+    const Vec3 apart{uf[0] - capU(1), uf[1] - capU(2), uf[2] - capU(3)};
+    const auto stands = resolutionStands(fine.run);
+    ASSERT_GE(stands.size(), 1U);
+    double least = HUGE_VAL;
+    for (const ResolutionStand& s : stands) least = std::min(least, s.resolution);
+    EXPECT_GT(least, 1.0E-6);
+    EXPECT_LE(rigidCapMove(apart, 36.0), least);
+  }
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Seen {
   double TCUR, DTCUR;
   int ISTEP;
   double SMFAC;
+  bool lastChance;
 };
 
 // The attempts fail where the script says so (true = converged), and
@@ -47,7 +49,7 @@ void startStep(void* state) { ++script(state).starts; }
 
 Attempt attempt(void* state, int& ISTAT) {
   Script& s = script(state);
-  s.seen.push_back({s.steps.TCUR, s.steps.DTCUR, s.steps.ISTEP, SMFAC});
+  s.seen.push_back({s.steps.TCUR, s.steps.DTCUR, s.steps.ISTEP, SMFAC, lastChance(s.steps)});
   const std::size_t n = s.seen.size();
   if (s.stopAt3 && n == 3) {
     ISTAT = ST_STOP;
@@ -149,6 +151,48 @@ TEST(CapSteps, HalvingEndsBelowTheMinimumIncrement) {
   KFAIL = 0;
 }
 
+// Rows: FACINC, FACMIN and how many attempts fail before the rest converge;
+// which attempts are a last chance, whose failure would end the stepping
+// (the half of their increment below FACMIN): the attempt that the halving
+// can no longer follow, never one that it can.
+TEST(CapSteps, ALastChanceIsAnAttemptWhoseFailureWouldEndTheStepping) {
+  struct Row {
+    const char* what;
+    double facinc, facmin;
+    int failing;
+    std::vector<bool> lastChance;  // of the first attempts
+  } rows[] = {
+      {"0.25 and 0.125 failing, FACMIN 0.1: the half of 0.125 is below it",
+       0.25,
+       0.1,
+       2,
+       {false, true}},
+      {"0.01 halved to 0.00125, FACMIN 0.001: then every step of it",
+       0.01,
+       0.001,
+       3,
+       {false, false, false, true, true, true}},
+      {"the half at FACMIN exactly: one more halving", 0.2, 0.1, 1, {false, true, true}},
+      {"the half a round-off below FACMIN: the first attempt",
+       0.2,
+       std::nextafter(0.1, 1.0),
+       1,
+       {true}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
+    Script s;
+    s.converges.assign(static_cast<std::size_t>(r.failing), false);
+    int ISTAT = 0;
+    run(s, r.facinc, r.facmin, ISTAT);
+    ASSERT_GE(s.seen.size(), r.lastChance.size());
+    for (std::size_t k = 0; k < r.lastChance.size(); ++k)
+      EXPECT_EQ(s.seen[k].lastChance, r.lastChance[k]) << "attempt " << k + 1;
+  }
+  KFAIL = 0;
+}
+
 // FACMIN far below the precision of the load factor: after the step at 0.5
 // has converged, the failing next step is halved, never retrying the load
 // factor already solved, until the half no longer moves 0.5 (2^-54): the
@@ -210,29 +254,30 @@ TEST(CapSteps, StepsGoOnToTheFullLoadOrTheBoundOfAttempts) {
     int attempts;  // made
     double tconv;  // load factor reached
     bool bounded;
+    int lastChances;  // attempts whose failure would have ended the stepping
   };
   const double runaway = 1.0E-3 / 512.0;
   const Row rows[] = {
       // FACINC 1E-3, FACMIN 1E-6: nine halvings to 1E-3 / 512, then steps of
       // it to the bound.
       {"runaway", 1.0E-3, [](int, double dt) { return dt <= 2.0E-6; }, 0, 1.0E-6, MXLSTEP,
-       (MXLSTEP - 9) * runaway, true},
+       (MXLSTEP - 9) * runaway, true, MXLSTEP - 9},
       // The same where the last attempt fails on a pile that does not close
       // and is halved once more: the converged steps are reported all the
       // same.
       {"runaway, piles not closing", 1.0E-3,
        [](int n, double dt) { return dt <= 2.0E-6 && n < MXLSTEP; }, KF_NOCLOSE, 1.0E-9, MXLSTEP,
-       (MXLSTEP - 10) * runaway, true},
+       (MXLSTEP - 10) * runaway, true, 1},
       // Halved three times after 450 steps: 4,400 steps of 1.25E-4 reach the
       // full load.
       {"reachable", 1.0E-3, [](int n, double dt) { return n <= 450 || dt <= 1.25E-4; }, 0, 1.0E-6,
-       450 + 3 + 4400, 1.0, false},
+       450 + 3 + 4400, 1.0, false, 0},
       // FACINC 1E-4 halved once after 9,000 steps: the 1,000 attempts left
       // take steps of 5E-5 to 0.95.
       {"late halving", 1.0E-4, [](int n, double dt) { return n <= 9000 || dt <= 5.0E-5; }, 0,
-       1.0E-6, MXLSTEP, 0.9 + 1000 * 5.0E-5, true},
+       1.0E-6, MXLSTEP, 0.9 + 1000 * 5.0E-5, true, 1},
       // Steps of 0.1 reach the full load in ten, the tenth exactly at 1.0.
-      {"tenths", 0.1, [](int, double) { return true; }, 0, 0.1, 10, 1.0, false},
+      {"tenths", 0.1, [](int, double) { return true; }, 0, 0.1, 10, 1.0, false, 10},
   };
   for (const Row& row : rows) {
     ChannelFile run_(IURUN, "run.txt"), out(IUOUT, "out.txt");
@@ -241,6 +286,7 @@ TEST(CapSteps, StepsGoOnToTheFullLoadOrTheBoundOfAttempts) {
       bool (*converges)(int, double);
       int kfail;
       int attempts = 0;
+      int lastChances = 0;
     } sc{{}, row.converges, row.kfail};
     int ISTAT = 0;
     FACINC = row.facinc;
@@ -251,6 +297,7 @@ TEST(CapSteps, StepsGoOnToTheFullLoadOrTheBoundOfAttempts) {
                              [](void* state, int&) {
                                auto& t = *static_cast<Scripted*>(state);
                                ++t.attempts;
+                               if (lastChance(t.steps)) ++t.lastChances;
                                if (t.converges(t.attempts, t.steps.DTCUR))
                                  return Attempt::Converged;
                                KFAIL = t.kfail;
@@ -260,6 +307,7 @@ TEST(CapSteps, StepsGoOnToTheFullLoadOrTheBoundOfAttempts) {
     EXPECT_TRUE(loadSteps(sc.steps, act, ISTAT)) << row.what;
     EXPECT_EQ(ISTAT, 0) << row.what;
     EXPECT_EQ(sc.attempts, row.attempts) << row.what;
+    EXPECT_EQ(sc.lastChances, row.lastChances) << row.what;
     EXPECT_NEAR(sc.steps.TCONV, row.tconv, 1.0E-9) << row.what;
     if (!row.bounded) {
       EXPECT_EQ(sc.steps.TCONV, 1.0) << row.what;
