@@ -20,10 +20,12 @@
 //   1.0E-12 and relaxes to 1.0E-8 after 40 iterations, and the iteration
 //   limit is tested from the second iteration on;
 // - an attempt that fails on a pile without closure keeps its iteration
-//   count; a step whose corrections cycle to the iteration limit is solved
-//   again at the same load with them damped as the plane cap damps them
-//   from the first cycle seen (cap/capcycle.h), and there is no acceptance
-//   at the iteration limit and no line search;
+//   count; a step whose corrections cycle to the iteration limit (or hold
+//   their cycle's amplitude before it) is solved again at the same load
+//   with them damped as the plane cap damps them from the first cycle seen
+//   (cap/capcycle.h), the plane cap only solving again a step its damping
+//   did not save, and there is no acceptance at the iteration limit and no
+//   line search;
 // - a flexible cap (KPLATE > 0) is handed to the plate model; torsion
 //   warnings; the target search gets the load of the last converged step;
 //   the print pass clears every pile's stored rows first and names a pile
@@ -58,6 +60,7 @@
 #include "model/working.h"
 #include "pile/closure.h"
 #include "pile/fvec.h"
+#include "pile/pileresp.h"
 #include "plate/flexcap.h"
 #include "results/envewr.h"
 #include "soil/pmult.h"
@@ -97,6 +100,8 @@ struct Cap3D {
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   CapStepClosure closure;               // ... chosen iteration by iteration
   CapCycleDamping damping;              // the step's damping of corrections that cycle
+  bool solvedAgain = false;             // a step of the case was solved again
+  double WHOLEMOVE = 0.0;               // head movement of the last correction, whole (length)
   // The sense of the cap's movement along Y and along Z over the
   // re-estimations of the reduction factors (cap/capnum.h).
   FactorSenses senses;
@@ -183,7 +188,13 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
 // added to it and to the pile forces F. False when a status in ISTAT ends
 // the solution.
 bool tangent(Cap3D& s, int& ISTAT) {
-  STIFF(s.K, s.U, ISTAT, s.TOLFINE);
+  // A step solved again differences over its corrections once they are
+  // damped (cap/capcycle.h, tangentStepScale).
+  const double steps =
+      s.damping.again && s.damping.relax < 1.0
+          ? tangentStepScale(s.WHOLEMOVE, pileHeadStep(), s.TOLFINE > 0.0 ? s.TOLFINE : TOLPIL)
+          : 1.0;
+  STIFF(s.K, s.U, ISTAT, s.TOLFINE, steps);
   if (ISTAT != 0) return false;
   if (KCAPOPT > 0 && !addEmbeddedCap(s, ISTAT)) return false;
   // The embedded cap's evaluations as a pseudo-pile are over.
@@ -315,6 +326,7 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec6 whole = s.DU;
+    s.WHOLEMOVE = rigidCapMove(whole, s.LARM);
     if (ITER == 1) s.DUFIRST = whole;
     relaxCycle(s);
     update(s);
@@ -348,7 +360,9 @@ void startStep(void* state) {
   s.DUSTEP = Vec6{};
   std::fill_n(s.UDUV, 12, 0.0);
   s.closure.startStep();
-  s.damping.startStep(false);  // armed only where the step is solved again
+  // Armed only where the step is solved again, and in the steps after one
+  // was.
+  s.damping.startStep(s.solvedAgain, s.solvedAgain);
   for (int k = 0; k < 6; ++k) s.FT[k] = s.steps.TCUR * s.LOAD0[k];
 }
 
@@ -375,11 +389,13 @@ void restoreStep(void* state) {
 Attempt attemptStep(void* state, int& ISTAT) {
   Cap3D& s = solution(state);
   const Attempt a = newtonAttempt(s, ISTAT);
-  if (a != Attempt::Failed || !s.damping.seen) return a;
+  // A step that took the rules of a step solved again from its start would
+  // fail the same way again.
+  if (a != Attempt::Failed || !s.damping.seen || s.damping.again) return a;
   capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
+  s.solvedAgain = true;
   restoreStep(state);
   startStep(state);
-  s.damping.startStep(true);
   clearUnclosedPiles();
   s.steps.ITER = 0;
   return newtonAttempt(s, ISTAT);

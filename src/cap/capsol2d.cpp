@@ -20,8 +20,11 @@
 //   is tested from the first iteration on;
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between a few states are
-//   damped, and an attempt that reaches the limit wandering within the
-//   piles' noise (twice as far once damped) converges there, or at its best
+//   damped in every step (a step that still fails so is solved again, as
+//   the three-dimensional cap solves one, with its tangent differenced over
+//   its damped corrections), and an attempt that reaches the limit
+//   wandering within the piles' noise (twice as far once damped) converges
+//   there, or at its best
 //   iterate where that lies within twice the noise (cap/capcycle.h); a
 //   correction that runs
 //   away from the step's and the last step's movement takes a backtracking
@@ -44,6 +47,7 @@
 #include "cap/eqstwr.h"
 #include "io/channels.h"
 #include "io/files.h"
+#include "io/pilescope.h"
 #include "io/progress.h"
 #include "io/status.h"
 #include "model/algebra.h"
@@ -114,13 +118,16 @@ struct Cap2D {
   // The farthest head's movement in the last converged step (length, 0
   // before the first).
   double LASTMOVE = 0.0;
-  CapStepClosure closure;   // the closure chosen iteration by iteration
-  CapCycleDamping damping;  // the step's damping of corrections that cycle
+  CapStepClosure closure;    // the closure chosen iteration by iteration
+  CapCycleDamping damping;   // the step's damping of corrections that cycle
+  bool solvedAgain = false;  // a step of the case was solved again
   // The step's best iterate so far (outside point mode): the head movement
   // of the Newton correction computed there (the smallest of the step from
   // its second iteration on; infinite before), and where it lay.
   double BEST = HUGE_VAL;
   Vec3 UBEST{}, DUSTEPBEST{};
+  // The head movement of the last Newton correction, whole (length).
+  double WHOLEMOVE = 0.0;
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -177,7 +184,12 @@ void residual(Cap2D& s, Mat3& P) {
 // they were, when a pile did not close in a shifted state; a fatal status of
 // these sums is in ISTAT.
 bool tangent(Cap2D& s, const Mat3& P, int& ISTAT) {
-  const double step[3] = {s.h, s.h, s.hr};
+  // A step solved again differences over its corrections once they are
+  // damped (cap/capcycle.h, tangentStepScale).
+  const double q = s.damping.again && s.damping.relax < 1.0
+                       ? tangentStepScale(s.WHOLEMOVE, s.h, s.TOLFINE > 0.0 ? s.TOLFINE : TOLPIL)
+                       : 1.0;
+  const double step[3] = {s.h * q, s.h * q, s.hr * q};
   Vec3 Fm[3], Fp[3];
   for (int j = 0; j < 3; ++j) {
     Vec3 u = s.U;
@@ -371,6 +383,7 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
+    s.WHOLEMOVE = rigidCapMove(whole, s.LARM);
     if (ITER == 1) s.DUFIRST = whole;
     if (ITER > 1 && !s.pointMode) keepBestIterate(s, rigidCapMove(whole, s.LARM));
     relaxCycle(s);
@@ -400,14 +413,12 @@ Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = s.DUFIRST = Vec3{};
-  s.damping.startStep();
+  s.damping.startStep(true, s.solvedAgain);
   s.BEST = HUGE_VAL;
   std::fill_n(s.UDUV, 6, 0.0);
   s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;
 }
-
-Attempt attemptStep(void* state, int& ISTAT) { return newtonAttempt(solution(state), ISTAT); }
 
 // The converged state is the last one plus the step's sum of increments (a
 // sum rounded apart from U), and the next step starts from it.
@@ -422,6 +433,29 @@ void keepStep(void* state) {
 void restoreStep(void* state) {
   Cap2D& s = solution(state);
   s.U = s.USAVE;
+}
+
+// A step whose corrections cycled or swung (cap/capcycle.h) and then
+// failed, at its iteration limit or on what they ran into, is solved again
+// from the same state at the same load, as the three-dimensional cap solves
+// such a step (cap/capsol.cpp), before its load is halved: there the turns
+// are judged afresh after every halving, a swing halves the fraction as a
+// turn does, and the tangent is differenced over the damped corrections
+// (tangentStepScale). A step that converges, or fails without a cycle or a
+// swing, is as it was.
+Attempt attemptStep(void* state, int& ISTAT) {
+  Cap2D& s = solution(state);
+  const Attempt a = newtonAttempt(s, ISTAT);
+  // A step that took the rules of a step solved again from its start would
+  // fail the same way again.
+  if (a != Attempt::Failed || !s.damping.seen || s.damping.again) return a;
+  capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
+  s.solvedAgain = true;
+  restoreStep(state);
+  startStep(state);
+  clearUnclosedPiles();
+  s.steps.ITER = 0;
+  return newtonAttempt(s, ISTAT);
 }
 
 // The state keepStep would keep.

@@ -33,12 +33,12 @@ void pileForce(int P, const Vec6& U, int& ISTAT, double TOLFINE, Vec6& F) {
   MATVEC6(F, TT, fh);
 }
 
-void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, Mat6& K) {
+void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, double STEPS, Mat6& K) {
   Mat6 TT, T, R, RT, kh, kt;
   PTRANS(P, TT, T, R, RT);
   Vec6 uh;
   MATVEC6(uh, T, U);
-  PILESTIF(P, kh, uh, ISTAT, TOLFINE);
+  PILESTIF(P, kh, uh, ISTAT, TOLFINE, STEPS);
   MMUL6(kt.data(), kh.data(), T.data(), 6);
   MMUL6(K.data(), TT.data(), kt.data(), 6);
 }
@@ -63,14 +63,14 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE) {
       });
 }
 
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, double STEPS) {
   K.fill(0.0);
   if (ISTAT != 0) return;
   setNodeIncrements();
   const Vec6 u = U;
   PILELOOP(
       NPILES, ISTAT, TPAR,
-      [&](int P, int& st) { pileTangent(P, u, st, TOLFINE, SHARE(P).tangent); },
+      [&](int P, int& st) { pileTangent(P, u, st, TOLFINE, STEPS, SHARE(P).tangent); },
       [&](int P, int) {
         for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];
       });

@@ -44,7 +44,8 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
 // U cap displacement at the origin, not changed. Out: K the sum over the
 // piles of TT x (PILESTIF stiffness at the head) x T, all 36 elements, not
 // symmetrised. Every pile's matrix is added, also a failed pile's (zero when
-// its evaluations ended with a status); ISTAT and TOLFINE as in FVEC.
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
+// its evaluations ended with a status); ISTAT and TOLFINE as in FVEC; STEPS
+// the fraction of PILESTIF's difference steps.
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0, double STEPS = 1.0);
 
 }  // namespace korva

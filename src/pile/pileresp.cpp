@@ -56,20 +56,21 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, Pil
 
 namespace {
 
-// Difference steps of the head's translations (length) and rotations.
-double translationStep() { return IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7); }
+// Difference step of the head's rotations.
 double rotationStep() { return f32(1.0E-11); }
 
 }  // namespace
 
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE) {
+double pileHeadStep() { return IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7); }
+
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, double STEPS) {
   // The unperturbed evaluation first, as the pile's state of this tangent.
   // The thirteen solutions start from the bending stiffness and subgrade
   // moduli the first looks up, which no head movement changes.
   Vec6 f0;
   LlpStart start;
   PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, &start);
-  centralDiff6(K, U, translationStep(), rotationStep(), [&](Vec6& F, const Vec6& W) {
+  centralDiff6(K, U, pileHeadStep() * STEPS, rotationStep() * STEPS, [&](Vec6& F, const Vec6& W) {
     PILERESP(IPILE, F, W, ISTAT, TOLFINE, nullptr, &start);
   });
 }
@@ -78,7 +79,7 @@ void PILEDIFF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, con
               LlpStart* START) {
   Vec6 f, W = U;
   for (int j = 1; j <= 6; ++j) {
-    W[j - 1] = U[j - 1] + (j <= 3 ? translationStep() : rotationStep());
+    W[j - 1] = U[j - 1] + (j <= 3 ? pileHeadStep() : rotationStep());
     // The step as the sum holds it.
     const double step = W[j - 1] - U[j - 1];
     PILERESP(IPILE, f, W, ISTAT, TOLFINE, nullptr, START);

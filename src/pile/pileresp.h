@@ -68,8 +68,12 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.
 // not symmetrised. Thirteen PILERESP calls, the first at U itself, each with
 // the closure TOLFINE and one start (its bending stiffness and moduli looked
 // up once); all share ISTAT, so a fatal code of one call leaves the later
-// ones at F = 0.
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
+// ones at F = 0. STEPS: the fraction of those steps taken (a cap whose
+// corrections have come down below them, cap/capcycle.h).
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0,
+              double STEPS = 1.0);
+// The translation step of PILESTIF's differences (length).
+double pileHeadStep();
 
 // The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)
 // of PILERESP's F with the finer closure TOLFINE, by forward differences
