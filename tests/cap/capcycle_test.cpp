@@ -119,6 +119,22 @@ TEST(CapCycleTurn, ACorrectionThatSwingsBackAtLeastAsFarAsTheOneBeforeStartedSwi
   for (const Row& r : rows) EXPECT_EQ(swingsBack(r.d, r.p), r.swings) << r.what;
 }
 
+// Rows: a three-dimensional correction of one component (translations along
+// X, Y, Z, rotations about X, Y, Z), and the head movement it is measured by
+// with the farthest head 36 from the origin: a rotation moves it by its lever
+// arm. The plane's rotation likewise.
+TEST(HeadMove, RotationsMoveTheFarthestHeadByTheirLeverArm) {
+  constexpr double kLarm = 36.0;
+  for (int k = 0; k < 6; ++k) {
+    Vec6 du{};
+    du[k] = 2.0;
+    HeadMove expected{};
+    expected[k] = k < 3 ? 2.0 : 2.0 * kLarm;
+    EXPECT_EQ(headMove(du, kLarm), expected) << "component " << k + 1;
+  }
+  EXPECT_EQ(headMove(Vec3{1.0, -2.0, 0.5}, kLarm), (HeadMove{1.0, -2.0, 0.5 * kLarm, 0, 0, 0}));
+}
+
 // n corrections that run through the states of a cycle over and over, from
 // its first, then the corrections after.
 std::vector<Vec3> cycling(const std::vector<Vec3>& states, int n,

@@ -138,4 +138,80 @@ TEST(MovingClayGroup, TwoRowsOfTwoSolveInStepsAsInOneOnBothRoads) {
   }
 }
 
+// The two measure lines of the first iteration of the attempt that failed
+// and of the one that solves its step again (the runtime file's lines
+// around "THE CORRECTIONS CYCLED").
+std::pair<std::string, std::string> firstIterations(const std::string& run) {
+  const std::size_t cycled = run.find("THE CORRECTIONS CYCLED");
+  const std::string first = "ITERATION    1\n";
+  auto lines = [&](std::size_t at) {
+    if (at == std::string::npos) return std::string();
+    at += first.size();
+    std::size_t end = at;
+    for (int k = 0; k < 2 && end != std::string::npos; ++k) end = run.find('\n', end + 1);
+    return run.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  };
+  if (cycled == std::string::npos) return {};
+  return {lines(run.rfind(first, cycled)), lines(run.find(first, cycled))};
+}
+
+// A step solved again starts where the attempt that failed started (the
+// last converged state), not where that attempt's cycle left it: its first
+// correction is the failed attempt's first. The plane pile under 0.01 in in
+// steps of a tenth, its first step solved again; the 3-D pile under the
+// reversing movement of 1 in in two steps, its second step solved again.
+TEST(MovingClayPile, AStepSolvedAgainStartsWhereItsFailedAttemptStarted) {
+  MovingClay plane;
+  plane.plane = true;
+  plane.s = 0.01;
+  plane.facinc = 0.1;
+  MovingClay space;
+  space.reversing = true;
+  space.facinc = 0.5;
+  space.tol = 1.0E-8;
+  for (const MovingClay& c : {plane, space}) {
+    SCOPED_TRACE(name(c));
+    const auto r = runDeckText(movingClayDeck(c), "clay_again_" + name(c));
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+    const auto [failed, again] = firstIterations(r.run);
+    ASSERT_FALSE(failed.empty()) << "no step solved again";
+    EXPECT_EQ(again, failed);
+  }
+  // The 3-D step solved again is the second.
+  const auto r = runDeckText(movingClayDeck(space), "clay_again_step");
+  EXPECT_NE(r.run.find("SOLVED AGAIN, ITS CORRECTIONS DAMPED\n     STEP     2,"),
+            std::string::npos);
+}
+
+// The 3-D pile under 0.05 in in one step with the vertical movement held at
+// 0 at a point 12 in from the origin along Y (the bordered system): the
+// step is solved again damped, and the bordered solution's cap part is
+// relaxed with the cap's correction, so that its running total, the
+// trace's DUV, ends at the cap's displacement.
+TEST(MovingClayPile, APointHeldOnAStepSolvedAgainCarriesTheCapsRelaxedCorrections) {
+  MovingClay c;
+  c.s = 0.05;
+  c.tol = 1.0E-6;
+  std::string deck = movingClayDeck(c);
+  deck = korva::testing::editDeck(deck, "1 0 0 0 0 0 0 0\n2 1 1.0", "1 0 0 0 0 0 0 1\n2 1 1.0");
+  deck =
+      korva::testing::editDeck(deck, "0 0 0 0 0 0 0.0 0.0 0.0\n0\n0\n",
+                               "0 0 0 0 0 0 0.0 0.0 0.0\n0\n0\n0 1 1 1 1 1\n"
+                               "0.0 0.0 0.0 0.0 0.0 0.0\n0.0 0.0 0.0 0.0 0.0 0.0\n0.0 12.0 0.0\n");
+  const auto r = runDeckText(deck, "clay_point");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+  ASSERT_GT(count(r.run, "THE CORRECTIONS CYCLED"), 0);
+  const std::size_t last = r.trc.rfind("DUV  ");
+  ASSERT_NE(last, std::string::npos);
+  double duv[6];
+  ASSERT_EQ(std::sscanf(r.trc.c_str() + last + 5, "%lf %lf %lf %lf %lf %lf", &duv[0], &duv[1],
+                        &duv[2], &duv[3], &duv[4], &duv[5]),
+            6);
+  for (int k = 1; k <= 6; ++k)  // the trace's five digits
+    EXPECT_NEAR(duv[k - 1], capU(k), 5.0E-5 * std::fabs(capU(k)) + 1.0E-15) << "component " << k;
+  EXPECT_GT(std::fabs(capU(1)), 1.0E-6) << "the cap turned about the held point";
+}
+
 }  // namespace
