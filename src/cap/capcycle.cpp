@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cap/capmsg.h"
+#include "cap/capstep.h"
+#include "io/pilescope.h"
+
 namespace korva {
 
 HeadMove headMove(const Vec3& DU, double LARM) { return {DU[0], DU[1], DU[2] * LARM}; }
@@ -84,6 +88,19 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
     if (again) stored = 0;
   }
   return relax;
+}
+
+bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, bool& SOLVEDAGAIN,
+                          CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
+                          void (*STARTSTEP)(void*)) {
+  if (!FAILED || !DAMPING.seen || DAMPING.again) return false;
+  capDampedRetryLine(STEPS.ISTEP, STEPS.TCUR, STEPS.DTCUR);
+  SOLVEDAGAIN = true;
+  RESTORESTEP(state);
+  STARTSTEP(state);
+  clearUnclosedPiles();
+  STEPS.ITER = 0;
+  return true;
 }
 
 double tangentStepScale(double MOVE, double H, double CLOSURE) {

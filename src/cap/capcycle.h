@@ -130,6 +130,22 @@ struct CapCycleDamping {
   double take(const HeadMove& d, double move, int ITER, bool fine, double TOLPIL);
 };
 
+struct CapSteps;
+
+// Whether a step attempt that FAILED is solved once more at the same load
+// with its corrections damped (the plane and the three-dimensional cap
+// alike): where its corrections cycled or swung (DAMPING.seen) and it did not
+// already take the rules of a step solved again from its start (it would
+// fail the same way again). Then the runtime file says so, SOLVEDAGAIN is
+// set (the case's later steps take those rules from their start), the
+// solution goes back to the state the step started from (RESTORESTEP) and
+// starts the step afresh (STARTSTEP, which arms DAMPING), with no pile
+// named unclosed and the iteration count of STEPS at 0: the caller then
+// iterates the step again.
+bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, bool& SOLVEDAGAIN,
+                          CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
+                          void (*STARTSTEP)(void*));
+
 // The fraction of a cap's difference steps (translations H, length, and
 // the rotations': the plane cap's tangent, the piles' head tangents of the
 // three-dimensional cap) over which a step solved again (AGAIN above)

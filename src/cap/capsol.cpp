@@ -389,15 +389,9 @@ void restoreStep(void* state) {
 Attempt attemptStep(void* state, int& ISTAT) {
   Cap3D& s = solution(state);
   const Attempt a = newtonAttempt(s, ISTAT);
-  // A step that took the rules of a step solved again from its start would
-  // fail the same way again.
-  if (a != Attempt::Failed || !s.damping.seen || s.damping.again) return a;
-  capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
-  s.solvedAgain = true;
-  restoreStep(state);
-  startStep(state);
-  clearUnclosedPiles();
-  s.steps.ITER = 0;
+  if (!solveAgainAfterCycle(a == Attempt::Failed, s.damping, s.solvedAgain, s.steps, state,
+                            restoreStep, startStep))
+    return a;
   return newtonAttempt(s, ISTAT);
 }
 

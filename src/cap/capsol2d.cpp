@@ -47,7 +47,6 @@
 #include "cap/eqstwr.h"
 #include "io/channels.h"
 #include "io/files.h"
-#include "io/pilescope.h"
 #include "io/progress.h"
 #include "io/status.h"
 #include "model/algebra.h"
@@ -446,15 +445,9 @@ void restoreStep(void* state) {
 Attempt attemptStep(void* state, int& ISTAT) {
   Cap2D& s = solution(state);
   const Attempt a = newtonAttempt(s, ISTAT);
-  // A step that took the rules of a step solved again from its start would
-  // fail the same way again.
-  if (a != Attempt::Failed || !s.damping.seen || s.damping.again) return a;
-  capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
-  s.solvedAgain = true;
-  restoreStep(state);
-  startStep(state);
-  clearUnclosedPiles();
-  s.steps.ITER = 0;
+  if (!solveAgainAfterCycle(a == Attempt::Failed, s.damping, s.solvedAgain, s.steps, state,
+                            restoreStep, startStep))
+    return a;
   return newtonAttempt(s, ISTAT);
 }
 
