@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cap/capmsg.h"
+#include "cap/capstep.h"
+#include "io/pilescope.h"
+
 namespace korva {
 
 HeadMove headMove(const Vec3& DU, double LARM) { return {DU[0], DU[1], DU[2] * LARM}; }
@@ -33,9 +37,24 @@ bool cycleCloses(const HeadMove d[], int n) {
   return false;
 }
 
-void CapCycleDamping::startStep(bool ARMED) {
+bool swingsBack(const HeadMove& latest, const HeadMove& before) {
+  double dot = 0.0, lb = 0.0;
+  for (std::size_t k = 0; k < latest.size(); ++k) {
+    dot -= latest[k] * before[k];
+    lb += before[k] * before[k];
+  }
+  if (!(lb > 0.0) || dot < (1.0 - CapCycleDamping::kReturn) * lb) return false;
+  // The sideways miss: what the latest moves off the line of the one before.
+  const double along = dot / lb;
+  HeadMove off;
+  for (std::size_t k = 0; k < latest.size(); ++k) off[k] = latest[k] + along * before[k];
+  return length(off) <= CapCycleDamping::kReturn * length(latest);
+}
+
+void CapCycleDamping::startStep(bool ARMED, bool AGAIN) {
   *this = CapCycleDamping{};
   armed = ARMED;
+  again = AGAIN;
 }
 
 double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, double TOLPIL) {
@@ -50,17 +69,43 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
   for (int k = kLongestCycle - 1; k > 0; --k) past[k] = past[k - 1];
   past[0] = d;
   stored = std::min(stored + 1, kLongestCycle);
-  bool turned = false;
-  if (ITER > 2 && fine)
-    turned = cycleCloses(past, 2);  // the latest turns the one before back
-  else if (ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL)
-    turned = cycleCloses(past, stored);
-  turns = turned ? turns + 1 : 0;
-  if (turns >= (fine ? kTurnsAtNoise : kTurnsAboveNoise)) {
-    seen = true;
-    if (armed) relax *= 0.5;
+  // Solved again, the first correction at a new fraction has none before it
+  // at that fraction to turn: the turns running stand as they were.
+  if (again && stored == 1 && relax < 1.0) return relax;
+  bool closes = false, swings = false;
+  if (ITER > 2 && fine) {
+    closes = stored >= 2 && cycleCloses(past, 2);  // the latest turns the one before back
+  } else if (ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL) {
+    closes = cycleCloses(past, stored);
+    swings = stored >= 2 && swingsBack(past[0], past[1]);
+  }
+  turns = closes ? turns + 1 : 0;
+  turnsOrSwings = closes || swings ? turnsOrSwings + 1 : 0;
+  const int count = fine ? kTurnsAtNoise : kTurnsAboveNoise;
+  if (turnsOrSwings >= count) seen = true;
+  if (armed && (again ? turnsOrSwings : turns) >= count) {
+    relax *= 0.5;
+    if (again) stored = 0;
   }
   return relax;
+}
+
+bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, bool& SOLVEDAGAIN,
+                          CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
+                          void (*STARTSTEP)(void*)) {
+  if (!FAILED || !DAMPING.seen || DAMPING.again) return false;
+  capDampedRetryLine(STEPS.ISTEP, STEPS.TCUR, STEPS.DTCUR);
+  SOLVEDAGAIN = true;
+  RESTORESTEP(state);
+  STARTSTEP(state);
+  clearUnclosedPiles();
+  STEPS.ITER = 0;
+  return true;
+}
+
+double tangentStepScale(double MOVE, double H, double CLOSURE) {
+  const double least = std::min(1.0, CapStepClosure::kNoiseReach * CLOSURE / H);
+  return std::clamp(MOVE / H, least, 1.0);
 }
 
 void relaxCorrection(double RELAX, double* DU, double* DDUV, int n) {

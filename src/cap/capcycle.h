@@ -42,6 +42,15 @@ HeadMove headMove(const Vec6& DU, double LARM);
 // close to -d[1]; the iterates turned about a state between them).
 bool cycleCloses(const HeadMove d[], int n);
 
+// Whether the latest correction swings the one before back at least as far
+// as that one started: along the line of the one before, reversed, and no
+// shorter than (1 - kReturn) of it, off that line by no more than kReturn of
+// its own length. The iterates then move apart about a state between them,
+// or hold their distance from it: a Newton iteration on a cube root doubles
+// its distance from the root at every correction, with the sign changed, a
+// growing cycle that never returns to where it was.
+bool swingsBack(const HeadMove& latest, const HeadMove& before);
+
 // Damping of the Newton corrections of one load step (a damped Newton
 // iteration). Where the force sum bends sharply within a correction, the
 // tangent at the iterate (or the plane cap's tangent by central
@@ -75,8 +84,26 @@ bool cycleCloses(const HeadMove d[], int n);
 // whole: the three-dimensional cap, whose tangent the piles assemble at the
 // iterate, can bounce in a cycle for tens of iterations and still leave it
 // by itself (a cycle whose amplitude falls a percent or two an iteration,
-// the fall then quickening), so it arms the damping only to solve again a
-// step whose cycle held to the iteration limit (seen).
+// the fall then quickening, or one that holds its amplitude, even grows, for
+// tens of iterations and then leaves: seen in a pile carried by moving soft
+// clay at 45 degrees, a cycle of 1.33 in held from the 23rd iteration to
+// the 51st, the step converging at the 60th), so it arms the damping only
+// to solve again a step whose cycle held to the iteration limit (seen).
+//
+// A swing (swingsBack) above the noise counts toward seen as a turn does.
+// A step that failed with a cycle or a swing seen is solved again at the
+// same load (AGAIN), and there, beside the turns, a swing halves the
+// fraction too, and a turn is judged among the corrections taken at the
+// present fraction alone: a halving starts the history afresh. A cycle
+// whose iterates grow never closes, and the corrections of a cycle before a
+// halving moved the cap by twice as much of themselves as the ones after,
+// so that with them a fall of the damped iterates toward the answer reads
+// as more turns: the fraction halves on, to 1/128 where a pile moves with
+// its soft clay, and the step creeps to its limit by two parts in a hundred
+// an iteration. The first attempt of a step counts as ever (the plane cap's
+// damped steps of a group near its axial capacity converge so), until a
+// step of the case has been solved again: the later steps then take the
+// rules of the step solved again from their start, armed.
 struct CapCycleDamping {
   static constexpr double kReturn = 0.05;
   static constexpr int kTurnsAtNoise = 2;
@@ -85,15 +112,18 @@ struct CapCycleDamping {
 
   // The last corrections as they move the farthest head, the latest first.
   HeadMove past[kLongestCycle] = {};
-  int stored = 0;      // corrections in past
-  int turns = 0;       // turns running up to the last correction
-  double relax = 1.0;  // the fraction of the correction the cap takes
-  bool armed = true;   // a cycle seen relaxes the corrections
-  bool seen = false;   // the turns of the attempt reached the rule's count
+  int stored = 0;         // corrections in past (solved again: since the last halving)
+  int turns = 0;          // turns running up to the last correction
+  int turnsOrSwings = 0;  // turns or swings running
+  double relax = 1.0;     // the fraction of the correction the cap takes
+  bool armed = true;      // a cycle seen relaxes the corrections
+  bool again = false;     // the step is solved again
+  bool seen = false;      // the turns or swings of the attempt reached the rule's count
 
   // A new step attempt: its corrections are taken whole until a cycle is
-  // seen, and relaxed from there where ARMED.
-  void startStep(bool ARMED = true);
+  // seen, and relaxed from there where ARMED; AGAIN: the attempt solves a
+  // step again that failed with a cycle or a swing seen.
+  void startStep(bool ARMED = true, bool AGAIN = false);
   // The fraction of the Newton correction DU that the cap takes in
   // iteration ITER of the step: 1 or a power of one half. DU in the cap's
   // components (plane: vertical, horizontal, rotation; three-dimensional:
@@ -108,6 +138,42 @@ struct CapCycleDamping {
   // the most it moves a head, move (rigidCapMove).
   double take(const HeadMove& d, double move, int ITER, bool fine, double TOLPIL);
 };
+
+struct CapSteps;
+
+// Whether a step attempt that FAILED is solved once more at the same load
+// with its corrections damped (the plane and the three-dimensional cap
+// alike): where its corrections cycled or swung (DAMPING.seen) and it did not
+// already take the rules of a step solved again from its start (it would
+// fail the same way again). Then the runtime file says so, SOLVEDAGAIN is
+// set (the case's later steps take those rules from their start), the
+// solution goes back to the state the step started from (RESTORESTEP) and
+// starts the step afresh (STARTSTEP, which arms DAMPING), with no pile
+// named unclosed and the iteration count of STEPS at 0: the caller then
+// iterates the step again.
+bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, bool& SOLVEDAGAIN,
+                          CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
+                          void (*STARTSTEP)(void*));
+
+// The fraction of a cap's difference steps (translations H, length, and
+// the rotations': the plane cap's tangent, the piles' head tangents of the
+// three-dimensional cap) over which a step solved again (AGAIN above)
+// differences its tangent once its corrections are damped: MOVE, the head
+// movement of its last Newton correction (length, rigidCapMove, whole), over
+// H, never above 1 and never below the noise reach of the piles' closure in
+// the iteration (CLOSURE, length: TOLPIL, or the finer closure of the step),
+// CapStepClosure::kNoiseReach x CLOSURE, over H. A tangent differenced over
+// a step wider than the bend of the force sum it must follow is the secant
+// of that bend: where the bend is a cube root's cusp (a pile moving with its
+// soft clay under a movement of hundredths of an inch, whose deflections
+// relative to the soil stay below a millionth of an inch), the secant sends
+// every correction past the answer by as much as the difference step is
+// wider than the distance to it, and the damped corrections settle in a
+// cycle of about half the difference step that no halving undoes (its
+// corrections shrink by the square root of the fraction); differenced over
+// the corrections themselves the tangent follows the bend down to the
+// answer.
+double tangentStepScale(double MOVE, double H, double CLOSURE);
 
 // The correction DU of n components, and the cap part of a point system's
 // solution DDUV with it where given (not null), taken at the fraction RELAX

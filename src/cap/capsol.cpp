@@ -20,12 +20,13 @@
 //   1.0E-12 and relaxes to 1.0E-8 after 40 iterations, and the iteration
 //   limit is tested from the second iteration on;
 // - an attempt that fails on a pile without closure keeps its iteration
-//   count; a step whose corrections cycle to the iteration limit is solved
-//   again at the same load with them damped as the plane cap damps them
-//   from the first cycle seen (cap/capcycle.h); only the last attempt at a
-//   load whose failure would end the stepping may stand at the iteration
-//   limit, by the plane cap's rules of such an attempt (cap/capcycle.h);
-//   there is no line search;
+//   count; a step whose corrections cycle or swing to the iteration limit
+//   is solved again at the same load with them damped as the plane cap
+//   damps them from the first cycle seen (cap/capcycle.h), the plane cap
+//   only solving again a step its damping did not save; only the last
+//   attempt at a load whose failure would end the stepping may stand at the
+//   iteration limit, by the plane cap's rules of such an attempt
+//   (cap/capcycle.h); there is no line search;
 // - a flexible cap (KPLATE > 0) is handed to the plate model; torsion
 //   warnings; the target search gets the load of the last converged step;
 //   the print pass clears every pile's stored rows first and names a pile
@@ -100,6 +101,9 @@ struct Cap3D {
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   CapStepClosure closure;               // ... chosen iteration by iteration
   CapCycleDamping damping;              // the step's damping of corrections that cycle
+  bool solvedAgain = false;             // a step of the case was solved again
+  double WHOLEMOVE = 0.0;               // head movement of the last correction, whole (length)
+  double TSTEPS = 1.0;                  // fraction of the difference steps of the last tangent
   // The sense of the cap's movement along Y and along Z over the
   // re-estimations of the reduction factors (cap/capnum.h).
   FactorSenses senses;
@@ -198,7 +202,14 @@ bool addEmbeddedCap(Cap3D& s, int& ISTAT) {
 // piles' resolution the spread of the piles' tangents. False when a status
 // in ISTAT ends the solution.
 bool tangent(Cap3D& s, int& ISTAT) {
-  STIFF(s.K, s.U, ISTAT, s.TOLFINE, s.measured ? &s.SPREAD : nullptr);
+  // A step solved again differences over its corrections once they are
+  // damped (cap/capcycle.h, tangentStepScale).
+  const double steps =
+      s.damping.again && s.damping.relax < 1.0
+          ? tangentStepScale(s.WHOLEMOVE, translationStep(), s.TOLFINE > 0.0 ? s.TOLFINE : TOLPIL)
+          : 1.0;
+  s.TSTEPS = steps;
+  STIFF(s.K, s.U, ISTAT, s.TOLFINE, steps, s.measured ? &s.SPREAD : nullptr);
   if (ISTAT != 0) return false;
   if (KCAPOPT > 0 && !addEmbeddedCap(s, ISTAT)) return false;
   // The embedded cap's evaluations as a pseudo-pile are over.
@@ -359,10 +370,12 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
     if (s.measured)
-      s.RESOLUTION = pileResolution(s.K, s.SPREAD, translationStep(), rotationStep(), s.LARM);
+      s.RESOLUTION = pileResolution(s.K, s.SPREAD, translationStep() * s.TSTEPS,
+                                    rotationStep() * s.TSTEPS, s.LARM);
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec6 whole = s.DU;
+    s.WHOLEMOVE = rigidCapMove(whole, s.LARM);
     if (ITER == 1) s.DUFIRST = whole;
     if (ITER > 1 && !s.pointMode) keepBestIterate(s, rigidCapMove(whole, s.LARM));
     relaxCycle(s);
@@ -397,7 +410,9 @@ void startStep(void* state) {
   s.DUSTEP = Vec6{};
   std::fill_n(s.UDUV, 12, 0.0);
   s.closure.startStep();
-  s.damping.startStep(false);  // armed only where the step is solved again
+  // Armed only where the step is solved again, and in the steps after one
+  // was.
+  s.damping.startStep(s.solvedAgain, s.solvedAgain);
   s.best = CapBestIterate{};
   s.atLastChance = !s.pointMode && lastChance(s.steps);
   s.measured = false;
@@ -428,13 +443,9 @@ void restoreStep(void* state) {
 Attempt attemptStep(void* state, int& ISTAT) {
   Cap3D& s = solution(state);
   const Attempt a = newtonAttempt(s, ISTAT);
-  if (a != Attempt::Failed || !s.damping.seen) return a;
-  capDampedRetryLine(s.steps.ISTEP, s.steps.TCUR, s.steps.DTCUR);
-  restoreStep(state);
-  startStep(state);
-  s.damping.startStep(true);
-  clearUnclosedPiles();
-  s.steps.ITER = 0;
+  if (!solveAgainAfterCycle(a == Attempt::Failed, s.damping, s.solvedAgain, s.steps, state,
+                            restoreStep, startStep))
+    return a;
   return newtonAttempt(s, ISTAT);
 }
 

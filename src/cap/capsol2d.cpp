@@ -20,15 +20,17 @@
 //   is tested from the first iteration on;
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between a few states are
-//   damped, and an attempt that reaches the limit wandering within the
-//   piles' noise (twice as far once damped) converges there at every
-//   attempt, where the three-dimensional solution has no such acceptance
-//   but at a last chance; an attempt whose failure would end the stepping
-//   stands at its best iterate where that lies within twice the noise or
-//   the resolution of the pile solutions, as the three-dimensional one's
-//   (cap/capcycle.h); a correction that runs away from the step's and the
-//   last step's movement takes a backtracking line search on the residual
-//   (outside point mode);
+//   damped in every step (a step that still fails so is solved again, as
+//   the three-dimensional cap solves one, with its tangent differenced over
+//   its damped corrections), and an attempt that reaches the limit
+//   wandering within the piles' noise (twice as far once damped) converges
+//   there at every attempt, where the three-dimensional solution has no
+//   such acceptance but at a last chance; an attempt whose failure would end
+//   the stepping stands at its best iterate where that lies within twice
+//   the noise or the resolution of the pile solutions, as the
+//   three-dimensional one's (cap/capcycle.h); a correction that runs away
+//   from the step's and the last step's movement takes a backtracking line
+//   search on the residual (outside point mode);
 // - no reduction factors of closely spaced piles, no flexible cap, no
 //   torsion warnings; the target search gets the applied load of the last
 //   iteration, the stiffness pass also writes the case's pile tables, and
@@ -117,8 +119,9 @@ struct Cap2D {
   // The farthest head's movement in the last converged step (length, 0
   // before the first).
   double LASTMOVE = 0.0;
-  CapStepClosure closure;   // the closure chosen iteration by iteration
-  CapCycleDamping damping;  // the step's damping of corrections that cycle
+  CapStepClosure closure;    // the closure chosen iteration by iteration
+  CapCycleDamping damping;   // the step's damping of corrections that cycle
+  bool solvedAgain = false;  // a step of the case was solved again
   // The step's best iterate so far (outside point mode), and where it lay.
   CapBestIterate best;
   Vec3 UBEST{}, DUSTEPBEST{};
@@ -130,6 +133,9 @@ struct Cap2D {
   bool atLastChance = false, measured = false;
   Mat3 SPREAD{};
   double RESOLUTION = 0.0;
+  // The head movement of the last Newton correction, whole (length), and the
+  // fraction of the difference steps the last tangent was taken over.
+  double WHOLEMOVE = 0.0, TSTEPS = 1.0;
 };
 
 // ---- Newton iteration -----------------------------------------------------------
@@ -187,7 +193,13 @@ void residual(Cap2D& s, Mat3& P) {
 // it. False, with K and K0 as they were, when a pile did not close in a
 // shifted state; a fatal status of these sums is in ISTAT.
 bool tangent(Cap2D& s, const Mat3& P, int& ISTAT) {
-  const double step[3] = {s.h, s.h, s.hr};
+  // A step solved again differences over its corrections once they are
+  // damped (cap/capcycle.h, tangentStepScale).
+  const double q = s.damping.again && s.damping.relax < 1.0
+                       ? tangentStepScale(s.WHOLEMOVE, s.h, s.TOLFINE > 0.0 ? s.TOLFINE : TOLPIL)
+                       : 1.0;
+  const double step[3] = {s.h * q, s.h * q, s.hr * q};
+  s.TSTEPS = q;
   Vec3 Fm[3], Fp[3];
   for (int j = 0; j < 3; ++j) {
     Vec3 u = s.U;
@@ -381,10 +393,12 @@ Attempt newtonAttempt(Cap2D& s, int& ISTAT) {
       return failAtOnce(s.steps);
     }
     if (!incrementFinite(s)) return nonFiniteAtOnce(s.steps);
-    if (s.measured) s.RESOLUTION = pileResolution(s.K, s.SPREAD, s.h, s.hr, s.LARM);
+    if (s.measured)
+      s.RESOLUTION = pileResolution(s.K, s.SPREAD, s.h * s.TSTEPS, s.hr * s.TSTEPS, s.LARM);
     // The test measures the whole correction; the cap takes the relaxed one
     // (a power of two: the whole is its exact multiple).
     const Vec3 whole = s.DU;
+    s.WHOLEMOVE = rigidCapMove(whole, s.LARM);
     if (ITER == 1) s.DUFIRST = whole;
     if (ITER > 1 && !s.pointMode) keepBestIterate(s, rigidCapMove(whole, s.LARM));
     relaxCycle(s);
@@ -415,7 +429,7 @@ Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = s.DUFIRST = Vec3{};
-  s.damping.startStep();
+  s.damping.startStep(true, s.solvedAgain);
   s.best = CapBestIterate{};
   s.atLastChance = !s.pointMode && lastChance(s.steps);
   s.measured = false;
@@ -424,8 +438,6 @@ void startStep(void* state) {
   s.closure.startStep();
   KPYMODE = PYMODE_ANALYSIS;
 }
-
-Attempt attemptStep(void* state, int& ISTAT) { return newtonAttempt(solution(state), ISTAT); }
 
 // The converged state is the last one plus the step's sum of increments (a
 // sum rounded apart from U), and the next step starts from it.
@@ -440,6 +452,27 @@ void keepStep(void* state) {
 void restoreStep(void* state) {
   Cap2D& s = solution(state);
   s.U = s.USAVE;
+}
+
+// A step whose corrections cycled or swung (cap/capcycle.h) and then
+// failed, at its iteration limit or on what they ran into, is solved again
+// from the same state at the same load, as the three-dimensional cap solves
+// such a step (cap/capsol.cpp), before its load is halved: there the turns
+// are judged afresh after every halving, a swing halves the fraction as a
+// turn does, and the tangent is differenced over the damped corrections
+// (tangentStepScale). A step that converges, or fails without a cycle or a
+// swing, is as it was.
+Attempt attemptStep(void* state, int& ISTAT) {
+  Cap2D& s = solution(state);
+  const Attempt a = newtonAttempt(s, ISTAT);
+  // A step that its halving can still take up is halved, as the plane cap
+  // always did; a step whose failure would end the case, or any step of a
+  // case one of whose steps was solved again, is solved again first.
+  const bool again = s.solvedAgain || lastChance(s.steps);
+  if (!solveAgainAfterCycle(a == Attempt::Failed && again, s.damping, s.solvedAgain, s.steps, state,
+                            restoreStep, startStep))
+    return a;
+  return newtonAttempt(s, ISTAT);
 }
 
 // The state keepStep would keep.

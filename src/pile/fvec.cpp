@@ -37,12 +37,13 @@ void pileForce(int P, const Vec6& U, int& ISTAT, double TOLFINE, Vec6& F) {
 }
 
 // ... and where SPREAD is given, |TT| (.) |T| the spread of its tangent.
-void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, Mat6& K, Mat6* SPREAD) {
+void pileTangent(int P, const Vec6& U, int& ISTAT, double TOLFINE, double STEPS, Mat6& K,
+                 Mat6* SPREAD) {
   Mat6 TT, T, R, RT, kh, kt, sh;
   PTRANS(P, TT, T, R, RT);
   Vec6 uh;
   MATVEC6(uh, T, U);
-  PILESTIF(P, kh, uh, ISTAT, TOLFINE, SPREAD != nullptr ? &sh : nullptr);
+  PILESTIF(P, kh, uh, ISTAT, TOLFINE, STEPS, SPREAD != nullptr ? &sh : nullptr);
   MMUL6(kt.data(), kh.data(), T.data(), 6);
   MMUL6(K.data(), TT.data(), kt.data(), 6);
   if (SPREAD == nullptr) return;
@@ -75,7 +76,7 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE) {
       });
 }
 
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, Mat6* SPREAD) {
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, double STEPS, Mat6* SPREAD) {
   K.fill(0.0);
   if (SPREAD != nullptr) SPREAD->fill(0.0);
   if (ISTAT != 0) return;
@@ -85,7 +86,8 @@ void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, Mat6* SPREAD) {
   PILELOOP(
       NPILES, ISTAT, TPAR,
       [&](int P, int& st) {
-        pileTangent(P, u, st, TOLFINE, SHARE(P).tangent, spread ? &SHARE(P).spread : nullptr);
+        pileTangent(P, u, st, TOLFINE, STEPS, SHARE(P).tangent,
+                    spread ? &SHARE(P).spread : nullptr);
       },
       [&](int P, int) {
         for (int k = 0; k < 36; ++k) K[k] += SHARE(P).tangent[k];

@@ -44,12 +44,14 @@ void FVEC(Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE = 0.0);
 // U cap displacement at the origin, not changed. Out: K the sum over the
 // piles of TT x (PILESTIF stiffness at the head) x T, all 36 elements, not
 // symmetrised. Every pile's matrix is added, also a failed pile's (zero when
-// its evaluations ended with a status); ISTAT and TOLFINE as in FVEC.
+// its evaluations ended with a status); ISTAT and TOLFINE as in FVEC; STEPS
+// the fraction of PILESTIF's difference steps.
 // SPREAD, when given: out the spread of the one-sided slopes about K over
 // PILESTIF's difference steps (model/algebra.h, centralDiff6), each pile's
 // carried to the origin as its tangent is with every term in magnitude,
 // |TT| x |spread| x |T|, so that the piles' spreads add up where they would
 // cancel: a bound of how far the force sum departs from K over a step.
-void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0, Mat6* SPREAD = nullptr);
+void STIFF(Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0, double STEPS = 1.0,
+           Mat6* SPREAD = nullptr);
 
 }  // namespace korva

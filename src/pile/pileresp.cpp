@@ -57,7 +57,8 @@ void PILERESP(int IPILE, Vec6& F, const Vec6& U, int& ISTAT, double TOLFINE, Pil
 double translationStep() { return IUNITS == 2 ? f32(2.54E-9) : f32(1.0E-7); }
 double rotationStep() { return f32(1.0E-11); }
 
-void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, Mat6* SPREAD) {
+void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, double STEPS,
+              Mat6* SPREAD) {
   // The unperturbed evaluation first, as the pile's state of this tangent.
   // The thirteen solutions start from the bending stiffness and subgrade
   // moduli the first looks up, which no head movement changes.
@@ -65,7 +66,7 @@ void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE, Mat
   LlpStart start;
   PILERESP(IPILE, f0, U, ISTAT, TOLFINE, nullptr, &start);
   centralDiff6(
-      K, U, translationStep(), rotationStep(),
+      K, U, translationStep() * STEPS, rotationStep() * STEPS,
       [&](Vec6& F, const Vec6& W) { PILERESP(IPILE, F, W, ISTAT, TOLFINE, nullptr, &start); }, &f0,
       SPREAD);
 }

@@ -73,10 +73,12 @@ double rotationStep();
 // not symmetrised. Thirteen PILERESP calls, the first at U itself, each with
 // the closure TOLFINE and one start (its bending stiffness and moduli looked
 // up once); all share ISTAT, so a fatal code of one call leaves the later
-// ones at F = 0. SPREAD, when given: out the spread of the one-sided slopes
-// about K over the same steps (centralDiff6), from the same calls.
+// ones at F = 0. STEPS: the fraction of those steps taken (a cap whose
+// corrections have come down below them, cap/capcycle.h). SPREAD, when given:
+// out the spread of the one-sided slopes about K over the same steps
+// (centralDiff6), from the same calls.
 void PILESTIF(int IPILE, Mat6& K, const Vec6& U, int& ISTAT, double TOLFINE = 0.0,
-              Mat6* SPREAD = nullptr);
+              double STEPS = 1.0, Mat6* SPREAD = nullptr);
 
 // The tangent of the flexible cap's pile springs: K(i, j) = dF(i) / dU(j)
 // of PILERESP's F with the finer closure TOLFINE, by forward differences

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "cap/movingclay.h"
 #include "support/example_deck.h"
 #include "support/space_run.h"
 #include "support/textfile.h"
@@ -93,6 +94,52 @@ TEST(CapCycleTurn, CorrectionsThatReturnToAnEarlierIterateCloseACycle) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(cycleCloses(r.d.data(), static_cast<int>(r.d.size())), r.closes) << r.what;
+}
+
+// Rows: two corrections as they move the farthest head, the later first; a
+// swing back reverses the one before, reaching at least 95 % as far, off its
+// line by no more than 5 % of its own length.
+TEST(CapCycleTurn, ACorrectionThatSwingsBackAtLeastAsFarAsTheOneBeforeStartedSwings) {
+  const double edge = 1.0 - CapCycleDamping::kReturn;  // as the rule forms it
+  struct Row {
+    const char* what;
+    HeadMove d, p;
+    bool swings;
+  } rows[] = {
+      {"an exact reversal", {-1.0, 2.0, -3.0}, {1.0, -2.0, 3.0}, true},
+      {"a reversal 8 % longer (a growing cycle)", {0.0, -1.08, 0.0}, {0.0, 1.0, 0.0}, true},
+      {"twice as long (Newton on a cube root)", {0.0, 2.0, 0.0}, {0.0, -1.0, 0.0}, true},
+      {"at 95 % of it", {-edge, 0.0, 0.0}, {1.0, 0.0, 0.0}, true},
+      {"a round-off short of 95 %", {-std::nextafter(edge, 0.0), 0.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"a reversal that falls by half", {-0.5, 0.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"a sideways miss of 4.9 % of its length", {-2.0, 0.098, 0.0}, {1.0, 0.0, 0.0}, true},
+      {"a sideways miss of 5.1 % of its length", {-2.0, 0.102, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"a twist swinging a translation back",
+       {0.0, 0.0, 0.0, 0.0, 0.0, -1.0},
+       {0.0, 1.0, 0.0, 0.0, 0.0, 0.0},
+       false},
+      {"the same direction", {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"at right angles", {0.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, false},
+      {"the first correction of a step (nothing before)", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, false},
+      {"no correction at all", {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(swingsBack(r.d, r.p), r.swings) << r.what;
+}
+
+// Rows: a three-dimensional correction of one component (translations along
+// X, Y, Z, rotations about X, Y, Z), and the head movement it is measured by
+// with the farthest head 36 from the origin: a rotation moves it by its lever
+// arm. The plane's rotation likewise.
+TEST(HeadMove, RotationsMoveTheFarthestHeadByTheirLeverArm) {
+  constexpr double kLarm = 36.0;
+  for (int k = 0; k < 6; ++k) {
+    Vec6 du{};
+    du[k] = 2.0;
+    HeadMove expected{};
+    expected[k] = k < 3 ? 2.0 : 2.0 * kLarm;
+    EXPECT_EQ(headMove(du, kLarm), expected) << "component " << k + 1;
+  }
+  EXPECT_EQ(headMove(Vec3{1.0, -2.0, 0.5}, kLarm), (HeadMove{1.0, -2.0, 0.5 * kLarm, 0, 0, 0}));
 }
 
 // n corrections that run through the states of a cycle over and over, from
@@ -234,6 +281,102 @@ TEST(CapCycleDamping, ThreeDimensionalCorrectionsTurnAsThePlaneOnesAndAreDampedO
           << "iteration " << i + 1;
     EXPECT_EQ(d.seen, row.seen);
   }
+}
+
+// Rows: a step's corrections along Y (in), iteration by iteration from the
+// first, the piles at TOLPIL 1E-6 and a single pile at the origin (the
+// rotations move no head); the fraction the cap takes of each where the step
+// is solved again, and where the damping armed in a first attempt counts as
+// ever (the plane cap's first attempt). The data of a pile carried 0.05 in by
+// soft clay in one step: six turns of a cycle about 0.05 in, then a fall in
+// one sense, which the first attempt's count reads as seven more turns.
+TEST(CapCycleDamping, AStepSolvedAgainJudgesItsTurnsAmongTheCorrectionsAtThePresentFraction) {
+  constexpr double kTolpil = 1.0E-6, kLarm = 0.0;
+  auto y = [](std::vector<double> v) {
+    std::vector<Vec3> d;
+    for (double x : v) d.push_back({0.0, x, 0.0});
+    return d;
+  };
+  const std::vector<double> cycle{0.1259, -0.1539, 0.1614, -0.1661,
+                                  0.1693, -0.1710, 0.1722, -0.1739};
+  std::vector<double> fall = cycle;
+  for (double x : {-2.0E-3, -8.3E-4, -5.7E-4, -4.7E-4, -4.3E-4, -4.2E-4, -4.1E-4, -4.0E-4})
+    fall.push_back(x);
+  // A cycle that grows by 8 % a turn, then, damped, a two-state cycle that
+  // holds.
+  std::vector<double> grows;
+  for (int k = 0; k < 8; ++k) grows.push_back((k % 2 ? -2.5E-3 : 2.5E-3) * std::pow(1.08, k));
+  std::vector<double> holds = grows;
+  for (int k = 0; k < 6; ++k) holds.push_back(k % 2 ? -5.0E-5 : 5.0E-5);
+  const double h = 0.5, q = 0.25, e = 0.125;
+  struct Row {
+    const char* what;
+    std::vector<double> du;
+    bool again;
+    std::vector<double> relax;
+    bool seen;
+  } rows[] = {
+      {"solved again: halved at the sixth turn, the fall then taken at half",
+       fall,
+       true,
+       {1, 1, 1, 1, 1, 1, 1, h, h, h, h, h, h, h, h, h},
+       true},
+      {"a first attempt: the fall with the cycle before it reads as turns to 1/128",
+       fall,
+       false,
+       {1, 1, 1, 1, 1, 1, 1, h, q, e, e / 2, e / 4, e / 8, e / 16, e / 16, e / 16},
+       true},
+      {"solved again: a growing cycle halved at its sixth swing",
+       grows,
+       true,
+       {1, 1, 1, 1, 1, 1, 1, h},
+       true},
+      {"a first attempt: a growing cycle never closes, seen but not damped",
+       grows,
+       false,
+       {1, 1, 1, 1, 1, 1, 1, 1},
+       true},
+      {"solved again: a cycle among the damped corrections halves at every other",
+       holds,
+       true,
+       {1, 1, 1, 1, 1, 1, 1, h, h, q, q, e, e, e / 2},
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CapCycleDamping d;
+    d.startStep(true, row.again);
+    const std::vector<Vec3> du = y(row.du);
+    ASSERT_EQ(du.size(), row.relax.size());
+    for (std::size_t i = 0; i < du.size(); ++i)
+      EXPECT_EQ(d.next(du[i], kLarm, static_cast<int>(i) + 1, false, kTolpil), row.relax[i])
+          << "iteration " << i + 1;
+    EXPECT_EQ(d.seen, row.seen);
+  }
+}
+
+// Rows: the head movement of a step's last Newton correction, whole (in),
+// and the fraction of the plane cap's difference steps (1E-5 in) that a step
+// solved again differences its tangent over, at TOLPIL 1E-10 (noise reach
+// 1E-9 in) and 1E-6 (1E-5 in, the difference step itself).
+TEST(CapCycleTangent, AStepSolvedAgainDifferencesOverItsDampedCorrections) {
+  constexpr double kH = 1.0E-5;
+  struct Row {
+    const char* what;
+    double move, tolpil, scale;
+  } rows[] = {
+      {"a correction beyond the difference step: the step itself", 2.5E-4, 1.0E-10, 1.0},
+      {"at the difference step", kH, 1.0E-10, 1.0},
+      {"the cusp's cycle: half the difference step", 5.0E-6, 1.0E-10, 0.5},
+      {"a hundredth of it", 1.0E-7, 1.0E-10, 0.01},
+      {"at the noise reach", 1.0E-9, 1.0E-10, 1.0E-4},
+      {"within the noise: the noise reach", 1.0E-12, 1.0E-10, 1.0E-4},
+      {"no correction: the noise reach", 0.0, 1.0E-10, 1.0E-4},
+      {"a noise reach at the difference step: never below it", 5.0E-6, 1.0E-6, 1.0},
+      {"a noise reach beyond it: never above it", 5.0E-6, 1.0E-5, 1.0},
+  };
+  for (const Row& r : rows)
+    EXPECT_NEAR(tangentStepScale(r.move, kH, r.tolpil), r.scale, 1.0E-12 * r.scale) << r.what;
 }
 
 // The closure of a step at its iteration limit: whether its piles close to
@@ -700,40 +843,14 @@ TEST(CapBestIterate, BatteredRowsInFineStepsStandAtTheLimitWithTheWholeLoadsAnsw
   }
 }
 
-// A vertical steel pipe (24 in x 0.5 in, 80 ft in 100 increments) with its
-// head fixed to a free cap, in soft clay (c 3 to 9 psi, e50 0.02 to 0.01 down
-// to 125 ft) that moves along +Y: 1 in from the surface to 20 ft and nothing
-// from 40 ft down (uniform), or 1 in to 10 ft reversing to -0.6 in at 25 ft
-// and nothing from 40 ft (reversing); no cap load, TOLPIL and TOLCAP 1E-10,
-// the whole movement in steps of FACINC. The plane analysis of the same
-// pile, or the three-dimensional one with its axial and torque curves.
+// The decks of a pile in moving soft clay (cap/movingclay.h) with a
+// movement of 1 in, TOLPIL and TOLCAP 1E-10.
 std::string movingClayDeck(bool plane, bool reversing, double facinc) {
-  std::ostringstream o;
-  o << "Soft clay moving past a single pipe pile under a free cap\nEnglish units\n";
-  o << "* CONTROL\n1 " << (plane ? 2 : 3) << " 0 0 0 1 " << (plane ? 0 : 1)
-    << " 0 0 0 0 0 0 1 0 0\n";
-  o << "* PILE CAP\n120.0 120.0 36.0\n";
-  o << "* LOAD CASES\n1 0 0 0 0\n0 0 1 1 100 100 100\n1.0E-10 1.0E-10 " << facinc
-    << " 0.001\nSoil movement only\n1 0 0 0 0 0 0 0\n2 1 1.0 0 0.0 0.0 0 0\n0\n";
-  for (int k = 0; k < 25; ++k) o << "1 ";
-  o << "\n1\n0 0 0 0 0 0 0.0 0.0 0.0\n0\n0\n";
-  o << "* LOAD COMBINATIONS\n0 0 0 0 0\n* DISTRIBUTED-LOAD SETS\n0\n* PILE GROUPS\n1\n";
-  if (plane)
-    o << "2 1 1 0 1 0\n0.0 120.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
-  else
-    o << "2 2 1 0 1 1 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0\n";
-  o << "* PILE PROPERTIES\n1\n1 1\n100 960.0 1\n0.0 960.0 1 29.0E6 0 0\n";
-  o << "* CROSS SECTIONS\n1\n1 1 1\n'PIPE 24 X 0.500'\n24.0 23.0 0 0 0 0 0 0\n"
-    << "11.2E6 36.91 2549.4 2549.4 0.0 5.71E10 1.0E7 5.0E5 0.0 0\n";
-  o << "* SOIL LAYERS\n1\n1 1\n0.0 1500.0\n2 9\n"
-    << "0.0208 3.0 0.0 0.0 0.0 0.02 0.0 0.0 0.0\n0.0208 9.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
-  o << "* TABLE H\n1\n1 3\n-1.0E6 -1.0\n0.0 0.0\n1.0E6 1.0\n";
-  if (!plane) o << "* TABLE I\n1\n1 3\n-1.0E8 -0.1\n0.0 0.0\n1.0E8 0.1\n";
-  if (reversing)
-    o << "* SOIL MOVEMENT\n4\n0 1.0 0.0\n120 1.0 0.0\n300 -0.6 0.0\n480 0.0 0.0\n";
-  else
-    o << "* SOIL MOVEMENT\n3\n0 1.0 0.0\n240 1.0 0.0\n480 0.0 0.0\n";
-  return o.str();
+  korvatest::MovingClay c;
+  c.plane = plane;
+  c.reversing = reversing;
+  c.facinc = facinc;
+  return korvatest::movingClayDeck(c);
 }
 
 // The decks above, three-dimensional: in steps of a quarter of the load the
@@ -894,13 +1011,12 @@ TEST(CapLimitStand, BatteredRowsInFineStepsStandAtThePilesResolutionWithTheWhole
 
 // The same rows as the three-dimensional group of their four piles in steps
 // of 0.01 with FACMIN 0.01, the piles closed to 1E-8 in, TOLCAP 1E-10: the
-// step at 0.96 cycled, was solved again damped and crept at 5 to 7E-7 in to
-// its iteration limit, and the case stopped at 95.00 %. The piles' own
-// tangents, differenced over 1E-7 in across the turn of their axial curves,
-// resolve the cap to some 6E-7 in there: that step, which no halving
-// follows, stands within it, and the case gives the whole load's cap, the
-// plane answer, within it.
-TEST(CapLimitStand, SpaceRowsInFineStepsStandAtThePilesResolutionWithTheWholeLoadsAnswer) {
+// step at 0.96 cycles near the group's axial capacity. Solved again with its
+// corrections damped and its tangent differenced over them, it closes, and
+// the case gives the whole load's cap, the plane answer, within the piles'
+// closure; a step that stood at the piles' resolution instead would lie
+// within that resolution of it.
+TEST(CapLimitStand, SpaceRowsInFineStepsReachTheWholeLoadsAnswer) {
   const auto fine = runDeckText(batteredRows88("1.0E-10 1.0E-8 0.01 0.01", true), "rows88_3d");
   ASSERT_EQ(fine.status, 0);
   ASSERT_EQ(count(fine.stat, "    1 ANALYSIS COMPLETED"), 1) << fine.stat;
@@ -910,13 +1026,9 @@ TEST(CapLimitStand, SpaceRowsInFineStepsStandAtThePilesResolutionWithTheWholeLoa
   ASSERT_EQ(count(whole.stat, "    1 ANALYSIS COMPLETED"), 1) << whole.stat;
   Vec6 apart;
   for (int k = 0; k < 6; ++k) apart[k] = uf[k] - capU(k + 1);
-  const auto stands = resolutionStands(fine.run);
-  ASSERT_GE(stands.size(), 1U) << fine.run;
-  double most = 0.0;
-  for (const ResolutionStand& s : stands) most = std::max(most, s.resolution);
-  EXPECT_GT(most, 1.0E-7);
-  EXPECT_LT(most, 1.0E-5);
-  EXPECT_LE(rigidCapMove(apart, std::hypot(36.0, 18.0)), most);
+  double reach = 1.0E-8;
+  for (const ResolutionStand& s : resolutionStands(fine.run)) reach = std::max(reach, s.resolution);
+  EXPECT_LE(rigidCapMove(apart, std::hypot(36.0, 18.0)), reach);
   EXPECT_GE(count(fine.run, "THE CORRECTIONS CYCLED"), 1);
 }
 

@@ -702,9 +702,10 @@ TEST(SpaceCap, CaseStoppedShortOfTheFullLoadReportsThePercentageReached) {
 // to the iteration limit, and solved again with them damped it fails again
 // (the group carries no such load). Its retry lies half the new increment
 // below the failed load, at 0.825, and converges; the full load fails
-// again, damped too, and the next half, 0.0875, is below FACMIN. A retry
-// from the converged load (0.70 + 0.175 = 0.875) fails and reports only
-// 70 % of the load.
+// again, damped from its start as every step after one solved again is, so
+// it is not solved again, and the next half, 0.0875, is below FACMIN. A
+// retry from the converged load (0.70 + 0.175 = 0.875) fails and reports
+// only 70 % of the load.
 TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
   SpaceDeck deck;
   deck.heads = korvatest::grid(2, 1, 48.0);
@@ -729,16 +730,14 @@ TEST(SpaceCap, RetryOfAStepCutToTheFullLoadLiesBelowTheFailedLoad) {
                          cycled,
                          "STEP     3, TCUR     1.0000, DTCUR     0.3500",
                          "STEP     3, TCUR     0.8250, DTCUR     0.1750",
-                         "STEP     4, TCUR     1.0000, DTCUR     0.1750",
-                         cycled,
                          "STEP     4, TCUR     1.0000, DTCUR     0.1750"};
   std::size_t at = 0;
   for (const char* step : steps) {
     at = r.run.find(step, at);
     ASSERT_NE(at, std::string::npos) << step;
   }
-  EXPECT_EQ(count(r.run, "     STEP "), 7);
-  EXPECT_EQ(count(r.run, cycled), 2);
+  EXPECT_EQ(count(r.run, "     STEP "), 6);
+  EXPECT_EQ(count(r.run, cycled), 1);
   EXPECT_NEAR(capLoad(2), 0.825 * 3.5E5, 1.0E-6);
 }
 
