@@ -1,5 +1,6 @@
 #include "cap/capnum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -277,6 +278,19 @@ void followSense(RowSense& r, double u, bool negligible, double load) {
   r.direction = !r.held;
 }
 
+// The translation's crossings of the round-off edge (KRFMODE 2): up where a
+// reference stands above it, down where the translation falls below it
+// after that.
+void countEdgeCrossing(FactorSenses& s, bool upAsReference, bool below) {
+  if (upAsReference) {
+    if (s.edgeSide < 0) ++s.edgeCrossings;
+    s.edgeSide = 1;
+  } else if (below && s.edgeSide > 0) {
+    ++s.edgeCrossings;
+    s.edgeSide = -1;
+  }
+}
+
 }  // namespace
 
 void startFactorAttempt(FactorSenses& s) {
@@ -285,11 +299,20 @@ void startFactorAttempt(FactorSenses& s) {
     r->held = false;
   }
   s.u2 = s.u3 = 0.0;
+  s.edgeSide = 0;
+  s.edgeCrossings = 0;
+  s.unsettled = std::numeric_limits<double>::infinity();
+}
+
+bool factorsSettled(FactorSenses& s, double change, double tol) {
+  if (!(change > tol) || !(change < s.unsettled)) return true;
+  s.unsettled = change;
+  return false;
 }
 
 FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
-                                double capMove, double correctionMove, double l2, double l3,
-                                double rfy, double rfz) {
+                                double capMove, double correctionMove, double precision, double l2,
+                                double l3, double rfy, double rfz) {
   FactorDirection d;
   double a = std::fabs(u2), b = std::fabs(u3);
   const double transl = std::hypot(u2, u3);
@@ -311,9 +334,13 @@ FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3,
       followSense(s.y, u2, !(std::fabs(u2) > negligible), l2);
       followSense(s.z, u3, !(std::fabs(u3) > negligible), l3);
     }
-    const bool aboveRoundOff = transl > kTranslationNoise * capMove;
+    const double edge = std::max(precision, kTranslationNoise) * capMove;
+    const bool above = transl > edge;
+    const bool swungOver = s.edgeCrossings >= kSenseCycle && transl > kEdgeHold * edge;
+    const bool aboveRoundOff = above || swungOver;
     const bool turnedBack = small && u2 * s.u2 + u3 * s.u3 < 0.0;
     const bool reference = aboveRoundOff && transl > kCorrectionNoise * correctionMove;
+    countEdgeCrossing(s, reference && above, !above);
     s.u2 = reference ? u2 : 0.0;
     s.u3 = reference ? u3 : 0.0;
     if (!aboveRoundOff || turnedBack || s.y.held || s.z.held) a = b = 0.0;

@@ -12,6 +12,8 @@
 // dimension, element (i, j) at A[(i - 1) + (j - 1) * LDA].
 #pragma once
 
+#include <limits>
+
 #include "model/algebra.h"
 #include "model/table.h"
 
@@ -148,6 +150,14 @@ struct FactorSenses {
   // The cap's horizontal translation at the last re-estimation of the
   // attempt (KRFMODE 2), 0 before any and where it was round-off.
   double u2 = 0.0, u3 = 0.0;
+  // The translation's side of the direction's edge at the last re-estimation
+  // that placed it (KRFMODE 2): +1 above it as a reference, -1 below it
+  // after that, 0 before either; and the crossings of the edge so far.
+  int edgeSide = 0;
+  int edgeCrossings = 0;
+  // The change of the factors that kept the last iterate the cap test
+  // passed from standing (factorsSettled), infinite before any.
+  double unsettled = std::numeric_limits<double>::infinity();
 };
 // A new step attempt: no reversal counted, nothing held, no translation
 // before; the senses in use stay.
@@ -158,17 +168,25 @@ void startFactorAttempt(FactorSenses& s);
 // head that the twist gives (twistMove, length, not negative), the largest
 // movement the cap gives a pile head (capMove, length: rigidCapMove of the
 // cap's displacement) and that of the Newton correction that brought it
-// there (correctionMove, 0 at a step's first iteration), the horizontal
-// load l2, l3 and the given direction rfy, rfz (mode 3); s is updated. a,
-// b: the direction, not normalised (both 0: the diagonal); senseY, senseZ:
-// the senses the rows are taken from (mode 1).
+// there (correctionMove, 0 at a step's first iteration), the cap's
+// tolerance (precision, relative to the movement as in the cap's test), the
+// horizontal load l2, l3 and the given direction rfy, rfz (mode 3); s is
+// updated. a, b: the direction, not normalised (both 0: the diagonal);
+// senseY, senseZ: the senses the rows are taken from (mode 1).
 //
 // The direction is a = |u2|, b = |u3|; with both 0, the load's |l2|, |l3|;
 // with that 0 too, (1, 0). A translation that gives no direction takes the
 // load's, or (1, 0), as a cap at rest does.
 //
 // Mode 2, whose factors do not depend on the sense, takes the translation
-// wherever it stands above the noise of the solution: taken as a
+// wherever the solution resolves it: above the user's precision (precision
+// of capMove) and above the noise of the solution. A translation within the
+// cap's tolerance is no value of the answer: the horizontal load that gives
+// it beside the twist and the settlement is zero at that precision, and an
+// edge below it leaves the factors jumping between the load's direction and
+// the translation's where that load changes by round-off (the twelve piles
+// under a torque of 8E6 lb-in took 0.6671 below a push of 1.5E-5 lbs, 0.6787
+// above it, and 0.6804 in one step at some pushes just above). Taken as a
 // direction, the noise turns the factors from one axis to the other between
 // iterations and load steps, and the answer depends on the step. The noise
 // is the round-off of the cap's movement (kTranslationNoise of capMove),
@@ -185,7 +203,13 @@ void startFactorAttempt(FactorSenses& s);
 // not counted) turns back and forth: the factors taken from one direction
 // move the cap towards the other (rows of piles with factors of their own,
 // under a twist), and the translation gives no direction for the rest of
-// the attempt.
+// the attempt. A translation that the factors of the two directions put on
+// either side of the edge (the load's factors carry it above the edge, its
+// own below) would take the one and the other in turn, and the step would
+// never close: once it has crossed the edge down and up again within the
+// attempt (kSenseCycle crossings, up only as a reference), the edge lies
+// within its own swing, and it gives the direction on either side of the
+// edge down to kEdgeHold of it.
 //
 // Mode 1 counts a component as giving no direction where it is negligible
 // (kNegligibleMove) beside the translation and the twist, or where its
@@ -209,6 +233,13 @@ void startFactorAttempt(FactorSenses& s);
 // toward no deflection, those swings reach 2E-5 of the cap's movement.
 inline constexpr double kTranslationNoise = 1.0E-10;
 inline constexpr double kCorrectionNoise = 3.0E-8;
+// The twelve piles under a push of 1.58E-5 lbs and a tolerance finer than
+// the round-off: their translation stands at 1.006 of the round-off's edge
+// with the load's factors, 0.998 with its own; under 1.5061 lbs at a
+// tolerance of 1E-5 it crosses that edge the same way. The reach below the
+// edge covers the swing of factors that differ up to a factor of two
+// between the load's direction and the translation's.
+inline constexpr double kEdgeHold = 0.5;
 // A component of the cap's movement below this fraction of the movement it
 // is measured against may be the noise of the solution.
 inline constexpr double kNegligibleMove = 1.0E-4;
@@ -217,7 +248,24 @@ struct FactorDirection {
   double senseY = 1.0, senseZ = 1.0;
 };
 FactorDirection factorDirection(int mode, FactorSenses& s, double u2, double u3, double twistMove,
-                                double capMove, double correctionMove, double l2, double l3,
-                                double rfy, double rfz);
+                                double capMove, double correctionMove, double precision, double l2,
+                                double l3, double rfy, double rfz);
+
+// Whether an iterate that passes the cap's convergence test may stand on the
+// factors it was solved with (KRFMODE 2), change being the largest relative
+// change of a pile's factors that the re-estimation at the iterate's own
+// displacement would make: where it is within the cap's tolerance tol (a
+// factor moves the lateral response of its pile by no more than its own
+// share, so the factors then leave the answer within the test's closure),
+// or where it has not fallen since the last iterate that it kept from
+// standing (the factors then move by the scatter of the solution, not
+// towards an answer). The test on the corrections does not see a
+// translation far below the cap's movement, whose direction the factors
+// hang on: the twelve piles under a push of 1.8E-5 lbs and a torque of 8E6
+// lb-in, with the direction's edge at the round-off, passed it in one step
+// at 7 iterations with the factors 0.6804 while the translation, still
+// turning back from the swing of the first corrections, gave 0.6796, and in
+// steps every iterate gives 0.6787.
+bool factorsSettled(FactorSenses& s, double change, double tol);
 
 }  // namespace korva

@@ -137,6 +137,14 @@ void pileForces(Cap3D& s, int& ISTAT) {
   endWarningPass();
 }
 
+// The direction of the reduction factors at the cap's present displacement
+// (factorDirection), the re-estimations so far in senses.
+FactorDirection directionNow(const Cap3D& s, FactorSenses& senses) {
+  return factorDirection(KRFMODE, senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM,
+                         rigidCapMove(s.U, s.LARM), rigidCapMove(s.DU, s.LARM), TOLCAP, s.load[1],
+                         s.load[2], RFDIRY, RFDIRZ);
+}
+
 // p-multipliers of closely spaced piles for the direction in which the cap
 // moves now (factorDirection): the factors for movement along Y and along Z
 // combined by the direction cosines of the horizontal movement (or of the
@@ -144,9 +152,7 @@ void pileForces(Cap3D& s, int& ISTAT) {
 // the input); with KRFMODE 1 the leading and trailing rows taken from the
 // sense of the movement along each axis.
 void reestimateFactors(Cap3D& s) {
-  const FactorDirection d = factorDirection(
-      KRFMODE, s.senses, s.U[1], s.U[2], std::fabs(s.U[3]) * s.LARM, rigidCapMove(s.U, s.LARM),
-      rigidCapMove(s.DU, s.LARM), s.load[1], s.load[2], RFDIRY, RFDIRZ);
+  const FactorDirection d = directionNow(s, s.senses);
   if (KRFMODE == 1) {
     REDFACY(d.senseY);
     REDFACZ(d.senseZ);
@@ -157,6 +163,18 @@ void reestimateFactors(Cap3D& s) {
   }
   // A given direction of nothing takes the diagonal.
   PMCOMBINE(d.a, d.b);
+}
+
+// The largest relative change of a pile's factors that the re-estimation at
+// the cap's present displacement would make, the state of the
+// re-estimations left as it is: KRFMODE 2. Mode 3 keeps the direction it is
+// given, and mode 1, whose rows follow the sense of the movement too, keeps
+// the rules of its own (0).
+double factorChange(const Cap3D& s) {
+  if (KRFMODE != 2) return 0.0;
+  FactorSenses senses = s.senses;
+  const FactorDirection d = directionNow(s, senses);
+  return PMCHANGE(d.a, d.b);
 }
 
 // Resistance of the embedded cap added to the pile forces and the tangent.
@@ -387,7 +405,12 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
 
     // The first iteration of a step never counts as converged.
     if (ITER == 1) continue;
-    if (capConverged(m, ITER > 40 ? f32(1.0E-8) : f32(1.0E-12))) return Attempt::Converged;
+    // An iterate the test passes whose factors the next re-estimation
+    // would still change is solved on with them (factorsSettled), up to the
+    // iteration limit, where it stands.
+    if (capConverged(m, ITER > 40 ? f32(1.0E-8) : f32(1.0E-12)) &&
+        (factorsSettled(s.senses, factorChange(s), TOLCAP) || ITER > MAXITF))
+      return Attempt::Converged;
     if (ITER > MAXITF) return standsAtTheLimit(s) ? Attempt::Converged : Attempt::Failed;
   }
 }

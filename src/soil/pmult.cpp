@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "io/channels.h"
@@ -156,7 +157,10 @@ void REDFACY(double SIGN) { estimate(SIGN, true, PFAC, YFAC); }
 
 void REDFACZ(double SIGN) { estimate(SIGN, false, PFACZ, YFACZ); }
 
-void PMCOMBINE(double A, double B) {
+namespace {
+
+// The direction cosines of (A, B) that PMCOMBINE weighs the two directions by.
+void directionCosines(double A, double B, double& wy, double& wz) {
   if (A == 0.0 && B == 0.0) A = B = 1.0;
   double r = std::sqrt(A * A + B * B);
   // A direction whose squares leave the range of the numbers (a cap that
@@ -168,13 +172,41 @@ void PMCOMBINE(double A, double B) {
     B /= m;
     r = std::sqrt(A * A + B * B);
   }
-  const double wy = A / r, wz = B / r;
+  wy = A / r;
+  wz = B / r;
+}
+
+// Relative difference of two factors, 0 where they are equal.
+double relativeChange(double a, double b) {
+  return a == b ? 0.0 : std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
+}
+
+double combined(double y, double z, double wy, double wz) {
+  const double cy = y * wy, cz = z * wz;
+  return std::sqrt(cy * cy + cz * cz);
+}
+
+}  // namespace
+
+void PMCOMBINE(double A, double B) {
+  double wy = 0.0, wz = 0.0;
+  directionCosines(A, B, wy, wz);
   for (int i = 1; i <= NPILES; ++i) {
-    const double py = PFACY(i) * wy, pz = PFACZ(i) * wz;
-    const double yy = YFACY(i) * wy, yz = YFACZ(i) * wz;
-    PFAC(i) = std::sqrt(py * py + pz * pz);
-    YFAC(i) = std::sqrt(yy * yy + yz * yz);
+    PFAC(i) = combined(PFACY(i), PFACZ(i), wy, wz);
+    YFAC(i) = combined(YFACY(i), YFACZ(i), wy, wz);
   }
+}
+
+double PMCHANGE(double A, double B) {
+  double wy = 0.0, wz = 0.0;
+  directionCosines(A, B, wy, wz);
+  double change = 0.0;
+  for (int i = 1; i <= NPILES; ++i) {
+    const double p = combined(PFACY(i), PFACZ(i), wy, wz);
+    const double y = combined(YFACY(i), YFACZ(i), wy, wz);
+    change = std::max({change, relativeChange(p, PFAC(i)), relativeChange(y, YFAC(i))});
+  }
+  return change;
 }
 
 }  // namespace korva

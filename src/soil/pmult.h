@@ -16,5 +16,8 @@ void REDFACZ(double SIGN);
 // PFAC = |(a PFACY, b PFACZ)| and YFAC = |(a YFACY, b YFACZ)|. A = B = 0
 // takes the diagonal; a direction of any finite size gives finite factors.
 void PMCOMBINE(double A, double B);
+// The largest relative change of a pile row's PFAC or YFAC that
+// PMCOMBINE(A, B) would make.
+double PMCHANGE(double A, double B);
 
 }  // namespace korva

@@ -217,6 +217,18 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
   // translation: a translation within it is no reference for a turn.
   const double carried = kCorrectionNoise * 1.0E-3, aboveCarried = std::nextafter(carried, 1.0);
   const Move back{-2.0E-11, 0.0, 0.0, 0.1};
+  // The user's precision: a cap's tolerance of 1E-5 of the step's movement,
+  // below which a translation of the cap on 0.1 is not resolved; the value
+  // one rounding above it.
+  const double tolcap = 1.0E-5, userEdge = tolcap * 0.1;
+  const double aboveUserEdge = std::nextafter(userEdge, 1.0);
+  // A translation that the factors of the two directions put on either side
+  // of the noise's edge (the twelve piles under a push of 1.58E-5 lbs: 1.006
+  // and 0.998 of it), and below it by more than a factor of two; the edge of
+  // that reach and the value one rounding above it.
+  const Move over{1.006 * noise, 0.0, 0.0, 0.1}, under{0.998 * noise, 0.0, 0.0, 0.1};
+  const Move far{0.4 * noise, 0.0, 0.0, 0.1};
+  const double band = kEdgeHold * noise, aboveBand = std::nextafter(band, 1.0);
   // The twelve-pile group settling 0.1 and twisted by 3.4E-2 at its
   // farthest head: a pure torque's translation and that of a push of
   // 6.5E-5 lbs along the diagonal.
@@ -231,6 +243,9 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
     Attempts attempts;
     double load[2];    // l2, l3
     double expect[4];  // a, b, senseY, senseZ of the last re-estimation
+    // The cap's tolerance; 0 where the row pins an edge of the round-off or
+    // of the iteration's scatter.
+    double precision = 0.0;
   } rows[] = {
       {"mode 2, a cap at rest: the load's direction",
        2,
@@ -262,7 +277,7 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
        Attempts{{torque}},
        {0.0, 0.0},
        {1.0, 0.0, 1.0, 1.0}},
-      {"mode 2, a small push's translation beside the twist: the movement",
+      {"mode 2, a small push's translation above the round-off: the movement",
        2,
        Attempts{{torque, pushed}},
        {6.5E-5, 6.5E-5},
@@ -338,6 +353,80 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
        Attempts{{{1.1 * noise, 0.0, 0.0, 0.1}}},
        {0.0, -5.0E3},
        {1.1 * noise, 0.0, 1.0, 1.0}},
+      {"mode 2, a small push's translation within the cap's tolerance: the load's direction",
+       2,
+       Attempts{{torque, pushed}},
+       {6.5E-5, 6.5E-5},
+       {6.5E-5, 6.5E-5, 1.0, 1.0},
+       tolcap},
+      {"mode 2, a translation at the edge of the cap's tolerance: the load's direction",
+       2,
+       Attempts{{{userEdge, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0},
+       tolcap},
+      {"mode 2, a translation one rounding beyond it: the movement",
+       2,
+       Attempts{{{aboveUserEdge, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {aboveUserEdge, 0.0, 1.0, 1.0},
+       tolcap},
+      {"mode 2, a cap's tolerance finer than the round-off: the round-off's edge, within",
+       2,
+       Attempts{{{noise, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0},
+       1.0E-12},
+      {"mode 2, ... and one rounding beyond it",
+       2,
+       Attempts{{{aboveNoise, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {aboveNoise, 0.0, 1.0, 1.0},
+       1.0E-12},
+      {"mode 2, ... a translation turning back and forth across the cap's tolerance",
+       2,
+       Attempts{{{1.006 * userEdge, 0.0, 0.0, 0.1},
+                 {0.998 * userEdge, 0.0, 0.0, 0.1},
+                 {1.006 * userEdge, 0.0, 0.0, 0.1},
+                 {0.998 * userEdge, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.998 * userEdge, 0.0, 1.0, 1.0},
+       tolcap},
+      {"mode 2, a translation that fell below the noise's edge: the load's direction",
+       2,
+       Attempts{{over, under}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, ... back and forth across it: the movement on either side",
+       2,
+       Attempts{{over, under, over, under}},
+       {0.0, -5.0E3},
+       {0.998 * noise, 0.0, 1.0, 1.0}},
+      {"mode 2, ... but not beyond the edge's reach below it",
+       2,
+       Attempts{{over, under, over, far}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, ... at the edge of that reach: the load's direction",
+       2,
+       Attempts{{over, under, over, {band, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, ... one rounding within it: the movement",
+       2,
+       Attempts{{over, under, over, {aboveBand, 0.0, 0.0, 0.1}}},
+       {0.0, -5.0E3},
+       {aboveBand, 0.0, 1.0, 1.0}},
+      {"mode 2, ... crossings from the attempt before do not count",
+       2,
+       Attempts{{over, under, over}, {over, under}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
+      {"mode 2, ... nor swings a correction carried over the edge",
+       2,
+       Attempts{{{1.006 * noise, 0.0, 0.0, 0.1, 1.0E-3}, under, over, under}},
+       {0.0, -5.0E3},
+       {0.0, 5.0E3, 1.0, 1.0}},
       {"mode 2, turned back just within the scatter's reach: the load's direction",
        2,
        Attempts{{{1.0E-3, 0.0, 0.0, 0.1}, {-0.9 * small, 0.0, 0.0, 0.1}}},
@@ -391,10 +480,49 @@ TEST(CapNumerics3D, ReductionFactorDirectionFollowsTheMovementAboveItsNoise) {
     for (const auto& attempt : row.attempts) {
       startFactorAttempt(s);
       for (const Move& m : attempt)
-        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, m.cap, m.correction, row.load[0],
-                            row.load[1], 3.0, -4.0);
+        d = factorDirection(row.mode, s, m.u2, m.u3, m.twist, m.cap, m.correction, row.precision,
+                            row.load[0], row.load[1], 3.0, -4.0);
     }
     const double got[4] = {d.a, d.b, d.senseY, d.senseZ};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], row.expect[k]) << row.what << ", value " << k;
+  }
+}
+
+// Whether an iterate that passes the convergence test stands on its
+// factors: the changes that the re-estimation at each such iterate of one
+// attempt would make, and the answer at the last. A change within the
+// edge, at it and one rounding above it; a change that falls, and one that
+// no longer does (the scatter of the solution); a new attempt starting
+// afresh; a change that is not a number, or infinite, holds no iterate back.
+TEST(CapNumerics3D, IterateStandsOnItsFactorsOnceTheyHaveSettled) {
+  const double edge = 1.0E-5, aboveEdge = std::nextafter(edge, 1.0);  // the cap's tolerance
+  const double inf = std::numeric_limits<double>::infinity();
+  using Attempts = std::vector<std::vector<double>>;
+  const struct Row {
+    const char* what;
+    Attempts changes;
+    bool stands;
+  } rows[] = {
+      {"no change", {{0.0}}, true},
+      {"within the edge", {{0.5 * edge}}, true},
+      {"at the edge", {{edge}}, true},
+      {"one rounding above it", {{aboveEdge}}, false},
+      {"the factors of a swing, 1.2E-3", {{1.2E-3}}, false},
+      {"... falling", {{1.2E-3, 3.0E-4}}, false},
+      {"... then within the edge", {{1.2E-3, 3.0E-4, 5.0E-6}}, true},
+      {"... no longer falling: the scatter", {{1.2E-3, 3.0E-4, 3.0E-4}}, true},
+      {"... rising again", {{1.2E-3, 3.0E-4, 5.0E-4}}, true},
+      {"a fall in the attempt before does not count", {{1.2E-3}, {3.0E-3}}, false},
+      {"an infinite change", {{inf}}, true},
+      {"not a number", {{std::nan("")}}, true},
+  };
+  for (const Row& row : rows) {
+    FactorSenses s;
+    bool stands = false;
+    for (const auto& attempt : row.changes) {
+      startFactorAttempt(s);
+      for (const double change : attempt) stands = factorsSettled(s, change, edge);
+    }
+    EXPECT_EQ(stands, row.stands) << row.what;
   }
 }

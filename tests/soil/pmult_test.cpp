@@ -95,6 +95,27 @@ TEST(GroupReduction, CombinedFactorsFollowTheDirectionAtAnySize) {
   }
 }
 
+// What a combination for another direction would change: nothing for the
+// direction the factors were combined for, at any size; for a turn from Y
+// to Z the change of the row whose factors differ most between the two
+// (0.8 to 0.5 of pile 1, relative to 0.8); a row of zero factors none.
+TEST(GroupReduction, ChangeOfTheCombinedFactorsForAnotherDirection) {
+  piles3d({{0, 0}, {3, 0}});
+  PFACY(1) = 0.8;
+  PFACZ(1) = 0.5;
+  YFACY(1) = YFACZ(1) = 1.0;
+  PFACY(2) = PFACZ(2) = 0.0;
+  YFACY(2) = 1.0;
+  YFACZ(2) = 0.9;
+  PMCOMBINE(1.0, 0.0);
+  EXPECT_EQ(PMCHANGE(1.0, 0.0), 0.0);
+  EXPECT_EQ(PMCHANGE(1.0E-200, 0.0), 0.0);
+  EXPECT_DOUBLE_EQ(PMCHANGE(0.0, 1.0), (0.8 - 0.5) / 0.8);
+  PMCOMBINE(3.0, 4.0);
+  EXPECT_EQ(PMCHANGE(6.0, 8.0), 0.0);
+  EXPECT_GT(PMCHANGE(3.0, 4.0 * (1.0 + 1.0E-9)), 0.0);
+}
+
 TEST(GroupReduction, SinglePileAndEmptyRow) {
   piles3d({{0, 0}});
   REDFACY(1.0);
