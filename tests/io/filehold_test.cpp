@@ -43,16 +43,26 @@ TEST(ClaimedName, IsTheRunsUntilItEndsAndNoForkedChildKeepsIt) {
   EXPECT_EQ(claimInChild(dev, ino + 1, leaf), kTaken);
   // A child forked while the run goes on, alive after the run's end: the
   // name is free for the next run all the same.
-  int gate[2];
+  // The child says it runs (fork has returned in it, and with it has let go
+  // of the claim) before the run ends, so that no scheduling of the child
+  // decides the outcome.
+  int gate[2], ready[2];
   ASSERT_EQ(pipe(gate), 0);
+  ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
   if (child == 0) {
-    char c;
+    char c = 'r';
     close(gate[1]);
+    close(ready[0]);
+    (void)!write(ready[1], &c, 1);
     (void)!read(gate[0], &c, 1);
     _exit(0);
   }
   close(gate[0]);
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
   korva::releaseHeldFiles();
   EXPECT_EQ(claimInChild(dev, ino, leaf), kTaken);
   close(gate[1]);
