@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fileid/record.h"
+#include "io/files.h"
 
 namespace korva::fileio {
 
@@ -74,8 +75,9 @@ struct Channel {
 
 // The table of channels, by number (0 unused).
 Channel* channels();
-// Channel iu (1 to MXCHAN - 1); nullptr for any other number.
-Channel* chan(int iu);
+// Channel iu (1 to MXCHAN - 1); nullptr for any other number. Every record
+// written looks its channel up: defined here, so that it is inlined.
+inline Channel* chan(int iu) { return iu < 1 || iu >= MXCHAN ? nullptr : &channels()[iu]; }
 // Opens the file of channel c's name `name` with FLAGS, looking at what it
 // is only until an opening of the run found it a regular file; SEEN, when
 // given, receives the look (its mode 0 where the file was not looked at).

@@ -44,11 +44,6 @@ Channel* fileio::channels() {
   return table;
 }
 
-Channel* fileio::chan(int iu) {
-  if (iu < 1 || iu >= MXCHAN) return nullptr;
-  return &channels()[iu];
-}
-
 namespace {
 
 // Opening and closing change which files are open; they take turns.
