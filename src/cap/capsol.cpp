@@ -22,8 +22,9 @@
 // - an attempt that fails on a pile without closure keeps its iteration
 //   count; a step whose corrections cycle or swing to the iteration limit
 //   is solved again at the same load with them damped as the plane cap
-//   damps them from the first cycle seen (cap/capcycle.h), the plane cap
-//   only solving again a step its damping did not save; only the last
+//   damps them from the first cycle seen (cap/capcycle.h) (the plane cap
+//   solves again only a step its damping did not save and its halving can
+//   no longer take up, or once one of the case was); only the last
 //   attempt at a load whose failure would end the stepping may stand at the
 //   iteration limit, by the plane cap's rules of such an attempt
 //   (cap/capcycle.h); there is no line search;

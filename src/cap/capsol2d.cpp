@@ -20,7 +20,8 @@
 //   is tested from the first iteration on;
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between a few states are
-//   damped in every step (a step that still fails so is solved again, as
+//   damped in every step (a step that still fails so, where its halving can
+//   no longer take it up or once a step of the case was, is solved again as
 //   the three-dimensional cap solves one, with its tangent differenced over
 //   its damped corrections), and an attempt that reaches the limit
 //   wandering within the piles' noise (twice as far once damped) converges
