@@ -210,6 +210,15 @@ bool writeAll(int fd, const char* p, std::size_t n) {
   return writeAllPieces(fd, &piece, 1);
 }
 
+// Counts the n bytes at p, the next to go to the file of channel c, and
+// samples them for the end-of-run look (fileid/record.h). Sampled as they go
+// to the file, not record by record as they are gathered: the samples take
+// the bytes in pieces of any length, so they come out the same.
+void handing(Channel& c, const char* p, std::size_t n) {
+  c.samples.add(p, n);
+  c.at += n;
+}
+
 // ---- Writing behind (see writeBehind). -------------------------------------
 // Writer threads take the texts handed to them channel by channel: the texts
 // of one channel in the order handed over and by one thread at a time, so
@@ -317,7 +326,7 @@ void writerThread() {
 // thread; text gets spare storage in exchange and is left empty.
 void handBehind(Channel& c, std::string& text) {
   if (text.empty()) return;
-  c.at += text.size();
+  handing(c, text.data(), text.size());
   Behind& b = behind();
   std::lock_guard<std::mutex> lock(b.m);
   const auto u = static_cast<std::size_t>(&c - channels());
@@ -375,8 +384,8 @@ void settle(Channel& c) {
 bool fileio::flushOut(Channel& c) {
   settle(c);
   if (c.out.empty()) return true;
+  handing(c, c.out.data(), c.out.size());
   const bool ok = writeAll(c.fd, c.out.data(), c.out.size());
-  c.at += c.out.size();
   c.out.clear();
   return ok;
 }
@@ -389,7 +398,6 @@ namespace {
 // file in one call, and the rest is gathered (less than a block). Records
 // that do not reach the file count as lost.
 void emit(Channel& c, const char* p, std::size_t n) {
-  c.samples.add(p, n);
   if (c.out.capacity() < kOutBuffer) {
     try {
       c.out.reserve(kOutBuffer);
@@ -397,9 +405,10 @@ void emit(Channel& c, const char* p, std::size_t n) {
       // A process at its memory limit: the records go to the file as they
       // come, so that the end-of-run lines still reach it.
       settle(c);
+      handing(c, c.out.data(), c.out.size());
+      handing(c, p, n);
       iovec piece[2] = {{c.out.data(), c.out.size()}, {const_cast<char*>(p), n}};
       const bool ok = writeAllPieces(c.fd, piece, 2);
-      c.at += c.out.size() + n;
       c.out.clear();
       if (!ok) recordFailure(c, c.path);
       return;
@@ -414,16 +423,17 @@ void emit(Channel& c, const char* p, std::size_t n) {
   }
   settle(c);
   const std::size_t now = static_cast<std::size_t>(whole - c.at) - c.out.size();
+  handing(c, c.out.data(), c.out.size());
+  handing(c, p, now);
   // An empty first piece is passed over.
   iovec piece[2] = {{c.out.data(), c.out.size()}, {const_cast<char*>(p), now}};
   const bool ok = writeAllPieces(c.fd, piece, 2);
-  c.at = whole;
   c.out.assign(p + now, n - now);
   if (!ok) recordFailure(c, c.path);
 }
 
 // Writes out the gathered records of a channel being written and, for a
-// file written over in place, cuts it after the last one (see startWriting),
+// file written over in place, cuts it after the last one (see openForWriting),
 // so that a reader finds the records written so far and nothing of the old
 // content; false when the records did not reach the file. A device or a pipe
 // has no length to cut.
@@ -442,7 +452,7 @@ bool flushAndCut(Channel& c) {
 
 // Lets go of the file of a channel; gathered records meet a full disk or a
 // refusing device only here, so what the flush and the close say counts. A
-// file being written ends after the last record written (see startWriting).
+// file being written ends after the last record written (see openForWriting).
 void fileio::releaseFile(Channel& c) {
   if (c.probe >= 0) {
     ::close(c.probe);
@@ -462,6 +472,9 @@ void fileio::releaseFile(Channel& c) {
 
 namespace {
 
+// Opens the file of a channel for its first record since the channel was
+// opened, rewound or emptied; false when it cannot be written.
+//
 // The first write replaces the old content: the file is emptied then, so
 // that whoever looks at it (a reader while the run goes on, or anyone after
 // a run killed half-way) finds the new records from the start and nothing of
@@ -479,8 +492,7 @@ namespace {
 // blocks it took: 2 to 4 ms for each report of a run that follows another.
 // A close while the file is still empty ends that guard for this opening;
 // the records then go out with the file system's ordinary write-back.
-bool startWriting(Channel& c) {
-  if (c.mode == Mode::Writing) return c.fd >= 0;
+bool openForWriting(Channel& c) {
   const int probe = std::exchange(c.probe, -1);
   const bool writes = c.probeWrites;
   releaseFile(c);
@@ -512,6 +524,13 @@ bool startWriting(Channel& c) {
     c.samples.restart();
   }
   return c.fd >= 0;
+}
+
+// Readies a channel for its next record: true when its file is open for
+// writing. Most records find it so; only the first opens it (openForWriting).
+inline bool startWriting(Channel& c) {
+  if (c.mode == Mode::Writing) return c.fd >= 0;
+  return openForWriting(c);
 }
 
 // A record for a channel that is not open: lost when its last open failed.
@@ -665,7 +684,7 @@ bool emptyChannel(int iu) {
       c->pendingBehind.load() == 0)
     return true;
   // A file being read is let go too, not only one being written; the
-  // opening's hold goes once the file is emptied (see startWriting).
+  // opening's hold goes once the file is emptied (see openForWriting).
   const int probe = std::exchange(c->probe, -1);
   const bool writes = c->probeWrites;
   releaseFile(*c);
@@ -778,7 +797,6 @@ void writeCaptured(ChannelCapture& captured) {
           if (n >= kDirectWrite && n == text.size() && gBehind.load(std::memory_order_relaxed)) {
             // A pile's block goes to a writer thread as it stands, after
             // what the channel gathered before it.
-            c->samples.add(text.data(), text.size());
             handBehind(*c, c->out);
             handBehind(*c, text);
           } else {
