@@ -38,12 +38,16 @@ bool cycleCloses(const HeadMove d[], int n) {
 }
 
 bool swingsBack(const HeadMove& latest, const HeadMove& before) {
+  return alternates(latest, before, 1.0 - CapCycleDamping::kReturn);
+}
+
+bool alternates(const HeadMove& latest, const HeadMove& before, double SHORTEST) {
   double dot = 0.0, lb = 0.0;
   for (std::size_t k = 0; k < latest.size(); ++k) {
     dot -= latest[k] * before[k];
     lb += before[k] * before[k];
   }
-  if (!(lb > 0.0) || dot < (1.0 - CapCycleDamping::kReturn) * lb) return false;
+  if (!(lb > 0.0) || dot < SHORTEST * lb) return false;
   // The sideways miss: what the latest moves off the line of the one before.
   const double along = dot / lb;
   HeadMove off;
@@ -51,10 +55,11 @@ bool swingsBack(const HeadMove& latest, const HeadMove& before) {
   return length(off) <= CapCycleDamping::kReturn * length(latest);
 }
 
-void CapCycleDamping::startStep(bool ARMED, bool AGAIN) {
+void CapCycleDamping::startStep(bool ARMED, bool AGAIN, bool ALTERNATING) {
   *this = CapCycleDamping{};
   armed = ARMED;
   again = AGAIN;
+  alternating = ALTERNATING;
 }
 
 double CapCycleDamping::next(const Vec3& DU, double LARM, int ITER, bool fine, double TOLPIL) {
@@ -72,17 +77,21 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
   // Solved again, the first correction at a new fraction has none before it
   // at that fraction to turn: the turns running stand as they were.
   if (again && stored == 1 && relax < 1.0) return relax;
-  bool closes = false, swings = false;
+  bool closes = false, swings = false, alternation = false;
   if (ITER > 2 && fine) {
     closes = stored >= 2 && cycleCloses(past, 2);  // the latest turns the one before back
   } else if (ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL) {
     closes = cycleCloses(past, stored);
-    swings = stored >= 2 && swingsBack(past[0], past[1]);
+    alternation = again && stored >= 2 && alternates(past[0], past[1], kSlowAlternation);
+    swings = alternating ? alternation : stored >= 2 && swingsBack(past[0], past[1]);
   }
+  alternations = alternation ? alternations + 1 : 0;
+  if (alternations >= kTurnsAboveNoise) alternated = true;
   turns = closes ? turns + 1 : 0;
   turnsOrSwings = closes || swings ? turnsOrSwings + 1 : 0;
   const int count = fine ? kTurnsAtNoise : kTurnsAboveNoise;
   if (turnsOrSwings >= count) seen = true;
+  if (!armed) watchHold(d, ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL);
   if (armed && (again ? turnsOrSwings : turns) >= count) {
     relax *= 0.5;
     if (again) stored = 0;
@@ -90,17 +99,32 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
   return relax;
 }
 
-bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, bool& SOLVEDAGAIN,
+bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, CapRetries& RETRIES,
                           CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
                           void (*STARTSTEP)(void*)) {
-  if (!FAILED || !DAMPING.seen || DAMPING.again) return false;
+  if (!FAILED) return false;
+  if (!DAMPING.again) {
+    if (!DAMPING.seen) return false;
+    RETRIES.solvedAgain = true;
+  } else {
+    if (DAMPING.alternating || !DAMPING.alternated) return false;
+    RETRIES.alternating = true;
+  }
   capDampedRetryLine(STEPS.ISTEP, STEPS.TCUR, STEPS.DTCUR);
-  SOLVEDAGAIN = true;
   RESTORESTEP(state);
   STARTSTEP(state);
   clearUnclosedPiles();
   STEPS.ITER = 0;
   return true;
+}
+
+void CapCycleDamping::watchHold(const HeadMove& d, bool aboveNoise) {
+  for (int k = kHeldSwings; k > 0; --k) amplitude[k] = amplitude[k - 1];
+  amplitude[0] = length(d);
+  held = aboveNoise && stored >= 2 && cycleCloses(past, 2) ? held + 1 : 0;
+  if (held < kHeldSwings) return;
+  const auto [low, high] = std::minmax_element(amplitude, amplitude + kHeldSwings + 1);
+  if (*high <= (1.0 + kHeldBand) * *low) confirmed = seen = true;
 }
 
 double tangentStepScale(double MOVE, double H, double CLOSURE) {

@@ -51,6 +51,21 @@ bool cycleCloses(const HeadMove d[], int n);
 // growing cycle that never returns to where it was.
 bool swingsBack(const HeadMove& latest, const HeadMove& before);
 
+// Whether the latest correction turns the one before back along its line,
+// no shorter than SHORTEST of it and off that line by no more than kReturn
+// of its own length: swingsBack at SHORTEST 1 - kReturn. Corrections that
+// alternate and shrink by less than a fifth a turn (kSlowAlternation) fall
+// by a millionth only in sixty or more iterations, and in a group of piles
+// carried by moving soft clay they spiral in and are thrown out again by
+// the cusp of the curves at the answer (seen in two rows of two under 1/800
+// of a movement of 0.05 in, an alternation shrinking 5 to 9 % a turn thrown
+// out every 20 to 30 iterations, to the limit of the step solved again);
+// half of such a correction lands near the state the alternation
+// surrounds. Most damped steps that converge alternate so for a while, so
+// such alternations count as swings only on a step solved once more where
+// its attempt solved again failed so (solveAgainAfterCycle).
+bool alternates(const HeadMove& latest, const HeadMove& before, double SHORTEST);
+
 // Damping of the Newton corrections of one load step (a damped Newton
 // iteration). Where the force sum bends sharply within a correction, the
 // tangent at the iterate (or the plane cap's tangent by central
@@ -88,7 +103,9 @@ bool swingsBack(const HeadMove& latest, const HeadMove& before);
 // tens of iterations and then leaves: seen in a pile carried by moving soft
 // clay at 45 degrees, a cycle of 1.33 in held from the 23rd iteration to
 // the 51st, the step converging at the 60th), so it arms the damping only
-// to solve again a step whose cycle held to the iteration limit (seen).
+// to solve again a step whose cycle held to the iteration limit (seen), or
+// whose turns held their amplitude closely enough to be confirmed
+// (watchHold), which ends the attempt there.
 //
 // A swing (swingsBack) above the noise counts toward seen as a turn does.
 // A step that failed with a cycle or a swing seen is solved again at the
@@ -109,6 +126,9 @@ struct CapCycleDamping {
   static constexpr int kTurnsAtNoise = 2;
   static constexpr int kTurnsAboveNoise = 6;
   static constexpr int kLongestCycle = 8;
+  static constexpr int kHeldSwings = 10;
+  static constexpr double kHeldBand = 0.02;
+  static constexpr double kSlowAlternation = 0.8;
 
   // The last corrections as they move the farthest head, the latest first.
   HeadMove past[kLongestCycle] = {};
@@ -119,11 +139,26 @@ struct CapCycleDamping {
   bool armed = true;      // a cycle seen relaxes the corrections
   bool again = false;     // the step is solved again
   bool seen = false;      // the turns or swings of the attempt reached the rule's count
+  // Not armed: the lengths of the last kHeldSwings + 1 corrections (the
+  // latest first), the turns running among them that hold the cycle, and
+  // whether the attempt's cycle is confirmed (see watchHold).
+  // Solved again: alternations no shorter than kSlowAlternation of the one
+  // before running (alternates), whether they reached kTurnsAboveNoise, and
+  // whether they count as swings.
+  int alternations = 0;
+  bool alternated = false;
+  bool alternating = false;
+  double amplitude[kHeldSwings + 1] = {};
+  int held = 0;
+  bool confirmed = false;
 
   // A new step attempt: its corrections are taken whole until a cycle is
   // seen, and relaxed from there where ARMED; AGAIN: the attempt solves a
   // step again that failed with a cycle or a swing seen.
-  void startStep(bool ARMED = true, bool AGAIN = false);
+  // ALTERNATING: the step is solved once more after its attempt solved again
+  // failed with an alternation seen (alternated); slow alternations then
+  // count as swings.
+  void startStep(bool ARMED = true, bool AGAIN = false, bool ALTERNATING = false);
   // The fraction of the Newton correction DU that the cap takes in
   // iteration ITER of the step: 1 or a power of one half. DU in the cap's
   // components (plane: vertical, horizontal, rotation; three-dimensional:
@@ -137,21 +172,48 @@ struct CapCycleDamping {
   // The rule itself, for the correction d as it moves the farthest head and
   // the most it moves a head, move (rigidCapMove).
   double take(const HeadMove& d, double move, int ITER, bool fine, double TOLPIL);
+  // A damping not armed confirms the cycle of its attempt (confirmed, and
+  // seen with it) where kHeldSwings corrections running, each above the
+  // piles' noise (aboveNoise, from the third iteration), turn the one
+  // before back (cycleCloses over two) and the lengths of these corrections
+  // and of the one they turned lie within kHeldBand of one another: the
+  // iterates swing about a state between them and hold their amplitude, a
+  // cycle that the undamped corrections never leave (seen holding 0.94 in
+  // within half a percent from the 6th iteration to the iteration limit in a
+  // pile carried by moving soft clay). A cycle that leaves by itself does not
+  // hold so: its amplitude falls a percent or two an iteration (in battered
+  // rows near the group's axial capacity, 2.9E-4 to 1.4E-4 in over 27
+  // iterations before it quickens and converges), or it turns among its
+  // states irregularly; of some 10,000 three-dimensional step attempts
+  // that converged (piles in moving clay, battered rows), none held ten turns
+  // within five percent, or six within two.
+  void watchHold(const HeadMove& d, bool aboveNoise);
 };
 
 struct CapSteps;
+
+// What a case's steps have needed so far: a step solved again after a
+// cycle (its later steps take the rules of a step solved again from their
+// start), and a step solved once more counting slow alternations as swings
+// (its later steps take that too).
+struct CapRetries {
+  bool solvedAgain = false;
+  bool alternating = false;
+};
 
 // Whether a step attempt that FAILED is solved once more at the same load
 // with its corrections damped (the plane and the three-dimensional cap
 // alike): where its corrections cycled or swung (DAMPING.seen) and it did not
 // already take the rules of a step solved again from its start (it would
-// fail the same way again). Then the runtime file says so, SOLVEDAGAIN is
-// set (the case's later steps take those rules from their start), the
-// solution goes back to the state the step started from (RESTORESTEP) and
-// starts the step afresh (STARTSTEP, which arms DAMPING), with no pile
-// named unclosed and the iteration count of STEPS at 0: the caller then
-// iterates the step again.
-bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, bool& SOLVEDAGAIN,
+// fail the same way again); or, where it did, its corrections alternated
+// slowly (alternated) and did not already count such alternations as
+// swings. Then the runtime file
+// says so, RETRIES records it (the case's later steps take those rules from
+// their start), the solution goes back to the state the step started from
+// (RESTORESTEP) and starts the step afresh (STARTSTEP, which arms DAMPING
+// from RETRIES), with no pile named unclosed and the iteration count of
+// STEPS at 0: the caller then iterates the step again.
+bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, CapRetries& RETRIES,
                           CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
                           void (*STARTSTEP)(void*));
 

@@ -102,7 +102,7 @@ struct Cap3D {
   double TOLFINE = 0.0, TOLKEEP = 0.0;  // ... and that of the last converged step
   CapStepClosure closure;               // ... chosen iteration by iteration
   CapCycleDamping damping;              // the step's damping of corrections that cycle
-  bool solvedAgain = false;             // a step of the case was solved again
+  CapRetries retries;                   // what the case's steps were solved again with
   double WHOLEMOVE = 0.0;               // head movement of the last correction, whole (length)
   double TSTEPS = 1.0;                  // fraction of the difference steps of the last tangent
   // The sense of the cap's movement along Y and along Z over the
@@ -412,6 +412,10 @@ Attempt newtonAttempt(Cap3D& s, int& ISTAT) {
     if (capConverged(m, ITER > 40 ? f32(1.0E-8) : f32(1.0E-12)) &&
         (factorsSettled(s.senses, factorChange(s), TOLCAP) || ITER > MAXITF))
       return Attempt::Converged;
+    // A cycle that holds its amplitude is never left by undamped corrections:
+    // the attempt ends there and the step is solved again, damped, as it
+    // would be at the iteration limit.
+    if (s.damping.confirmed) return Attempt::Failed;
     if (ITER > MAXITF) return standsAtTheLimit(s) ? Attempt::Converged : Attempt::Failed;
   }
 }
@@ -436,7 +440,7 @@ void startStep(void* state) {
   s.closure.startStep();
   // Armed only where the step is solved again, and in the steps after one
   // was.
-  s.damping.startStep(s.solvedAgain, s.solvedAgain);
+  s.damping.startStep(s.retries.solvedAgain, s.retries.solvedAgain, s.retries.alternating);
   s.best = CapBestIterate{};
   s.atLastChance = !s.pointMode && lastChance(s.steps);
   s.measured = false;
@@ -458,19 +462,20 @@ void restoreStep(void* state) {
 }
 
 // A step whose corrections cycled (cap/capcycle.h) and then failed, at its
-// iteration limit or on what the cycle ran into (a pile that no longer
-// closes, a singular or non-finite system), is solved again from the same
+// iteration limit, on what the cycle ran into (a pile that no longer
+// closes, a singular or non-finite system) or where its cycle held its
+// amplitude (confirmed), is solved again from the same
 // state at the same load with its corrections damped from the first cycle
 // seen, before its load is halved: a smaller load would cycle about the
 // same bend of the curves. Only such a step: a step that converges, or
 // fails without a cycle, is as it was.
 Attempt attemptStep(void* state, int& ISTAT) {
   Cap3D& s = solution(state);
-  const Attempt a = newtonAttempt(s, ISTAT);
-  if (!solveAgainAfterCycle(a == Attempt::Failed, s.damping, s.solvedAgain, s.steps, state,
-                            restoreStep, startStep))
-    return a;
-  return newtonAttempt(s, ISTAT);
+  Attempt a = newtonAttempt(s, ISTAT);
+  while (solveAgainAfterCycle(a == Attempt::Failed, s.damping, s.retries, s.steps, state,
+                              restoreStep, startStep))
+    a = newtonAttempt(s, ISTAT);
+  return a;
 }
 
 bool pastAxialCurve(void* state, AxialFailure& failure) {

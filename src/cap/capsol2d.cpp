@@ -122,7 +122,8 @@ struct Cap2D {
   double LASTMOVE = 0.0;
   CapStepClosure closure;    // the closure chosen iteration by iteration
   CapCycleDamping damping;   // the step's damping of corrections that cycle
-  bool solvedAgain = false;  // a step of the case was solved again
+  CapRetries retries;        // what the case's steps were solved again with
+  bool halvedCycle = false;  // the step's attempt at a larger load cycled and failed
   // The step's best iterate so far (outside point mode), and where it lay.
   CapBestIterate best;
   Vec3 UBEST{}, DUSTEPBEST{};
@@ -430,7 +431,7 @@ Cap2D& solution(void* state) { return *static_cast<Cap2D*>(state); }
 void startStep(void* state) {
   Cap2D& s = solution(state);
   s.DUSTEP = s.DUFIRST = Vec3{};
-  s.damping.startStep(true, s.solvedAgain);
+  s.damping.startStep(true, s.retries.solvedAgain, s.retries.alternating);
   s.best = CapBestIterate{};
   s.atLastChance = !s.pointMode && lastChance(s.steps);
   s.measured = false;
@@ -448,6 +449,7 @@ void keepStep(void* state) {
   s.U = s.USAVE;
   s.TOLKEEP = s.TOLFINE;
   s.LASTMOVE = rigidCapMove(s.DUSTEP, s.LARM);
+  s.halvedCycle = false;
 }
 
 void restoreStep(void* state) {
@@ -465,15 +467,20 @@ void restoreStep(void* state) {
 // swing, is as it was.
 Attempt attemptStep(void* state, int& ISTAT) {
   Cap2D& s = solution(state);
-  const Attempt a = newtonAttempt(s, ISTAT);
+  Attempt a = newtonAttempt(s, ISTAT);
   // A step that its halving can still take up is halved, as the plane cap
-  // always did; a step whose failure would end the case, or any step of a
-  // case one of whose steps was solved again, is solved again first.
-  const bool again = s.solvedAgain || lastChance(s.steps);
-  if (!solveAgainAfterCycle(a == Attempt::Failed && again, s.damping, s.solvedAgain, s.steps, state,
-                            restoreStep, startStep))
-    return a;
-  return newtonAttempt(s, ISTAT);
+  // always did; a step whose failure would end the case, a step whose
+  // attempt at twice its increment cycled and failed as well (the halving
+  // did not undo the cycle: a pile moving with its soft clay, whose damped
+  // corrections creep at a fraction halved to 1/128 by the turns counted
+  // across it, fails so at every halving), or any step of a case one of
+  // whose steps was solved again, is solved again first.
+  const bool again = s.retries.solvedAgain || lastChance(s.steps) || s.halvedCycle;
+  if (a == Attempt::Failed && !again && s.damping.seen) s.halvedCycle = true;
+  while (solveAgainAfterCycle(a == Attempt::Failed && again, s.damping, s.retries, s.steps, state,
+                              restoreStep, startStep))
+    a = newtonAttempt(s, ISTAT);
+  return a;
 }
 
 // The state keepStep would keep.

@@ -126,6 +126,29 @@ TEST(CapCycleTurn, ACorrectionThatSwingsBackAtLeastAsFarAsTheOneBeforeStartedSwi
 // X, Y, Z, rotations about X, Y, Z), and the head movement it is measured by
 // with the farthest head 36 from the origin: a rotation moves it by its lever
 // arm. The plane's rotation likewise.
+// A step solved again counts as a swing an alternation no shorter than
+// kSlowAlternation of the correction before, along its line reversed.
+TEST(CapCycleTurn, AnAlternationNoShorterThanFourFifthsOfTheOneBeforeAlternates) {
+  const double a = CapCycleDamping::kSlowAlternation;
+  const HeadMove before{0.0, 1.0E-3, 0.0, 0.0, 0.0, 0.0};
+  struct Row {
+    const char* what;
+    HeadMove latest;
+    bool alternates;
+  } rows[] = {
+      {"four fifths, reversed", {0.0, -a * 1.0E-3, 0.0, 0.0, 0.0, 0.0}, true},
+      {"a part in 1E12 shorter", {0.0, -a * 1.0E-3 * (1.0 - 1.0E-12), 0.0, 0.0, 0.0, 0.0}, false},
+      {"longer", {0.0, -2.0E-3, 0.0, 0.0, 0.0, 0.0}, true},
+      {"the same way", {0.0, 0.9E-3, 0.0, 0.0, 0.0, 0.0}, false},
+      {"off the line by 10 % of itself", {0.09E-3, -0.9E-3, 0.0, 0.0, 0.0, 0.0}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(alternates(row.latest, before, a), row.alternates);
+  }
+  EXPECT_FALSE(alternates(before, HeadMove{}, a)) << "nothing before";
+}
+
 TEST(HeadMove, RotationsMoveTheFarthestHeadByTheirLeverArm) {
   constexpr double kLarm = 36.0;
   for (int k = 0; k < 6; ++k) {
@@ -304,6 +327,10 @@ TEST(CapCycleDamping, AStepSolvedAgainJudgesItsTurnsAmongTheCorrectionsAtThePres
   for (int k = 0; k < 8; ++k) grows.push_back((k % 2 ? -2.5E-3 : 2.5E-3) * std::pow(1.08, k));
   std::vector<double> holds = grows;
   for (int k = 0; k < 6; ++k) holds.push_back(k % 2 ? -5.0E-5 : 5.0E-5);
+  // An alternation that shrinks 7 % a turn (of the lengths of two rows of
+  // two piles in moving clay, 5E-4 in).
+  std::vector<double> shrinks;
+  for (int k = 0; k < 10; ++k) shrinks.push_back((k % 2 ? -5.0E-4 : 5.0E-4) * std::pow(0.93, k));
   const double h = 0.5, q = 0.25, e = 0.125;
   struct Row {
     const char* what;
@@ -311,11 +338,15 @@ TEST(CapCycleDamping, AStepSolvedAgainJudgesItsTurnsAmongTheCorrectionsAtThePres
     bool again;
     std::vector<double> relax;
     bool seen;
+    bool alternating = false;  // solved once more, slow alternations counted as swings
+    bool alternated = false;
   } rows[] = {
       {"solved again: halved at the sixth turn, the fall then taken at half",
        fall,
        true,
        {1, 1, 1, 1, 1, 1, 1, h, h, h, h, h, h, h, h, h},
+       true,
+       false,
        true},
       {"a first attempt: the fall with the cycle before it reads as turns to 1/128",
        fall,
@@ -326,6 +357,8 @@ TEST(CapCycleDamping, AStepSolvedAgainJudgesItsTurnsAmongTheCorrectionsAtThePres
        grows,
        true,
        {1, 1, 1, 1, 1, 1, 1, h},
+       true,
+       false,
        true},
       {"a first attempt: a growing cycle never closes, seen but not damped",
        grows,
@@ -336,18 +369,32 @@ TEST(CapCycleDamping, AStepSolvedAgainJudgesItsTurnsAmongTheCorrectionsAtThePres
        holds,
        true,
        {1, 1, 1, 1, 1, 1, 1, h, h, q, q, e, e, e / 2},
+       true,
+       false,
        true},
+      {"solved again: an alternation shrinking 7 % a turn is seen as such, no swing", shrinks, true,
+       std::vector<double>(10, 1.0), false, false, true},
+      {"solved once more counting such alternations: halved at the sixth",
+       shrinks,
+       true,
+       {1, 1, 1, 1, 1, 1, 1, h, h, q},
+       true,
+       true,
+       true},
+      {"a first attempt: such an alternation is nothing", shrinks, false,
+       std::vector<double>(10, 1.0), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     CapCycleDamping d;
-    d.startStep(true, row.again);
+    d.startStep(true, row.again, row.alternating);
     const std::vector<Vec3> du = y(row.du);
     ASSERT_EQ(du.size(), row.relax.size());
     for (std::size_t i = 0; i < du.size(); ++i)
       EXPECT_EQ(d.next(du[i], kLarm, static_cast<int>(i) + 1, false, kTolpil), row.relax[i])
           << "iteration " << i + 1;
     EXPECT_EQ(d.seen, row.seen);
+    EXPECT_EQ(d.alternated, row.alternated);
   }
 }
 
@@ -355,6 +402,57 @@ TEST(CapCycleDamping, AStepSolvedAgainJudgesItsTurnsAmongTheCorrectionsAtThePres
 // and the fraction of the plane cap's difference steps (1E-5 in) that a step
 // solved again differences its tangent over, at TOLPIL 1E-10 (noise reach
 // 1E-9 in) and 1E-6 (1E-5 in, the difference step itself).
+// An undamped attempt (the three-dimensional cap's first) confirms its
+// cycle where ten turns running hold their amplitude within two percent:
+// corrections along Y of the given lengths, alternating in sign, from the
+// first iteration; the iteration at which the cycle is confirmed (0: never
+// in these corrections).
+TEST(CapCycleDamping, AnUndampedCycleIsConfirmedWhereTenTurnsHoldTheirAmplitude) {
+  constexpr double kLarm = 0.0;
+  auto lengths = [](int n, double first, double ratio) {
+    std::vector<double> v;
+    for (int k = 0; k < n; ++k) v.push_back(first * std::pow(ratio, k));
+    return v;
+  };
+  const std::vector<double> held(20, 0.94);
+  std::vector<double> atBand(20, 1.0), beyondBand(30, 1.0), broken = held;
+  atBand[11] = 1.02;  // the eleven lengths of the turns ending at iteration 12
+  beyondBand[11] = std::nextafter(1.02, 2.0);
+  broken[7] = 0.5;  // a correction that turns nothing back: the count starts again
+  struct Row {
+    const char* what;
+    std::vector<double> length;
+    bool armed;
+    double tolpil;
+    int confirmed;
+  } rows[] = {
+      {"held: the tenth turn (from the third iteration) confirms", held, false, 1.0E-6, 12},
+      {"the lengths at the band's edge", atBand, false, 1.0E-6, 12},
+      {"one rounding beyond: confirmed once that length has left the ten turns", beyondBand, false,
+       1.0E-6, 23},
+      {"a turn missing starts the count again", broken, false, 1.0E-6, 19},
+      {"falling 1.3 % a turn, as a cycle that leaves by itself", lengths(30, 2.9E-4, 0.987), false,
+       1.0E-8, 0},
+      {"within the piles' noise", held, false, 0.1, 0},
+      {"armed: damped, not confirmed", held, true, 1.0E-6, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CapCycleDamping d;
+    d.startStep(row.armed, false);
+    int confirmed = 0;
+    for (std::size_t i = 0; i < row.length.size() && confirmed == 0; ++i) {
+      const Vec6 du{0.0, i % 2 ? -row.length[i] : row.length[i], 0.0, 0.0, 0.0, 0.0};
+      d.next(du, kLarm, static_cast<int>(i) + 1, false, row.tolpil);
+      if (d.confirmed) {
+        confirmed = static_cast<int>(i) + 1;
+        EXPECT_TRUE(d.seen);
+      }
+    }
+    EXPECT_EQ(confirmed, row.confirmed);
+  }
+}
+
 TEST(CapCycleTangent, AStepSolvedAgainDifferencesOverItsDampedCorrections) {
   constexpr double kH = 1.0E-5;
   struct Row {

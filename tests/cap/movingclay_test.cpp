@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/f32.h"
 #include "pile/closure.h"
 #include "support/example_deck.h"
 #include "support/space_run.h"
@@ -65,6 +67,32 @@ std::pair<double, double> reference(double s) {
 }
 
 const double kDiag = std::sqrt(0.5);
+// The rotation correction below which a cap's step is converged (rad).
+const double kRotationFloor = korva::f32(1.0E-10);
+
+// The run of the case c (TAG and its name name the run's files), whose
+// analysis completes.
+auto completedRun(const MovingClay& c, const std::string& TAG) {
+  auto r = runDeckText(movingClayDeck(c), TAG + name(c));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+  return r;
+}
+
+// The cap of the last run, the case c, against the independent pile: the
+// head deflection along the movement and the head slope, nothing across.
+void expectIndependentAnswer(const MovingClay& c) {
+  const auto [u, slope] = reference(c.s);
+  const double sense = c.plane ? c.dy : 1.0;  // the plane's movement along -Y
+  const CapAnswer a = capAnswer(c);
+  EXPECT_NEAR(a.along, sense * u, promise(c));
+  EXPECT_NEAR(a.across, 0.0, promise(c));
+  // The slope carried down the moving zone (240 in) moves the pile by no
+  // more than that either, or than the rotation the cap's test accepts as
+  // converged whatever the tolerance (a correction of 1E-10 rad).
+  EXPECT_NEAR(a.rotation * 240.0, sense * slope * 240.0,
+              std::max(promise(c), kRotationFloor * 240.0));
+}
 
 // Rows: the road, the movement at the ground (in) and its direction, the
 // increment factor and the tolerance (TOLPIL = TOLCAP), with what the case
@@ -94,17 +122,45 @@ TEST(MovingClayPile, SolvesAtEveryStepOnBothRoadsAtTheIndependentAnswer) {
   for (const Row& row : rows) {
     const MovingClay& c = row.c;
     SCOPED_TRACE(row.before);
-    const auto r = runDeckText(movingClayDeck(c), "clay_" + name(c));
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
-    const auto [u, slope] = reference(c.s);
-    const double sense = c.plane ? c.dy : 1.0;  // the plane's movement along -Y
-    const CapAnswer a = capAnswer(c);
-    EXPECT_NEAR(a.along, sense * u, promise(c));
-    EXPECT_NEAR(a.across, 0.0, promise(c));
-    // The slope carried down the moving zone (240 in) moves the pile by no
-    // more than that either.
-    EXPECT_NEAR(a.rotation * 240.0, sense * slope * 240.0, promise(c));
+    const auto r = completedRun(c, "clay_");
+    expectIndependentAnswer(c);
+  }
+}
+
+// Iterations of the runtime file before its first "THE CORRECTIONS CYCLED".
+int iterationsBeforeRetry(const std::string& run) {
+  return count(run.substr(0, run.find("THE CORRECTIONS CYCLED")), "ITERATION");
+}
+
+// A cycle that nothing but the damping ends is solved again at once, not
+// run out to the iteration limit or halved down to the last increment:
+// - 3-D, undamped, a cycle that holds its amplitude (within two percent
+//   over ten turns) is confirmed there (it ran to the limit, 101
+//   iterations, before the step was solved again);
+// - plane, damped, a step whose halving cycled and failed as well is
+//   solved again at the halved increment (it was halved to the last
+//   increment, 1/64 of it, and went on in 647 steps of that size).
+// Either way the answer is the independent one.
+TEST(MovingClayPile, ACycleThatHoldsOrOutlivesItsHalvingIsSolvedAgainAtOnce) {
+  struct Row {
+    const char* before;
+    MovingClay c;
+    int mostIterationsBeforeRetry, mostSteps;
+  } rows[] = {
+      {"3-D, one step, 1E-8: 101 iterations, then solved again",
+       {false, false, 0.05, 1, 0, 1.0, 1.0E-8},
+       30,
+       2},
+      {"plane, 0.5 in in steps of 0.1: 647 steps", {true, false, 0.5, 1, 0, 0.1, 1.0E-6}, 250, 25},
+  };
+  for (const Row& row : rows) {
+    const MovingClay& c = row.c;
+    SCOPED_TRACE(row.before);
+    const auto r = completedRun(c, "clay_held_");
+    ASSERT_EQ(count(r.run, "THE CORRECTIONS CYCLED"), 1);
+    EXPECT_LE(iterationsBeforeRetry(r.run), row.mostIterationsBeforeRetry);
+    EXPECT_LE(count(r.run, "     STEP "), row.mostSteps);
+    expectIndependentAnswer(c);
   }
 }
 
@@ -112,8 +168,10 @@ TEST(MovingClayPile, SolvesAtEveryStepOnBothRoadsAtTheIndependentAnswer) {
 // axial springs hold the cap's rotation, so the group has no single pile's
 // answer, but it has one answer on both roads at every step. The 3-D
 // group in steps of a quarter stopped at 30.27 % of a movement of 0.05 in
-// and at 15.04 % of 0.1 in; now it gives its whole movement's cap and the
-// plane twin's, within what the closure promises.
+// and at 15.04 % of 0.1 in, in steps of a hundredth at 38.37 % of 0.05 in
+// (a step of the damped rules alternating to its limit); now it gives its
+// whole movement's cap and the plane twin's, within what the closure
+// promises.
 TEST(MovingClayGroup, TwoRowsOfTwoSolveInStepsAsInOneOnBothRoads) {
   for (double s : {0.05, 0.1}) {
     SCOPED_TRACE(s);
@@ -122,12 +180,12 @@ TEST(MovingClayGroup, TwoRowsOfTwoSolveInStepsAsInOneOnBothRoads) {
     c.tol = 1.0E-6;
     c.group = true;
     std::vector<CapAnswer> answers;
-    for (const auto& [plane, facinc] : {std::pair{false, 0.25}, {false, 1.0}, {true, 0.25}}) {
+    std::vector<std::pair<bool, double>> runs{{false, 0.25}, {false, 1.0}, {true, 0.25}};
+    if (s == 0.05) runs.emplace_back(false, 0.01);
+    for (const auto& [plane, facinc] : runs) {
       c.plane = plane;
       c.facinc = facinc;
-      const auto r = runDeckText(movingClayDeck(c), "clay_group_" + name(c));
-      ASSERT_EQ(r.status, 0);
-      ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+      const auto r = completedRun(c, "clay_group_");
       answers.push_back(capAnswer(c));
     }
     for (std::size_t k = 1; k < answers.size(); ++k) {
@@ -171,9 +229,7 @@ TEST(MovingClayPile, AStepSolvedAgainStartsWhereItsFailedAttemptStarted) {
   space.tol = 1.0E-8;
   for (const MovingClay& c : {plane, space}) {
     SCOPED_TRACE(name(c));
-    const auto r = runDeckText(movingClayDeck(c), "clay_again_" + name(c));
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(count(r.stat, "    1 ANALYSIS COMPLETED"), 1) << r.stat;
+    const auto r = completedRun(c, "clay_again_");
     const auto [failed, again] = firstIterations(r.run);
     ASSERT_FALSE(failed.empty()) << "no step solved again";
     EXPECT_EQ(again, failed);
