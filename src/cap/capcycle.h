@@ -139,15 +139,15 @@ struct CapCycleDamping {
   bool armed = true;      // a cycle seen relaxes the corrections
   bool again = false;     // the step is solved again
   bool seen = false;      // the turns or swings of the attempt reached the rule's count
-  // Not armed: the lengths of the last kHeldSwings + 1 corrections (the
-  // latest first), the turns running among them that hold the cycle, and
-  // whether the attempt's cycle is confirmed (see watchHold).
   // Solved again: alternations no shorter than kSlowAlternation of the one
   // before running (alternates), whether they reached kTurnsAboveNoise, and
   // whether they count as swings.
   int alternations = 0;
   bool alternated = false;
   bool alternating = false;
+  // Not armed: the lengths of the last kHeldSwings + 1 corrections (the
+  // latest first), the turns running among them that hold the cycle, and
+  // whether the attempt's cycle is confirmed (see watchHold).
   double amplitude[kHeldSwings + 1] = {};
   int held = 0;
   bool confirmed = false;
@@ -207,12 +207,12 @@ struct CapRetries {
 // already take the rules of a step solved again from its start (it would
 // fail the same way again); or, where it did, its corrections alternated
 // slowly (alternated) and did not already count such alternations as
-// swings. Then the runtime file
-// says so, RETRIES records it (the case's later steps take those rules from
-// their start), the solution goes back to the state the step started from
-// (RESTORESTEP) and starts the step afresh (STARTSTEP, which arms DAMPING
-// from RETRIES), with no pile named unclosed and the iteration count of
-// STEPS at 0: the caller then iterates the step again.
+// swings. Then the runtime file says so, RETRIES records it (the case's
+// later steps take those rules from their start), the solution goes back to
+// the state the step started from (RESTORESTEP) and starts the step afresh
+// (STARTSTEP, which arms DAMPING from RETRIES), with no pile named unclosed
+// and the iteration count of STEPS at 0: the caller then iterates the step
+// again.
 bool solveAgainAfterCycle(bool FAILED, const CapCycleDamping& DAMPING, CapRetries& RETRIES,
                           CapSteps& STEPS, void* state, void (*RESTORESTEP)(void*),
                           void (*STARTSTEP)(void*));
