@@ -208,8 +208,11 @@ bool correctionsStoppedFalling(const CapStepClosure& closure) {
 
 bool bestIterateWithinPileResolution(double BEST, double RESOLUTION, double TOLPIL, double TOLCAP,
                                      double WHOLE) {
-  return BEST <= CapDampedWander::kDampedReach *
-                     std::max(pileNoiseReach(TOLPIL, TOLCAP, WHOLE), RESOLUTION);
+  // A resolution that is no number, or infinite (a tangent near singular
+  // resolves nothing), bounds no distance: the noise reach alone serves.
+  const double resolved = std::isfinite(RESOLUTION) ? RESOLUTION : 0.0;
+  return BEST <=
+         CapDampedWander::kDampedReach * std::max(pileNoiseReach(TOLPIL, TOLCAP, WHOLE), resolved);
 }
 
 bool CapBestIterate::keep(double MOVE, double RESOLUTION, int ITER) {

@@ -111,7 +111,9 @@ bool alternates(const HeadMove& latest, const HeadMove& before, double SHORTEST)
 // A step that failed with a cycle or a swing seen is solved again at the
 // same load (AGAIN), and there, beside the turns, a swing halves the
 // fraction too, and a turn is judged among the corrections taken at the
-// present fraction alone: a halving starts the history afresh. A cycle
+// present fraction alone: a halving starts the history of corrections
+// afresh (the turns and swings running carry on: the first turn or swing
+// judged at the new fraction halves it again). A cycle
 // whose iterates grow never closes, and the corrections of a cycle before a
 // halving moved the cap by twice as much of themselves as the ones after,
 // so that with them a fall of the damped iterates toward the answer reads
@@ -138,7 +140,7 @@ struct CapCycleDamping {
   double relax = 1.0;     // the fraction of the correction the cap takes
   bool armed = true;      // a cycle seen relaxes the corrections
   bool again = false;     // the step is solved again
-  bool seen = false;      // the turns or swings of the attempt reached the rule's count
+  bool seen = false;      // the turns or swings reached the rule's count, or a held cycle
   // Solved again: alternations no shorter than kSlowAlternation of the one
   // before running (alternates), whether they reached kTurnsAboveNoise, and
   // whether they count as swings.
@@ -338,7 +340,8 @@ bool correctionsStoppedFalling(const CapStepClosure& closure);
 // correction moved the farthest head by BEST within
 // CapDampedWander::kDampedReach times the piles' resolution there: the
 // reach of lastCorrectionsWithinPileNoise, or RESOLUTION, the resolution
-// measured at that iterate (pileResolution), whichever is larger. Such an
+// measured at that iterate (pileResolution), whichever is larger (a
+// RESOLUTION that is infinite or no number counts as none). Such an
 // iterate is an answer at that load to within what the pile solutions
 // resolve, and its own correction bounds its distance from the answer.
 bool bestIterateWithinPileResolution(double BEST, double RESOLUTION, double TOLPIL, double TOLCAP,

@@ -21,13 +21,16 @@
 //   limit is tested from the second iteration on;
 // - an attempt that fails on a pile without closure keeps its iteration
 //   count; a step whose corrections cycle or swing to the iteration limit
-//   is solved again at the same load with them damped as the plane cap
-//   damps them from the first cycle seen (cap/capcycle.h) (the plane cap
-//   solves again only a step its damping did not save and its halving can
-//   no longer take up, or once one of the case was); only the last
-//   attempt at a load whose failure would end the stepping may stand at the
-//   iteration limit, by the plane cap's rules of such an attempt
-//   (cap/capcycle.h); there is no line search;
+//   (or whose undamped cycle holds its amplitude) is solved again at the
+//   same load with them damped as the plane cap damps them from the first
+//   cycle seen (cap/capcycle.h) (the plane cap solves again only a step its
+//   damping did not save and its halving can no longer take up, or did not
+//   take up at twice its increment, or once one of the case was); only the
+//   last attempt at a load whose failure would end the stepping may stand
+//   at the iteration limit, by the plane cap's rules of such an attempt
+//   (cap/capcycle.h), and not where a first attempt's cycle was seen (it is
+//   solved again first, where the plane cap stands first); there is no line
+//   search;
 // - a flexible cap (KPLATE > 0) is handed to the plate model; torsion
 //   warnings; the target search gets the load of the last converged step;
 //   the print pass clears every pile's stored rows first and names a pile
@@ -329,8 +332,10 @@ void keepBestIterate(Cap3D& s, double MOVE) {
 
 // Whether a step at its iteration limit stands (cap/capcycle.h,
 // limitStand), as the plane cap's last chance: only an attempt whose
-// failure would end the stepping and after which no damped retry follows,
-// so that a step that the retry or the halving solves is solved so. It
+// failure would end the stepping and that is not a first attempt with a
+// cycle seen (the damped retry follows that), so that a step that the
+// retry or the halving solves is solved so; an attempt solved again stands
+// here before its slow alternation is solved once more. It
 // stands at its last iterate, within the piles' noise or a damped wander
 // within it, or at its best iterate, within the noise or the resolution of
 // the pile solutions (s holds that state then, the reduction factors

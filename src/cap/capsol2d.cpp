@@ -21,15 +21,17 @@
 // - an attempt that fails at once on a pile without closure counts as past
 //   the iteration limit; corrections that cycle between a few states are
 //   damped in every step (a step that still fails so, where its halving can
-//   no longer take it up or once a step of the case was, is solved again as
-//   the three-dimensional cap solves one, with its tangent differenced over
-//   its damped corrections), and an attempt that reaches the limit
+//   no longer take it up, where its attempt at twice its increment failed so
+//   too, or once a step of the case was, is solved again as the
+//   three-dimensional cap solves one, with its tangent differenced over its
+//   damped corrections), and an attempt that reaches the limit
 //   wandering within the piles' noise (twice as far once damped) converges
 //   there at every attempt, where the three-dimensional solution has no
 //   such acceptance but at a last chance; an attempt whose failure would end
 //   the stepping stands at its best iterate where that lies within twice
 //   the noise or the resolution of the pile solutions, as the
-//   three-dimensional one's (cap/capcycle.h); a correction that runs away
+//   three-dimensional one's (cap/capcycle.h), before any retry of the step
+//   (the three-dimensional one retries first); a correction that runs away
 //   from the step's and the last step's movement takes a backtracking line
 //   search on the residual (outside point mode);
 // - no reduction factors of closely spaced piles, no flexible cap, no

@@ -607,6 +607,8 @@ TEST(CapBestIterate, AtTheLimitTheStepStandsWithinTwiceThePilesResolutionWhereIt
       {"nothing measured: the noise reach alone", 9.9E-7, 0.0, true},
       {"nothing measured, beyond the noise", 1.1E-6, 0.0, false},
       {"a resolution that is not a number: the noise reach alone", 9.9E-7, std::nan(""), true},
+      {"an infinite resolution (a tangent near singular): the noise reach alone", 1.1E-6, HUGE_VAL,
+       false},
       {"no iterate judged (one iteration)", HUGE_VAL, 4.8E-6, false},
   };
   for (const Row& r : rows)
