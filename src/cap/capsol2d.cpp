@@ -163,8 +163,9 @@ CapPassive passiveAt(double U2) {
 
 // Passive resistance of the embedded cap at the displacement U: the signed
 // pair changes the applied load; the Jacobian P of Q(U) = (0, -Hs, Ms) by
-// the differences of the tangent. Only the sign of U2 enters Q, so only
-// column 2 can be nonzero.
+// central differences over the cap's whole difference step h (also where a
+// step solved again differences the pile forces over a part of it). Only
+// the sign of U2 enters Q, so only column 2 can be nonzero.
 void passiveLoad(Cap2D& s, Mat3& P) {
   P = Mat3{};
   if (KCAPOPT != 1) return;
