@@ -78,9 +78,10 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
   // at that fraction to turn: the turns running stand as they were.
   if (again && stored == 1 && relax < 1.0) return relax;
   bool closes = false, swings = false, alternation = false;
+  const bool aboveNoise = ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL;
   if (ITER > 2 && fine) {
     closes = stored >= 2 && cycleCloses(past, 2);  // the latest turns the one before back
-  } else if (ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL) {
+  } else if (aboveNoise) {
     closes = cycleCloses(past, stored);
     alternation = again && stored >= 2 && alternates(past[0], past[1], kSlowAlternation);
     swings = alternating ? alternation : stored >= 2 && swingsBack(past[0], past[1]);
@@ -91,7 +92,7 @@ double CapCycleDamping::take(const HeadMove& d, double move, int ITER, bool fine
   turnsOrSwings = closes || swings ? turnsOrSwings + 1 : 0;
   const int count = fine ? kTurnsAtNoise : kTurnsAboveNoise;
   if (turnsOrSwings >= count) seen = true;
-  if (!armed) watchHold(d, ITER > 2 && move > CapStepClosure::kNoiseReach * TOLPIL);
+  if (!armed) watchHold(d, aboveNoise);
   if (armed && (again ? turnsOrSwings : turns) >= count) {
     relax *= 0.5;
     if (again) stored = 0;

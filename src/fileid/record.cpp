@@ -87,19 +87,11 @@ void endFileRecords(void (*each)(int fd)) {
 
 void WriteSamples::restart() {
   length_ = 0;
-  nextSample_ = kSampleSpacing;
   samples_.clear();
 }
 
 void WriteSamples::add(const char* p, std::size_t n) {
   const std::uint64_t start = length_;
-  // Most records: past the head, whole samples of the tail, short of the
-  // next sampled place.
-  if (start >= kSample && n >= kSample && start + n < nextSample_) {
-    std::memcpy(tail_, p + n - kSample, kSample);
-    length_ += n;
-    return;
-  }
   // The kSample bytes before every multiple of kSampleSpacing that the bytes
   // reach; those before p come from the tail, full by then.
   for (std::uint64_t b = (start / kSampleSpacing + 1) * kSampleSpacing; b <= start + n;
@@ -129,7 +121,6 @@ void WriteSamples::add(const char* p, std::size_t n) {
     std::memcpy(tail_ + kSample - n, p, n);
   }
   length_ += n;
-  nextSample_ = (length_ / kSampleSpacing + 1) * kSampleSpacing;
 }
 
 namespace {

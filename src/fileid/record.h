@@ -72,7 +72,6 @@ class WriteSamples {
     char bytes[kSample];
   };
   std::uint64_t length_ = 0;
-  std::uint64_t nextSample_ = kSampleSpacing;  // the next multiple of kSampleSpacing past length_
   char head_[kSample] = {};
   char tail_[kSample] = {};  // the last kSample bytes (fewer while length_ is less)
   std::vector<Sample> samples_;
